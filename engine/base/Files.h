@@ -1,0 +1,45 @@
+#pragma once
+// Resource lookup and file access. Resource paths are relative ("Game/hero/walk_0.png") and are
+// looked up under each search path of each resource root, in order; absolute paths are used as
+// they are.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace ke {
+
+class Files {
+ public:
+  static Files& shared();
+
+  // Folders that hold the resources (the build's resource folder, the install folder ...).
+  void setResourceRoots(std::vector<std::string> roots);
+  const std::vector<std::string>& resourceRoots() const { return roots_; }
+  // Sub-folders tried inside every root before the root itself (the game sets {"hd"}).
+  void setSearchPaths(std::vector<std::string> paths);
+  const std::vector<std::string>& searchPaths() const { return searchPaths_; }
+
+  // Full path of a resource, or "" when no file stands at any candidate.
+  std::string fullPath(const std::string& path) const;
+  bool exists(const std::string& path) const;  // resource path or absolute path
+  std::optional<std::vector<uint8_t>> readAll(const std::string& path) const;
+  std::optional<std::string> readText(const std::string& path) const;
+
+  // The folder the game may write to; created on first use. Ends without a slash.
+  void setWritableDir(std::string dir);
+  std::string writableDir();
+
+  // Writes through a temporary file and rename, so a reader sees the old or the new file whole.
+  bool writeFile(const std::string& absolutePath, const void* data, size_t size);
+  bool writeFile(const std::string& absolutePath, const std::string& text) {
+    return writeFile(absolutePath, text.data(), text.size());
+  }
+
+ private:
+  std::vector<std::string> roots_;
+  std::vector<std::string> searchPaths_;
+  std::string writable_;
+};
+
+}  // namespace ke

@@ -1,0 +1,44 @@
+#include "engine/base/Log.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <mutex>
+#include <vector>
+
+namespace ke {
+namespace {
+std::mutex& sinkMutex() {
+  static std::mutex m;
+  return m;
+}
+LogSink& sink() {
+  static LogSink s;
+  return s;
+}
+}  // namespace
+
+void log(const char* fmt, ...) {
+  va_list args;
+  va_start(args, fmt);
+  va_list copy;
+  va_copy(copy, args);
+  int n = std::vsnprintf(nullptr, 0, fmt, copy);
+  va_end(copy);
+  std::string line(n > 0 ? static_cast<size_t>(n) : 0, '\0');
+  if (n > 0) std::vsnprintf(line.data(), line.size() + 1, fmt, args);
+  va_end(args);
+
+  std::lock_guard<std::mutex> lock(sinkMutex());
+  if (sink()) {
+    sink()(line);
+  } else {
+    std::fprintf(stderr, "%s\n", line.c_str());
+  }
+}
+
+void setLogSink(LogSink s) {
+  std::lock_guard<std::mutex> lock(sinkMutex());
+  sink() = std::move(s);
+}
+
+}  // namespace ke

@@ -1,0 +1,48 @@
+#pragma once
+// The key-value settings store: one flat namespace of text keys whose values are texts, booleans
+// or 64-bit integers. Backed by one SQLite file (WAL) in the writable folder. Every set is
+// committed before it returns; flush() makes sure everything set so far is durable.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace ke {
+
+class SettingsStore {
+ public:
+  // The store of the running game, opened at Files::shared().writableDir() + "/settings.sqlite"
+  // on first use.
+  static SettingsStore& shared();
+  // Closes the shared store and opens it at `path` (tests; a shell's --data-dir).
+  static void reopenShared(const std::string& path);
+
+  explicit SettingsStore(const std::string& path);
+  ~SettingsStore();
+  SettingsStore(const SettingsStore&) = delete;
+  SettingsStore& operator=(const SettingsStore&) = delete;
+
+  std::string getString(const std::string& key, const std::string& defaultValue = "");
+  bool getBool(const std::string& key, bool defaultValue = false);
+  int64_t getInt64(const std::string& key, int64_t defaultValue = 0);
+  // An int getter for callers that store 32-bit values.
+  int getInt(const std::string& key, int defaultValue = 0) {
+    return static_cast<int>(getInt64(key, defaultValue));
+  }
+
+  void setString(const std::string& key, const std::string& value);
+  void setBool(const std::string& key, bool value);
+  void setInt64(const std::string& key, int64_t value);
+  void setInt(const std::string& key, int value) { setInt64(key, value); }
+
+  bool contains(const std::string& key);
+  void remove(const std::string& key);
+  void flush();
+
+  const std::string& path() const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace ke
