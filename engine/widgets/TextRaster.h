@@ -1,0 +1,79 @@
+#pragma once
+// Text to pixels without any scene-graph types: the font rule (a resource path, else a CJK face found
+// through fontconfig), a cache of open faces, and UTF-8 text laid out line by line into an alpha mask
+// with the pixel span of every character, so a label can colour single letters.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace ke {
+
+enum class TextAlign { Left, Center, Right };
+
+// A font file and the face inside it (collections such as .ttc hold several faces).
+struct FontFace {
+  std::string file;
+  long index = 0;
+  bool valid() const { return !file.empty(); }
+};
+
+// One character of the text, in the order of the UTF-8 string.
+struct TextLetter {
+  uint32_t codepoint = 0;
+  bool hasGlyph = false;  // false for spaces, tabs and line breaks
+  int line = 0;
+  int x0 = 0, x1 = 0;  // pixel columns [x0, x1) inside the mask
+  int y0 = 0, y1 = 0;  // pixel rows [y0, y1) of its line
+};
+
+struct TextMask {
+  int width = 0;
+  int height = 0;
+  std::vector<uint8_t> alpha;  // width * height coverage values, row 0 at the top
+  std::vector<TextLetter> letters;
+  int lineHeight = 0;
+};
+
+// Decodes UTF-8; malformed bytes become U+FFFD one byte at a time, so every byte is accounted for.
+std::vector<uint32_t> decodeUtf8(const std::string& text);
+// A character with no visible glyph (white space and control characters).
+bool isBlankCodepoint(uint32_t cp);
+
+class FontLibrary {
+ public:
+  static FontLibrary& shared();
+
+  // The face to use for a font path: the resource file when one stands there, else the preferred CJK
+  // face of fontconfig (Noto Sans CJK first), else any face fontconfig offers. Logs once per path.
+  FontFace resolve(const std::string& fontPath);
+  // The fallback face alone (cached).
+  FontFace fallbackFace();
+
+  // Lays out and rasterises text. Lines split at '\n'; an empty text or a missing font gives an
+  // empty mask (width and height 0). pointSize is clamped to 1..512.
+  TextMask rasterize(const std::string& fontPath, int pointSize, const std::string& utf8,
+                     TextAlign align = TextAlign::Left);
+
+  // Height of one line of the face at that size (0 when no font can be opened).
+  int lineHeight(const std::string& fontPath, int pointSize);
+
+  // Closes every cached face (tests, shutdown).
+  void clear();
+  ~FontLibrary();
+
+ private:
+  FontLibrary() = default;
+  void* open(const std::string& fontPath, int pointSize);  // TTF_Font*, opaque here
+
+  struct Entry {
+    std::string key;
+    void* font;
+  };
+  std::vector<Entry> fonts_;
+  std::vector<std::pair<std::string, FontFace>> resolved_;
+  FontFace fallback_;
+  bool fallbackSearched_ = false;
+  bool ttfReady_ = false;
+};
+
+}  // namespace ke

@@ -1,0 +1,90 @@
+#include "engine/widgets/TextRaster.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using ke::FontLibrary;
+using ke::TextAlign;
+using ke::TextMask;
+
+const char* kGameFont = "fonts/Hiragino Kaku Gothic ProN W6.otf";
+
+int columnInk(const TextMask& m, int x0, int x1) {
+  int sum = 0;
+  for (int y = 0; y < m.height; ++y)
+    for (int x = x0; x < x1; ++x) sum += m.alpha[static_cast<size_t>(y) * m.width + x];
+  return sum;
+}
+
+TEST(Utf8, DecodesMultiByteAndKeepsEveryBadByte) {
+  struct Case {
+    std::string text;
+    std::vector<uint32_t> want;
+  } cases[] = {
+      {"", {}},
+      {"a b", {'a', ' ', 'b'}},
+      {"勇者", {0x52C7, 0x8005}},
+      {"\xF0\x9F\x98\x80", {0x1F600}},
+      {"a\xE5\x8B", {'a', 0xFFFD, 0xFFFD}},  // cut-off sequence
+      {"\xFF" "b", {0xFFFD, 'b'}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ke::decodeUtf8(c.text), c.want) << c.text;
+}
+
+TEST(FontLibrary, MissingGameFontFallsBackToCjkFace) {
+  ke::FontFace face = FontLibrary::shared().resolve(kGameFont);
+  ASSERT_TRUE(face.valid());
+  EXPECT_NE(face.file.find("NotoSansCJK"), std::string::npos) << face.file;
+}
+
+TEST(FontLibrary, MaskGrowsWithTextAndSize) {
+  auto& lib = FontLibrary::shared();
+  TextMask small = lib.rasterize(kGameFont, 20, "勇者");
+  TextMask longer = lib.rasterize(kGameFont, 20, "勇者米共");
+  TextMask bigger = lib.rasterize(kGameFont, 40, "勇者");
+  ASSERT_GT(small.width, 0);
+  EXPECT_GT(longer.width, small.width);
+  EXPECT_EQ(longer.height, small.height);
+  EXPECT_GT(bigger.width, small.width);
+  EXPECT_GT(bigger.height, small.height);
+  EXPECT_GT(columnInk(small, 0, small.width), 0);
+}
+
+TEST(FontLibrary, LettersCarryTheirOwnColumnsAndSpacesHaveNoGlyph) {
+  TextMask m = FontLibrary::shared().rasterize(kGameFont, 24, "A 勇");
+  ASSERT_EQ(m.letters.size(), 3u);
+  EXPECT_TRUE(m.letters[0].hasGlyph);
+  EXPECT_FALSE(m.letters[1].hasGlyph);
+  EXPECT_TRUE(m.letters[2].hasGlyph);
+  EXPECT_LE(m.letters[0].x1, m.letters[1].x0 + 1);
+  EXPECT_LT(m.letters[1].x1, m.letters[2].x1);
+  // A space draws nothing in its own columns; the ideograph does.
+  EXPECT_GT(columnInk(m, m.letters[2].x0, m.letters[2].x1), 0);
+}
+
+TEST(FontLibrary, LinesStackAndAlign) {
+  auto& lib = FontLibrary::shared();
+  TextMask one = lib.rasterize(kGameFont, 20, "勇者米共");
+  TextMask two = lib.rasterize(kGameFont, 20, "勇者米共\n勇", TextAlign::Center);
+  EXPECT_EQ(two.width, one.width);
+  EXPECT_GT(two.height, one.height * 3 / 2);
+  const auto& last = two.letters.back();
+  EXPECT_EQ(last.line, 1);
+  // The short centred line sits in the middle of the block.
+  int mid = (last.x0 + last.x1) / 2;
+  EXPECT_NEAR(mid, two.width / 2, 2);
+  TextMask right = lib.rasterize(kGameFont, 20, "勇者米共\n勇", TextAlign::Right);
+  EXPECT_EQ(right.letters.back().x1, right.width);
+}
+
+TEST(FontLibrary, EmptyTextGivesEmptyMask) {
+  TextMask m = FontLibrary::shared().rasterize(kGameFont, 20, "");
+  EXPECT_EQ(m.width, 0);
+  EXPECT_EQ(m.height, 0);
+  EXPECT_TRUE(m.letters.empty());
+}
+
+}  // namespace
