@@ -1,0 +1,84 @@
+#include "persistence/DataManager.h"
+
+#include <optional>
+
+#include "engine/base/Log.h"
+#include "engine/services/SettingsStore.h"
+#include "persistence/DataEncryptor.h"
+#include "persistence/PersistenceConfig.h"
+#include "persistence/StoredValue.h"
+
+namespace {
+
+// The stored form of the sentinel, passed to the store as the default of every load. Kept until
+// the secrets change.
+const std::string& encryptedSentinel() {
+  static std::string forKey, forSentinel, encrypted;
+  const std::string& key = persistenceStoreKey();
+  const std::string& sentinel = persistenceMissingSentinel();
+  if (encrypted.empty() || forKey != key || forSentinel != sentinel) {
+    forKey = key;
+    forSentinel = sentinel;
+    encrypted = DataEncryptor::getInstance()->encrypt(sentinel, key);
+  }
+  return encrypted;
+}
+
+// The plaintext, or nullopt when missing or undecodable (logged, without the value).
+std::optional<std::string> loadPlain(const char* key) {
+  const std::string& fallback = encryptedSentinel();
+  const std::string stored = ke::SettingsStore::shared().getString(key, fallback);
+  if (stored == fallback) return std::nullopt;
+  std::optional<std::string> plain =
+      decodeStoredValue(stored, persistenceStoreKey(), persistenceMissingSentinel());
+  if (!plain) {
+    ke::log("DataManager: the stored value of %s cannot be decoded; using its default", key);
+  }
+  return plain;
+}
+
+}  // namespace
+
+void DataManager::encryptAndSave(const char* key, const char* text) {
+  ke::SettingsStore& store = ke::SettingsStore::shared();
+  store.setString(key, DataEncryptor::getInstance()->encrypt(text, persistenceStoreKey()));
+  store.flush();
+}
+
+void DataManager::saveData(const char* key, int value) { encryptAndSave(key, intToStoredText(value)); }
+
+void DataManager::saveData(const char* key, bool value) { encryptAndSave(key, boolToStoredText(value)); }
+
+void DataManager::saveData(const char* key, float value) { encryptAndSave(key, floatToStoredText(value)); }
+
+void DataManager::saveInt64(const char* key, int64_t value) { encryptAndSave(key, int64ToStoredText(value)); }
+
+std::string DataManager::loadAndDecrypt(const char* key) {
+  return loadPlain(key).value_or(persistenceMissingSentinel());
+}
+
+int DataManager::loadData(const char* key, int defaultValue) {
+  std::optional<std::string> plain = loadPlain(key);
+  return plain ? storedTextToInt(*plain) : defaultValue;
+}
+
+bool DataManager::loadData(const char* key, bool defaultValue) {
+  std::optional<std::string> plain = loadPlain(key);
+  return plain ? storedTextToBool(*plain) : defaultValue;
+}
+
+std::string DataManager::loadData(const char* key, const char* defaultText) {
+  std::optional<std::string> plain = loadPlain(key);
+  return plain ? *plain : std::string(defaultText);
+}
+
+int64_t DataManager::loadInt64(const char* key, int64_t defaultValue) {
+  std::optional<std::string> plain = loadPlain(key);
+  return plain ? storedTextToInt64(*plain) : defaultValue;
+}
+
+bool DataManager::isMissing(const std::string& text) { return text == persistenceMissingSentinel(); }
+
+std::string DataManager::indexedKey(const char* baseKey, int index) {
+  return std::string(baseKey) + "_[" + std::to_string(index) + "]";
+}
