@@ -1,0 +1,25 @@
+#pragma once
+// Picture files in and out, as RGBA pixels (rows top first).
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace ke {
+
+struct Image {
+  int width = 0, height = 0;
+  std::vector<uint8_t> rgba;
+  bool empty() const { return width <= 0 || height <= 0; }
+  // RGBA of one pixel (x from the left, y from the top); zeros outside.
+  uint32_t pixel(int x, int y) const;
+};
+
+// Any format SDL_image reads; false (and a log line) when the file is missing or not a picture.
+bool readImageFile(const std::string& absolutePath, Image& out);
+// Just the size, without keeping the pixels.
+bool readImageSize(const std::string& absolutePath, int& width, int& height);
+// The format follows the extension: ".png" or ".jpg"/".jpeg" (quality 90). Written through a
+// temporary file and a rename, so a reader never sees half a picture.
+bool writeImageFile(const std::string& absolutePath, const Image& image);
+
+}  // namespace ke

@@ -1,0 +1,60 @@
+#pragma once
+// Drawing through SDL_Renderer. Quads whose transform is a rotation and scale go through
+// SDL_RenderCopyExF; skewed ones through SDL_RenderGeometry. The same code serves the window
+// (accelerated renderer) and headless screenshots (software renderer on an off-screen surface).
+#include <memory>
+#include <unordered_set>
+
+#include "engine/backend/Renderer.h"
+
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Window;
+struct SDL_Texture;
+
+namespace ke {
+
+class SdlTexture;
+
+class SdlRenderer : public Renderer {
+ public:
+  // Software renderer on an off-screen surface of the given pixel size. Null when SDL fails.
+  static std::unique_ptr<SdlRenderer> createOffscreen(int width, int height);
+  // The window's renderer (accelerated when available, else software). Null when SDL fails.
+  static std::unique_ptr<SdlRenderer> createForWindow(SDL_Window* window, bool vsync);
+  ~SdlRenderer() override;
+
+  RefPtr<Texture> createTexture(int width, int height, const void* rgba) override;
+  RefPtr<Texture> loadTexture(const std::string& absolutePath) override;
+  RefPtr<Texture> createTarget(int width, int height) override;
+  int outputWidth() const override;
+  int outputHeight() const override;
+  void beginFrame(Color4B clear) override;
+  void endFrame() override;
+  bool readOutput(std::vector<uint8_t>& rgba, int& width, int& height) override;
+  void drawQuad(const QuadDraw& quad) override;
+  bool readTexture(Texture* target, std::vector<uint8_t>& rgba) override;
+
+  SDL_Renderer* sdlRenderer() const { return renderer_; }
+  // Window size changed: the output follows the window's drawable size.
+  void refreshOutputSize();
+
+  // Textures made by this renderer are told when it goes away, so a late release is harmless.
+  void forget(SdlTexture* texture) { live_.erase(texture); }
+
+ protected:
+  void applyClip(bool enabled, int x, int y, int w, int h) override;
+  bool bindTarget(Texture* target, Color4B clear) override;
+
+ private:
+  SdlRenderer() = default;
+  RefPtr<Texture> adopt(SDL_Texture* texture, int width, int height, bool target);
+
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Surface* surface_ = nullptr;  // off-screen output, owned
+  SDL_Window* window_ = nullptr;    // not owned
+  int width_ = 0, height_ = 0;
+  std::unordered_set<SdlTexture*> live_;
+};
+
+}  // namespace ke
