@@ -1,0 +1,153 @@
+#include "engine/widgets/Label.h"
+
+#include <algorithm>
+
+#include "engine/backend/Renderer.h"
+
+namespace ke {
+
+Label* Label::create(const std::string& text, const std::string& fontPath, float pointSize,
+                     TextAlign align) {
+  auto* label = new (std::nothrow) Label();
+  if (!label || !label->init()) {
+    delete label;
+    return nullptr;
+  }
+  label->fontPath_ = fontPath;
+  label->pointSize_ = std::max(1, static_cast<int>(pointSize));
+  label->align_ = align;
+  label->text_ = text;
+  label->relayout();
+  label->autorelease();
+  return label;
+}
+
+bool Label::init() {
+  if (!Node::init()) return false;
+  setAnchorPoint({0.5f, 0.5f});
+  return true;
+}
+
+void Label::relayout() {
+  mask_ = FontLibrary::shared().rasterize(fontPath_, pointSize_, text_, align_);
+  letterColors_.assign(mask_.letters.size(), -1);
+  setContentSize(Size(static_cast<float>(mask_.width), static_cast<float>(mask_.height)));
+  pixelsDirty_ = true;
+}
+
+void Label::setString(const std::string& text) {
+  if (text == text_) return;
+  text_ = text;
+  relayout();
+}
+
+void Label::setFontSize(float pointSize) {
+  int size = std::max(1, static_cast<int>(pointSize));
+  if (size == pointSize_) return;
+  pointSize_ = size;
+  std::vector<int> keep = letterColors_;
+  relayout();
+  letterColors_ = std::move(keep);  // same letters, other size: colours stay
+}
+
+void Label::setFontPath(const std::string& fontPath) {
+  if (fontPath == fontPath_) return;
+  fontPath_ = fontPath;
+  std::vector<int> keep = letterColors_;
+  relayout();
+  if (keep.size() == letterColors_.size()) letterColors_ = std::move(keep);
+}
+
+void Label::setAlignment(TextAlign align) {
+  if (align == align_) return;
+  align_ = align;
+  std::vector<int> keep = letterColors_;
+  relayout();
+  letterColors_ = std::move(keep);
+}
+
+bool Label::hasGlyphAt(int index) const {
+  return index >= 0 && index < letterCount() && mask_.letters[static_cast<size_t>(index)].hasGlyph;
+}
+
+bool Label::setLetterColor(int index, Color3B color) {
+  if (!hasGlyphAt(index)) return false;
+  letterColors_[static_cast<size_t>(index)] = (color.r << 16) | (color.g << 8) | color.b;
+  pixelsDirty_ = true;
+  return true;
+}
+
+Color3B Label::letterColor(int index) const {
+  if (index < 0 || index >= letterCount() || letterColors_[static_cast<size_t>(index)] < 0) return color();
+  int c = letterColors_[static_cast<size_t>(index)];
+  return {static_cast<uint8_t>(c >> 16), static_cast<uint8_t>(c >> 8), static_cast<uint8_t>(c)};
+}
+
+void Label::clearLetterColors() {
+  std::fill(letterColors_.begin(), letterColors_.end(), -1);
+  pixelsDirty_ = true;
+}
+
+void Label::setColor(Color3B color) {
+  if (color == this->color()) return;
+  Node::setColor(color);
+  pixelsDirty_ = true;
+}
+
+std::vector<uint8_t> Label::composePixels() const {
+  const int w = mask_.width, h = mask_.height;
+  std::vector<uint8_t> rgba(static_cast<size_t>(w) * h * 4, 0);
+  Color3B base = color();
+  for (size_t i = 0; i < static_cast<size_t>(w) * h; ++i) {
+    rgba[i * 4 + 0] = base.r;
+    rgba[i * 4 + 1] = base.g;
+    rgba[i * 4 + 2] = base.b;
+    rgba[i * 4 + 3] = mask_.alpha[i];
+  }
+  // Letters with their own colour repaint their own columns of their own line.
+  for (size_t li = 0; li < mask_.letters.size(); ++li) {
+    if (letterColors_[li] < 0) continue;
+    const TextLetter& l = mask_.letters[li];
+    Color3B c = letterColor(static_cast<int>(li));
+    for (int y = std::max(0, l.y0); y < std::min(h, l.y1); ++y) {
+      for (int x = std::max(0, l.x0); x < std::min(w, l.x1); ++x) {
+        uint8_t* p = &rgba[(static_cast<size_t>(y) * w + x) * 4];
+        p[0] = c.r;
+        p[1] = c.g;
+        p[2] = c.b;
+      }
+    }
+  }
+  return rgba;
+}
+
+void Label::visit(Renderer& renderer, const Affine& parentWorld, const DrawTint& parentTint) {
+  parentTint_ = parentTint;
+  Node::visit(renderer, parentWorld, parentTint);
+}
+
+void Label::draw(Renderer& renderer, const Affine& world, const DrawTint& tint) {
+  if (mask_.width <= 0 || mask_.height <= 0) return;
+  if (!texture_ || textureOwner_ != &renderer || texture_->width() != mask_.width ||
+      texture_->height() != mask_.height) {
+    std::vector<uint8_t> px = composePixels();
+    texture_ = renderer.createTexture(mask_.width, mask_.height, px.data());
+    textureOwner_ = &renderer;
+    pixelsDirty_ = false;
+  } else if (pixelsDirty_) {
+    std::vector<uint8_t> px = composePixels();
+    texture_->updatePixels(px.data());
+    pixelsDirty_ = false;
+  }
+  if (!texture_) return;
+  QuadDraw quad;
+  quad.texture = texture_.get();
+  quad.size = contentSize();
+  quad.transform = world;
+  // The colours are in the pixels already; only what the ancestors cascade tints them.
+  quad.color = Color4B(parentTint_.color, tint.opacity);
+  quad.filter = TextureFilter::Linear;
+  renderer.drawQuad(quad);
+}
+
+}  // namespace ke
