@@ -9,7 +9,8 @@ std::optional<std::string> decodeStoredValue(std::string_view stored, const std:
                                              const std::string& sentinel) {
   if (stored.size() > kMaxStoredValueLength) return std::nullopt;
   std::optional<std::string> plain = DataEncryptor::getInstance()->tryDecrypt(std::string(stored), key);
-  if (!plain || *plain == sentinel) return std::nullopt;
+  // No game value is ever saved empty, so an empty plaintext is damage too.
+  if (!plain || plain->empty() || *plain == sentinel) return std::nullopt;
   return plain;
 }
 

@@ -11,7 +11,7 @@
 inline constexpr size_t kMaxStoredValueLength = 64 * 1024;
 
 // The plaintext of `stored`, or nullopt when it is missing (it decrypts to `sentinel`) or cannot be
-// decoded (not Base64, a wrong length, a length word that does not fit, too long).
+// decoded (not Base64, a wrong length, a length word that does not fit, too long, empty).
 std::optional<std::string> decodeStoredValue(std::string_view stored, const std::string& key,
                                              const std::string& sentinel);
 

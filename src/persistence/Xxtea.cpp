@@ -7,7 +7,7 @@ namespace {
 
 constexpr uint32_t kDelta = 0x9e3779b9u;
 
-using Key = std::array<uint32_t, 4>;
+using Key = const uint32_t*;
 
 uint32_t loadWord(const unsigned char* p) {
   return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
@@ -29,19 +29,20 @@ std::vector<uint32_t> toWords(std::string_view bytes) {
   return words;
 }
 
-Key toKey(std::string_view key) {
+std::array<uint32_t, 4> toKey(std::string_view key) {
   unsigned char bytes[16] = {};
   for (size_t i = 0; i < key.size() && i < 16; ++i) bytes[i] = static_cast<unsigned char>(key[i]);
   return {loadWord(bytes), loadWord(bytes + 4), loadWord(bytes + 8), loadWord(bytes + 12)};
 }
 
-inline uint32_t mx(uint32_t y, uint32_t z, uint32_t sum, size_t p, uint32_t e, const Key& k) {
+inline uint32_t mx(uint32_t y, uint32_t z, uint32_t sum, size_t p, uint32_t e, Key k) {
   return ((z >> 5 ^ y << 2) + (y >> 3 ^ z << 4)) ^ ((sum ^ y) + (k[(p & 3) ^ e] ^ z));
 }
 
+}  // namespace
+
 // A single word is left as it is, as in the reference code.
-void encryptWords(std::vector<uint32_t>& v, const Key& k) {
-  const size_t n = v.size();
+void xxteaEncryptWords(uint32_t* v, size_t n, const uint32_t k[4]) {
   if (n < 2) return;
   uint32_t rounds = 6 + uint32_t(52 / n);
   uint32_t sum = 0;
@@ -60,8 +61,7 @@ void encryptWords(std::vector<uint32_t>& v, const Key& k) {
   }
 }
 
-void decryptWords(std::vector<uint32_t>& v, const Key& k) {
-  const size_t n = v.size();
+void xxteaDecryptWords(uint32_t* v, size_t n, const uint32_t k[4]) {
   if (n < 2) return;
   uint32_t rounds = 6 + uint32_t(52 / n);
   uint32_t sum = rounds * kDelta;
@@ -80,12 +80,10 @@ void decryptWords(std::vector<uint32_t>& v, const Key& k) {
   }
 }
 
-}  // namespace
-
 std::string xxteaEncrypt(std::string_view plain, std::string_view key) {
   std::vector<uint32_t> v = toWords(plain);
   v.push_back(static_cast<uint32_t>(plain.size()));
-  encryptWords(v, toKey(key));
+  xxteaEncryptWords(v.data(), v.size(), toKey(key).data());
   std::string out(v.size() * 4, '\0');
   for (size_t i = 0; i < v.size(); ++i) storeWord(v[i], out.data() + 4 * i);
   return out;
@@ -97,7 +95,7 @@ std::optional<std::string> xxteaDecrypt(std::string_view cipher, std::string_vie
   for (size_t i = 0; i < v.size(); ++i) {
     v[i] = loadWord(reinterpret_cast<const unsigned char*>(cipher.data()) + 4 * i);
   }
-  decryptWords(v, toKey(key));
+  xxteaDecryptWords(v.data(), v.size(), toKey(key).data());
   // The data words hold between (words - 3) and all of their bytes; anything else is damage.
   const uint64_t capacity = uint64_t(v.size() - 1) * 4;
   const uint64_t length = v.back();

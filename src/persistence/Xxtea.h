@@ -8,6 +8,10 @@
 #include <string>
 #include <string_view>
 
+// The block cipher itself on n words in place; fewer than two words are left as they are.
+void xxteaEncryptWords(uint32_t* v, size_t n, const uint32_t key[4]);
+void xxteaDecryptWords(uint32_t* v, size_t n, const uint32_t key[4]);
+
 std::string xxteaEncrypt(std::string_view plain, std::string_view key);
 
 // nullopt when the input is not a whole number of words, or the decrypted length word does not

@@ -1,0 +1,30 @@
+#pragma once
+// A fresh settings store in a temporary folder for each test, made the shared store.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+#include "engine/services/SettingsStore.h"
+
+class FreshStore : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    dir_ = std::filesystem::temp_directory_path() /
+           ("kestrune-persistence-" + std::to_string(::getpid()) + "-" + info->test_suite_name() + "-" +
+            info->name());
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+    ke::SettingsStore::reopenShared(storePath());
+  }
+  void TearDown() override {
+    ke::SettingsStore::reopenShared((dir_ / "closed.sqlite").string());
+    std::filesystem::remove_all(dir_);
+  }
+  std::string storePath() const { return (dir_ / "settings.sqlite").string(); }
+  ke::SettingsStore& store() { return ke::SettingsStore::shared(); }
+
+  std::filesystem::path dir_;
+};
