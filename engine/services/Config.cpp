@@ -1,0 +1,113 @@
+#include "engine/services/Config.h"
+
+#include <cctype>
+#include <charconv>
+#include <cstdlib>
+#include <fstream>
+
+#include "engine/base/Files.h"
+#include "engine/base/Log.h"
+
+namespace ke {
+
+namespace {
+std::string trim(const std::string& s) {
+  size_t b = 0, e = s.size();
+  while (b < e && std::isspace(static_cast<unsigned char>(s[b]))) ++b;
+  while (e > b && std::isspace(static_cast<unsigned char>(s[e - 1]))) --e;
+  return s.substr(b, e - b);
+}
+}  // namespace
+
+Config& Config::shared() {
+  static Config c;
+  return c;
+}
+
+void Config::define(const std::string& key, const std::string& defaultValue) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  defaults_[key] = defaultValue;
+}
+
+bool Config::isDefined(const std::string& key) const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return defaults_.count(key) != 0;
+}
+
+std::vector<std::string> Config::keys() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  std::vector<std::string> out;
+  for (const auto& [k, v] : defaults_) out.push_back(k);
+  return out;
+}
+
+std::string Config::environmentName(const std::string& key) {
+  std::string name = "KESTRUNE_";
+  for (char c : key) {
+    auto u = static_cast<unsigned char>(c);
+    name += std::isalnum(u) ? static_cast<char>(std::toupper(u)) : '_';
+  }
+  return name;
+}
+
+std::string Config::get(const std::string& key) const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (auto it = overrides_.find(key); it != overrides_.end()) return it->second;
+  if (const char* env = std::getenv(environmentName(key).c_str())) return env;
+  if (auto it = fromFile_.find(key); it != fromFile_.end()) return it->second;
+  if (auto it = defaults_.find(key); it != defaults_.end()) return it->second;
+  return "";
+}
+
+int64_t Config::getInt(const std::string& key, int64_t fallback) const {
+  std::string v = trim(get(key));
+  int64_t out = 0;
+  auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), out);
+  return (ec == std::errc() && p == v.data() + v.size() && !v.empty()) ? out : fallback;
+}
+
+bool Config::getBool(const std::string& key, bool fallback) const {
+  std::string v = trim(get(key));
+  for (auto& c : v) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (v == "1" || v == "true" || v == "yes" || v == "on") return true;
+  if (v == "0" || v == "false" || v == "no" || v == "off") return false;
+  return fallback;
+}
+
+void Config::loadFile(const std::string& path) {
+  std::map<std::string, std::string> values;
+  std::ifstream in(path);
+  if (in) {
+    std::string line;
+    int number = 0;
+    while (std::getline(in, line)) {
+      ++number;
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      std::string t = trim(line);
+      if (t.empty() || t[0] == '#') continue;
+      size_t eq = t.find('=');
+      std::string key = eq == std::string::npos ? "" : trim(t.substr(0, eq));
+      if (key.empty()) {
+        log("Config: %s line %d is not key=value; skipped", path.c_str(), number);
+        continue;
+      }
+      values[key] = trim(t.substr(eq + 1));
+    }
+  }
+  std::lock_guard<std::mutex> lock(mutex_);
+  fromFile_ = std::move(values);
+}
+
+void Config::loadDefaultFile() { loadFile(Files::shared().writableDir() + "/kestrune.conf"); }
+
+void Config::setOverride(const std::string& key, const std::string& value) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  overrides_[key] = value;
+}
+
+void Config::clearOverrides() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  overrides_.clear();
+}
+
+}  // namespace ke

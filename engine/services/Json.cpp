@@ -1,0 +1,124 @@
+#include "engine/services/Json.h"
+
+#include <limits>
+#include <nlohmann/json.hpp>
+
+#include "engine/base/Log.h"
+
+namespace ke {
+
+using nlohmann::json;
+
+namespace {
+const json* node(const void* p) { return static_cast<const json*>(p); }
+
+// Nesting depth outside strings; parsing refuses what goes deeper, so neither the parser nor the
+// destructor can run out of stack on hostile input.
+bool depthWithin(std::string_view text, int limit) {
+  int depth = 0;
+  bool inString = false, escaped = false;
+  for (char c : text) {
+    if (inString) {
+      if (escaped) escaped = false;
+      else if (c == '\\') escaped = true;
+      else if (c == '"') inString = false;
+      continue;
+    }
+    if (c == '"') inString = true;
+    else if (c == '{' || c == '[') {
+      if (++depth > limit) return false;
+    } else if (c == '}' || c == ']') {
+      --depth;
+    }
+  }
+  return true;
+}
+}  // namespace
+
+struct JsonDocument::Impl {
+  json value;
+};
+
+JsonDocument::JsonDocument() : impl_(std::make_unique<Impl>()) {}
+JsonDocument::JsonDocument(JsonDocument&&) noexcept = default;
+JsonDocument& JsonDocument::operator=(JsonDocument&&) noexcept = default;
+JsonDocument::~JsonDocument() = default;
+
+std::optional<JsonDocument> JsonDocument::parse(std::string_view text) {
+  if (!depthWithin(text, kMaxDepth)) return std::nullopt;
+  // The parser would stop at a zero byte and take the part before it; such text is not JSON.
+  if (text.find('\0') != std::string_view::npos) return std::nullopt;
+  try {
+    JsonDocument doc;
+    doc.impl_->value = json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
+    if (doc.impl_->value.is_discarded()) return std::nullopt;
+    return doc;
+  } catch (const std::exception&) {  // allocation failure and the like
+    return std::nullopt;
+  }
+}
+
+JsonValue JsonDocument::root() const { return JsonValue(&impl_->value); }
+
+bool JsonValue::isObject() const { return node_ && node(node_)->is_object(); }
+bool JsonValue::isArray() const { return node_ && node(node_)->is_array(); }
+bool JsonValue::isString() const { return node_ && node(node_)->is_string(); }
+bool JsonValue::isBool() const { return node_ && node(node_)->is_boolean(); }
+bool JsonValue::isNull() const { return node_ && node(node_)->is_null(); }
+bool JsonValue::isInteger() const {
+  if (!node_) return false;
+  const json& j = *node(node_);
+  if (j.is_number_integer() && !j.is_number_unsigned()) return true;
+  return j.is_number_unsigned() && j.get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<int64_t>::max());
+}
+
+bool JsonValue::hasMember(const std::string& name) const { return member(name).isPresent(); }
+
+JsonValue JsonValue::member(const std::string& name) const {
+  if (!isObject()) return {};
+  const json& j = *node(node_);
+  auto it = j.find(name);
+  if (it == j.end()) return {};
+  return JsonValue(&*it);
+}
+
+std::optional<std::string> JsonValue::asString() const {
+  if (!isString()) return std::nullopt;
+  return node(node_)->get_ref<const std::string&>();
+}
+
+std::optional<int64_t> JsonValue::asInt() const {
+  if (!isInteger()) return std::nullopt;
+  const json& j = *node(node_);
+  if (j.is_number_unsigned()) return static_cast<int64_t>(j.get<uint64_t>());
+  return j.get<int64_t>();
+}
+
+std::optional<bool> JsonValue::asBool() const {
+  if (!isBool()) return std::nullopt;
+  return node(node_)->get<bool>();
+}
+
+std::optional<std::string> JsonValue::getString(const std::string& name) const { return member(name).asString(); }
+std::optional<int64_t> JsonValue::getInt(const std::string& name) const { return member(name).asInt(); }
+std::optional<bool> JsonValue::getBool(const std::string& name) const { return member(name).asBool(); }
+
+size_t JsonValue::size() const {
+  if (!node_) return 0;
+  const json& j = *node(node_);
+  return (j.is_object() || j.is_array()) ? j.size() : 0;
+}
+
+JsonValue JsonValue::at(size_t index) const {
+  if (!isArray() || index >= node(node_)->size()) return {};
+  return JsonValue(&(*node(node_))[index]);
+}
+
+std::vector<std::string> JsonValue::memberNames() const {
+  std::vector<std::string> names;
+  if (!isObject()) return names;
+  for (auto it = node(node_)->begin(); it != node(node_)->end(); ++it) names.push_back(it.key());
+  return names;
+}
+
+}  // namespace ke

@@ -1,0 +1,80 @@
+#include "engine/services/Config.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <fstream>
+
+#include "TestSupport.h"
+
+namespace {
+
+TEST(Config, EnvironmentOverridesFileOverridesDefault) {
+  ke::Config c;
+  c.define("service.host", "ads.example.invalid");
+  c.define("service.password", "pw-default");
+  c.define("ad.ratio", "100");
+  kst::TempDir dir;
+  {
+    std::ofstream f(dir.file("kestrune.conf"));
+    f << "# local settings\n"
+      << "service.host = 127.0.0.1:8080\n"
+      << "service.password=from-file\r\n"
+      << "not a pair\n"
+      << "=novalue\n"
+      << "undefined.key = kept\n";
+  }
+  kst::LogCapture logs;
+  c.loadFile(dir.file("kestrune.conf"));
+  ::setenv("KESTRUNE_SERVICE_PASSWORD", "from-env", 1);
+
+  EXPECT_EQ(c.get("service.host"), "127.0.0.1:8080");
+  EXPECT_EQ(c.get("service.password"), "from-env");
+  EXPECT_EQ(c.get("ad.ratio"), "100");
+  EXPECT_EQ(c.getInt("ad.ratio", -1), 100);
+  EXPECT_EQ(c.get("undefined.key"), "kept");
+  EXPECT_EQ(c.get("never.seen"), "");
+  c.setOverride("service.password", "override");
+  EXPECT_EQ(c.get("service.password"), "override");
+  ::unsetenv("KESTRUNE_SERVICE_PASSWORD");
+  c.clearOverrides();
+  EXPECT_EQ(c.get("service.password"), "from-file");
+
+  // The two malformed lines are reported by number; no value ever reaches the log.
+  EXPECT_TRUE(logs.contains("line 4"));
+  EXPECT_TRUE(logs.contains("line 5"));
+  for (const auto& line : logs.lines()) {
+    EXPECT_EQ(line.find("from-file"), std::string::npos) << line;
+    EXPECT_EQ(line.find("127.0.0.1"), std::string::npos) << line;
+    EXPECT_EQ(line.find("not a pair"), std::string::npos) << line;
+  }
+}
+
+TEST(Config, TypedReadsFallBackOnNonsense) {
+  ke::Config c;
+  c.define("n", "12x");
+  c.define("b", "Yes");
+  c.define("z", " -3 ");
+  EXPECT_EQ(c.getInt("n", 7), 7);
+  EXPECT_EQ(c.getInt("z", 7), -3);
+  EXPECT_TRUE(c.getBool("b", false));
+  EXPECT_FALSE(c.getBool("n", false));
+  EXPECT_EQ(ke::Config::environmentName("service.host"), "KESTRUNE_SERVICE_HOST");
+  EXPECT_EQ(ke::Config::environmentName("adstir-media"), "KESTRUNE_ADSTIR_MEDIA");
+}
+
+TEST(Config, MissingFileLeavesDefaults) {
+  ke::Config c;
+  c.define("k", "d");
+  kst::TempDir dir;
+  {
+    std::ofstream f(dir.file("a.conf"));
+    f << "k=fromfile\n";
+  }
+  c.loadFile(dir.file("a.conf"));
+  EXPECT_EQ(c.get("k"), "fromfile");
+  c.loadFile(dir.file("absent.conf"));  // replaces what the first file gave
+  EXPECT_EQ(c.get("k"), "d");
+}
+
+}  // namespace

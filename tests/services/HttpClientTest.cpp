@@ -1,0 +1,137 @@
+#include "engine/services/HttpClient.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <optional>
+#include <thread>
+
+#include "LocalHttpServer.h"
+#include "engine/base/MainThreadQueue.h"
+
+namespace {
+
+using ke::HttpClient;
+using ke::HttpRequest;
+using ke::HttpResponse;
+
+// Plays the main loop: drains the queue (as a frame start does) until the answer arrived.
+std::optional<HttpResponse> runUntilAnswered(HttpClient& client, HttpRequest request, int seconds = 10) {
+  std::optional<HttpResponse> answer;
+  std::thread::id caller = std::this_thread::get_id();
+  bool onMainThread = false;
+  client.send(std::move(request), [&](const HttpResponse& r) {
+    onMainThread = std::this_thread::get_id() == caller;
+    answer = r;
+  });
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  while (!answer && std::chrono::steady_clock::now() < deadline) {
+    ke::MainThreadQueue::shared().drain();
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  EXPECT_TRUE(!answer || onMainThread) << "callback ran off the main thread";
+  return answer;
+}
+
+HttpRequest get(const std::string& url, const std::string& tag = "t") {
+  HttpRequest r;
+  r.url = url;
+  r.tag = tag;
+  return r;
+}
+
+TEST(HttpClient, NormalAnswerArrivesOnTheMainThreadWithItsTag) {
+  kst::LocalHttpServer server;
+  HttpClient client;
+  auto r = runUntilAnswered(client, get(server.url("/ok"), "TARNO"));
+  ASSERT_TRUE(r.has_value());
+  EXPECT_TRUE(r->succeeded);
+  EXPECT_EQ(r->statusCode, 200);
+  EXPECT_EQ(r->bodyText(), "hello");
+  EXPECT_EQ(r->tag, "TARNO");
+  EXPECT_EQ(r->error, "");
+  EXPECT_EQ(client.inFlight(), 0u);
+}
+
+TEST(HttpClient, PostSendsHeadersAndBodyAsGiven) {
+  kst::LocalHttpServer server;
+  HttpClient client;
+  HttpRequest req = get(server.url("/echo"));
+  req.method = HttpRequest::Method::Post;
+  req.headers = {"Authorization: Basic YWRtaW46cGFzc3dvcmQ=", "X-Extra: 1"};
+  req.body = "pn=com.example&pv=1.0&lang=ja&json=1";
+  auto r = runUntilAnswered(client, req);
+  ASSERT_TRUE(r.has_value());
+  ASSERT_TRUE(r->succeeded) << r->error;
+  std::string echoed = r->bodyText();
+  EXPECT_EQ(echoed.rfind("POST /echo\n", 0), 0u) << echoed;
+  EXPECT_NE(echoed.find("Authorization: Basic YWRtaW46cGFzc3dvcmQ="), std::string::npos);
+  EXPECT_NE(echoed.find("X-Extra: 1"), std::string::npos);
+  EXPECT_EQ(echoed.substr(echoed.size() - req.body.size()), req.body);
+}
+
+TEST(HttpClient, FailuresEndAsFailuresWithAReason) {
+  kst::LocalHttpServer server(9u * 1024u * 1024u);
+  HttpClient client;
+  struct Case {
+    const char* name;
+    std::string url;
+    long totalTimeoutMs;
+    long expectedStatus;
+    const char* errorFragment;
+  } cases[] = {
+      {"refused", "http://127.0.0.1:" + std::to_string(kst::LocalHttpServer::closedPort()) + "/ok", 30000, 0, ""},
+      {"server error", server.url("/500"), 30000, 500, "HTTP status 500"},
+      {"too slow", server.url("/slow"), 300, 200, "timed out"},
+      {"announced too big", server.url("/big"), 30000, 200, "body larger than 8388608 bytes"},
+      {"streamed too big", server.url("/bigchunked"), 30000, 200, "body larger than 8388608 bytes"},
+      {"not http", "file:///etc/hostname", 30000, 0, ""},
+      {"redirect to a file", server.url("/redirect-file"), 30000, 302, ""},
+      {"not an address", "::::", 30000, 0, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    HttpRequest req = get(c.url);
+    req.totalTimeoutMs = c.totalTimeoutMs;
+    auto r = runUntilAnswered(client, req);
+    ASSERT_TRUE(r.has_value());
+    EXPECT_FALSE(r->succeeded);
+    EXPECT_EQ(r->statusCode, c.expectedStatus);
+    EXPECT_FALSE(r->error.empty());
+    EXPECT_NE(r->error.find(c.errorFragment), std::string::npos) << r->error;
+    if (std::string(c.name).find("big") != std::string::npos) EXPECT_TRUE(r->body.empty());
+  }
+  EXPECT_EQ(client.inFlight(), 0u);
+}
+
+TEST(HttpClient, ASlowRequestDoesNotHoldBackOthersOrTheCaller) {
+  kst::LocalHttpServer server;
+  HttpClient client;
+  bool slowDone = false;
+  HttpRequest slow = get(server.url("/slow"), "slow");
+  slow.totalTimeoutMs = 3000;
+  auto before = std::chrono::steady_clock::now();
+  client.send(slow, [&](const HttpResponse&) { slowDone = true; });
+  EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(500));
+  auto fast = runUntilAnswered(client, get(server.url("/ok"), "fast"), 2);
+  ASSERT_TRUE(fast.has_value());
+  EXPECT_TRUE(fast->succeeded);
+  EXPECT_FALSE(slowDone);
+  EXPECT_EQ(client.inFlight(), 1u);
+}
+
+TEST(HttpClient, CallbacksWaitForTheFrameStart) {
+  kst::LocalHttpServer server;
+  HttpClient client;
+  bool called = false;
+  client.send(get(server.url("/ok")), [&](const HttpResponse&) { called = true; });
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (ke::MainThreadQueue::shared().pending() == 0 && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  ASSERT_EQ(ke::MainThreadQueue::shared().pending(), 1u);
+  EXPECT_FALSE(called);  // finished on the worker, not yet delivered
+  ke::MainThreadQueue::shared().drain();
+  EXPECT_TRUE(called);
+}
+
+}  // namespace

@@ -1,0 +1,242 @@
+#include "engine/services/SettingsStore.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "TestSupport.h"
+
+extern char** environ;
+
+namespace {
+
+using ke::SettingsStore;
+
+TEST(SettingsStore, TypedValuesSurviveReopen) {
+  kst::TempDir dir;
+  const std::string path = dir.file("s.sqlite");
+  const std::string japanese = "勇者「快点改名吧。」";
+  const std::string withNul("a\0b", 3);
+  {
+    SettingsStore s(path);
+    s.setString("text", japanese);
+    s.setString("empty", "");
+    s.setString("nul", withNul);
+    s.setBool("yes", true);
+    s.setBool("no", false);
+    s.setInt64("big", INT64_MAX);
+    s.setInt64("small", INT64_MIN);
+    s.setInt("int", -42);
+    s.setString("text", japanese);  // overwriting keeps one value
+    s.flush();
+  }
+  SettingsStore s(path);
+  EXPECT_EQ(s.getString("text", "x"), japanese);
+  EXPECT_EQ(s.getString("empty", "x"), "");
+  EXPECT_EQ(s.getString("nul"), withNul);
+  EXPECT_TRUE(s.getBool("yes", false));
+  EXPECT_FALSE(s.getBool("no", true));
+  EXPECT_EQ(s.getInt64("big"), INT64_MAX);
+  EXPECT_EQ(s.getInt64("small"), INT64_MIN);
+  EXPECT_EQ(s.getInt("int"), -42);
+}
+
+TEST(SettingsStore, MissingAndMismatchedValuesReadAsDefaultsOrConversions) {
+  kst::TempDir dir;
+  SettingsStore s(dir.file("s.sqlite"));
+  EXPECT_EQ(s.getString("absent", "dflt"), "dflt");
+  EXPECT_TRUE(s.getBool("absent", true));
+  EXPECT_EQ(s.getInt64("absent", 77), 77);
+  EXPECT_FALSE(s.contains("absent"));
+
+  s.setInt64("n", 1234);
+  s.setString("digits", "  -56");
+  s.setString("words", "abc");
+  s.setString("t", "true");
+  struct Case {
+    const char* key;
+    std::string asString;
+    int64_t asInt;  // default 9 when not a number
+    bool asBool;    // default true when not a boolean
+  } cases[] = {
+      {"n", "1234", 1234, true},
+      {"digits", "  -56", -56, true},
+      {"words", "abc", 9, true},
+      {"t", "true", 9, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.key);
+    EXPECT_EQ(s.getString(c.key, "?"), c.asString);
+    EXPECT_EQ(s.getInt64(c.key, 9), c.asInt);
+    EXPECT_EQ(s.getBool(c.key, true), c.asBool);
+  }
+  s.setString("f", "0");
+  EXPECT_FALSE(s.getBool("f", true));
+
+  s.remove("n");
+  EXPECT_FALSE(s.contains("n"));
+  EXPECT_EQ(s.getInt64("n", 5), 5);
+}
+
+TEST(SettingsStore, KeysAreExactAndNotInterpreted) {
+  kst::TempDir dir;
+  SettingsStore s(dir.file("s.sqlite"));
+  // Keys reach SQLite only as bound parameters; quotes and wildcards are ordinary characters.
+  s.setString("a'; DROP TABLE settings; --", "1");
+  s.setString("SOLDIER_LV_KEY_[3]", "3");
+  s.setString("%", "pct");
+  EXPECT_EQ(s.getString("a'; DROP TABLE settings; --"), "1");
+  EXPECT_EQ(s.getString("SOLDIER_LV_KEY_[3]"), "3");
+  EXPECT_EQ(s.getString("SOLDIER_LV_KEY_[4]", "none"), "none");
+  EXPECT_EQ(s.getString("%"), "pct");
+  EXPECT_EQ(s.getString("x", "none"), "none");
+}
+
+TEST(SettingsStore, CorruptFileIsMovedAsideAndAFreshStoreOpens) {
+  kst::TempDir dir;
+  const std::string path = dir.file("s.sqlite");
+  const std::string garbage = "this is not a database, just some bytes the disk gave back\n";
+  {
+    std::ofstream out(path, std::ios::binary);
+    for (int i = 0; i < 200; ++i) out << garbage;
+  }
+  kst::LogCapture logs;
+  {
+    SettingsStore s(path);
+    EXPECT_EQ(s.getInt64("k", -1), -1);
+    s.setInt64("k", 5);
+    s.flush();
+    EXPECT_EQ(s.getInt64("k", -1), 5);
+  }
+  int storeLines = 0;
+  for (const auto& l : logs.lines())
+    if (l.find("SettingsStore") != std::string::npos) ++storeLines;
+  EXPECT_EQ(storeLines, 1);
+
+  // The damaged bytes are kept whole under a timestamped name beside the fresh store.
+  int asideCount = 0;
+  for (const auto& e : std::filesystem::directory_iterator(dir.path())) {
+    std::string name = e.path().filename().string();
+    if (name.rfind("s.sqlite.corrupt-", 0) == 0 && name.find("-wal") == std::string::npos &&
+        name.find("-shm") == std::string::npos) {
+      ++asideCount;
+      std::ifstream in(e.path(), std::ios::binary);
+      std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      EXPECT_EQ(content.size(), garbage.size() * 200);
+      EXPECT_EQ(content.substr(0, garbage.size()), garbage);
+    }
+  }
+  EXPECT_EQ(asideCount, 1);
+  SettingsStore again(path);
+  EXPECT_EQ(again.getInt64("k", -1), 5);
+}
+
+TEST(SettingsStore, DamagedPagesInAValidFileAreDetected) {
+  kst::TempDir dir;
+  const std::string path = dir.file("s.sqlite");
+  {
+    SettingsStore s(path);
+    for (int i = 0; i < 400; ++i) s.setString("key" + std::to_string(i), std::string(100, 'v'));
+  }  // closing folds the log into the main file
+  {
+    // Overwrite the middle of the file, leaving the header valid.
+    std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(4096 * 2);
+    std::string junk(4096 * 3, '\x5a');
+    f.write(junk.data(), static_cast<std::streamsize>(junk.size()));
+  }
+  kst::LogCapture logs;
+  SettingsStore s(path);
+  EXPECT_TRUE(logs.contains("moved aside"));
+  s.setString("after", "ok");
+  EXPECT_EQ(s.getString("after"), "ok");
+}
+
+TEST(SettingsStore, StoreInAFolderThatCannotBeCreatedStillAnswersDefaults) {
+  kst::TempDir dir;
+  {
+    std::ofstream blocker(dir.file("blocker"));
+    blocker << "x";
+  }
+  kst::LogCapture logs;
+  SettingsStore s(dir.file("blocker/sub/s.sqlite"));
+  s.setInt64("k", 1);
+  s.flush();
+  EXPECT_EQ(s.getInt64("k", 3), 3);
+  EXPECT_FALSE(logs.lines().empty());
+}
+
+TEST(SettingsStore, SharedStoreReopensAtAGivenPath) {
+  kst::TempDir dir;
+  SettingsStore::reopenShared(dir.file("a.sqlite"));
+  SettingsStore::shared().setString("where", "a");
+  SettingsStore::reopenShared(dir.file("b.sqlite"));
+  EXPECT_EQ(SettingsStore::shared().getString("where", "none"), "none");
+  EXPECT_EQ(SettingsStore::shared().path(), dir.file("b.sqlite"));
+  SettingsStore::reopenShared(dir.file("a.sqlite"));
+  EXPECT_EQ(SettingsStore::shared().getString("where"), "a");
+}
+
+// A writer process sets and flushes values in a loop and is killed at random moments; every
+// value whose flush had returned must be there when the store is opened again.
+TEST(SettingsStore, ValuesWhoseFlushReturnedSurviveSigkill) {
+  kst::TempDir dir;
+  const std::string path = dir.file("killed.sqlite");
+  srand48(20261223);
+  int64_t totalAcked = 0;
+  for (int round = 0; round < 50; ++round) {
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
+    std::string roundText = std::to_string(round);
+    char* argv[] = {const_cast<char*>(SETTINGS_WRITER), const_cast<char*>(path.c_str()), roundText.data(),
+                    nullptr};
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, SETTINGS_WRITER, &actions, nullptr, argv, environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(fds[1]);
+
+    // Anywhere from before the store is open to deep into the writing.
+    std::this_thread::sleep_for(std::chrono::microseconds(lrand48() % 20000));
+    ::kill(pid, SIGKILL);
+    int64_t last = -1, value = 0;
+    ssize_t got;
+    std::string pending;
+    char buf[4096];
+    while ((got = ::read(fds[0], buf, sizeof buf)) > 0) pending.append(buf, static_cast<size_t>(got));
+    ::close(fds[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "writer ended by itself in round " << round;
+    for (size_t off = 0; off + sizeof value <= pending.size(); off += sizeof value) {
+      std::memcpy(&value, pending.data() + off, sizeof value);
+      ASSERT_EQ(value, last + 1);
+      last = value;
+    }
+    totalAcked += last + 1;
+
+    kst::LogCapture logs;
+    SettingsStore s(path);
+    ASSERT_FALSE(logs.contains("moved aside")) << "store damaged in round " << round;
+    if (last >= 0) EXPECT_GE(s.getInt64("last_" + roundText, -1), last);
+    for (int64_t i = 0; i <= last; ++i) {
+      ASSERT_EQ(s.getString("r" + roundText + "_" + std::to_string(i)), "value-" + std::to_string(i * 7919))
+          << "round " << round << " value " << i << " of " << last;
+    }
+  }
+  EXPECT_GT(totalAcked, 0);
+}
+
+}  // namespace
