@@ -1,0 +1,154 @@
+#pragma once
+// The game's built-in data: balance numbers, names and story lines. Numeric tables are constant
+// data; text tables are std::string arrays built in DataTables.cpp in a fixed order, before any
+// game code runs (nothing reads them from another file's static initialiser). Big base values are
+// decimal digit strings for TrillionNumber. Level tables are indexed by level - 1 (levels 1..10).
+// Square brackets inside a story line mark words the text widget draws in its second colour.
+#include <string>
+
+// ---- towers (index 0..4) ----
+// Tower names.
+extern const std::string TOWER_NAME[5];
+// The boss on the top floor of each tower.
+extern const std::string TOWER_BOSS_NAME[5];
+// Floors per tower.
+inline constexpr int TOTAL_FLOOR[5] = {50, 80, 110, 140, 170};
+// Horizontal offset of the boss body in pixels.
+inline constexpr int BOSS_BODY_OFFSET_X[5] = {90, 40, 40, 35, 10};
+// Horizontal body offset in pixels of monster kind k (0..34) in tower t: entry t * 35 + k.
+// Every tower uses the same 35 values.
+inline constexpr int MONSTER_BODY_OFFSET_X[175] = {
+    90, 55, 45, 105, 70, 70, 60, 80, 80,  65, 65, 85, 70, 75,  95, 90, 85, 65, 80,  75, 85, 60, 80, 75,  40,
+    75, 70, 70, 65,  60, 40, 65, 60, 60,  80, 90, 55, 45, 105, 70, 70, 60, 80, 80,  65, 65, 85, 70, 75,  95,
+    90, 85, 65, 80,  75, 85, 60, 80, 75,  40, 75, 70, 70, 65,  60, 40, 65, 60, 60,  80, 90, 55, 45, 105, 70,
+    70, 60, 80, 80,  65, 65, 85, 70, 75,  95, 90, 85, 65, 80,  75, 85, 60, 80, 75,  40, 75, 70, 70, 65,  60,
+    40, 65, 60, 60,  80, 90, 55, 45, 105, 70, 70, 60, 80, 80,  65, 65, 85, 70, 75,  95, 90, 85, 65, 80,  75,
+    85, 60, 80, 75,  40, 75, 70, 70, 65,  60, 40, 65, 60, 60,  80, 90, 55, 45, 105, 70, 70, 60, 80, 80,  65,
+    65, 85, 70, 75,  95, 90, 85, 65, 80,  75, 85, 60, 80, 75,  40, 75, 70, 70, 65,  60, 40, 65, 60, 60,  80,
+};
+
+// ---- monsters: base values of floors 1..10 ----
+// Hit points.
+inline constexpr int MONSTER_HP[10] = {4, 12, 46, 116, 580, 600, 740, 900, 1200, 2600};
+// Attack.
+inline constexpr int MONSTER_ATTK[10] = {2, 3, 8, 28, 86, 110, 130, 159, 197, 430};
+// Coins dropped.
+inline constexpr int MONSTER_COIN_DROP[10] = {3, 5, 8, 20, 40, 65, 84, 118, 160, 280};
+
+// ---- hero ----
+// Hit points by level.
+inline constexpr int HERO_HP[10] = {6, 12, 16, 24, 32, 39, 46, 52, 60, 65};
+// Attack by level.
+inline constexpr int HERO_ATTK[10] = {2, 4, 7, 11, 15, 18, 21, 25, 29, 33};
+// Price of the next level, by level (decimal).
+extern const std::string HERO_PRICE[10];
+// The hero's name as the story goes on: entry topTower in the party panel, the entry after
+// the cleared tower on the tower-clear picture.
+extern const std::string HERO_NAME[6];
+
+// ---- companion jobs (index 0..8) ----
+// Job names.
+extern const std::string SOLDIER_NAME_JP[9];
+// Hit points before the level multipliers (decimal).
+extern const std::string SOLDIER_HP_BASE[9];
+// Attack before the level multipliers (decimal).
+extern const std::string SOLDIER_ATTK_BASE[9];
+// Hiring price before the level multipliers (decimal).
+extern const std::string SOLDIER_PRICE_BASE[9];
+// Speed factor.
+inline constexpr float SOLDIER_SPEED_BASE[9] = {1.0f, 1.25f, 1.55f, 1.1f, 1.1f, 0.9f, 0.8f, 1.15f, 0.9f};
+// Seconds between two appearances.
+inline constexpr float SOLDIER_APPEAR_RATE_BASE[9] = {5.9f, 7.0f,  8.0f,  8.5f, 9.0f,
+                                                      9.5f, 10.0f, 11.0f, 12.0f};
+// Attack reach in pixels.
+inline constexpr int SOLDIER_ATTK_RANGE[9] = {20, 60, 30, 130, 160, 130, 30, 50, 35};
+// Frames of the attack effect animation.
+inline constexpr int TOTAL_SOLDIER_ATTK_EFFECT_FRAME[9] = {7, 8, 6, 12, 8, 11, 6, 14, 10};
+// Attack sound.
+extern const std::string EFF_SOLDIER_ATTK[9];
+// Growth factor of levels 1..10 (hit points).
+inline constexpr float SOLDIER_HP_MULTIPLIER[10] = {1.0f,  1.3f,  1.28f, 1.22f, 1.19f,
+                                                    1.16f, 1.14f, 1.12f, 1.11f, 1.16f};
+// Growth factor of levels 1..10 (attack).
+inline constexpr float SOLDIER_ATTK_MULTIPLIER[10] = {1.0f,  1.3f,  1.28f, 1.22f, 1.19f,
+                                                      1.16f, 1.14f, 1.12f, 1.11f, 1.16f};
+// Growth factor of levels 1..10 (price).
+inline constexpr float SOLDIER_PRICE_MULTIPLIER[10] = {1.6f,  1.42f, 1.33f, 1.25f, 1.22f,
+                                                       1.18f, 1.16f, 1.26f, 1.17f, 1.15f};
+
+// ---- magics (index 0..12; 12 resets the towers) ----
+// Names.
+extern const std::string MAGIC_NAME[13];
+// What each does.
+extern const std::string MAGIC_DESC[13];
+// Price at level 0 (decimal).
+extern const std::string MAGIC_BASE_PRICE[13];
+// Unlock texts (all empty).
+extern const std::string MAGIC_UNLOCK_REQUIREMENT[13];
+
+// ---- summons (index 0..4) ----
+// Names.
+extern const std::string SUMMON_NAME[5];
+// What each does.
+extern const std::string SUMMON_DESC[5];
+// Price at level 0 (decimal).
+extern const std::string SUMMON_BASE_PRICE[5];
+// Unlock texts.
+extern const std::string SUMMON_UNLOCK_REQUIREMENT[5];
+// Seconds to wait after a summon is used.
+inline constexpr float SUMMON_COOLDOWN[5] = {600.0f, 900.0f, 1800.0f, 2400.0f, 3000.0f};
+
+// ---- treasure items (index 0..23) ----
+// Names.
+extern const std::string ITEM_NAME[24];
+
+// ---- story ----
+// Speaker codes: 0 the hero; 1 and 2 the scene's other two text presentations.
+inline constexpr int OPENING_BG1_TALK_COUNT = 12;
+// Opening, first picture.
+extern const std::string OPENING_BG1_TALK[12];
+// Speakers.
+inline constexpr int OPENING_BG1_TALK_SPEAKER[12] = {2, 2, 0, 2, 2, 0, 0, 0, 0, 2, 0, 0};
+inline constexpr int OPENING_BG3_TALK_COUNT = 5;
+// Opening, third picture (no speakers).
+extern const std::string OPENING_BG3_TALK[5];
+inline constexpr int TOWER_0_TALK_COUNT = 13;
+// After tower 0 is cleared.
+extern const std::string TOWER_0_TALK[13];
+// Speakers.
+inline constexpr int TOWER_0_TALK_SPEAKER[13] = {0, 0, 1, 0, 1, 0, 1, 2, 1, 2, 2, 0, 0};
+inline constexpr int TOWER_1_TALK_COUNT = 9;
+// After tower 1 is cleared.
+extern const std::string TOWER_1_TALK[9];
+// Speakers.
+inline constexpr int TOWER_1_TALK_SPEAKER[9] = {0, 1, 0, 1, 2, 1, 2, 2, 0};
+inline constexpr int TOWER_2_TALK_COUNT = 9;
+// After tower 2 is cleared.
+extern const std::string TOWER_2_TALK[9];
+// Speakers.
+inline constexpr int TOWER_2_TALK_SPEAKER[9] = {0, 1, 0, 1, 2, 1, 2, 2, 0};
+inline constexpr int TOWER_3_TALK_COUNT = 9;
+// After tower 3 is cleared.
+extern const std::string TOWER_3_TALK[9];
+// Speakers.
+inline constexpr int TOWER_3_TALK_SPEAKER[9] = {0, 1, 0, 1, 2, 1, 2, 2, 0};
+inline constexpr int TOWER_4_TALK_COUNT = 11;
+// After tower 4 is cleared.
+extern const std::string TOWER_4_TALK[11];
+// Speakers.
+inline constexpr int TOWER_4_TALK_SPEAKER[11] = {0, 1, 0, 1, 2, 1, 2, 2, 0, 0, 0};
+inline constexpr int ENDING_TALK_COUNT = 3;
+// The end of the story.
+extern const std::string ENDING_TALK[3];
+// Speakers.
+inline constexpr int ENDING_TALK_SPEAKER[3] = {1, 0, 1};
+// The line of each tower's talk that holds the proposed new name.
+inline constexpr int TOWER_NEW_HERO_NAME_INDEX[5] = {8, 5, 5, 5, 5};
+// The talk of tower t, its speakers and its length.
+inline constexpr const std::string* TOWER_TALK[5] = {TOWER_0_TALK, TOWER_1_TALK, TOWER_2_TALK, TOWER_3_TALK,
+                                                     TOWER_4_TALK};
+inline constexpr const int* TOWER_TALK_SPEAKER[5] = {TOWER_0_TALK_SPEAKER, TOWER_1_TALK_SPEAKER,
+                                                     TOWER_2_TALK_SPEAKER, TOWER_3_TALK_SPEAKER,
+                                                     TOWER_4_TALK_SPEAKER};
+inline constexpr int TOWER_TALK_COUNT[5] = {TOWER_0_TALK_COUNT, TOWER_1_TALK_COUNT, TOWER_2_TALK_COUNT,
+                                            TOWER_3_TALK_COUNT, TOWER_4_TALK_COUNT};

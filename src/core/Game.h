@@ -1,0 +1,139 @@
+#pragma once
+// The whole state of a play-through: tower progress, the levels of the hero, the nine companion
+// jobs, the magics, summons and treasure items, the coins and running totals, the summon timers,
+// the offline reward and the flags the screens coordinate with. The derived values (hit points,
+// attack, speeds, prices) are cached here by the update functions so that the battle and the
+// panels only read them. One instance, owned by the application (AppDelegate::getGame()).
+//
+// Wall-clock seconds are 64-bit; they are saved as decimal text, so stored games read the same.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "core/TrillionNumber.h"
+
+class ApplicationLogin;
+class AdvertisementManager;
+class Leaderboard;
+class GrowthCache;
+
+namespace ke {
+class AtlasLabel;
+class Node;
+class Sprite;
+}  // namespace ke
+
+class Game {
+ public:
+  Game();
+  ~Game();
+  Game(const Game&) = delete;
+  Game& operator=(const Game&) = delete;
+
+  // Start-up work, once per process, from the application's launch hook.
+  void init();
+  // Deletes the ad manager, the login service and the leaderboard, in that order.
+  void deinit();
+
+  // True when the visible area is at least as tall as 16:9 (POINT_SCREEN.y / POINT_SCREEN.x).
+  bool isTallScreenSize() const;
+  // An interstitial when the ad manager allows dialog ads and no reward video plays; outside
+  // Japanese every second opportunity, starting with the first.
+  void showInterstitialAds();
+
+  // Save and load (defined with the value store): every persistent field from the store, the
+  // fast-changing values to the store, and the offline earnings for the time away.
+  void readData();
+  void autoSave();
+  void actionDuringSleep();
+
+  // Stat and price formulas: pure functions of the levels in this object and the tables.
+  TrillionNumber calHeroHP(int level);
+  TrillionNumber calHeroAttk(int level);
+  TrillionNumber calHeroPrice(int level);
+  float calHeroSpeed(int level);
+  TrillionNumber calSoldierHP(int job, int level);
+  TrillionNumber calSoldierAttk(int job, int level);
+  TrillionNumber calSoldierPrice(int job, int level);
+  float calSoldierSpeed(int job, int level);
+  float calSoldierAppearRate(int job, int level);
+
+  // Write the cache of derived values.
+  void updateHeroValue();
+  void updateSoldierValue(int job);
+  void updateArmyValue();
+  void updateBirthFloor();
+  void updateMaxHero();
+  void updateMagicPrice(int i);
+  void updateSummonPrice(int i);
+  void updateGameValue();
+
+  // Shows `value` with `count` digit labels and as many unit pictures ("<prefix>_%02d.png"), from
+  // its highest limb down. Left-aligned: laid out rightwards from label 0, the tail (when given)
+  // after the last visible element. Right-aligned: laid out leftwards from the tail, which is then
+  // required. All elements share one y; the caller sets their anchors.
+  void setTrillionImg(ke::AtlasLabel** digitLabels, ke::Sprite** unitSprites,
+                      const std::string& unitImagePrefix, int count, const TrillionNumber& value,
+                      bool leftAligned, ke::Node* tailSprite);
+
+  // ---- fields, in this order ----
+  ApplicationLogin* login = nullptr;
+  AdvertisementManager* adManager = nullptr;
+  Leaderboard* leaderboard = nullptr;
+
+  bool opFinished = false;
+  bool tuFinished = false;
+  int tuIndex = -1;
+  bool towerReady = false;
+  bool towerCleared = false;
+  bool resetPending = false;
+  int currTower = 0;
+  int lastTower = 0;
+  int currTopFloor = 1;
+  int birthFloor = 1;
+  int treasureFloor = 0;
+  int topTower = 0;
+  int maxHero = 5;
+  int magicLv[13] = {};
+  TrillionNumber magicPrice[13];
+  int summonLv[5] = {};
+  TrillionNumber summonPrice[5];
+  float summonCooldown[5] = {};
+  float summonActive[5] = {};
+  int itemLv[24] = {};
+  int movieAdsHeroLv = 0;
+  TrillionNumber currCoin;
+  TrillionNumber currRdTotalCoin;
+  int64_t currRdTotalPlayTime = 0;
+  TrillionNumber allRdTotalCoin;
+  int64_t allRdTotalPlayTime = 0;
+  TrillionNumber towerTotalCoin;
+  int64_t towerTotalPlayTime = 0;
+  int allRdTopTower = 0;
+  int allRdTopTowerFloor = 1;
+  int totalClearTower = 0;
+  int64_t totalSummonHero = 0;
+  int heroLv = 1;
+  TrillionNumber heroHP;
+  TrillionNumber heroAttk;
+  TrillionNumber heroPrice;
+  float heroSpeed = 1.0f;
+  int soldierLv[9] = {};
+  TrillionNumber soldierHP[9];
+  TrillionNumber soldierAttk[9];
+  TrillionNumber soldierPrice[9];
+  float soldierSpeed[9] = {};
+  float soldierAppearRate[9] = {};
+  int64_t lastSaveTime = 0;
+  TrillionNumber sleepCoin;
+  int64_t lastMovieAdsTime = 0;
+  bool interstitialToggle = false;
+  bool movieAdsPlaying = false;
+  bool launchInterstitialShown = false;
+  bool fromLaunch = true;
+
+ private:
+  // Exact intermediate results of the level-by-level growth loops, kept while their inputs
+  // stay the same, so a level-up costs one step instead of the whole loop.
+  std::unique_ptr<GrowthCache> growth_;
+};

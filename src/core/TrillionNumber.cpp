@@ -1,0 +1,314 @@
+#include "core/TrillionNumber.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "engine/base/Log.h"
+
+const std::string TRILLION_UNIT_NAME_ARRAY[114] = {
+    // Row 0: the myriad units, one per limb of base 10000.
+    "", "万", "億", "兆", "京", "垓", "秭", "穰", "溝", "澗", "正", "載", "極", "恒", "河", "沙", "阿", "憎",
+    "祇", "那", "由", "多", "不", "可", "思", "議", "天", "鐚", "攀", "彝", "營", "恵",
+    // limbs 32..56 have no name
+    "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "",
+    // Row 1: thousands.
+    "", "K", "M", "B", "T", "a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l", "m", "n", "o", "p",
+    "q", "r", "s", "t", "u", "v", "w", "x", "y", "z", "aa", "bb", "cc", "dd", "ee", "ff", "gg", "hh", "ii",
+    "jj", "kk", "ll", "mm", "nn", "oo", "pp", "qq", "rr", "ss", "tt", "uu", "vv", "ww", "xx", "yy", "zz"};
+
+int TrillionNumber::myType = 0;
+
+void TrillionNumber::init() { myType = 0; }
+
+namespace {
+
+constexpr int N = TrillionNumber::kLimbCount;
+
+// Any type other than 1 behaves as type 0, so a stray value can never index outside the tables.
+inline int currentType() { return TrillionNumber::myType == 1 ? 1 : 0; }
+
+// Highest limb that is not zero, or -1. Everything above it is zero, so the limb-wise loops can
+// stop there and still give exactly what a loop over all 57 limbs gives.
+inline int highestNonZero(const int32_t* l) {
+  if (l[56] != 0) return 56;
+  for (int k = 27; k >= 0; --k) {
+    uint64_t w;
+    std::memcpy(&w, l + 2 * k, sizeof w);
+    if (w != 0) return 2 * k + (l[2 * k + 1] != 0 ? 1 : 0);
+  }
+  return -1;
+}
+
+template <int B>
+void addInto(int32_t* r, const int32_t* a, const int32_t* b) {
+  const int n = std::max(highestNonZero(a), highestNonZero(b)) + 1;
+  int32_t carry = 0;
+  int i = 0;
+  for (; i < n; ++i) {
+    int32_t c = a[i] + b[i] + carry;
+    if (c >= B) {
+      carry = c / B;
+      c = c % B;
+    } else {
+      carry = 0;
+    }
+    r[i] = c;
+  }
+  // Above both numbers only the carry is left to place.
+  for (; i < N; ++i) {
+    int32_t c = carry;
+    if (c >= B) {
+      carry = c / B;
+      c = c % B;
+    } else {
+      carry = 0;
+    }
+    r[i] = c;
+  }
+}
+
+template <int B>
+void subInto(int32_t* r, const int32_t* a, const int32_t* b) {
+  const int n = std::max(highestNonZero(a), highestNonZero(b)) + 1;
+  int32_t borrow = 0;
+  int i = 0;
+  for (; i < n; ++i) {
+    int32_t d = a[i] - b[i] - borrow;
+    if (d < 0) {
+      d += B;
+      borrow = 1;
+    } else {
+      borrow = 0;
+    }
+    r[i] = d;
+  }
+  for (; i < N; ++i) {
+    int32_t d = -borrow;
+    if (d < 0) {
+      d += B;
+      borrow = 1;
+    } else {
+      borrow = 0;
+    }
+    r[i] = d;
+  }
+}
+
+// Far beyond every factor the game uses (at most a few hundred); keeps each limb product within
+// 64 bits.
+constexpr float kMaxFactor = 1e12f;
+
+template <int B>
+void mulInto(int32_t* r, const int32_t* a, float x) {
+  const int top = highestNonZero(a);
+  int64_t carry = 0;
+  int i = 0;
+  // In place is safe: step i reads limbs i and i + 1 and writes only limb i.
+  for (; i <= top; ++i) {
+    carry += static_cast<int64_t>(static_cast<float>(a[i]) * x);
+    if (i != N - 1) {
+      // The part of the next limb's product that falls below its own unit.
+      const int32_t next = a[i + 1] * B;
+      carry += static_cast<int64_t>(static_cast<float>(next) * x) % B;
+    }
+    const int64_t rem = carry % B;
+    r[i] = static_cast<int32_t>(rem);
+    carry = (carry - rem) / B;
+  }
+  for (; i < N; ++i) {
+    const int64_t rem = carry % B;
+    r[i] = static_cast<int32_t>(rem);
+    carry = (carry - rem) / B;
+  }
+}
+
+// atol on a group of at most a few characters: blanks, a sign, digits.
+int32_t readGroup(std::string_view g) {
+  size_t p = 0;
+  while (p < g.size() && (g[p] == ' ' || (g[p] >= '\t' && g[p] <= '\r'))) ++p;
+  bool negative = false;
+  if (p < g.size() && (g[p] == '+' || g[p] == '-')) {
+    negative = g[p] == '-';
+    ++p;
+  }
+  int32_t v = 0;
+  while (p < g.size() && g[p] >= '0' && g[p] <= '9') {
+    v = v * 10 + (g[p] - '0');
+    ++p;
+  }
+  return negative ? -v : v;
+}
+
+}  // namespace
+
+TrillionNumber& TrillionNumber::operator=(int64_t v) {
+  std::memset(limbs_, 0, sizeof limbs_);
+  if (v < 0) v = 0;
+  const int64_t base = TRILLION_NUMBER_SEPERATOR[currentType()];
+  int i = 0;
+  while (v >= base && i < N - 1) {
+    limbs_[i++] = static_cast<int32_t>(v % base);
+    v /= base;
+  }
+  // An int64 has at most 19 digits, far fewer than 57 limbs hold.
+  limbs_[i] = static_cast<int32_t>(v);
+  return *this;
+}
+
+TrillionNumber& TrillionNumber::assignDigits(std::string_view s) {
+  std::memset(limbs_, 0, sizeof limbs_);
+  const int d = currentType() == 0 ? 4 : 3;
+  const long len = static_cast<long>(std::min<size_t>(s.size(), 1u << 30));
+  for (int i = 0; i < N; ++i) {
+    const long b = len - static_cast<long>(d) * (i + 1);
+    if (b <= -d) break;
+    const size_t start = static_cast<size_t>(std::max(b, 0L));
+    const size_t count = static_cast<size_t>(b < 0 ? b + d : d);
+    const int32_t v = readGroup(s.substr(start, count));
+    // A group such as "-123" would make a negative limb, which no other operation can handle.
+    limbs_[i] = v < 0 ? 0 : v;
+  }
+  return *this;
+}
+
+TrillionNumber TrillionNumber::operator+(const TrillionNumber& o) const {
+  TrillionNumber r;
+  if (currentType() == 0)
+    addInto<10000>(r.limbs_, limbs_, o.limbs_);
+  else
+    addInto<1000>(r.limbs_, limbs_, o.limbs_);
+  return r;
+}
+
+TrillionNumber& TrillionNumber::operator+=(const TrillionNumber& o) {
+  if (currentType() == 0)
+    addInto<10000>(limbs_, limbs_, o.limbs_);
+  else
+    addInto<1000>(limbs_, limbs_, o.limbs_);
+  return *this;
+}
+
+TrillionNumber TrillionNumber::operator-(const TrillionNumber& o) const {
+  TrillionNumber r;
+  if (compare(o) < 0) return r;
+  if (currentType() == 0)
+    subInto<10000>(r.limbs_, limbs_, o.limbs_);
+  else
+    subInto<1000>(r.limbs_, limbs_, o.limbs_);
+  return r;
+}
+
+TrillionNumber& TrillionNumber::operator-=(const TrillionNumber& o) {
+  if (compare(o) < 0) {
+    std::memset(limbs_, 0, sizeof limbs_);
+    return *this;
+  }
+  if (currentType() == 0)
+    subInto<10000>(limbs_, limbs_, o.limbs_);
+  else
+    subInto<1000>(limbs_, limbs_, o.limbs_);
+  return *this;
+}
+
+TrillionNumber TrillionNumber::operator*(float x) const {
+  TrillionNumber r = *this;
+  r *= x;
+  return r;
+}
+
+TrillionNumber& TrillionNumber::operator*=(float x) {
+  if (!(x > 0.0f)) {  // also NaN
+    std::memset(limbs_, 0, sizeof limbs_);
+    return *this;
+  }
+  if (x > kMaxFactor) {
+    ke::log("TrillionNumber: factor %g is out of range, using %g", static_cast<double>(x),
+            static_cast<double>(kMaxFactor));
+    x = kMaxFactor;
+  }
+  if (currentType() == 0)
+    mulInto<10000>(limbs_, limbs_, x);
+  else
+    mulInto<1000>(limbs_, limbs_, x);
+  return *this;
+}
+
+float TrillionNumber::operator/(const TrillionNumber& o) const {
+  const int type = currentType();
+  const int top = std::max(getMaxUnitNameIndex(), o.getMaxUnitNameIndex());
+  const int n = std::min(type == 0 ? 2 : 3, top + 1);
+  const double scale = type == 0 ? 1e8 : 1e9;
+  const double base = TRILLION_NUMBER_SEPERATOR[type];
+  float a = 0.0f, b = 0.0f;
+  double power = 1.0;
+  for (int p = 0; p < n; ++p) {
+    a = static_cast<float>(a + limbs_[top - p] * (scale / power));
+    b = static_cast<float>(b + o.limbs_[top - p] * (scale / power));
+    power *= base;
+  }
+  if (a == 0.0f || b == 0.0f) return 0.0f;
+  return a / b;
+}
+
+int TrillionNumber::compare(const TrillionNumber& o) const {
+  const int32_t* a = limbs_;
+  const int32_t* b = o.limbs_;
+  if (a[56] != b[56]) return a[56] > b[56] ? 1 : -1;
+  for (int k = 27; k >= 0; --k) {
+    uint64_t wa, wb;
+    std::memcpy(&wa, a + 2 * k, sizeof wa);
+    std::memcpy(&wb, b + 2 * k, sizeof wb);
+    if (wa != wb) {
+      const int i = a[2 * k + 1] != b[2 * k + 1] ? 2 * k + 1 : 2 * k;
+      return a[i] > b[i] ? 1 : -1;
+    }
+  }
+  return 0;
+}
+
+std::string TrillionNumber::getUnitName(int i) const {
+  if (i < 0 || i >= N) return std::string();
+  return TRILLION_UNIT_NAME_ARRAY[i + N * currentType()];
+}
+
+int TrillionNumber::getMaxUnitNameIndex() const {
+  for (int i = N - 1; i > 0; --i)
+    if (limbs_[i] > 0) return i;
+  return 0;
+}
+
+bool TrillionNumber::isZero() const { return highestNonZero(limbs_) < 0; }
+
+std::string TrillionNumber::toUnitString(int n) const {
+  const int type = currentType();
+  std::string out;
+  int appended = 0;
+  char buf[16];
+  for (int i = N - 1; i >= 0; --i) {
+    if (limbs_[i] <= 0) continue;
+    std::snprintf(buf, sizeof buf, "%d", limbs_[i]);
+    out += buf;
+    out += TRILLION_UNIT_NAME_ARRAY[i + N * type];
+    if (++appended >= n) break;
+  }
+  if (appended == 0) return "0";
+  return out;
+}
+
+std::string TrillionNumber::toNumString() const {
+  const int top = highestNonZero(limbs_);
+  if (top < 0) return "0";
+  const char* padded = currentType() == 0 ? "%04d" : "%03d";
+  std::string out;
+  out.reserve(static_cast<size_t>(top + 1) * 4);
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%d", limbs_[top]);
+  out += buf;
+  for (int i = top - 1; i >= 0; --i) {
+    std::snprintf(buf, sizeof buf, padded, limbs_[i]);
+    out += buf;
+  }
+  return out;
+}

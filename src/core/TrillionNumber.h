@@ -1,0 +1,97 @@
+#pragma once
+// A non-negative decimal big integer of fixed size: 57 limbs, least significant first, each limb
+// one "digit" of base 10000 (base 1000 for the Western unit row). Coins, hit points, attack values
+// and prices all live in it. Subtraction stops at zero, carries beyond the top limb are dropped,
+// and multiplication by a float truncates (the low digits are approximate, the leading ones
+// exact). The value is a plain array: copying copies the 57 limbs and nothing else.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// The base of each number type: 10000 for the myriad units (万, 億, 兆 ...), 1000 for K, M, B ...
+inline constexpr int TRILLION_NUMBER_SEPERATOR[2] = {10000, 1000};
+// Unit name of limb i for type t is entry i + 57 * t: row 0 the myriad names, row 1 K, M, B, T,
+// a..z, aa..zz.
+extern const std::string TRILLION_UNIT_NAME_ARRAY[114];
+
+class TrillionNumber {
+ public:
+  static constexpr int kLimbCount = 57;
+
+  // Selects the base and the unit row for every number; the game always runs with 0.
+  static int myType;
+  static void init();
+
+  TrillionNumber() = default;
+  // Same as assigning the value afterwards.
+  explicit TrillionNumber(int64_t v) { *this = v; }
+  explicit TrillionNumber(std::string_view digits) { assignDigits(digits); }
+
+  TrillionNumber& operator=(const TrillionNumber&) = default;
+  // Negative values are read as 0.
+  TrillionNumber& operator=(int64_t v);
+  // Decimal digits, cut into groups of four from the right (the leading group may be shorter);
+  // each group is read like atol (leading blanks, a sign, digits up to the first other character).
+  // A group that reads negative counts as 0, so every limb stays within its base. Digits beyond
+  // the 228 that fit are dropped from the front.
+  TrillionNumber& operator=(const std::string& digits) { return assignDigits(digits); }
+  TrillionNumber& assignDigits(std::string_view digits);
+
+  TrillionNumber operator+(const TrillionNumber& o) const;
+  TrillionNumber operator+(int64_t v) const { return *this + TrillionNumber(v); }
+  TrillionNumber& operator+=(const TrillionNumber& o);
+  TrillionNumber& operator+=(int64_t v) { return *this += TrillionNumber(v); }
+
+  // 0 when the right side is larger: never negative.
+  TrillionNumber operator-(const TrillionNumber& o) const;
+  TrillionNumber operator-(int64_t v) const { return *this - TrillionNumber(v); }
+  TrillionNumber& operator-=(const TrillionNumber& o);
+  TrillionNumber& operator-=(int64_t v) { return *this -= TrillionNumber(v); }
+
+  // Limb by limb in single precision with truncation, each limb taking the part of the next
+  // limb's product that falls below that limb's unit. A factor that is not a positive number
+  // (zero, negative, NaN) gives 0.
+  TrillionNumber operator*(float x) const;
+  TrillionNumber& operator*=(float x);
+
+  // The ratio of the two leading limbs of the larger number: good for bars, not for arithmetic.
+  // 0 when either side is 0.
+  float operator/(const TrillionNumber& o) const;
+
+  // -1, 0 or 1.
+  int compare(const TrillionNumber& o) const;
+  bool operator>(const TrillionNumber& o) const { return compare(o) > 0; }
+  bool operator>=(const TrillionNumber& o) const { return compare(o) >= 0; }
+  bool operator<(const TrillionNumber& o) const { return compare(o) < 0; }
+  bool operator<=(const TrillionNumber& o) const { return compare(o) <= 0; }
+  bool operator==(const TrillionNumber& o) const { return compare(o) == 0; }
+  bool operator!=(const TrillionNumber& o) const { return compare(o) != 0; }
+  // A machine integer is converted first, so a negative one compares as 0.
+  bool operator>(int64_t v) const { return *this > TrillionNumber(v); }
+  bool operator>=(int64_t v) const { return *this >= TrillionNumber(v); }
+  bool operator<(int64_t v) const { return *this < TrillionNumber(v); }
+  bool operator<=(int64_t v) const { return *this <= TrillionNumber(v); }
+  bool operator==(int64_t v) const { return *this == TrillionNumber(v); }
+  bool operator!=(int64_t v) const { return *this != TrillionNumber(v); }
+
+  // Limb i (0 outside 0..56).
+  int getUnitValue(int i) const { return (i >= 0 && i < kLimbCount) ? limbs_[i] : 0; }
+  // Unit name of limb i in the current type ("" outside 0..56).
+  std::string getUnitName(int i) const;
+  // Index of the highest non-zero limb; 0 for the number 0.
+  int getMaxUnitNameIndex() const;
+  bool isZero() const;
+
+  // Display form: the n highest non-zero limbs, each followed by its unit name ("1万2345", "1億5");
+  // "0" for zero. n below 1 counts as 1.
+  std::string toUnitString(int n) const;
+  // Plain decimal digits without leading zeros ("0" for zero); the saved form.
+  std::string toNumString() const;
+
+  // Direct limb access for tests and tools; values outside 0..base-1 are not repaired.
+  int32_t* data() { return limbs_; }
+  const int32_t* data() const { return limbs_; }
+
+ private:
+  int32_t limbs_[kLimbCount] = {};
+};
