@@ -1,0 +1,69 @@
+#include "engine/services/PlatformBridge.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const char* kClass = "com/pellvane/gameengine/CommonFunction";
+
+TEST(PlatformBridge, CallsAreMatchedOnClassNameAndSignature) {
+  ke::PlatformBridge bridge;
+  int calls = 0;
+  bridge.registerMethod(kClass, "setWebViewAdsPos", "(FFI)V", [&](const ke::BridgeArgs& a) {
+    ++calls;
+    EXPECT_EQ(a.size(), 3u);
+    EXPECT_FLOAT_EQ(std::get<float>(a[0]), 320.0f);
+    EXPECT_EQ(std::get<int32_t>(a[2]), 1);
+    return ke::BridgeValue{};
+  });
+  bridge.registerMethod(kClass, "isTablet", "()Z", [](const ke::BridgeArgs&) { return ke::BridgeValue{true}; });
+
+  auto r = bridge.call(kClass, "setWebViewAdsPos", "(FFI)V", {320.0f, 500.0f, int32_t{1}});
+  ASSERT_TRUE(r.has_value());
+  EXPECT_EQ(calls, 1);
+  auto tablet = bridge.call(kClass, "isTablet", "()Z", {});
+  ASSERT_TRUE(tablet.has_value());
+  EXPECT_TRUE(std::get<bool>(*tablet));
+
+  // Same name with another signature or class is another method: not registered.
+  EXPECT_FALSE(bridge.call(kClass, "setWebViewAdsPos", "(IFF)V", {int32_t{1}, 1.0f, 2.0f}).has_value());
+  EXPECT_FALSE(bridge.call("com/other/Class", "isTablet", "()Z", {}).has_value());
+  EXPECT_FALSE(bridge.call(kClass, "isTablet", "()I", {}).has_value());
+  EXPECT_EQ(calls, 1);
+  EXPECT_TRUE(bridge.hasMethod(kClass, "isTablet", "()Z"));
+  EXPECT_FALSE(bridge.hasMethod(kClass, "isTablet", "()I"));
+
+  // Every call is recorded, registered or not, with its arguments.
+  ASSERT_EQ(bridge.recordedCalls().size(), 5u);
+  EXPECT_EQ(bridge.recordedCalls()[2].signature, "(IFF)V");
+  EXPECT_EQ(std::get<int32_t>(bridge.recordedCalls()[2].args[0]), 1);
+
+  bridge.unregisterAll();
+  EXPECT_FALSE(bridge.call(kClass, "isTablet", "()Z", {}).has_value());
+}
+
+TEST(PlatformBridge, AMethodMayReplaceMethodsWhileItRuns) {
+  ke::PlatformBridge bridge;
+  bridge.registerMethod(kClass, "initWebView", "()V", [&](const ke::BridgeArgs&) {
+    bridge.unregisterAll();
+    bridge.registerMethod(kClass, "isWebViewVisible", "()Z", [](const ke::BridgeArgs&) { return ke::BridgeValue{true}; });
+    return ke::BridgeValue{};
+  });
+  EXPECT_TRUE(bridge.call(kClass, "initWebView", "()V", {}).has_value());
+  EXPECT_FALSE(bridge.hasMethod(kClass, "initWebView", "()V"));
+  EXPECT_TRUE(std::get<bool>(*bridge.call(kClass, "isWebViewVisible", "()Z", {})));
+}
+
+TEST(PlatformBridge, RecordingStaysBoundedAndKeepsTheNewest) {
+  ke::PlatformBridge bridge;
+  for (int i = 0; i < 10000; ++i) bridge.call(kClass, "addRanking", "(ILjava/lang/String;)V", {int32_t{i}, std::string("id")});
+  const auto& rec = bridge.recordedCalls();
+  EXPECT_LE(rec.size(), 4096u);
+  EXPECT_GT(rec.size(), 1000u);
+  EXPECT_EQ(std::get<int32_t>(rec.back().args[0]), 9999);
+  EXPECT_EQ(std::get<int32_t>(rec.front().args[0]), 10000 - static_cast<int>(rec.size()));
+  bridge.clearRecordedCalls();
+  EXPECT_TRUE(bridge.recordedCalls().empty());
+}
+
+}  // namespace
