@@ -6,6 +6,7 @@
 //
 // Interval actions map elapsed time onto t in [0, 1] and apply update(t); a step that overshoots
 // the end applies t = 1 and, inside a Sequence or Repeat, the rest of the step goes to what follows.
+#include <cstdint>
 #include <string>
 
 #include "engine/base/Ref.h"
@@ -44,6 +45,7 @@ class Action : public Ref {
   friend class ActionManager;
   int tag_ = kNoTag;
   bool running_ = false;
+  uint32_t generation_ = 0;  // which ActionManager entry is the live one
 };
 
 // An action with a known length (0 for instant ones).

@@ -3,14 +3,16 @@
 // only steps while its target is running (in the running scene). Actions started or stopped while
 // stepping take effect safely: new ones step from the next frame.
 #include <cstddef>
+#include <cstdint>
+#include <unordered_map>
 #include <vector>
 
+#include "engine/action/Action.h"
 #include "engine/base/RefPtr.h"
+#include "engine/scene/Node.h"
 
 namespace ke {
 
-class Action;
-class Node;
 
 class ActionManager {
  public:
@@ -31,18 +33,23 @@ class ActionManager {
   size_t size() const { return live_; }
   // Stops everything (tests, shutting down).
   void clear();
+  // Lets go of stopped actions and their targets now instead of after the next step.
+  void collect();
 
  private:
   struct Entry {
     RefPtr<Action> action;
-    RefPtr<Node> target;
-    bool alive = true;
+    RefPtr<Node> target;  // kept alive while its actions run
+    uint32_t generation = 0;
   };
+  bool alive(const Entry& e) const;
+  void kill(Entry& e);
   void compact();
   std::vector<Entry> entries_;
+  std::unordered_map<const Node*, std::vector<uint32_t>> byTarget_;  // indices into entries_
   size_t live_ = 0;
+  size_t dead_ = 0;
   bool stepping_ = false;
-  bool dirty_ = false;
 };
 
 }  // namespace ke

@@ -40,6 +40,8 @@ enum class TouchPhase { Began, Moved, Ended, Cancelled };
 class SceneRunner {
  public:
   static SceneRunner& shared();
+  // False once the process is shutting down (nodes released late must not reach it).
+  static bool alive();
 
   // --- output ---
   // The renderer to draw with (owned). Null puts back a null renderer of the view size.

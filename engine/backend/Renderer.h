@@ -86,7 +86,10 @@ class Renderer {
   const Mapping& mapping() const { return targets_.empty() ? mapping_ : targets_.back().mapping; }
   // Called whenever the effective clip changes; `clip` is in pixels of the current output.
   virtual void applyClip(bool enabled, int x, int y, int w, int h) = 0;
-  virtual bool bindTarget(Texture* target, Color4B clear) = 0;  // null = back to the output
+  // Makes `target` (null: the output) the place drawing goes; clears it when `clear` is given.
+  virtual bool bindTarget(Texture* target, const Color4B* clear) = 0;
+  // The effective clip has no area: nothing may be drawn.
+  bool clipIsEmpty() const { return !clips_.empty() && clips_.back().size.empty(); }
   void countQuad() { ++quadCount_; }
   void resetQuadCount() { quadCount_ = 0; }
   void reapplyClip();

@@ -3,6 +3,7 @@
 // creator; autorelease() hands that reference to the release pool, which gives it back at the end
 // of the frame. Whatever keeps the object (a parent node, a RefPtr, an explicit retain) must take
 // its own reference before then.
+#include <cstddef>
 #include <cstdint>
 #include <new>
 #include <utility>
@@ -51,6 +52,13 @@ class ReleasePool {
 template <class T, class... Args>
 T* makeAutoreleased(Args&&... args) {
   T* object = new (std::nothrow) T(std::forward<Args>(args)...);
+  if (object) object->autorelease();
+  return object;
+}
+
+// Hands a freshly made object (or null) to the release pool: `return autoreleased(new T(...));`
+template <class T>
+T* autoreleased(T* object) {
   if (object) object->autorelease();
   return object;
 }

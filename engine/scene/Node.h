@@ -15,6 +15,7 @@
 // stops its actions, per-frame updates and listeners (recursively).
 #include <functional>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,20 @@ struct DrawTint {
   Color3B color;
   uint8_t opacity = 255;
 };
+
+// new T(args...), init(), autorelease: the body of a static create(). Null when init fails (the
+// half-made object is destroyed).
+template <class T, class... Args>
+T* createNode(Args&&... args) {
+  T* node = new (std::nothrow) T(std::forward<Args>(args)...);
+  if (!node) return nullptr;
+  if (!node->init()) {
+    node->release();
+    return nullptr;
+  }
+  node->autorelease();
+  return node;
+}
 
 class Node : public Ref {
  public:
@@ -225,6 +240,9 @@ class Node : public Ref {
   std::vector<Node*> children_;  // each retained
   bool childrenSorted_ = true;
   bool running_ = false;
+  bool transitionFinished_ = false;
+  bool hasSchedules_ = false;
+  friend class Scheduler;
   mutable bool transformDirty_ = true;
   mutable Affine localTransform_;
   std::vector<RefPtr<TouchListener>> touchListeners_;

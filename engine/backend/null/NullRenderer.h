@@ -44,7 +44,7 @@ class NullRenderer : public Renderer {
 
  protected:
   void applyClip(bool, int, int, int, int) override {}
-  bool bindTarget(Texture* target, Color4B clear) override;
+  bool bindTarget(Texture* target, const Color4B* clear) override;
 
  private:
   int width_, height_;

@@ -44,7 +44,7 @@ class SdlRenderer : public Renderer {
 
  protected:
   void applyClip(bool enabled, int x, int y, int w, int h) override;
-  bool bindTarget(Texture* target, Color4B clear) override;
+  bool bindTarget(Texture* target, const Color4B* clear) override;
 
  private:
   SdlRenderer() = default;

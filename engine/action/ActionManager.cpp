@@ -1,0 +1,149 @@
+#include "engine/action/ActionManager.h"
+
+#include "engine/action/Action.h"
+#include "engine/base/Log.h"
+#include "engine/scene/Node.h"
+
+namespace ke {
+
+ActionManager::~ActionManager() { clear(); }
+
+bool ActionManager::alive(const Entry& e) const {
+  return e.action && e.action->running_ && e.action->generation_ == e.generation;
+}
+
+void ActionManager::add(Action* action, Node* target) {
+  if (!action || !target) {
+    log("ActionManager: an action needs a target");
+    return;
+  }
+  if (action->running_) {
+    // Restarting a running action: the old run ends here.
+    remove(action);
+  }
+  action->running_ = true;
+  ++action->generation_;
+  Entry e{RefPtr<Action>(action), RefPtr<Node>(target), action->generation_};
+  byTarget_[target].push_back(static_cast<uint32_t>(entries_.size()));
+  entries_.push_back(std::move(e));
+  ++live_;
+  action->start(target);
+}
+
+void ActionManager::kill(Entry& e) {
+  Action* a = e.action.get();
+  a->running_ = false;
+  --live_;
+  ++dead_;
+  // Stopped at once, even from inside its own step: composites check for it and go no further.
+  a->stop();
+}
+
+void ActionManager::remove(Action* action) {
+  if (!action || !action->running_) return;
+  Node* target = action->target();
+  auto it = byTarget_.find(target);
+  if (it == byTarget_.end()) return;
+  for (uint32_t i : it->second) {
+    Entry& e = entries_[i];
+    if (e.action.get() == action && alive(e)) {
+      kill(e);
+      return;
+    }
+  }
+}
+
+void ActionManager::removeAllFrom(Node* target) {
+  auto it = byTarget_.find(target);
+  if (it == byTarget_.end()) return;
+  std::vector<uint32_t> indices = it->second;  // stop() may run more actions
+  for (uint32_t i : indices) {
+    if (alive(entries_[i])) kill(entries_[i]);
+  }
+}
+
+void ActionManager::removeByTag(int tag, Node* target) {
+  auto it = byTarget_.find(target);
+  if (it == byTarget_.end()) return;
+  for (uint32_t i : it->second) {
+    Entry& e = entries_[i];
+    if (alive(e) && e.action->tag() == tag) {
+      kill(e);
+      return;
+    }
+  }
+}
+
+Action* ActionManager::findByTag(int tag, const Node* target) const {
+  auto it = byTarget_.find(target);
+  if (it == byTarget_.end()) return nullptr;
+  for (uint32_t i : it->second) {
+    const Entry& e = entries_[i];
+    if (alive(e) && e.action->tag() == tag) return e.action.get();
+  }
+  return nullptr;
+}
+
+size_t ActionManager::countFor(const Node* target) const {
+  auto it = byTarget_.find(target);
+  if (it == byTarget_.end()) return 0;
+  size_t n = 0;
+  for (uint32_t i : it->second) n += alive(entries_[i]) ? 1 : 0;
+  return n;
+}
+
+void ActionManager::step(float dt) {
+  if (stepping_) return;
+  stepping_ = true;
+  const size_t n = entries_.size();  // actions run from here on step next frame
+  for (size_t i = 0; i < n; ++i) {
+    if (!alive(entries_[i])) continue;
+    Action* a = entries_[i].action.get();
+    RefPtr<Action> keep(a);
+    const uint32_t generation = entries_[i].generation;
+    if (!entries_[i].target->isRunning()) continue;
+    a->step(dt);
+    // entries_ may have grown (and moved) during the step.
+    if (a->running_ && a->generation_ == generation && a->isDone()) kill(entries_[i]);
+  }
+  stepping_ = false;
+  if (dead_ > 0) compact();
+}
+
+void ActionManager::collect() {
+  if (!stepping_ && dead_ > 0) compact();
+}
+
+void ActionManager::compact() {
+  std::vector<Entry> kept;
+  kept.reserve(live_);
+  for (auto& e : entries_) {
+    if (alive(e)) kept.push_back(std::move(e));
+  }
+  // Releasing targets may destroy nodes, whose clean-up may come back here; swap first.
+  std::vector<Entry> old;
+  old.swap(entries_);
+  entries_.swap(kept);
+  byTarget_.clear();
+  for (uint32_t i = 0; i < entries_.size(); ++i) byTarget_[entries_[i].target.get()].push_back(i);
+  live_ = entries_.size();
+  dead_ = 0;
+  old.clear();
+}
+
+void ActionManager::clear() {
+  std::vector<Entry> old;
+  old.swap(entries_);
+  byTarget_.clear();
+  live_ = 0;
+  dead_ = 0;
+  for (auto& e : old) {
+    if (e.action && e.action->running_ && e.action->generation_ == e.generation) {
+      e.action->running_ = false;
+      e.action->stop();
+    }
+  }
+  old.clear();
+}
+
+}  // namespace ke

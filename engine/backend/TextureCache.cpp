@@ -1,0 +1,62 @@
+#include "engine/backend/TextureCache.h"
+
+#include "engine/backend/Renderer.h"
+#include "engine/base/Files.h"
+#include "engine/base/Log.h"
+#include "engine/base/MissingResources.h"
+
+namespace ke {
+
+TextureCache& TextureCache::shared() {
+  static TextureCache cache;
+  return cache;
+}
+
+Texture* TextureCache::load(const std::string& path) {
+  if (path.empty()) {
+    log("TextureCache: empty picture path");
+    return nullptr;
+  }
+  auto it = textures_.find(path);
+  if (it != textures_.end()) return it->second.get();
+  if (failed_.count(path)) return nullptr;  // logged the first time
+
+  std::string full = Files::shared().fullPath(path);
+  if (full.empty()) {
+    failed_[path] = true;
+    MissingResources::shared().note(path, "picture not found");
+    return nullptr;
+  }
+  RefPtr<Texture> texture = currentRenderer().loadTexture(full);
+  if (!texture) {
+    failed_[path] = true;
+    MissingResources::shared().note(path, "picture cannot be read");
+    return nullptr;
+  }
+  texture->setSourcePath(path);
+  textures_[path] = texture;
+  return texture.get();
+}
+
+void TextureCache::put(const std::string& key, Texture* texture) {
+  if (!texture) return remove(key);
+  textures_[key] = texture;
+  failed_.erase(key);
+}
+
+Texture* TextureCache::find(const std::string& key) const {
+  auto it = textures_.find(key);
+  return it == textures_.end() ? nullptr : it->second.get();
+}
+
+void TextureCache::remove(const std::string& key) {
+  textures_.erase(key);
+  failed_.erase(key);
+}
+
+void TextureCache::clear() {
+  textures_.clear();
+  failed_.clear();
+}
+
+}  // namespace ke

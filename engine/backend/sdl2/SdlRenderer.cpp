@@ -1,0 +1,322 @@
+#include "engine/backend/sdl2/SdlRenderer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cmath>
+#include <cstring>
+#include <numbers>
+#include <vector>
+
+#include "engine/base/Log.h"
+
+namespace ke {
+
+class SdlTexture : public Texture {
+ public:
+  SdlTexture(SdlRenderer* owner, SDL_Texture* texture, int w, int h, bool target)
+      : Texture(w, h, target), owner_(owner), texture_(texture) {}
+  ~SdlTexture() override {
+    if (owner_) owner_->forget(this);
+    if (texture_) SDL_DestroyTexture(texture_);
+  }
+  bool updatePixels(const void* rgba) override;
+  SDL_Texture* sdl() const { return texture_; }
+  // The renderer is going away and takes its textures with it.
+  void orphan() {
+    owner_ = nullptr;
+    texture_ = nullptr;
+  }
+
+ private:
+  SdlRenderer* owner_;
+  SDL_Texture* texture_;
+};
+
+namespace {
+
+// RGBA bytes -> ARGB8888 words, the software renderer's native format.
+std::vector<uint32_t> toArgb(const void* rgba, int w, int h) {
+  std::vector<uint32_t> out(static_cast<size_t>(w) * h, 0);
+  if (!rgba) return out;
+  const uint8_t* p = static_cast<const uint8_t*>(rgba);
+  for (size_t i = 0; i < out.size(); ++i, p += 4) {
+    out[i] = (uint32_t(p[3]) << 24) | (uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2];
+  }
+  return out;
+}
+
+SDL_Texture* sdlOf(Texture* t) { return t ? static_cast<SdlTexture*>(t)->sdl() : nullptr; }
+
+}  // namespace
+
+bool SdlTexture::updatePixels(const void* rgba) {
+  if (!texture_ || isTarget()) return false;
+  std::vector<uint32_t> argb = toArgb(rgba, width(), height());
+  return SDL_UpdateTexture(texture_, nullptr, argb.data(), width() * 4) == 0;
+}
+
+std::unique_ptr<SdlRenderer> SdlRenderer::createOffscreen(int width, int height) {
+  if (width <= 0 || height <= 0) return nullptr;
+  if (!SDL_WasInit(SDL_INIT_VIDEO)) {
+    // The software renderer needs no video subsystem; SDL_image needs nothing either.
+  }
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!surface) {
+    log("SdlRenderer: cannot create a %dx%d surface: %s", width, height, SDL_GetError());
+    return nullptr;
+  }
+  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+  if (!renderer) {
+    log("SdlRenderer: cannot create the software renderer: %s", SDL_GetError());
+    SDL_FreeSurface(surface);
+    return nullptr;
+  }
+  std::unique_ptr<SdlRenderer> r(new SdlRenderer());
+  r->renderer_ = renderer;
+  r->surface_ = surface;
+  r->width_ = width;
+  r->height_ = height;
+  return r;
+}
+
+std::unique_ptr<SdlRenderer> SdlRenderer::createForWindow(SDL_Window* window, bool vsync) {
+  if (!window) return nullptr;
+  Uint32 flags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, flags);
+  if (!renderer) {
+    log("SdlRenderer: no accelerated renderer (%s); using the software one", SDL_GetError());
+    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+  }
+  if (!renderer) {
+    log("SdlRenderer: cannot create a renderer: %s", SDL_GetError());
+    return nullptr;
+  }
+  std::unique_ptr<SdlRenderer> r(new SdlRenderer());
+  r->renderer_ = renderer;
+  r->window_ = window;
+  r->refreshOutputSize();
+  return r;
+}
+
+SdlRenderer::~SdlRenderer() {
+  for (SdlTexture* t : live_) {
+    SDL_Texture* raw = t->sdl();
+    t->orphan();
+    if (raw) SDL_DestroyTexture(raw);
+  }
+  live_.clear();
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (surface_) SDL_FreeSurface(surface_);
+}
+
+void SdlRenderer::refreshOutputSize() {
+  if (!renderer_) return;
+  int w = width_, h = height_;
+  if (SDL_GetRendererOutputSize(renderer_, &w, &h) == 0) {
+    width_ = w;
+    height_ = h;
+  }
+}
+
+int SdlRenderer::outputWidth() const { return width_; }
+int SdlRenderer::outputHeight() const { return height_; }
+
+RefPtr<Texture> SdlRenderer::adopt(SDL_Texture* texture, int width, int height, bool target) {
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  auto* t = new SdlTexture(this, texture, width, height, target);
+  live_.insert(t);
+  RefPtr<Texture> holder(t);
+  t->release();
+  return holder;
+}
+
+RefPtr<Texture> SdlRenderer::createTexture(int width, int height, const void* rgba) {
+  if (width <= 0 || height <= 0) return nullptr;
+  SDL_Texture* tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width, height);
+  if (!tex) {
+    log("SdlRenderer: cannot create a %dx%d texture: %s", width, height, SDL_GetError());
+    return nullptr;
+  }
+  std::vector<uint32_t> argb = toArgb(rgba, width, height);
+  SDL_UpdateTexture(tex, nullptr, argb.data(), width * 4);
+  return adopt(tex, width, height, false);
+}
+
+RefPtr<Texture> SdlRenderer::loadTexture(const std::string& absolutePath) {
+  SDL_Surface* loaded = IMG_Load(absolutePath.c_str());
+  if (!loaded) return nullptr;
+  SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_FreeSurface(loaded);
+  if (!argb) return nullptr;
+  SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, argb);
+  int w = argb->w, h = argb->h;
+  SDL_FreeSurface(argb);
+  if (!tex) {
+    log("SdlRenderer: cannot make a texture of %s: %s", absolutePath.c_str(), SDL_GetError());
+    return nullptr;
+  }
+  return adopt(tex, w, h, false);
+}
+
+RefPtr<Texture> SdlRenderer::createTarget(int width, int height) {
+  if (width <= 0 || height <= 0) return nullptr;
+  SDL_Texture* tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+  if (!tex) {
+    log("SdlRenderer: cannot create a %dx%d target: %s", width, height, SDL_GetError());
+    return nullptr;
+  }
+  RefPtr<Texture> t = adopt(tex, width, height, true);
+  SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+  SDL_SetRenderTarget(renderer_, tex);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+  SDL_RenderClear(renderer_);
+  SDL_SetRenderTarget(renderer_, previous);
+  return t;
+}
+
+void SdlRenderer::beginFrame(Color4B clear) {
+  resetQuadCount();
+  if (window_) refreshOutputSize();
+  SDL_SetRenderTarget(renderer_, nullptr);
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
+  SDL_RenderClear(renderer_);
+}
+
+void SdlRenderer::endFrame() {
+  if (window_) {
+    SDL_RenderPresent(renderer_);
+  } else {
+    SDL_RenderFlush(renderer_);
+  }
+}
+
+bool SdlRenderer::readOutput(std::vector<uint8_t>& rgba, int& width, int& height) {
+  SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+  SDL_SetRenderTarget(renderer_, nullptr);
+  width = width_;
+  height = height_;
+  rgba.assign(static_cast<size_t>(width) * height * 4, 0);
+  int rc = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), width * 4);
+  SDL_SetRenderTarget(renderer_, previous);
+  if (rc != 0) log("SdlRenderer: cannot read the output: %s", SDL_GetError());
+  return rc == 0;
+}
+
+bool SdlRenderer::readTexture(Texture* target, std::vector<uint8_t>& rgba) {
+  if (!target || !target->isTarget() || !sdlOf(target)) return false;
+  SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+  SDL_SetRenderTarget(renderer_, sdlOf(target));
+  rgba.assign(static_cast<size_t>(target->width()) * target->height() * 4, 0);
+  int rc = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), target->width() * 4);
+  SDL_SetRenderTarget(renderer_, previous);
+  if (rc != 0) log("SdlRenderer: cannot read a target: %s", SDL_GetError());
+  return rc == 0;
+}
+
+void SdlRenderer::applyClip(bool enabled, int x, int y, int w, int h) {
+  if (!enabled) {
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    return;
+  }
+  SDL_Rect r{x, y, w, h};
+  SDL_RenderSetClipRect(renderer_, &r);
+}
+
+bool SdlRenderer::bindTarget(Texture* target, const Color4B* clear) {
+  if (target && !sdlOf(target)) return false;
+  if (SDL_SetRenderTarget(renderer_, target ? sdlOf(target) : nullptr) != 0) {
+    log("SdlRenderer: cannot draw into the target: %s", SDL_GetError());
+    return false;
+  }
+  if (clear) {
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, clear->r, clear->g, clear->b, clear->a);
+    SDL_RenderClear(renderer_);
+  }
+  return true;
+}
+
+void SdlRenderer::drawQuad(const QuadDraw& q) {
+  countQuad();
+  if (clipIsEmpty() || q.color.a == 0 || q.size.width <= 0 || q.size.height <= 0) return;
+  SDL_Texture* tex = sdlOf(q.texture);
+  if (q.texture && !tex) return;
+
+  // Node space (y up) -> output pixels (y down); flips are mirrors of the quad about its middle.
+  Affine m = designToPixels() * q.transform;
+  const float w = q.size.width, h = q.size.height;
+  if (q.flipX) m = m * Affine{-1, 0, 0, 1, w, 0};
+  if (q.flipY) m = m * Affine{1, 0, 0, -1, 0, h};
+
+  const Vec2 topLeft = m.apply({0, h});
+  const Vec2 u = m.applyVector({w, 0});   // along the picture's rows
+  const Vec2 v = m.applyVector({0, -h});  // down the picture's columns
+  const float lu = u.length(), lv = v.length();
+  if (lu < 1e-6f || lv < 1e-6f) return;
+
+  SDL_Rect src{0, 0, q.texture ? q.texture->width() : 0, q.texture ? q.texture->height() : 0};
+  if (q.texture && !q.source.size.empty()) {
+    src = SDL_Rect{static_cast<int>(std::lround(q.source.origin.x)), static_cast<int>(std::lround(q.source.origin.y)),
+                   static_cast<int>(std::lround(q.source.size.width)),
+                   static_cast<int>(std::lround(q.source.size.height))};
+  }
+
+  const bool orthogonal = std::fabs(u.dot(v)) <= 1e-3f * lu * lv;
+  if (orthogonal) {
+    float angle = std::atan2(u.y, u.x);
+    Vec2 e1 = u / lu;
+    Vec2 e2(-e1.y, e1.x);  // e1 turned a quarter clockwise on screen
+    bool mirrored = v.dot(e2) < 0;
+    Vec2 rectTopLeft = mirrored ? topLeft + v : topLeft;
+    Vec2 centre = rectTopLeft + e1 * (lu * 0.5f) + e2 * (lv * 0.5f);
+    SDL_FRect dst{centre.x - lu * 0.5f, centre.y - lv * 0.5f, lu, lv};
+    double degrees = angle * 180.0 / std::numbers::pi;
+    bool straight = std::fabs(degrees) < 1e-3;
+    if (!tex) {
+      if (straight) {
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(renderer_, q.color.r, q.color.g, q.color.b, q.color.a);
+        SDL_RenderFillRectF(renderer_, &dst);
+        return;
+      }
+    } else {
+      SDL_SetTextureColorMod(tex, q.color.r, q.color.g, q.color.b);
+      SDL_SetTextureAlphaMod(tex, q.color.a);
+      SDL_SetTextureScaleMode(tex, q.filter == TextureFilter::Nearest ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+      if (straight && !mirrored) {
+        SDL_RenderCopyF(renderer_, tex, &src, &dst);
+      } else {
+        SDL_RenderCopyExF(renderer_, tex, &src, &dst, straight ? 0.0 : degrees, nullptr,
+                          mirrored ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
+      }
+      return;
+    }
+  }
+
+  // Skewed (or a turned solid rectangle): two triangles.
+  SDL_Color c{q.color.r, q.color.g, q.color.b, q.color.a};
+  float tw = q.texture ? static_cast<float>(q.texture->width()) : 1.0f;
+  float th = q.texture ? static_cast<float>(q.texture->height()) : 1.0f;
+  float s0 = src.x / tw, t0 = src.y / th, s1 = (src.x + src.w) / tw, t1 = (src.y + src.h) / th;
+  Vec2 p0 = topLeft, p1 = topLeft + u, p2 = topLeft + u + v, p3 = topLeft + v;
+  SDL_Vertex vertices[4] = {
+      {{p0.x, p0.y}, c, {s0, t0}},
+      {{p1.x, p1.y}, c, {s1, t0}},
+      {{p2.x, p2.y}, c, {s1, t1}},
+      {{p3.x, p3.y}, c, {s0, t1}},
+  };
+  const int indices[6] = {0, 1, 2, 0, 2, 3};
+  if (tex) {
+    SDL_SetTextureColorMod(tex, 255, 255, 255);
+    SDL_SetTextureAlphaMod(tex, 255);
+    SDL_SetTextureScaleMode(tex, q.filter == TextureFilter::Nearest ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+  }
+  SDL_RenderGeometry(renderer_, tex, vertices, 4, indices, 6);
+}
+
+}  // namespace ke
