@@ -1,14 +1,21 @@
 #include "persistence/PersistenceConfig.h"
 
-#include <cstdlib>
-
 #include "engine/base/Log.h"
+#include "engine/services/Config.h"
 
 namespace {
+
+// Configuration keys (environment: KESTRUNE_STORE_KEY, KESTRUNE_STORE_SENTINEL).
+constexpr const char* kKeyName = "store.key";
+constexpr const char* kSentinelName = "store.sentinel";
+constexpr const char* kDefaultKey = "qT4wMz8kLr2";
+constexpr const char* kDefaultSentinel = "<no-value/>";
 
 struct Secrets {
   std::string key;
   std::string sentinel;
+  bool fixed = false;  // set through setPersistenceSecrets; the configuration is no longer read
+  bool toldKey = false, toldSentinel = false;
 };
 
 bool usable(const std::string& s) {
@@ -19,19 +26,27 @@ bool usable(const std::string& s) {
   return true;
 }
 
-std::string fromEnvironment(const char* name, const char* fallback) {
-  const char* v = std::getenv(name);
-  if (v == nullptr) return fallback;
-  if (!usable(v)) {
-    ke::log("persistence: %s is not 1-16 printable ASCII characters; using the built-in value", name);
-    return fallback;
+std::string configured(const char* name, const char* fallback, bool& told) {
+  ke::Config& config = ke::Config::shared();
+  if (!config.isDefined(name)) config.define(name, fallback);
+  std::string v = config.get(name);
+  if (usable(v)) return v;
+  if (!told) {
+    told = true;
+    ke::log("persistence: the configured %s is not 1-16 printable ASCII characters; using the built-in one",
+            name);
   }
-  return v;
+  return fallback;
 }
 
 Secrets& secrets() {
-  static Secrets s{fromEnvironment("KESTRUNE_STORE_KEY", "qT4wMz8kLr2"),
-                   fromEnvironment("KESTRUNE_STORE_SENTINEL", "<no-value/>")};
+  static Secrets s;
+  if (!s.fixed) {
+    std::string key = configured(kKeyName, kDefaultKey, s.toldKey);
+    std::string sentinel = configured(kSentinelName, kDefaultSentinel, s.toldSentinel);
+    if (key != s.key) s.key = std::move(key);
+    if (sentinel != s.sentinel) s.sentinel = std::move(sentinel);
+  }
   return s;
 }
 
@@ -46,6 +61,8 @@ void setPersistenceSecrets(const std::string& storeKey, const std::string& missi
     ke::log("persistence: refused a store key or sentinel that is not 1-16 printable ASCII characters");
     return;
   }
-  secrets().key = storeKey;
-  secrets().sentinel = missingSentinel;
+  Secrets& s = secrets();
+  s.key = storeKey;
+  s.sentinel = missingSentinel;
+  s.fixed = true;
 }

@@ -10,6 +10,7 @@ const std::string& persistenceStoreKey();
 // read as missing. It must differ from every value the game stores (they are all numbers).
 const std::string& persistenceMissingSentinel();
 
-// Replaces both (the configuration module at start-up, tests). A value that is empty, longer than
+// Both come from ke::Config ("store.key", "store.sentinel"), read at each use. This replaces them
+// for the rest of the process (tests, a shell). A value that is empty, longer than
 // 16 bytes or not printable ASCII is refused: the current value stays and one line is logged.
 void setPersistenceSecrets(const std::string& storeKey, const std::string& missingSentinel);

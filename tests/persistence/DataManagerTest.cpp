@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/base/Log.h"
+#include "engine/services/Config.h"
 #include "persistence/Base64.h"
 #include "persistence/DataEncryptor.h"
 #include "persistence/DataManager.h"
@@ -125,15 +126,20 @@ TEST_F(DataManagerTest, SecretsNeverReachTheLog) {
   }
 }
 
-TEST_F(DataManagerTest, ConfiguredSecretsAreUsed) {
-  const std::string oldKey = persistenceStoreKey(), oldSentinel = persistenceMissingSentinel();
-  setPersistenceSecrets("Zx9Yw8Vu7Ts", "~~nothing~~");
+TEST_F(DataManagerTest, SecretsComeFromTheConfiguration) {
+  ke::Config& config = ke::Config::shared();
+  config.setOverride("store.key", "Zx9Yw8Vu7Ts");
+  config.setOverride("store.sentinel", "~~nothing~~");
   DataManager::saveData(HERO_LV_KEY, 8);
   EXPECT_EQ(DataEncryptor::getInstance()->decrypt(store().getString(HERO_LV_KEY, ""), "Zx9Yw8Vu7Ts"), "8");
+  EXPECT_EQ(DataManager::loadData(HERO_LV_KEY, 1), 8);
   EXPECT_EQ(DataManager::loadData(TU_INDEX_KEY, -1), -1);
   DataManager::encryptAndSave(TU_INDEX_KEY, "~~nothing~~");
   EXPECT_EQ(DataManager::loadData(TU_INDEX_KEY, -1), -1);
-  setPersistenceSecrets(oldKey, oldSentinel);
+
+  config.setOverride("store.key", "");  // unusable: the built-in key is used instead
+  EXPECT_FALSE(persistenceStoreKey().empty());
+  config.clearOverrides();
   EXPECT_EQ(DataManager::loadData(HERO_LV_KEY, 1), 1);  // written under the other key
 }
 

@@ -1,0 +1,139 @@
+// Game's load, autosave and offline earnings: the game state between memory and the encrypted
+// value store, and the coins earned while the game was closed.
+#include <algorithm>
+#include <string>
+
+#include "core/DataTables.h"
+#include "core/Game.h"
+#include "engine/base/Log.h"
+#include "persistence/DataManager.h"
+#include "persistence/OfflineReward.h"
+#include "persistence/StoredValue.h"
+#include "persistence/WallClock.h"
+
+namespace {
+
+std::string indexed(const char* base, int i) { return DataManager::indexedKey(base, i); }
+
+int loadIndexed(const char* base, int i, int defaultValue) {
+  return DataManager::loadData(indexed(base, i).c_str(), defaultValue);
+}
+
+// A big number as saved: decimal digits only. Anything else (only a hand-made value can be) is
+// read as 0 rather than handed to the digit parser.
+TrillionNumber loadBigNumber(const char* key) {
+  const std::string text = DataManager::loadData(key, "0");
+  TrillionNumber n;
+  if (isStoredBigNumberText(text)) {
+    n = text;
+  } else {
+    ke::log("Game: %s does not hold a number; it reads as 0", key);
+  }
+  return n;
+}
+
+int64_t loadTextInt64(const char* key, const std::string& defaultText) {
+  return storedTextToInt64(DataManager::loadData(key, defaultText.c_str()));
+}
+
+// Indexes into the tower and floor tables must stay inside them whatever the store held.
+int withinRange(const char* what, int value, int lowest, int highest) {
+  if (value >= lowest && value <= highest) return value;
+  const int fixed = std::clamp(value, lowest, highest);
+  ke::log("Game: stored %s %d is out of range; using %d", what, value, fixed);
+  return fixed;
+}
+
+int notNegative(const char* what, int value) { return withinRange(what, value, 0, value < 0 ? 0 : value); }
+
+}  // namespace
+
+void Game::readData() {
+  opFinished = DataManager::loadData(OP_FINISHED_KEY, false);
+  tuFinished = DataManager::loadData(TU_FINISHED_KEY, false);
+  tuIndex = DataManager::loadData(TU_INDEX_KEY, -1);
+
+  const int64_t now = wallClockNow();
+  const std::string nowText = int64ToStoredText(now);
+  // A first start counts as saved at this moment.
+  lastSaveTime = loadTextInt64(LAST_SAVE_TIME_KEY, nowText);
+  lastMovieAdsTime = loadTextInt64(LAST_MOVIE_ADS_TIME_KEY, nowText);
+  // The movie-ad offer's waiting time starts at the first launch.
+  if (lastMovieAdsTime == now) DataManager::encryptAndSave(LAST_MOVIE_ADS_TIME_KEY, nowText);
+
+  currTower = withinRange(CURR_TOWER_KEY, DataManager::loadData(CURR_TOWER_KEY, 0), 0, 4);
+  lastTower = withinRange(LAST_TOWER_KEY, DataManager::loadData(LAST_TOWER_KEY, 0), 0, 4);
+  currTopFloor =
+      withinRange(CURR_TOP_FLOOR_KEY, DataManager::loadData(CURR_TOP_FLOOR_KEY, 1), 1, TOTAL_FLOOR[currTower]);
+  topTower = withinRange(TOP_TOWER_KEY, DataManager::loadData(TOP_TOWER_KEY, 0), 0, 4);
+  treasureFloor =
+      withinRange(TREASURE_FLOOR_KEY, DataManager::loadData(TREASURE_FLOOR_KEY, 0), 0, TOTAL_FLOOR[currTower]);
+
+  currCoin = loadBigNumber(CURR_COIN_KEY);
+  allRdTotalCoin = loadBigNumber(ALL_RD_TOTAL_COIN_KEY);
+  currRdTotalCoin = loadBigNumber(CURR_RD_TOTAL_COIN_KEY);
+  towerTotalCoin = loadBigNumber(TOWER_TOTAL_COIN_KEY);
+
+  allRdTopTower = withinRange(ALL_RD_TOP_TOWER_KEY, DataManager::loadData(ALL_RD_TOP_TOWER_KEY, 0), 0, 4);
+  allRdTopTowerFloor = withinRange(ALL_RD_TOP_TOWER_FLOOR_KEY, DataManager::loadData(ALL_RD_TOP_TOWER_FLOOR_KEY, 1),
+                                   1, TOTAL_FLOOR[allRdTopTower]);
+  totalClearTower = notNegative(TOTAL_CLEAR_TOWER_KEY, DataManager::loadData(TOTAL_CLEAR_TOWER_KEY, 0));
+
+  totalSummonHero = loadTextInt64(TOTAL_SUMMON_HERO_KEY, "0");
+  allRdTotalPlayTime = loadTextInt64(ALL_RD_TOTAL_PLAY_TIME_KEY, "0");
+  currRdTotalPlayTime = loadTextInt64(CURR_RD_TOTAL_PLAY_TIME_KEY, "0");
+  towerTotalPlayTime = loadTextInt64(TOWER_TOTAL_PLAY_TIME_KEY, "0");
+
+  for (int job = 0; job < 9; ++job) soldierLv[job] = notNegative(SOLDIER_LV_KEY, loadIndexed(SOLDIER_LV_KEY, job, 0));
+  for (int i = 0; i < 13; ++i) magicLv[i] = notNegative(MAGIC_LV_KEY, loadIndexed(MAGIC_LV_KEY, i, 0));
+  for (int i = 0; i < 5; ++i) {
+    summonLv[i] = notNegative(SUMMON_LV_KEY, loadIndexed(SUMMON_LV_KEY, i, 0));
+    // Saved with a fraction, read back as whole seconds.
+    summonCooldown[i] = static_cast<float>(loadIndexed(SUMMON_COOLDOWN_KEY, i, 0));
+    summonActive[i] = static_cast<float>(loadIndexed(SUMMON_ACTIVE_KEY, i, 0));
+  }
+  for (int i = 0; i < 24; ++i) itemLv[i] = notNegative(ITEM_LV_KEY, loadIndexed(ITEM_LV_KEY, i, 0));
+
+  const int hero = DataManager::loadData(HERO_LV_KEY, 1);
+  heroLv = withinRange(HERO_LV_KEY, hero, 1, std::max(1, hero));
+  movieAdsHeroLv = notNegative(MOVIE_ADS_HERO_LV_KEY, DataManager::loadData(MOVIE_ADS_HERO_LV_KEY, 0));
+}
+
+void Game::autoSave() {
+  DataManager::saveInt64(LAST_SAVE_TIME_KEY, wallClockNow());
+
+  DataManager::encryptAndSave(CURR_COIN_KEY, currCoin.toNumString());
+  DataManager::encryptAndSave(ALL_RD_TOTAL_COIN_KEY, allRdTotalCoin.toNumString());
+  DataManager::encryptAndSave(CURR_RD_TOTAL_COIN_KEY, currRdTotalCoin.toNumString());
+  DataManager::encryptAndSave(TOWER_TOTAL_COIN_KEY, towerTotalCoin.toNumString());
+
+  DataManager::saveInt64(ALL_RD_TOTAL_PLAY_TIME_KEY, allRdTotalPlayTime);
+  DataManager::saveInt64(CURR_RD_TOTAL_PLAY_TIME_KEY, currRdTotalPlayTime);
+  DataManager::saveInt64(TOWER_TOTAL_PLAY_TIME_KEY, towerTotalPlayTime);
+  DataManager::saveInt64(TOTAL_SUMMON_HERO_KEY, totalSummonHero);
+
+  for (int i = 0; i < 5; ++i) {
+    DataManager::saveData(indexed(SUMMON_COOLDOWN_KEY, i).c_str(), summonCooldown[i]);
+    DataManager::saveData(indexed(SUMMON_ACTIVE_KEY, i).c_str(), summonActive[i]);
+  }
+}
+
+void Game::actionDuringSleep() {
+  // A reward video sends the app to the background; that time does not count.
+  if (movieAdsPlaying) return;
+
+  const int64_t now = wallClockNow();
+  const int64_t elapsed = now - lastSaveTime;
+  DataManager::saveInt64(LAST_SAVE_TIME_KEY, now);
+  if (elapsed < 0) return;  // the clock was set back
+
+  const float away = static_cast<float>(elapsed);
+  for (int i = 0; i < 5; ++i) {
+    summonCooldown[i] = std::max(summonCooldown[i] - away, 0.0f);
+    summonActive[i] = std::max(summonActive[i] - away, 0.0f);
+  }
+  if (elapsed <= SLEEP_MIN_SECONDS) return;
+
+  // Replaces an earlier reward that was not collected.
+  sleepCoin = sleepCoinFor(currTower, currTopFloor, std::min(elapsed, SLEEP_MAX_SECONDS), itemLv[OFFLINE_COIN_ITEM]);
+}

@@ -1,0 +1,32 @@
+#include "persistence/OfflineReward.h"
+
+#include <algorithm>
+
+#include "core/DataTables.h"
+
+int sleepRewardLevel(int currTower, int currTopFloor) {
+  // Clamped to the real towers and floors, so a damaged save cannot index past the tables or make
+  // the growth loop below run for ever.
+  const int tower = std::clamp(currTower, 0, 4);
+  int n = std::max(std::clamp(currTopFloor, 1, TOTAL_FLOOR[tower]) - 1, 1);
+  for (int t = 0; t < tower; ++t) n += TOTAL_FLOOR[t] - 5;
+  return n;
+}
+
+TrillionNumber sleepCoinPerMinute(int level) {
+  TrillionNumber c;
+  if (level <= 10) {
+    c = static_cast<int64_t>(MONSTER_COIN_DROP[std::max(level, 1) - 1]);
+    return c;
+  }
+  c = static_cast<int64_t>(MONSTER_COIN_DROP[9]);
+  for (int i = 11; i <= level; ++i) c *= 1.08f;
+  return c;
+}
+
+TrillionNumber sleepCoinFor(int currTower, int currTopFloor, int64_t seconds, int offlineItemLv) {
+  const int minutes = static_cast<int>(std::clamp<int64_t>(seconds, 0, SLEEP_MAX_SECONDS) / 60);
+  TrillionNumber coins = sleepCoinPerMinute(sleepRewardLevel(currTower, currTopFloor)) * static_cast<float>(minutes);
+  if (offlineItemLv > 0) coins *= static_cast<float>(1.0 + 0.1 * offlineItemLv);
+  return coins;
+}
