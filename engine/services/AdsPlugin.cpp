@@ -31,6 +31,11 @@ void AdsPluginRegistry::registerPlugin(const std::string& name, Factory factory)
   factories_[name] = std::move(factory);
 }
 
+void AdsPluginRegistry::unregisterPlugin(const std::string& name) {
+  loaded_.erase(name);
+  factories_.erase(name);
+}
+
 bool AdsPluginRegistry::isRegistered(const std::string& name) const { return factories_.count(name) != 0; }
 
 AdsPlugin* AdsPluginRegistry::load(const std::string& name) {

@@ -69,6 +69,8 @@ class AdsPluginRegistry {
   static AdsPluginRegistry& shared();
 
   void registerPlugin(const std::string& name, Factory factory);
+  // Forgets the registration and deletes the loaded plug-in of that name.
+  void unregisterPlugin(const std::string& name);
   bool isRegistered(const std::string& name) const;
   // The plug-in of that name, created on the first load and the same object afterwards; null
   // when no such plug-in is registered (or its factory made nothing).

@@ -1,0 +1,667 @@
+#include "SimulatedPlatform.h"
+
+#include <sys/utsname.h>
+
+#include <algorithm>
+#include <ctime>
+#include <fstream>
+#include <functional>
+#include <nlohmann/json.hpp>
+
+#include "engine/base/Files.h"
+#include "engine/base/Log.h"
+#include "engine/services/PlatformBridge.h"
+
+#ifndef KESTRUNE_VERSION
+#define KESTRUNE_VERSION "0.0.0"
+#endif
+
+namespace platform {
+
+using ke::BridgeArgs;
+using ke::BridgeValue;
+
+namespace {
+
+// "SSI" + 'V' -> "(Ljava/lang/String;Ljava/lang/String;I)V": 'S' stands for a text.
+std::string jsig(const std::string& params, char result) {
+  auto one = [](char c) { return c == 'S' ? std::string("Ljava/lang/String;") : std::string(1, c); };
+  std::string s = "(";
+  for (char c : params) s += one(c);
+  return s + ")" + one(result);
+}
+
+std::string textArg(const BridgeArgs& a, size_t i) {
+  if (i < a.size())
+    if (auto p = std::get_if<std::string>(&a[i])) return *p;
+  return "";
+}
+int32_t intArg(const BridgeArgs& a, size_t i) {
+  if (i < a.size()) {
+    if (auto p = std::get_if<int32_t>(&a[i])) return *p;
+    if (auto p = std::get_if<int64_t>(&a[i])) return static_cast<int32_t>(*p);
+  }
+  return 0;
+}
+float floatArg(const BridgeArgs& a, size_t i) {
+  if (i < a.size()) {
+    if (auto p = std::get_if<float>(&a[i])) return *p;
+    if (auto p = std::get_if<int32_t>(&a[i])) return static_cast<float>(*p);
+  }
+  return 0.0f;
+}
+bool boolArg(const BridgeArgs& a, size_t i) {
+  if (i < a.size())
+    if (auto p = std::get_if<bool>(&a[i])) return *p;
+  return false;
+}
+
+// Text from the game or a server goes into one log line: control characters become spaces.
+std::string printable(std::string s) {
+  for (auto& c : s)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = ' ';
+  if (s.size() > 300) s = s.substr(0, 300) + "...";
+  return s;
+}
+
+std::string readFirstLine(const char* path) {
+  std::ifstream in(path);
+  std::string line;
+  if (in) std::getline(in, line);
+  while (!line.empty() && (line.back() == ' ' || line.back() == '\n')) line.pop_back();
+  return line;
+}
+
+}  // namespace
+
+DeviceFacts DeviceFacts::fromMachine(bool tablet, const std::string& language) {
+  DeviceFacts d;
+  d.packageVersion = KESTRUNE_VERSION;
+  utsname u{};
+  if (::uname(&u) == 0) {
+    d.osVersion = std::string(u.sysname) + " " + u.release;
+    d.modelName = u.machine;
+  }
+  std::string product = readFirstLine("/sys/devices/virtual/dmi/id/product_name");
+  if (!product.empty()) d.modelName = product;
+  if (d.modelName.empty()) d.modelName = "desktop";
+  d.tablet = tablet;
+  d.language = language == "ja" ? "ja" : "en";
+  return d;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Simulated banner networks of the ad plug-in layer.
+
+class SimulatedBannerPlugin : public ke::AdsPlugin {
+ public:
+  SimulatedBannerPlugin(const std::string& name, std::string label) : AdsPlugin(name), label_(std::move(label)) {}
+
+  void configDeveloperInfo(const ke::AdsParams& info) override {
+    configured_ = !info.empty();
+    // The identifiers are configuration of the build: named, never shown.
+    std::string keys;
+    for (const auto& [k, v] : info) keys += (keys.empty() ? "" : ",") + k;
+    ke::log("Ads: %s configured (%s)", name().c_str(), printable(keys).c_str());
+  }
+
+  void showAds(const ke::AdsParams& info, ke::AdsPosition position) override {
+    auto& p = SimulatedPlatform::shared();
+    bool large = false;
+    for (const char* key : {"AdmobSizeEnum", "AdstirSizeEnum"})
+      if (auto it = info.find(key); it != info.end() && it->second == "2") large = true;
+    Panel panel;
+    panel.id = "banner:" + name();
+    panel.kind = PanelKind::Banner;
+    panel.title = label_ + " banner";
+    panel.detail = std::string("simulated, ") + ke::adsPositionName(position) + (configured_ ? "" : ", not configured");
+    panel.rect = p.bannerRect(position, large ? ke::Size(640, 120) : ke::Size(640, 100));
+    p.setPanel(panel);
+    reportResult(ke::kAdsReceived, "simulated banner ready");
+    reportResult(ke::kAdsShown, "simulated banner shown");
+  }
+
+  void hideAds(const ke::AdsParams&) override {
+    auto& p = SimulatedPlatform::shared();
+    if (p.hasPanel("banner:" + name())) {
+      p.removePanel("banner:" + name());
+      reportResult(ke::kAdsDismissed, "simulated banner hidden");
+    }
+  }
+
+  void spendPoints(int points) override { ke::log("Ads: %s spends %d points (simulated)", name().c_str(), points); }
+
+ private:
+  std::string label_;
+  bool configured_ = false;
+};
+
+// ---------------------------------------------------------------------------------------------
+
+SimulatedPlatform& SimulatedPlatform::shared() {
+  static SimulatedPlatform p;
+  return p;
+}
+
+void registerSimulatedPlatform(const SimulatedPlatformOptions& options) { SimulatedPlatform::shared().install(options); }
+
+void SimulatedPlatform::install(const SimulatedPlatformOptions& options) {
+  if (installed_) uninstall();
+  ke::Rect visible = visible_;
+  *this = SimulatedPlatform();
+  visible_ = visible;
+  options_ = options;
+  rewardReadyAt_ = options_.rewardPrepareSeconds;
+  installed_ = true;
+  registerBridge();
+  registerPlugins();
+  ke::log("Platform: simulated %s %s on %s, %s, language %s", options_.device.packageName.c_str(),
+          options_.device.packageVersion.c_str(), printable(options_.device.modelName).c_str(),
+          options_.device.tablet ? "tablet" : "phone", options_.device.language.c_str());
+}
+
+void SimulatedPlatform::uninstall() {
+  if (!installed_) return;
+  ke::PlatformBridge::shared().unregisterAll();
+  for (const char* name : {"AdsAdmob", "AdsAdstir"}) ke::AdsPluginRegistry::shared().unregisterPlugin(name);
+  installed_ = false;
+  panels_.clear();
+  ++revision_;
+}
+
+void SimulatedPlatform::registerPlugins() {
+  auto& reg = ke::AdsPluginRegistry::shared();
+  for (const char* name : {"AdsAdmob", "AdsAdstir"}) reg.unload(name);
+  reg.registerPlugin("AdsAdmob", [] { return std::make_unique<SimulatedBannerPlugin>("AdsAdmob", "AdMob"); });
+  reg.registerPlugin("AdsAdstir", [] { return std::make_unique<SimulatedBannerPlugin>("AdsAdstir", "AdStir"); });
+}
+
+void SimulatedPlatform::update(float dt) {
+  if (!(dt > 0.0f)) return;
+  clock_ += dt;
+  if (rewardPlaying_ && clock_ >= rewardEndsAt_) {
+    rewardPlaying_ = false;
+    rewardWatched_ = true;
+    rewardReadyAt_ = clock_ + options_.rewardPrepareSeconds;
+    removePanel("reward");
+    ke::log("Platform: reward video watched (simulated)");
+  }
+}
+
+void SimulatedPlatform::setVisibleArea(ke::Vec2 origin, ke::Size size) {
+  ke::Rect r(origin, size);
+  if (r == visible_) return;
+  visible_ = r;
+  // Panels that follow the screen are placed again.
+  for (auto& p : panels_)
+    if (p.modal) p.rect = visible_;
+  ++revision_;
+}
+
+std::vector<Panel> SimulatedPlatform::panels() const {
+  // Modal panels above everything else, each group in the order shown.
+  std::vector<Panel> out;
+  for (const auto& p : panels_)
+    if (!p.modal) out.push_back(p);
+  for (const auto& p : panels_)
+    if (p.modal) out.push_back(p);
+  return out;
+}
+
+bool SimulatedPlatform::handleTap(ke::Vec2 pt) {
+  auto ordered = panels();
+  for (auto it = ordered.rbegin(); it != ordered.rend(); ++it) {
+    if (!it->modal && !it->rect.containsPoint(pt)) continue;
+    if (it->closesOnTap) {
+      ke::log("Platform: %s closed", it->title.c_str());
+      removePanel(it->id);
+    } else if (!it->modal) {
+      ke::log("Platform: %s tapped (simulated, nothing is opened)", it->title.c_str());
+    }
+    return true;
+  }
+  return false;
+}
+
+bool SimulatedPlatform::rewardVideoPrepared() const { return !rewardPlaying_ && clock_ >= rewardReadyAt_; }
+bool SimulatedPlatform::webViewVisible() const { return hasPanel("webview"); }
+
+std::string SimulatedPlatform::notificationsFile() const {
+  std::string dir = options_.dataDir.empty() ? ke::Files::shared().writableDir() : options_.dataDir;
+  return dir + "/notifications.jsonl";
+}
+
+std::vector<std::string> SimulatedPlatform::scheduledNotificationKeys() const {
+  std::vector<std::string> keys;
+  for (const auto& [k, n] : notifications_) keys.push_back(k);
+  return keys;
+}
+
+void SimulatedPlatform::setPanel(Panel panel) {
+  if (panel.modal) panel.rect = visible_;
+  for (auto& p : panels_) {
+    if (p.id == panel.id) {
+      p = std::move(panel);
+      ++revision_;
+      return;
+    }
+  }
+  panels_.push_back(std::move(panel));
+  ++revision_;
+}
+
+void SimulatedPlatform::removePanel(const std::string& id) {
+  auto it = std::remove_if(panels_.begin(), panels_.end(), [&](const Panel& p) { return p.id == id; });
+  if (it == panels_.end()) return;
+  panels_.erase(it, panels_.end());
+  ++revision_;
+}
+
+bool SimulatedPlatform::hasPanel(const std::string& id) const {
+  return std::any_of(panels_.begin(), panels_.end(), [&](const Panel& p) { return p.id == id; });
+}
+
+ke::Rect SimulatedPlatform::bannerRect(ke::AdsPosition position, ke::Size size) const {
+  size.width = std::min(size.width, visible_.size.width);
+  float left = visible_.minX(), right = visible_.maxX() - size.width;
+  float midX = visible_.midX() - size.width * 0.5f;
+  float bottom = visible_.minY(), top = visible_.maxY() - size.height;
+  float midY = visible_.midY() - size.height * 0.5f;
+  switch (position) {
+    case ke::AdsPosition::Center: return {midX, midY, size.width, size.height};
+    case ke::AdsPosition::Top: return {midX, top, size.width, size.height};
+    case ke::AdsPosition::TopLeft: return {left, top, size.width, size.height};
+    case ke::AdsPosition::TopRight: return {right, top, size.width, size.height};
+    case ke::AdsPosition::Bottom: return {midX, bottom, size.width, size.height};
+    case ke::AdsPosition::BottomLeft: return {left, bottom, size.width, size.height};
+    case ke::AdsPosition::BottomRight: return {right, bottom, size.width, size.height};
+  }
+  return {midX, bottom, size.width, size.height};
+}
+
+void SimulatedPlatform::showInterstitial(const std::string& network) {
+  Panel p;
+  p.id = "interstitial";
+  p.kind = PanelKind::Interstitial;
+  p.title = network + " interstitial";
+  p.detail = "simulated - tap to close";
+  p.modal = true;
+  p.closesOnTap = true;
+  setPanel(p);
+  ke::log("Platform: %s interstitial shown (simulated)", network.c_str());
+}
+
+void SimulatedPlatform::appendNotificationLine(const std::string& jsonLine) {
+  std::string path = notificationsFile();
+  std::ofstream out(path, std::ios::app | std::ios::binary);
+  if (!out) {
+    ke::log("Platform: cannot write %s", path.c_str());
+    return;
+  }
+  out << jsonLine << '\n';
+}
+
+void SimulatedPlatform::refreshWebViewAdPanel(int slot) {
+  if (slot < 0 || static_cast<size_t>(slot) >= webViewAds_.size()) return;
+  const WebViewAdSlot& s = webViewAds_[static_cast<size_t>(slot)];
+  std::string id = "webviewad:" + std::to_string(slot);
+  if (!s.shown || !s.posSet || s.size.empty()) {
+    removePanel(id);
+    return;
+  }
+  Panel p;
+  p.id = id;
+  p.kind = PanelKind::WebViewAd;
+  p.title = "Web-view ad " + std::to_string(slot);
+  p.detail = "simulated";
+  p.rect = ke::Rect(s.centre.x - s.size.width * 0.5f, s.centre.y - s.size.height * 0.5f, s.size.width, s.size.height);
+  // Placed every frame by the game: only a real move counts as a change.
+  for (const auto& existing : panels_)
+    if (existing.id == id && existing.rect == p.rect) return;
+  setPanel(p);
+}
+
+// ---------------------------------------------------------------------------------------------
+
+void SimulatedPlatform::registerBridge() {
+  auto& bridge = ke::PlatformBridge::shared();
+  auto reg = [&bridge](const char* name, const std::string& sig, std::function<BridgeValue(const BridgeArgs&)> fn) {
+    bridge.registerMethod(kCommonFunctionClass, name, sig, std::move(fn));
+  };
+  // A method whose whole desktop side is one log line.
+  auto logOnly = [&reg](const char* name, const std::string& params, const char* what) {
+    std::string line = what;
+    reg(name, jsig(params, 'V'), [line](const BridgeArgs&) {
+      ke::log("Platform: %s (simulated)", line.c_str());
+      return BridgeValue{};
+    });
+  };
+  const DeviceFacts& dev = options_.device;
+
+  // --- device facts ---
+  reg("getPackageName", jsig("", 'S'), [dev](const BridgeArgs&) { return BridgeValue{dev.packageName}; });
+  reg("getPackageVersion", jsig("", 'S'), [dev](const BridgeArgs&) { return BridgeValue{dev.packageVersion}; });
+  reg("getOSVersion", jsig("", 'S'), [dev](const BridgeArgs&) { return BridgeValue{dev.osVersion}; });
+  reg("getModelName", jsig("", 'S'), [dev](const BridgeArgs&) { return BridgeValue{dev.modelName}; });
+  reg("getApplicationLanguage", jsig("", 'S'), [dev](const BridgeArgs&) { return BridgeValue{dev.language}; });
+  reg("getCurrentTime", jsig("", 'J'),
+      [](const BridgeArgs&) { return BridgeValue{static_cast<int64_t>(std::time(nullptr))}; });
+  reg("isTablet", jsig("", 'Z'), [dev](const BridgeArgs&) { return BridgeValue{dev.tablet}; });
+  // No phone apps live on a desktop: every advertised app counts as not installed.
+  reg("isAppInstalled", jsig("S", 'Z'), [](const BridgeArgs&) { return BridgeValue{false}; });
+
+  // --- dialogs and interstitials ---
+  reg("showDialogAds", jsig("SSSSS", 'V'), [this](const BridgeArgs& a) {
+    Panel p;
+    p.id = "dialog";
+    p.kind = PanelKind::Dialog;
+    p.title = textArg(a, 0);
+    p.detail = textArg(a, 1) + "   [" + textArg(a, 2) + "] [" + textArg(a, 3) + "]";
+    p.modal = true;
+    p.closesOnTap = true;
+    setPanel(p);
+    ke::log("Platform: dialog ad shown for %s (simulated)", printable(textArg(a, 4)).c_str());
+    return BridgeValue{};
+  });
+  reg("showAidSDKDialog", jsig("", 'V'), [this](const BridgeArgs&) {
+    Panel p;
+    p.id = "dialog";
+    p.kind = PanelKind::Dialog;
+    p.title = "AidSDK dialog";
+    p.detail = "simulated - tap to close";
+    p.modal = true;
+    p.closesOnTap = true;
+    setPanel(p);
+    return BridgeValue{};
+  });
+  logOnly("initAidSDK", "S", "AidSDK ready");
+  logOnly("startAidSDKLoading", "", "AidSDK loading started");
+  logOnly("stopAidSDKLoading", "", "AidSDK loading stopped");
+  logOnly("initNendInterstitial", "SS", "Nend interstitial ready");
+  reg("showNendInterstitial", jsig("", 'V'), [this](const BridgeArgs&) {
+    showInterstitial("Nend");
+    return BridgeValue{};
+  });
+  // The token and secret are credentials: they stay out of the log.
+  reg("showPlayHaven", jsig("SSS", 'V'), [this](const BridgeArgs& a) {
+    showInterstitial("PlayHaven " + printable(textArg(a, 2)));
+    return BridgeValue{};
+  });
+  logOnly("initAdfurikunInterstitial", "S", "Adfurikun interstitial ready");
+  reg("showAdfurikunInterstitial", jsig("", 'V'), [this](const BridgeArgs&) {
+    showInterstitial("Adfurikun");
+    return BridgeValue{};
+  });
+  logOnly("initAppFlood", "SS", "AppFlood ready");
+  reg("showAppFloodFullScreen", jsig("", 'V'), [this](const BridgeArgs&) {
+    showInterstitial("AppFlood");
+    return BridgeValue{};
+  });
+  logOnly("initAmazon", "SZ", "Amazon ads ready");
+  reg("showAmazonDialog", jsig("", 'V'), [this](const BridgeArgs&) {
+    showInterstitial("Amazon");
+    return BridgeValue{};
+  });
+  logOnly("showAmazon", "", "Amazon banner shown");
+  logOnly("hideAmazon", "", "Amazon banner hidden");
+
+  // --- web view, icons and links ---
+  logOnly("initWebView", "", "web view ready");
+  reg("hideWebView", jsig("", 'V'), [this](const BridgeArgs&) {
+    removePanel("webview");
+    return BridgeValue{};
+  });
+  reg("isWebViewVisible", jsig("", 'Z'), [this](const BridgeArgs&) { return BridgeValue{webViewVisible()}; });
+  reg("preLoadUrl", jsig("S", 'V'), [this](const BridgeArgs& a) {
+    preloadedUrl_ = textArg(a, 0);
+    ke::log("Platform: page preloaded: %s (simulated)", printable(preloadedUrl_).c_str());
+    return BridgeValue{};
+  });
+  reg("isUrlPreLoaded", jsig("", 'Z'), [this](const BridgeArgs&) { return BridgeValue{!preloadedUrl_.empty()}; });
+  reg("showPreLoadedUrl", jsig("", 'V'), [this](const BridgeArgs&) {
+    Panel p;
+    p.id = "webview";
+    p.kind = PanelKind::WebView;
+    p.title = "Web view";
+    p.detail = printable(preloadedUrl_) + " - tap to close";
+    p.modal = true;
+    p.closesOnTap = true;
+    setPanel(p);
+    return BridgeValue{};
+  });
+  // Never opened and never handed to a shell: the address only reaches the log.
+  reg("openUrl", jsig("SZ", 'V'), [](const BridgeArgs& a) {
+    ke::log("Platform: openUrl %s (not opened on the desktop)", printable(textArg(a, 0)).c_str());
+    return BridgeValue{};
+  });
+  logOnly("initWebViewIcon", "", "web-view icons ready");
+  auto iconPanel = [this]() {
+    if (!webViewIconsShown_) {
+      removePanel("webviewicons");
+      return;
+    }
+    Panel p;
+    p.id = "webviewicons";
+    p.kind = PanelKind::IconAds;
+    p.title = "Icon ads";
+    p.detail = "simulated";
+    p.rect = bannerRect(webViewIconGravity_ == 1 ? ke::AdsPosition::Top : ke::AdsPosition::Bottom, ke::Size(400, 80));
+    setPanel(p);
+  };
+  reg("showWebViewIcon", jsig("", 'V'), [this, iconPanel](const BridgeArgs&) {
+    webViewIconsShown_ = true;
+    iconPanel();
+    return BridgeValue{};
+  });
+  reg("hideWebViewIcon", jsig("", 'V'), [this, iconPanel](const BridgeArgs&) {
+    webViewIconsShown_ = false;
+    iconPanel();
+    return BridgeValue{};
+  });
+  reg("setWebViewGravity", jsig("I", 'V'), [this, iconPanel](const BridgeArgs& a) {
+    webViewIconGravity_ = intArg(a, 0);
+    iconPanel();
+    return BridgeValue{};
+  });
+
+  // --- web-view ad slots (the slot comes last in these signatures) ---
+  reg("initWebViewAds", jsig("IZ", 'V'), [this](const BridgeArgs& a) {
+    int count = std::clamp(intArg(a, 0), 0, 16);
+    for (size_t i = 0; i < webViewAds_.size(); ++i) removePanel("webviewad:" + std::to_string(i));
+    webViewAds_.assign(static_cast<size_t>(count), WebViewAdSlot{});
+    ke::log("Platform: %d web-view ad slots ready (simulated)", count);
+    return BridgeValue{};
+  });
+  auto slotOf = [this](int slot) -> WebViewAdSlot* {
+    if (slot < 0 || static_cast<size_t>(slot) >= webViewAds_.size()) return nullptr;
+    return &webViewAds_[static_cast<size_t>(slot)];
+  };
+  reg("setWebViewAdsUrl", jsig("SI", 'V'), [this, slotOf](const BridgeArgs& a) {
+    if (auto* s = slotOf(intArg(a, 1))) s->url = textArg(a, 0);
+    return BridgeValue{};
+  });
+  reg("setWebViewAdsSize", jsig("FFI", 'V'), [this, slotOf](const BridgeArgs& a) {
+    int slot = intArg(a, 2);
+    if (auto* s = slotOf(slot)) {
+      s->size = ke::Size(std::max(0.0f, floatArg(a, 0)), std::max(0.0f, floatArg(a, 1)));
+      s->sizeSet = true;
+      refreshWebViewAdPanel(slot);
+    }
+    return BridgeValue{};
+  });
+  reg("setWebViewAdsPos", jsig("FFI", 'V'), [this, slotOf](const BridgeArgs& a) {
+    int slot = intArg(a, 2);
+    if (auto* s = slotOf(slot)) {
+      s->centre = ke::Vec2(floatArg(a, 0), floatArg(a, 1));
+      s->posSet = true;
+      refreshWebViewAdPanel(slot);
+    }
+    return BridgeValue{};
+  });
+  reg("showWebViewAds", jsig("I", 'V'), [this, slotOf](const BridgeArgs& a) {
+    int slot = intArg(a, 0);
+    if (auto* s = slotOf(slot)) {
+      s->shown = true;
+      refreshWebViewAdPanel(slot);
+    }
+    return BridgeValue{};
+  });
+  reg("hideWebViewAds", jsig("I", 'V'), [this, slotOf](const BridgeArgs& a) {
+    int slot = intArg(a, 0);
+    if (auto* s = slotOf(slot)) {
+      s->shown = false;
+      refreshWebViewAdPanel(slot);
+    }
+    return BridgeValue{};
+  });
+
+  // --- AdStir banner through the bridge ---
+  logOnly("initAdStir", "", "AdStir ready");
+  auto adStirPanel = [this](bool visible) {
+    if (!visible || !adStirBannerCreated_) {
+      removePanel("banner:adstir-bridge");
+      return;
+    }
+    Panel p;
+    p.id = "banner:adstir-bridge";
+    p.kind = PanelKind::Banner;
+    p.title = "AdStir banner";
+    p.detail = "simulated, " + adStirGravity_;
+    p.rect = bannerRect(adStirGravity_ == "top" ? ke::AdsPosition::Top : ke::AdsPosition::Bottom, ke::Size(640, 100));
+    setPanel(p);
+  };
+  reg("showAdStirBanner", jsig("SSSI", 'V'), [this, adStirPanel](const BridgeArgs& a) {
+    adStirBannerCreated_ = true;
+    adStirGravity_ = textArg(a, 2) == "top" ? "top" : "bottom";
+    adStirPanel(true);
+    return BridgeValue{};
+  });
+  reg("showAdStirAds", jsig("Z", 'V'), [adStirPanel](const BridgeArgs& a) {
+    adStirPanel(boolArg(a, 0));
+    return BridgeValue{};
+  });
+  reg("removeAdStir", jsig("", 'V'), [this, adStirPanel](const BridgeArgs&) {
+    adStirBannerCreated_ = false;
+    adStirPanel(false);
+    return BridgeValue{};
+  });
+
+  // --- reward video ---
+  logOnly("initAdfurikunReward", "S", "reward video network ready");
+  reg("isAdfurikunVideoPrepared", jsig("", 'Z'), [this](const BridgeArgs&) { return BridgeValue{rewardVideoPrepared()}; });
+  reg("isAdfurikunVideoShown", jsig("", 'Z'), [this](const BridgeArgs&) { return BridgeValue{rewardWatched_}; });
+  reg("resetMovieReward", jsig("", 'V'), [this](const BridgeArgs&) {
+    rewardWatched_ = false;
+    return BridgeValue{};
+  });
+  reg("showAdfurikunVedio", jsig("", 'V'), [this](const BridgeArgs&) {
+    if (!rewardVideoPrepared()) {
+      ke::log("Platform: no reward video ready yet (simulated)");
+      return BridgeValue{};
+    }
+    rewardPlaying_ = true;
+    rewardEndsAt_ = clock_ + options_.rewardPlaySeconds;
+    Panel p;
+    p.id = "reward";
+    p.kind = PanelKind::RewardVideo;
+    p.title = "Reward video";
+    p.detail = "simulated - plays for a few seconds";
+    p.modal = true;
+    setPanel(p);
+    ke::log("Platform: reward video playing (simulated)");
+    return BridgeValue{};
+  });
+
+  // --- sharing ---
+  logOnly("initGameShare", "", "sharing ready");
+  reg("setGameShareInfo", jsig("SSSS", 'V'), [this](const BridgeArgs& a) {
+    share_ = {textArg(a, 0), textArg(a, 1), textArg(a, 2), textArg(a, 3)};
+    return BridgeValue{};
+  });
+  for (const char* target : {"", "Mail", "Twitter", "Facebook", "Line"}) {
+    std::string name = std::string("showGameShare") + target;
+    std::string where = *target ? target : "chooser";
+    reg(name.c_str(), jsig("", 'V'), [this, where](const BridgeArgs&) {
+      ke::log("Platform: share to %s: \"%s\" \"%s\" %s image %s (simulated)", where.c_str(),
+              printable(share_.title).c_str(), printable(share_.description).c_str(), printable(share_.url).c_str(),
+              printable(share_.image).c_str());
+      shared_ = true;
+      return BridgeValue{};
+    });
+  }
+  reg("isGameShared", jsig("", 'Z'), [this](const BridgeArgs&) { return BridgeValue{shared_}; });
+  reg("resetGameShared", jsig("", 'V'), [this](const BridgeArgs&) {
+    shared_ = false;
+    return BridgeValue{};
+  });
+
+  // --- notifications ---
+  reg("scheduleNotification", jsig("SSIIZI", 'V'), [this](const BridgeArgs& a) {
+    Notification n{textArg(a, 0), intArg(a, 2), intArg(a, 3), intArg(a, 5), boolArg(a, 4)};
+    std::string key = textArg(a, 1);
+    notifications_[key] = n;
+    nlohmann::json line = {{"event", "schedule"}, {"key", key},           {"message", n.message},
+                           {"delayMinutes", n.delayMinutes}, {"extra", n.extra}, {"repeat", n.repeat},
+                           {"intervalMinutes", n.intervalMinutes}, {"at", static_cast<int64_t>(std::time(nullptr))}};
+    appendNotificationLine(line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+    ke::log("Platform: notification %s scheduled in %d minutes%s: %s", printable(key).c_str(), n.delayMinutes,
+            n.repeat ? (", every " + std::to_string(n.intervalMinutes) + " minutes").c_str() : "",
+            printable(n.message).c_str());
+    return BridgeValue{};
+  });
+  reg("isNotificationScheduled", jsig("S", 'Z'),
+      [this](const BridgeArgs& a) { return BridgeValue{notifications_.count(textArg(a, 0)) != 0}; });
+  reg("getScheduledNotifications", jsig("", 'S'), [this](const BridgeArgs&) {
+    nlohmann::json keys = nlohmann::json::array();
+    for (const auto& [k, n] : notifications_) keys.push_back(k);
+    return BridgeValue{keys.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)};
+  });
+  reg("cancelNotification", jsig("S", 'V'), [this](const BridgeArgs& a) {
+    std::string key = textArg(a, 0);
+    notifications_.erase(key);
+    nlohmann::json line = {{"event", "cancel"}, {"key", key}, {"at", static_cast<int64_t>(std::time(nullptr))}};
+    appendNotificationLine(line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+    ke::log("Platform: notification %s cancelled", printable(key).c_str());
+    return BridgeValue{};
+  });
+  reg("cancelAllNotifications", jsig("", 'V'), [this](const BridgeArgs&) {
+    notifications_.clear();
+    nlohmann::json line = {{"event", "cancelAll"}, {"at", static_cast<int64_t>(std::time(nullptr))}};
+    appendNotificationLine(line.dump());
+    ke::log("Platform: all notifications cancelled");
+    return BridgeValue{};
+  });
+
+  // --- play services ---
+  logOnly("initPlayServices", "", "play services ready");
+  reg("signInGooglePlayServices", jsig("", 'V'), [this](const BridgeArgs&) {
+    signedIn_ = true;
+    ke::log("Platform: signed in to play services (simulated)");
+    return BridgeValue{};
+  });
+  reg("signOutGooglePlayServices", jsig("", 'V'), [this](const BridgeArgs&) {
+    signedIn_ = false;
+    ke::log("Platform: signed out of play services (simulated)");
+    return BridgeValue{};
+  });
+  reg("hasSignedInGooglePlayServices", jsig("", 'Z'), [this](const BridgeArgs&) { return BridgeValue{signedIn_}; });
+  reg("showLeaderboard", jsig("S", 'V'), [](const BridgeArgs& a) {
+    ke::log("Platform: leaderboard %s shown (simulated)", printable(textArg(a, 0)).c_str());
+    return BridgeValue{};
+  });
+  reg("addRanking", jsig("IS", 'V'), [](const BridgeArgs& a) {
+    ke::log("Platform: score %d sent to leaderboard %s (simulated)", intArg(a, 0), printable(textArg(a, 1)).c_str());
+    return BridgeValue{};
+  });
+  logOnly("showAchievements", "", "achievements shown");
+  reg("addAchievement", jsig("S", 'V'), [](const BridgeArgs& a) {
+    ke::log("Platform: achievement %s unlocked (simulated)", printable(textArg(a, 0)).c_str());
+    return BridgeValue{};
+  });
+  reg("addAchievementWithPercentage", jsig("SI", 'V'), [](const BridgeArgs& a) {
+    ke::log("Platform: achievement %s at %d%% (simulated)", printable(textArg(a, 0)).c_str(), intArg(a, 1));
+    return BridgeValue{};
+  });
+}
+
+}  // namespace platform

@@ -1,0 +1,143 @@
+#pragma once
+// The desktop side of the native bridge and of the ad plug-ins, shared by the desktop and the
+// headless shells. What a phone's SDKs would do is simulated visibly and safely:
+//   - device facts from the build and the machine, tablet and language from the shell's flags;
+//   - banners, interstitials, dialogs, the web view and the web-view ad slots as labelled
+//     placeholder panels (design-space rectangles the shell draws over the running scene);
+//   - a reward video that is ready a few seconds after start, plays as a labelled overlay for
+//     about five seconds and then reports "watched" until reset;
+//   - notifications appended to notifications.jsonl in the data folder and logged;
+//   - sharing logged; openUrl logged and never opened or handed to a shell.
+// Identifiers and keys the game passes to the ad networks are configuration values and are
+// never logged. Everything runs on the main thread.
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/base/Geometry.h"
+#include "engine/services/AdsPlugin.h"
+
+namespace platform {
+
+// The class whose static methods the game calls.
+inline constexpr const char* kCommonFunctionClass = "com/pellvane/gameengine/CommonFunction";
+
+struct DeviceFacts {
+  std::string packageName = "com.pellvane.kestrune";
+  std::string packageVersion;  // the build's version
+  std::string osVersion;       // "Linux 6.1.0" from uname
+  std::string modelName;       // the machine's product name, else its architecture
+  bool tablet = false;
+  std::string language = "en";  // "ja" or "en"
+  // The build and the machine, with the given tablet flag and language.
+  static DeviceFacts fromMachine(bool tablet, const std::string& language);
+};
+
+struct SimulatedPlatformOptions {
+  DeviceFacts device;
+  std::string dataDir;  // where notifications.jsonl goes; "" = Files::shared().writableDir()
+  float rewardPrepareSeconds = 3.0f;
+  float rewardPlaySeconds = 5.0f;
+};
+
+enum class PanelKind { Banner, IconAds, WebViewAd, Interstitial, Dialog, WebView, RewardVideo };
+
+struct Panel {
+  std::string id;     // "banner:AdsAdmob", "webviewad:0", "interstitial", "reward" ...
+  PanelKind kind = PanelKind::Banner;
+  std::string title;  // first line of the label
+  std::string detail; // second line (may be empty)
+  ke::Rect rect;      // design space
+  bool modal = false; // covers the screen and takes every tap
+  bool closesOnTap = false;
+};
+
+class SimulatedPlatform {
+ public:
+  static SimulatedPlatform& shared();
+
+  // Registers every bridge method of the class above and the "AdsAdmob" and "AdsAdstir" ad
+  // plug-ins, and starts from a clean state. Installing again replaces the earlier install.
+  void install(const SimulatedPlatformOptions& options);
+  // Removes what install registered.
+  void uninstall();
+  bool installed() const { return installed_; }
+
+  // Advances the simulated time (the shell's frame time): the reward video's timers.
+  void update(float dt);
+  // The part of design space on screen, for placing banners and full-screen panels.
+  void setVisibleArea(ke::Vec2 origin, ke::Size size);
+  ke::Rect visibleArea() const { return visible_; }
+
+  // The panels to draw, bottom first. Changes bump revision().
+  std::vector<Panel> panels() const;
+  uint64_t revision() const { return revision_; }
+  // A tap (touch began) at a design point: true when a panel took it, and then the game must
+  // not see that touch. A tap on a panel that closes on tap closes it.
+  bool handleTap(ke::Vec2 designPoint);
+
+  // State, as the bridge reports it.
+  bool rewardVideoPrepared() const;
+  bool rewardVideoPlaying() const { return rewardPlaying_; }
+  bool rewardVideoWatched() const { return rewardWatched_; }
+  bool webViewVisible() const;
+  const DeviceFacts& device() const { return options_.device; }
+  std::string notificationsFile() const;
+  std::vector<std::string> scheduledNotificationKeys() const;
+
+ private:
+  friend class SimulatedBannerPlugin;
+  void registerBridge();
+  void registerPlugins();
+  void setPanel(Panel panel);
+  void removePanel(const std::string& id);
+  bool hasPanel(const std::string& id) const;
+  ke::Rect bannerRect(ke::AdsPosition position, ke::Size size) const;
+  ke::Rect fullScreen() const { return visible_; }
+  void showInterstitial(const std::string& network);
+  void appendNotificationLine(const std::string& jsonLine);
+  void refreshWebViewAdPanel(int slot);
+
+  struct Notification {
+    std::string message;
+    int delayMinutes = 0, extra = 0, intervalMinutes = 0;
+    bool repeat = false;
+  };
+  struct WebViewAdSlot {
+    std::string url;
+    ke::Size size;
+    ke::Vec2 centre;
+    bool sizeSet = false, posSet = false, shown = false;
+  };
+
+  bool installed_ = false;
+  SimulatedPlatformOptions options_;
+  ke::Rect visible_{0, 0, 640, 960};
+  std::vector<Panel> panels_;
+  uint64_t revision_ = 0;
+
+  double clock_ = 0;           // seconds of update() since install
+  double rewardReadyAt_ = 0;   // when the next video is ready
+  double rewardEndsAt_ = 0;
+  bool rewardPlaying_ = false;
+  bool rewardWatched_ = false;
+
+  std::string preloadedUrl_;
+  bool webViewIconsShown_ = false;
+  int webViewIconGravity_ = 0;
+  std::vector<WebViewAdSlot> webViewAds_;
+  bool adStirBannerCreated_ = false;
+  std::string adStirGravity_ = "bottom";
+  struct ShareInfo {
+    std::string title, description, url, image;
+  } share_;
+  bool shared_ = false;
+  bool signedIn_ = false;
+  std::map<std::string, Notification> notifications_;
+};
+
+// Shorthand for the shells: installs the simulated platform with these options.
+void registerSimulatedPlatform(const SimulatedPlatformOptions& options);
+
+}  // namespace platform

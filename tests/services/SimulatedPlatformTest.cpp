@@ -1,0 +1,241 @@
+#include "SimulatedPlatform.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "TestSupport.h"
+#include "engine/services/PlatformBridge.h"
+
+namespace {
+
+using ke::BridgeValue;
+using platform::SimulatedPlatform;
+
+const std::string S = "Ljava/lang/String;";
+
+class SimulatedPlatformTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::SimulatedPlatformOptions o;
+    o.device = platform::DeviceFacts::fromMachine(true, "ja");
+    o.dataDir = dir_.path();
+    platform::registerSimulatedPlatform(o);
+    sim().setVisibleArea({0, 0}, {640, 1136});
+  }
+  void TearDown() override {
+    sim().uninstall();
+    ke::PlatformBridge::shared().clearRecordedCalls();
+  }
+  static SimulatedPlatform& sim() { return SimulatedPlatform::shared(); }
+  static std::optional<BridgeValue> call(const std::string& name, const std::string& sig, ke::BridgeArgs args = {}) {
+    return ke::PlatformBridge::shared().call(platform::kCommonFunctionClass, name, sig, args);
+  }
+  static bool callBool(const std::string& name) {
+    auto r = call(name, "()Z");
+    return r && std::get<bool>(*r);
+  }
+  static std::string callText(const std::string& name) {
+    auto r = call(name, "()" + S);
+    return r ? std::get<std::string>(*r) : "";
+  }
+  static const platform::Panel* panel(const std::string& id) {
+    static std::vector<platform::Panel> last;
+    last = sim().panels();
+    for (const auto& p : last)
+      if (p.id == id) return &p;
+    return nullptr;
+  }
+  kst::TempDir dir_;
+};
+
+TEST_F(SimulatedPlatformTest, DeviceFactsComeFromTheBuildMachineAndFlags) {
+  EXPECT_EQ(callText("getPackageName"), "com.pellvane.kestrune");
+  EXPECT_FALSE(callText("getPackageVersion").empty());
+  EXPECT_EQ(callText("getOSVersion").rfind("Linux ", 0), 0u);
+  EXPECT_FALSE(callText("getModelName").empty());
+  EXPECT_EQ(callText("getApplicationLanguage"), "ja");
+  EXPECT_TRUE(callBool("isTablet"));
+  auto installed = call("isAppInstalled", "(" + S + ")Z", {std::string("kestrune2://")});
+  ASSERT_TRUE(installed.has_value());
+  EXPECT_FALSE(std::get<bool>(*installed));
+  auto now = call("getCurrentTime", "()J");
+  ASSERT_TRUE(now.has_value());
+  EXPECT_GT(std::get<int64_t>(*now), 1700000000);
+
+  // Methods the desktop has no side for stay unregistered: the caller takes its default.
+  EXPECT_FALSE(call("hasAdColonyVideo", "()Z").has_value());
+  sim().uninstall();
+  EXPECT_FALSE(call("isTablet", "()Z").has_value());
+  EXPECT_EQ(ke::AdsPluginRegistry::shared().load("AdsAdmob"), nullptr);
+}
+
+TEST_F(SimulatedPlatformTest, RewardVideoIsPreparedPlaysAndReportsWatchedUntilReset) {
+  EXPECT_FALSE(callBool("isAdfurikunVideoPrepared"));
+  call("showAdfurikunVedio", "()V");  // not ready: nothing plays
+  EXPECT_FALSE(sim().rewardVideoPlaying());
+  sim().update(2.9f);
+  EXPECT_FALSE(callBool("isAdfurikunVideoPrepared"));
+  sim().update(0.2f);
+  EXPECT_TRUE(callBool("isAdfurikunVideoPrepared"));
+
+  call("showAdfurikunVedio", "()V");
+  ASSERT_NE(panel("reward"), nullptr);
+  EXPECT_TRUE(panel("reward")->modal);
+  EXPECT_FALSE(callBool("isAdfurikunVideoPrepared"));
+  EXPECT_TRUE(sim().handleTap({10, 10}));  // the overlay takes taps and does not close on them
+  EXPECT_NE(panel("reward"), nullptr);
+  for (int i = 0; i < 290; ++i) sim().update(1.0f / 60);
+  EXPECT_FALSE(callBool("isAdfurikunVideoShown"));
+  for (int i = 0; i < 20; ++i) sim().update(1.0f / 60);
+  EXPECT_TRUE(callBool("isAdfurikunVideoShown"));
+  EXPECT_EQ(panel("reward"), nullptr);
+  sim().update(10.0f);
+  EXPECT_TRUE(callBool("isAdfurikunVideoShown"));  // stays until reset
+  call("resetMovieReward", "()V");
+  EXPECT_FALSE(callBool("isAdfurikunVideoShown"));
+  EXPECT_TRUE(callBool("isAdfurikunVideoPrepared"));
+}
+
+TEST_F(SimulatedPlatformTest, WebViewAdSlotsTakeTheirArgumentsSlotLast) {
+  call("initWebViewAds", "(IZ)V", {int32_t{3}, false});
+  call("setWebViewAdsSize", "(FFI)V", {560.0f, 160.0f, int32_t{0}});
+  call("setWebViewAdsSize", "(FFI)V", {0.0f, 0.0f, int32_t{1}});
+  call("setWebViewAdsUrl", "(" + S + "I)V", {std::string("http://ads.invalid/floor.php"), int32_t{0}});
+  call("setWebViewAdsPos", "(FFI)V", {320.0f, 300.0f, int32_t{0}});
+  call("setWebViewAdsPos", "(FFI)V", {320.0f, 500.0f, int32_t{1}});
+  EXPECT_EQ(panel("webviewad:0"), nullptr);  // not shown yet
+  call("showWebViewAds", "(I)V", {int32_t{0}});
+  call("showWebViewAds", "(I)V", {int32_t{1}});
+  call("showWebViewAds", "(I)V", {int32_t{7}});  // no such slot: ignored
+  ASSERT_NE(panel("webviewad:0"), nullptr);
+  EXPECT_EQ(panel("webviewad:0")->rect, ke::Rect(40, 220, 560, 160));
+  EXPECT_EQ(panel("webviewad:1"), nullptr);  // a slot of size zero shows nothing
+
+  uint64_t rev = sim().revision();
+  call("setWebViewAdsPos", "(FFI)V", {320.0f, 300.0f, int32_t{0}});  // placed again, same place
+  EXPECT_EQ(sim().revision(), rev);
+  call("setWebViewAdsPos", "(FFI)V", {320.0f, 310.0f, int32_t{0}});
+  EXPECT_EQ(panel("webviewad:0")->rect.origin.y, 230.0f);
+  EXPECT_TRUE(sim().handleTap({320, 310}));   // a tap on the slot does not reach the game
+  EXPECT_FALSE(sim().handleTap({320, 800}));  // elsewhere it does
+  call("hideWebViewAds", "(I)V", {int32_t{0}});
+  EXPECT_EQ(panel("webviewad:0"), nullptr);
+}
+
+TEST_F(SimulatedPlatformTest, InterstitialsDialogsAndTheWebViewCloseOnATap) {
+  struct Case {
+    const char* method;
+    std::string sig;
+    ke::BridgeArgs args;
+    const char* id;
+  } cases[] = {
+      {"showNendInterstitial", "()V", {}, "interstitial"},
+      {"showPlayHaven", "(" + S + S + S + ")V", {std::string("t"), std::string("s"), std::string("kestruneads")}, "interstitial"},
+      {"showAidSDKDialog", "()V", {}, "dialog"},
+      {"showDialogAds", "(" + S + S + S + S + S + ")V",
+       {std::string("お知らせ"), std::string("msg"), std::string("CANCEL"), std::string("INSTALL"), std::string("x.invalid")},
+       "dialog"},
+      {"showPreLoadedUrl", "()V", {}, "webview"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.method);
+    call(c.method, c.sig, c.args);
+    const platform::Panel* p = panel(c.id);
+    ASSERT_NE(p, nullptr);
+    EXPECT_TRUE(p->modal);
+    EXPECT_EQ(p->rect, ke::Rect(0, 0, 640, 1136));
+    EXPECT_FALSE(p->title.empty());
+    EXPECT_TRUE(sim().handleTap({5, 5}));
+    EXPECT_EQ(panel(c.id), nullptr);
+    EXPECT_FALSE(sim().handleTap({5, 5}));
+  }
+  call("showPreLoadedUrl", "()V");
+  EXPECT_TRUE(callBool("isWebViewVisible"));
+  call("hideWebView", "()V");
+  EXPECT_FALSE(callBool("isWebViewVisible"));
+}
+
+TEST_F(SimulatedPlatformTest, NotificationsGoToAJsonLinesFileAndTheLog) {
+  kst::LogCapture logs;
+  const std::string message = "勇者「快点改名吧。」";
+  call("scheduleNotification", "(" + S + S + "IIZI)V",
+       {message, std::string("DAILY_2100"), int32_t{1290}, int32_t{0}, true, int32_t{1440}});
+  auto scheduled = call("isNotificationScheduled", "(" + S + ")Z", {std::string("DAILY_2100")});
+  ASSERT_TRUE(scheduled.has_value());
+  EXPECT_TRUE(std::get<bool>(*scheduled));
+  EXPECT_EQ(callText("getScheduledNotifications"), "[\"DAILY_2100\"]");
+  call("cancelAllNotifications", "()V");
+  EXPECT_TRUE(sim().scheduledNotificationKeys().empty());
+
+  std::ifstream in(dir_.file("notifications.jsonl"));
+  std::string line;
+  std::vector<nlohmann::json> lines;
+  while (std::getline(in, line)) lines.push_back(nlohmann::json::parse(line));
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0]["event"], "schedule");
+  EXPECT_EQ(lines[0]["key"], "DAILY_2100");
+  EXPECT_EQ(lines[0]["message"], message);
+  EXPECT_EQ(lines[0]["delayMinutes"], 1290);
+  EXPECT_EQ(lines[0]["repeat"], true);
+  EXPECT_EQ(lines[0]["intervalMinutes"], 1440);
+  EXPECT_EQ(lines[1]["event"], "cancelAll");
+  EXPECT_TRUE(logs.contains("DAILY_2100 scheduled in 1290 minutes"));
+  EXPECT_TRUE(logs.contains("all notifications cancelled"));
+}
+
+TEST_F(SimulatedPlatformTest, LinksAreLoggedNeverRunAndCredentialsStayOutOfTheLog) {
+  kst::LogCapture logs;
+  const std::string marker = dir_.file("ran");
+  call("openUrl", "(" + S + "Z)V", {"http://x.invalid/a;touch " + marker + "\n`touch " + marker + "`", false});
+  call("showPlayHaven", "(" + S + S + S + ")V",
+       {std::string("0123456789abcdef0123456789TOKEN0"), std::string("fedcba9876543210fedcba98SECRET0"),
+        std::string("kestruneads")});
+  call("initNendInterstitial", "(" + S + S + ")V", {std::string("APIKEY0123456789abcdef"), std::string("SPOT42")});
+  call("setGameShareInfo", "(" + S + S + S + S + ")V",
+       {std::string("Kestrune"), std::string("cleared"), std::string("http://share.invalid"), std::string("shot.png")});
+  call("showGameShareTwitter", "()V");
+  EXPECT_FALSE(std::filesystem::exists(marker));
+  EXPECT_TRUE(logs.contains("openUrl http://x.invalid/a;touch"));
+  EXPECT_TRUE(logs.contains("share to Twitter: \"Kestrune\" \"cleared\" http://share.invalid"));
+  EXPECT_TRUE(callBool("isGameShared"));
+  for (const auto& l : logs.lines()) {
+    EXPECT_EQ(l.find("TOKEN0"), std::string::npos) << l;
+    EXPECT_EQ(l.find("SECRET0"), std::string::npos) << l;
+    EXPECT_EQ(l.find("APIKEY"), std::string::npos) << l;
+    EXPECT_EQ(l.find('\n'), std::string::npos) << l;
+  }
+}
+
+struct RecordingListener : ke::AdsListener {
+  std::vector<int> codes;
+  void onAdsResult(int code, const std::string&) override { codes.push_back(code); }
+  void onPlayerGetPoints(ke::AdsPlugin*, int) override {}
+};
+
+TEST_F(SimulatedPlatformTest, BannerPluginsDrawAtTheAskedPositionAndReportResults) {
+  auto& reg = ke::AdsPluginRegistry::shared();
+  EXPECT_EQ(reg.load("AdsNoSuchNetwork"), nullptr);
+  ke::AdsPlugin* admob = reg.load("AdsAdmob");
+  ke::AdsPlugin* adstir = reg.load("AdsAdstir");
+  ASSERT_NE(admob, nullptr);
+  ASSERT_NE(adstir, nullptr);
+  EXPECT_EQ(reg.load("AdsAdmob"), admob);  // one instance per name
+  RecordingListener listener;
+  admob->setListener(&listener);
+  admob->configDeveloperInfo({{"AdmobID", "pub-0000"}});
+  admob->showAds({{"AdmobType", "1"}, {"AdmobSizeEnum", "1"}}, ke::AdsPosition::Top);
+  adstir->showAds({{"AdstirType", "1"}}, ke::adsPositionFromInt(5));
+  ASSERT_NE(panel("banner:AdsAdmob"), nullptr);
+  EXPECT_EQ(panel("banner:AdsAdmob")->rect, ke::Rect(0, 1036, 640, 100));
+  EXPECT_EQ(panel("banner:AdsAdstir")->rect, ke::Rect(0, 0, 640, 100));
+  EXPECT_EQ(listener.codes, (std::vector<int>{ke::kAdsReceived, ke::kAdsShown}));
+  admob->hideAds({});
+  EXPECT_EQ(panel("banner:AdsAdmob"), nullptr);
+  EXPECT_EQ(listener.codes.back(), ke::kAdsDismissed);
+  EXPECT_EQ(ke::adsPositionFromInt(42), ke::AdsPosition::Bottom);
+}
+
+}  // namespace
