@@ -1,0 +1,54 @@
+// The "demo" and "play" modes.
+#include <filesystem>
+#include <string>
+
+#include "DemoScene.h"
+#include "HeadlessMode.h"
+#include "engine/app/SceneRunner.h"
+#include "engine/base/Log.h"
+#include "engine/scene/Scene.h"
+
+namespace {
+
+std::string scratchDir(const headless::Options& o) {
+  return (std::filesystem::path(o.outDir) / ".demo-scratch").string();
+}
+
+int runDemo(const headless::Options& o) {
+  auto* scene = demo::createDemoScene(scratchDir(o), o.get("picture").value_or(""));
+  ke::SceneRunner::shared().runFirstScene(scene);
+  ke::SceneRunner::shared().frame(0);  // the layout as placed, before anything moves
+  return headless::saveScreenshot(o, "demo.png") ? 0 : 1;
+}
+
+int runPlay(const headless::Options& o) {
+  if (const auto& launch = headless::playLauncher()) {
+    if (!launch(o)) {
+      ke::log("headless: the game did not start");
+      return 1;
+    }
+  } else {
+    ke::SceneRunner::shared().runFirstScene(demo::createDemoScene(scratchDir(o), o.get("picture").value_or("")));
+  }
+  std::vector<int> shots = o.shots;
+  if (shots.empty()) shots.push_back(o.frames);
+  bool ok = true;
+  for (int f = 0; f <= o.frames; ++f) {
+    for (int s : shots) {
+      if (s == f) {
+        char name[64];
+        std::snprintf(name, sizeof name, "frame_%05d.png", f);
+        ok = headless::saveScreenshot(o, name) && ok;
+      }
+    }
+    if (f < o.frames) ke::SceneRunner::shared().frame(1.0f / 60.0f);
+  }
+  return ok ? 0 : 1;
+}
+
+const bool registered = headless::registerHeadlessMode(
+                            {"demo", "--out DIR [--picture PATH]: the engine demo scene to DIR/demo.png", runDemo}) &&
+                        headless::registerHeadlessMode(
+                            {"play", "--out DIR [--frames N] [--shots A,B]: runs the game (for now the demo)", runPlay});
+
+}  // namespace

@@ -1,0 +1,69 @@
+#include "HeadlessMode.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/app/SceneRunner.h"
+#include "engine/base/Log.h"
+
+namespace headless {
+
+std::optional<std::string> Options::get(const std::string& name) const {
+  auto it = extra.find(name);
+  if (it == extra.end()) return std::nullopt;
+  return it->second;
+}
+
+int Options::getInt(const std::string& name, int fallback) const {
+  auto v = get(name);
+  if (!v) return fallback;
+  char* end = nullptr;
+  long n = std::strtol(v->c_str(), &end, 10);
+  if (end == v->c_str() || *end != '\0') {
+    ke::log("headless: --%s wants a whole number, not \"%s\"; using %d", name.c_str(), v->c_str(), fallback);
+    return fallback;
+  }
+  return static_cast<int>(n);
+}
+
+namespace {
+std::vector<Mode>& modes() {
+  static std::vector<Mode> all;
+  return all;
+}
+PlayLauncher& launcher() {
+  static PlayLauncher l;
+  return l;
+}
+}  // namespace
+
+bool registerHeadlessMode(Mode mode) {
+  for (auto& m : modes()) {
+    if (m.name == mode.name) {
+      m = std::move(mode);
+      return true;
+    }
+  }
+  modes().push_back(std::move(mode));
+  return true;
+}
+
+const std::vector<Mode>& headlessModes() { return modes(); }
+
+void runFrames(int count) {
+  for (int i = 0; i < count; ++i) ke::SceneRunner::shared().frame(1.0f / 60.0f);
+}
+
+bool saveScreenshot(const Options& options, const std::string& fileName) {
+  std::error_code ec;
+  std::filesystem::create_directories(options.outDir, ec);
+  std::string path = (std::filesystem::path(options.outDir) / fileName).string();
+  if (!ke::SceneRunner::shared().saveScreenshot(path)) return false;
+  ke::log("headless: wrote %s", path.c_str());
+  return true;
+}
+
+void setPlayLauncher(PlayLauncher l) { launcher() = std::move(l); }
+const PlayLauncher& playLauncher() { return launcher(); }
+
+}  // namespace headless

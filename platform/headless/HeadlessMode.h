@@ -1,0 +1,59 @@
+#pragma once
+// The modes of kestrune-headless ("demo", "play", ...). A mode is a function registered under a
+// name from its own source file:
+//
+//   static const bool registered = registerHeadlessMode({"tower", "--tower N: ...", runTower});
+//
+// The shell parses the common options, sets up the scene runner with an off-screen software
+// renderer of the view size, runs the mode, and fails the run (exit 3) when --strict-resources is
+// on and any resource was missing.
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/base/Geometry.h"
+
+namespace headless {
+
+struct Options {
+  std::string mode;
+  std::string outDir = ".";           // --out DIR
+  int frames = 60;                    // --frames N (play)
+  std::vector<int> shots;             // --shots 1,30,60: frames to save (play); default the last
+  std::vector<std::string> resources; // --resources DIR (repeatable), before the build's folder
+  bool strictResources = false;       // --strict-resources
+  ke::Size viewSize{640, 960};        // --size WxH, in pixels
+  bool tablet = false;                // --tablet: the height is fitted instead of the width
+  std::string language;               // --lang ja|en (default from LANG)
+  // Every other "--name value", "--name=value" or bare "--name" (value "1").
+  std::map<std::string, std::string> extra;
+
+  std::optional<std::string> get(const std::string& name) const;
+  int getInt(const std::string& name, int fallback) const;
+  bool has(const std::string& name) const { return extra.count(name) > 0; }
+};
+
+struct Mode {
+  std::string name;
+  std::string help;  // one or more lines for --help
+  std::function<int(const Options&)> run;  // the exit status
+};
+
+bool registerHeadlessMode(Mode mode);
+const std::vector<Mode>& headlessModes();
+
+// Shared helpers for modes.
+// Runs `count` frames of 1/60 s.
+void runFrames(int count);
+// Draws the running scene and writes DIR/name (PNG); false (and a log line) on failure.
+bool saveScreenshot(const Options& options, const std::string& fileName);
+
+// What "play" runs. The game registers its launch here (from a source file of this folder); until
+// then play shows the engine demo.
+using PlayLauncher = std::function<bool(const Options&)>;
+void setPlayLauncher(PlayLauncher launcher);
+const PlayLauncher& playLauncher();
+
+}  // namespace headless

@@ -1,0 +1,188 @@
+// kestrune-headless: runs a mode with an off-screen software renderer at fixed 1/60 s steps.
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "HeadlessMode.h"
+#include "engine/app/SceneRunner.h"
+#include "engine/backend/sdl2/SdlRenderer.h"
+#include "engine/base/Files.h"
+#include "engine/base/Log.h"
+#include "engine/base/MissingResources.h"
+
+namespace {
+
+void printHelp() {
+  std::printf(
+      "usage: kestrune-headless MODE [options]\n"
+      "\n"
+      "modes:\n");
+  for (const auto& m : headless::headlessModes()) std::printf("  %-8s %s\n", m.name.c_str(), m.help.c_str());
+  std::printf(
+      "\n"
+      "options:\n"
+      "  --out DIR            where pictures are written (default .)\n"
+      "  --frames N           frames of 1/60 s to run (play; default 60)\n"
+      "  --shots A,B,...      frames to save as frame_NNNNN.png (play; default the last)\n"
+      "  --resources DIR      a resource folder, tried before the build's (repeatable)\n"
+      "  --strict-resources   fail (exit 3) when any resource is missing\n"
+      "  --size WxH           view size in pixels (default 640x960)\n"
+      "  --tablet             fit the design height instead of the width\n"
+      "  --lang ja|en         device language (default from LANG)\n"
+      "  --help               this text\n");
+}
+
+bool parseSize(const char* text, ke::Size& out) {
+  int w = 0, h = 0;
+  char tail = 0;
+  if (std::sscanf(text, "%dx%d%c", &w, &h, &tail) != 2 || w < 16 || h < 16 || w > 8192 || h > 8192) return false;
+  out = ke::Size(static_cast<float>(w), static_cast<float>(h));
+  return true;
+}
+
+bool parseShots(const std::string& text, std::vector<int>& out) {
+  size_t start = 0;
+  while (start <= text.size()) {
+    size_t comma = text.find(',', start);
+    std::string part = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+    char* end = nullptr;
+    long n = std::strtol(part.c_str(), &end, 10);
+    if (part.empty() || *end != '\0' || n < 0) return false;
+    out.push_back(static_cast<int>(n));
+    if (comma == std::string::npos) break;
+    start = comma + 1;
+  }
+  return true;
+}
+
+// 0 when fine, 2 for a usage error, -1 for --help.
+int parseArgs(int argc, char** argv, headless::Options& o) {
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    auto value = [&](std::string& into) -> bool {
+      if (i + 1 >= argc) {
+        std::fprintf(stderr, "kestrune-headless: %s needs a value\n", a.c_str());
+        return false;
+      }
+      into = argv[++i];
+      return true;
+    };
+    std::string v;
+    if (a == "--help" || a == "-h") return -1;
+    if (a == "--out") {
+      if (!value(o.outDir)) return 2;
+    } else if (a == "--frames") {
+      if (!value(v)) return 2;
+      char* end = nullptr;
+      long n = std::strtol(v.c_str(), &end, 10);
+      if (*end != '\0' || n < 0 || n > 100000000) {
+        std::fprintf(stderr, "kestrune-headless: --frames wants a whole number >= 0\n");
+        return 2;
+      }
+      o.frames = static_cast<int>(n);
+    } else if (a == "--shots") {
+      if (!value(v) || !parseShots(v, o.shots)) {
+        std::fprintf(stderr, "kestrune-headless: --shots wants frame numbers like 1,30,60\n");
+        return 2;
+      }
+    } else if (a == "--resources") {
+      if (!value(v)) return 2;
+      o.resources.push_back(v);
+    } else if (a == "--strict-resources") {
+      o.strictResources = true;
+    } else if (a == "--size") {
+      if (!value(v) || !parseSize(v.c_str(), o.viewSize)) {
+        std::fprintf(stderr, "kestrune-headless: --size wants WxH, e.g. 640x1136\n");
+        return 2;
+      }
+    } else if (a == "--tablet") {
+      o.tablet = true;
+    } else if (a == "--lang") {
+      if (!value(o.language)) return 2;
+    } else if (a.rfind("--", 0) == 0 && a.size() > 2) {
+      std::string name = a.substr(2);
+      size_t eq = name.find('=');
+      if (eq != std::string::npos) {
+        o.extra[name.substr(0, eq)] = name.substr(eq + 1);
+      } else if (i + 1 < argc && std::strncmp(argv[i + 1], "--", 2) != 0) {
+        o.extra[name] = argv[++i];
+      } else {
+        o.extra[name] = "1";
+      }
+    } else if (o.mode.empty()) {
+      o.mode = a;
+    } else {
+      std::fprintf(stderr, "kestrune-headless: unexpected argument %s\n", a.c_str());
+      return 2;
+    }
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  headless::Options options;
+  int parsed = parseArgs(argc, argv, options);
+  if (parsed == -1) {
+    printHelp();
+    return 0;
+  }
+  if (parsed != 0) return parsed;
+  if (options.mode.empty()) {
+    printHelp();
+    return 2;
+  }
+  const headless::Mode* mode = nullptr;
+  for (const auto& m : headless::headlessModes()) {
+    if (m.name == options.mode) mode = &m;
+  }
+  if (!mode) {
+    std::fprintf(stderr, "kestrune-headless: unknown mode \"%s\" (see --help)\n", options.mode.c_str());
+    return 2;
+  }
+  if (options.language.empty()) {
+    const char* lang = std::getenv("LANG");
+    options.language = lang && *lang ? lang : "en";
+  }
+
+  if (SDL_Init(0) != 0) {
+    std::fprintf(stderr, "kestrune-headless: SDL cannot start: %s\n", SDL_GetError());
+    return 1;
+  }
+  IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+
+  std::vector<std::string> roots = options.resources;
+  roots.emplace_back(KESTRUNE_RESOURCE_DIR);
+  ke::Files::shared().setResourceRoots(roots);
+
+  auto& runner = ke::SceneRunner::shared();
+  runner.setViewSize(options.viewSize);
+  auto renderer = ke::SdlRenderer::createOffscreen(static_cast<int>(options.viewSize.width),
+                                                   static_cast<int>(options.viewSize.height));
+  if (!renderer) {
+    std::fprintf(stderr, "kestrune-headless: no software renderer\n");
+    SDL_Quit();
+    return 1;
+  }
+  runner.setRenderer(std::move(renderer));
+  runner.setDesignResolution({640, 960}, options.tablet ? ke::FitPolicy::FixedHeight : ke::FitPolicy::FixedWidth);
+
+  int rc = mode->run(options);
+
+  size_t missing = ke::MissingResources::shared().count();
+  if (options.strictResources && missing > 0) {
+    std::fprintf(stderr, "kestrune-headless: %zu missing resource(s):\n", missing);
+    for (const auto& p : ke::MissingResources::shared().paths()) std::fprintf(stderr, "  %s\n", p.c_str());
+    if (rc == 0) rc = 3;
+  }
+
+  runner.reset();  // scenes and pictures go before SDL does
+  IMG_Quit();
+  SDL_Quit();
+  return rc;
+}
