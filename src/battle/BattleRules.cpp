@@ -1,0 +1,146 @@
+#include "battle/BattleRules.h"
+
+#include <algorithm>
+
+#include "core/DataTables.h"
+#if __has_include("core/AppDelegate.h")
+#include "core/AppDelegate.h"
+Game* BattleRules::game() { return AppDelegate::getGame(); }
+#else
+Game* BattleRules::game() {
+  static Game* standIn = new Game();  // until the application object exists
+  return standIn;
+}
+#endif
+
+int BattleRules::clampTower(int towerIndex) { return std::clamp(towerIndex, 0, 4); }
+
+int BattleRules::floorCount(int towerIndex) { return TOTAL_FLOOR[clampTower(towerIndex)]; }
+
+float BattleRules::criticalChance(const Game& game) {
+  const int c = game.magicLv[5];
+  if (c < 1) return 1.3f;
+  return static_cast<float>(c + 2) + 1.3f;
+}
+
+float BattleRules::criticalFactor(const Game& game) {
+  const int d = game.magicLv[6];
+  if (d < 1) return 1.3f;
+  return static_cast<float>((d - 1) * 0.02 + 0.05 + 1.3);
+}
+
+float BattleRules::walkFactor(const Game& game, bool isHero) {
+  if (isHero || game.summonActive[0] <= 0) return 1.0f;
+  const float griffin = static_cast<float>(1.3 + 0.03 * (game.summonLv[0] - 1));
+  return static_cast<float>(griffin * (1 + 0.05 * game.itemLv[18]));
+}
+
+float BattleRules::coinFactor(const Game& game) {
+  float k = 1.0f;
+  if (game.summonActive[1] > 0) {
+    k = static_cast<float>((1 + 1 + 0.1 * (game.summonLv[1] - 1)) * (1 + 0.1 * game.itemLv[19]));
+  }
+  if (game.magicLv[3] > 0) k = static_cast<float>(k + ((game.magicLv[3] - 1) * 0.02 + 0.1));
+  return k;
+}
+
+float BattleRules::counterHitDivisor(const Game& game) {
+  float m = 1.0f;
+  if (game.summonActive[4] > 0) {
+    m = static_cast<float>((1 + 0.2 + 0.05 * (game.summonLv[4] - 1)) * (1 + 0.05 * game.itemLv[22]));
+  }
+  if (game.itemLv[7] > 0) m = static_cast<float>(m + 0.05 * game.itemLv[7]);
+  return m;
+}
+
+int BattleRules::globalFloor(int floorNo, int towerIndex) {
+  int g = floorNo;
+  for (int i = 0; i < clampTower(towerIndex); ++i) g += TOTAL_FLOOR[i] - 5;
+  return g;
+}
+
+namespace {
+
+// Hit points and attack grow by 1.2 a floor, 1.4 every 5th, 2.0 every 10th and 4.0 at the
+// running index equal to this tower's floor count.
+TrillionNumber strengthCurve(const int* table, int g, int towerIndex) {
+  TrillionNumber value;
+  g = std::max(g, 1);
+  if (g <= 10) {
+    value = static_cast<long>(table[g - 1]);
+    return value;
+  }
+  value = static_cast<long>(table[9]);
+  const int bossIndex = BattleRules::floorCount(towerIndex);
+  for (int i = 11; i <= g; ++i) {
+    float f = 1.2f;
+    if (i == bossIndex) f = 4.0f;
+    else if (i % 10 == 0) f = 2.0f;
+    else if (i % 5 == 0) f = 1.4f;
+    value *= f;
+  }
+  return value;
+}
+
+}  // namespace
+
+TrillionNumber BattleRules::monsterHP(int g, int towerIndex) {
+  return strengthCurve(MONSTER_HP, g, towerIndex);
+}
+
+TrillionNumber BattleRules::monsterAttk(int g, int towerIndex) {
+  return strengthCurve(MONSTER_ATTK, g, towerIndex);
+}
+
+TrillionNumber BattleRules::monsterCoinDrop(int g) {
+  TrillionNumber value;
+  g = std::max(g, 1);
+  if (g <= 10) {
+    value = static_cast<long>(MONSTER_COIN_DROP[g - 1]);
+    return value;
+  }
+  value = static_cast<long>(MONSTER_COIN_DROP[9]);
+  for (int i = 11; i <= g; ++i) value *= 1.08f;
+  return value;
+}
+
+float BattleRules::goldenChance(const Game& game) {
+  float chance = 2.0f;
+  if (game.magicLv[4] >= 1) chance = static_cast<float>((game.magicLv[4] - 1) * 0.5 + 2 + 2);
+  if (game.itemLv[8] >= 1) chance = static_cast<float>(chance * (1 + 0.1 * game.itemLv[8]));
+  return chance;
+}
+
+float BattleRules::regenInterval(const Game& game) {
+  return static_cast<float>(3 * (1 + 0.05 * game.itemLv[17]));
+}
+
+float BattleRules::heroSummonInterval(const Game& game) {
+  return static_cast<float>(1.0 / ((game.summonLv[3] + 9) * (1 + 0.05 * game.itemLv[21])));
+}
+
+float BattleRules::companionInterval(const Game& game, int job) {
+  float interval = game.soldierAppearRate[job];
+  if (game.summonActive[0] > 0) {
+    // The griffin makes companions come more often, so its factor shortens the wait.
+    const double boost = 1 + (0.5 + 0.1 * (game.summonLv[0] - 1)) * (1 + 0.05 * game.itemLv[18]);
+    interval = static_cast<float>(interval / boost);
+  }
+  return interval;
+}
+
+int BattleRules::topFloorChance(const Game& game) {
+  return static_cast<int>((3 * (game.summonLv[2] - 1) + 40) * (1 + 0.05 * game.itemLv[20]));
+}
+
+bool BattleRules::isChestFloor(int towerIndex, int floorNo) {
+  if (towerIndex == 0) return floorNo == 25 || floorNo == 45;
+  return floorNo > 0 && floorNo % 30 == 0;
+}
+
+void BattleRules::creditCoins(Game& game, const TrillionNumber& coins) {
+  game.currCoin += coins;
+  game.currRdTotalCoin += coins;
+  game.allRdTotalCoin += coins;
+  game.towerTotalCoin += coins;
+}

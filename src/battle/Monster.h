@@ -1,0 +1,71 @@
+#pragma once
+// The monster of one floor. Its hit points, attack and coin drop follow the floor number; it
+// takes hits with a shake, dies, and three seconds later comes back with full hit points and a
+// new picture, healing slowly while wounded. Golden monsters drop three times the coins. The
+// boss of the last floor never dies from hits: it keeps one hit point, counts as beaten and is
+// finished by the player's tap.
+#include <string>
+
+#include "core/TrillionNumber.h"
+#include "engine/action/IntervalActions.h"
+#include "engine/base/RefPtr.h"
+#include "engine/scene/FrameAnimation.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Sprite.h"
+#include "engine/widgets/ProgressBar.h"
+
+class Game;
+
+class Monster : public ke::Node {
+ public:
+  static Monster* create(int floorNo, int slot, int towerIndex);
+  bool setup(int floorNo, int slot, int towerIndex);
+
+  void setImg(int floorNo);
+  void setHP(int globalFloor);
+  void setAttkPower(int globalFloor);
+  void setCoinDrop(int globalFloor);
+
+  TrillionNumber getFinalDamage() const;
+  TrillionNumber getCoinDrop() const;
+  void hurt(TrillionNumber damage);
+
+  void playDieAnimation();
+  void playDieSound();
+  void revive();
+  void playReviveAnimation();
+  void reviveCompleted();
+
+  void update(float dt, bool isOnScreen);
+
+  // Picture of kind `imageNo` from tower folder `folder`; frame -1 is the still picture.
+  static std::string picturePath(int folder, int imageNo, int frame = -1);
+  // The tower folder a picture is taken from: towers 3 and 4 reuse the first three.
+  int drawFolder() const;
+
+  bool isGolden = false;
+  bool isBoss = false;
+  bool isDead = false;
+  bool isBeaten = false;
+  ke::Sprite* bodySprite = nullptr;
+  TrillionNumber attkPower;
+  int bodyOffsetX = 0;
+  Game* game = nullptr;
+  bool isImageReady = false;
+  int imageNo = 0;
+  int floorNo = 1;
+  TrillionNumber maxHP;
+  TrillionNumber hp;
+  TrillionNumber coinDrop;
+  ke::Sprite* reviveSprite = nullptr;
+  ke::RefPtr<ke::FrameAnimation> reviveAnimation;
+  ke::Sprite* hpGaugeFrame = nullptr;
+  ke::ProgressBar* hpGauge = nullptr;
+  ke::RefPtr<ke::TintBy> dieTint;
+  float reviveTimer = 0;
+  float regenTimer = 0;
+  int towerIndex = 0;
+
+ private:
+  int pictureFolder_ = 0;  // folder of the picture of the current life
+};

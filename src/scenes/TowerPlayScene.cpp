@@ -1,0 +1,115 @@
+#include "scenes/TowerPlayScene.h"
+
+#include <new>
+#include <string>
+
+#include "battle/BattleRules.h"
+#include "battle/Floor.h"
+#include "battle/InfoBar.h"
+#include "battle/Tower.h"
+#include "core/Game.h"
+#include "core/Util.h"
+#include "engine/widgets/Label.h"
+#include "engine/widgets/ScrollView.h"
+
+ke::Scene* TowerPlayScene::scene(int towerIndex) {
+  ke::Scene* scene = ke::Scene::create();
+  if (!scene) return nullptr;
+  if (TowerPlayScene* layer = create(towerIndex)) scene->addChild(layer);
+  return scene;
+}
+
+TowerPlayScene* TowerPlayScene::create(int towerIndex) {
+  auto* layer = new (std::nothrow) TowerPlayScene();
+  if (!layer) return nullptr;
+  if (!layer->init() || !layer->setup(towerIndex)) {
+    delete layer;
+    return nullptr;
+  }
+  layer->autorelease();
+  return layer;
+}
+
+float TowerPlayScene::contentHeight(int floorCount, bool tallScreen) {
+  return floorCount * 187.0f + (tallScreen ? 1060.0f : 890.0f);
+}
+
+bool TowerPlayScene::setup(int towerIndex) {
+  game = BattleRules::game();
+  if (!game) return false;
+  game->currTower = BattleRules::clampTower(towerIndex);
+  game->towerReady = false;
+  game->towerCleared = false;
+  game->resetPending = false;
+  const float sw = Util::POINT_SCREEN.x, sh = Util::POINT_SCREEN.y;
+
+  infoBar = InfoBar::create();
+  infoBar->setPosition(0, sh);
+  addChild(infoBar, Util::LAYER_UI + 100);
+
+  towerScrollView = ke::ScrollView::create(ke::Size(sw, sh));
+  tower = Tower::create(game->currTower, towerScrollView, infoBar);
+  if (!tower) return false;
+  towerScrollView->setContainer(tower);
+  towerScrollView->setAnchorPoint({0.5f, 0});
+  towerScrollView->setDirection(ke::ScrollDirection::Vertical);
+  towerScrollView->setContentSize(ke::Size(sw, contentHeight(tower->floorCount, game->isTallScreenSize())));
+  towerScrollView->setPosition(0, 0);
+  towerScrollView->setContentOffset({0, 0}, false);
+  towerScrollView->setBounceable(true);
+  addChild(towerScrollView, Util::LAYER_BG + 1);
+
+  coinLabel = ke::Label::create("", "fonts/Hiragino Kaku Gothic ProN W6.otf", 26);
+  coinLabel->setAnchorPoint({0, 1});
+  coinLabel->setPosition(20, sh - 20);
+  addChild(coinLabel, Util::LAYER_UI + 50);
+
+  // The scroll view follows the same finger: neither it nor this listener swallows.
+  touchListener = ke::TouchListener::create();
+  touchListener->setSwallowTouches(false);
+  touchListener->onBegan = [this](const ke::Touch& t) { return onTouchBegan(t); };
+  touchListener->onMoved = [this](const ke::Touch& t) { onTouchMoved(t); };
+  touchListener->onEnded = [this](const ke::Touch& t) { onTouchEnded(t); };
+  touchListener->onCancelled = [this](const ke::Touch& t) { onTouchEnded(t); };
+  addTouchListener(touchListener);
+
+  scheduleUpdate();
+  return true;
+}
+
+bool TowerPlayScene::onTouchBegan(const ke::Touch& touch) {
+  tower->onTouchBegan(touch);
+  return true;  // keep hearing this touch so the tower learns where the finger goes
+}
+
+void TowerPlayScene::onTouchMoved(const ke::Touch& touch) { tower->onTouchMoved(touch); }
+
+void TowerPlayScene::onTouchEnded(const ke::Touch& touch) { tower->onTouchEnded(touch); }
+
+void TowerPlayScene::update(float dt) {
+  if (game->resetPending) return;
+  if (!game->towerCleared) {
+    for (int i = 0; i < 5; ++i) {
+      if (game->summonCooldown[i] > 0 && game->summonActive[i] <= 0) game->summonCooldown[i] -= dt;
+      if (game->summonActive[i] > 0) {
+        game->summonActive[i] -= dt;
+        if (game->summonActive[i] < 0) {
+          game->updateArmyValue();
+          game->updateMaxHero();
+        }
+      }
+    }
+    autoSaveTimer += dt;
+    if (autoSaveTimer > 5.0f) {
+      game->autoSave();
+      autoSaveTimer = 0;
+    }
+  } else if (!clearShown && tower->heroes.empty() && tower->soldiers.empty()) {
+    clearShown = true;
+    game->autoSave();
+    infoBar->show("[塔已通关！]");
+  }
+  tower->update(dt);
+  coinLabel->setString("金币 " + game->currCoin.toUnitString(2) + "   " + std::to_string(game->currTopFloor) +
+                       "F / " + std::to_string(tower->floorCount) + "F");
+}

@@ -1,0 +1,72 @@
+#include "BattleFixture.h"
+
+#include <filesystem>
+
+#include "engine/base/Ref.h"
+#include "engine/scene/Scene.h"
+
+void BattleTest::SetUp() {
+  ke::SceneRunner::shared().reset();
+  ke::Files::shared().setResourceRoots({KESTRUNE_RESOURCE_DIR});
+  ke::Files::shared().setSearchPaths({"hd"});
+  char pattern[] = "/tmp/kestrune-battle-XXXXXX";
+  dataDir = mkdtemp(pattern);
+  ke::Files::shared().setWritableDir(dataDir);
+  ke::SettingsStore::reopenShared(dataDir + "/settings.sqlite");
+  ke::SettingsStore::shared().setBool("KEY_SOUND", false);
+  Util::init();
+  srand48(20261223);
+
+  Game& g = game();
+  g.towerReady = g.towerCleared = g.resetPending = false;
+  g.currTower = g.lastTower = g.topTower = g.allRdTopTower = 0;
+  g.currTopFloor = g.allRdTopTowerFloor = 1;
+  g.treasureFloor = 0;
+  g.heroLv = 1;
+  g.movieAdsHeroLv = 0;
+  for (int& v : g.magicLv) v = 0;
+  for (int& v : g.summonLv) v = 0;
+  for (float& v : g.summonActive) v = 0;
+  for (float& v : g.summonCooldown) v = 0;
+  for (int& v : g.itemLv) v = 0;
+  for (int& v : g.soldierLv) v = 0;
+  g.currCoin = g.currRdTotalCoin = g.allRdTotalCoin = g.towerTotalCoin = TrillionNumber();
+  g.totalSummonHero = 0;
+  derive();
+}
+
+void BattleTest::TearDown() {
+  ke::SceneRunner::shared().reset();
+  ke::ReleasePool::shared().drain();
+  std::error_code ec;
+  std::filesystem::remove_all(dataDir, ec);
+}
+
+void BattleTest::play(int towerIndex) {
+  ke::Scene* scene = TowerPlayScene::scene(towerIndex);
+  ASSERT_NE(scene, nullptr);
+  screen = static_cast<TowerPlayScene*>(scene->children().front());
+  tower = screen->tower;
+  ke::SceneRunner::shared().runFirstScene(scene);
+  step();
+}
+
+void BattleTest::step(int frames) {
+  for (int i = 0; i < frames; ++i) ke::SceneRunner::shared().frame(kDt);
+}
+
+void BattleTest::tap(ke::Vec2 p) {
+  ke::SceneRunner::shared().queueTouchAtDesign(ke::TouchPhase::Began, p);
+  step();
+  ke::SceneRunner::shared().queueTouchAtDesign(ke::TouchPhase::Ended, p);
+  step();
+}
+
+void BattleTest::showFloor(int k, float screenY) {
+  screen->towerScrollView->setContentOffset({0, screenY - floor(k)->positionY()}, false);
+}
+
+ke::Vec2 BattleTest::floorCentreOnScreen(int k) {
+  const ke::Rect box = floor(k)->boundingBox();
+  return tower->convertToWorldSpace({box.midX(), box.midY()});
+}

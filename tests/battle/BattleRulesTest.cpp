@@ -1,0 +1,272 @@
+// The battle's formulas and the single units and monsters, each against hand-worked values.
+#include <cstdlib>
+#include <vector>
+
+#include "BattleFixture.h"
+#include "battle/Hero.h"
+#include "battle/Soldier.h"
+#include "core/DataTables.h"
+#include "engine/widgets/AtlasLabel.h"
+
+namespace {
+
+TEST_F(BattleTest, CriticalChanceAndFactorFollowMagics5And6) {
+  struct Case {
+    int magic5, magic6;
+    float chance, factor;
+  } cases[] = {{0, 0, 1.3f, 1.3f}, {1, 1, 4.3f, 1.35f}, {3, 11, 6.3f, 1.55f}};
+  for (const Case& c : cases) {
+    game().magicLv[5] = c.magic5;
+    game().magicLv[6] = c.magic6;
+    EXPECT_FLOAT_EQ(BattleRules::criticalChance(game()), c.chance) << c.magic5;
+    EXPECT_FLOAT_EQ(BattleRules::criticalFactor(game()), c.factor) << c.magic6;
+  }
+}
+
+TEST_F(BattleTest, CriticalHitOnDrawsZeroAndOneNotTwo) {
+  play(0);
+  Hero* hero = Hero::create(tower->floors);
+  hero->attkPower = TrillionNumber(1000);
+  // Find seeds whose first draw is 0, 1 and 2, then let the hero draw with each.
+  std::vector<long> seedFor(3, -1);
+  for (long seed = 1; seed < 200000 && (seedFor[0] < 0 || seedFor[1] < 0 || seedFor[2] < 0); ++seed) {
+    srand48(seed);
+    const long r = lrand48() % 100;
+    if (r < 3 && seedFor[r] < 0) seedFor[r] = seed;
+  }
+  const TrillionNumber expected[3] = {TrillionNumber(1300), TrillionNumber(1300), TrillionNumber(1000)};
+  for (int r = 0; r < 3; ++r) {
+    ASSERT_GE(seedFor[r], 0);
+    srand48(seedFor[r]);
+    EXPECT_EQ(hero->getFinalDamage(), expected[r]) << "draw " << r;
+  }
+}
+
+TEST_F(BattleTest, CoinAndCounterHitFactors) {
+  Game& g = game();
+  struct Coin {
+    float wolf;
+    int wolfLv, item19, magic3;
+    float k;
+  } coins[] = {{0, 0, 0, 0, 1.0f}, {5, 1, 0, 0, 2.0f}, {5, 3, 1, 0, 2.42f}, {5, 3, 1, 2, 2.54f}, {0, 4, 3, 1, 1.1f}};
+  for (const Coin& c : coins) {
+    g.summonActive[1] = c.wolf;
+    g.summonLv[1] = c.wolfLv;
+    g.itemLv[19] = c.item19;
+    g.magicLv[3] = c.magic3;
+    EXPECT_NEAR(BattleRules::coinFactor(g), c.k, 1e-5) << c.wolfLv << "/" << c.item19 << "/" << c.magic3;
+  }
+  struct Divisor {
+    float odin;
+    int odinLv, item22, item7;
+    float m;
+  } divisors[] = {{0, 5, 5, 0, 1.0f}, {9, 1, 0, 0, 1.2f}, {9, 3, 0, 0, 1.3f}, {9, 1, 2, 0, 1.32f}, {0, 0, 0, 2, 1.1f}};
+  for (const Divisor& d : divisors) {
+    g.summonActive[4] = d.odin;
+    g.summonLv[4] = d.odinLv;
+    g.itemLv[22] = d.item22;
+    g.itemLv[7] = d.item7;
+    EXPECT_NEAR(BattleRules::counterHitDivisor(g), d.m, 1e-5) << d.odinLv << "/" << d.item22 << "/" << d.item7;
+  }
+}
+
+TEST_F(BattleTest, MonsterCurvesStepAtTheRunningIndex) {
+  EXPECT_EQ(BattleRules::monsterHP(10, 0), TrillionNumber(2600));
+  EXPECT_EQ(BattleRules::monsterHP(11, 0), TrillionNumber(3120));
+  EXPECT_EQ(BattleRules::monsterAttk(11, 0), TrillionNumber(516));
+  EXPECT_EQ(BattleRules::monsterCoinDrop(10), TrillionNumber(280));
+  EXPECT_EQ(BattleRules::monsterCoinDrop(11), TrillionNumber(302));
+  EXPECT_EQ(BattleRules::globalFloor(1, 1), 46);
+  EXPECT_EQ(BattleRules::globalFloor(7, 4), 367);
+  // Up to 49 the towers agree; at 50 tower 0 takes its 4.0 step where tower 1 takes 2.0.
+  EXPECT_EQ(BattleRules::monsterHP(49, 1), BattleRules::monsterHP(49, 0));
+  EXPECT_EQ(BattleRules::monsterHP(50, 0), BattleRules::monsterHP(49, 0) * 4.0f);
+  EXPECT_EQ(BattleRules::monsterHP(50, 1), BattleRules::monsterHP(49, 1) * 2.0f);
+  EXPECT_EQ(BattleRules::monsterHP(80, 1), BattleRules::monsterHP(79, 1) * 4.0f);
+  EXPECT_EQ(BattleRules::monsterAttk(55, 0), BattleRules::monsterAttk(54, 0) * 1.4f);
+}
+
+TEST_F(BattleTest, MonsterValuesComeFromItsGlobalFloor) {
+  game().currTower = 1;
+  game().itemLv[14] = 2;  // hit points x 1 / 1.1
+  Monster* monster = Monster::create(1, 0, 1);
+  TrillionNumber hp = BattleRules::monsterHP(46, 1) * static_cast<float>(1 / 1.1);
+  EXPECT_EQ(monster->maxHP, hp);
+  EXPECT_EQ(monster->hp, hp);
+  EXPECT_EQ(monster->attkPower, BattleRules::monsterAttk(46, 1));
+  EXPECT_EQ(monster->coinDrop, BattleRules::monsterCoinDrop(46));
+  EXPECT_FALSE(monster->isBoss);
+}
+
+TEST_F(BattleTest, BossKeepsOneHitPointAndNeverRevives) {
+  Monster* boss = Monster::create(50, 0, 0);
+  ASSERT_TRUE(boss->isBoss);
+  EXPECT_EQ(boss->bodyOffsetX, 90);
+  boss->hurt(boss->maxHP + TrillionNumber(5));
+  EXPECT_EQ(boss->hp, TrillionNumber(1));
+  EXPECT_TRUE(boss->isBeaten);
+  EXPECT_FALSE(boss->isDead);
+  boss->hurt(TrillionNumber(1000));
+  EXPECT_EQ(boss->hp, TrillionNumber(1));
+  // Wounded, it heals like any monster but stays beaten.
+  boss->update(3.2f, true);
+  EXPECT_GT(boss->hp, TrillionNumber(1));
+  EXPECT_TRUE(boss->isBeaten);
+
+  boss->isDead = true;
+  for (int i = 0; i < 10; ++i) boss->update(1.0f, true);
+  EXPECT_TRUE(boss->isDead);
+}
+
+TEST_F(BattleTest, MonsterHealsAtLeastOneAndRevivesAfterThreeSeconds) {
+  Monster* monster = Monster::create(1, 0, 0);  // 4 hit points: a tenth truncates to 0
+  monster->hurt(TrillionNumber(2));
+  monster->update(3.0f, true);  // not yet above 3 s
+  EXPECT_EQ(monster->hp, TrillionNumber(2));
+  monster->update(0.05f, true);
+  EXPECT_EQ(monster->hp, TrillionNumber(3));
+
+  monster->hurt(TrillionNumber(10));
+  ASSERT_TRUE(monster->isDead);
+  EXPECT_EQ(monster->getCoinDrop(), TrillionNumber(3));
+  monster->update(3.0f, false);
+  EXPECT_EQ(monster->hp, TrillionNumber());
+  monster->update(0.05f, false);  // revives: full hit points, still dead until its animation ends
+  EXPECT_EQ(monster->hp, monster->maxHP);
+  EXPECT_TRUE(monster->isDead);
+  monster->reviveCompleted();
+  EXPECT_FALSE(monster->isDead);
+}
+
+TEST_F(BattleTest, FloorsOneToTenAreNeverGoldenAndGoldenPaysThreefold) {
+  game().magicLv[4] = 300;  // a golden chance far above 100 %
+  Monster* low = Monster::create(10, 0, 0);
+  EXPECT_FALSE(low->isGolden);
+  Monster* high = Monster::create(11, 0, 0);
+  EXPECT_TRUE(high->isGolden);
+  EXPECT_EQ(high->bodyOffsetX, 35);
+  EXPECT_EQ(high->getCoinDrop(), high->coinDrop * 3.0f);
+}
+
+TEST_F(BattleTest, UnitHurtKillsAtExactlyZeroAndIgnoreChangesNothing) {
+  play(0);
+  Hero* hero = Hero::create(tower->floors);
+  hero->hp = TrillionNumber(6);
+  hero->hurt(TrillionNumber(100), true);
+  EXPECT_EQ(hero->hp, TrillionNumber(6));
+  EXPECT_FALSE(hero->isDead);
+  hero->hurt(TrillionNumber(5), false);
+  EXPECT_FALSE(hero->isDead);
+  hero->hurt(TrillionNumber(1), false);
+  EXPECT_TRUE(hero->isDead);
+}
+
+TEST_F(BattleTest, SuperHeroValuesAndTheMeatItem) {
+  play(0);
+  Game& g = game();
+  g.itemLv[6] = 2;
+  Hero* plain = Hero::create(tower->floors);  // no magic 2, no item 2: never super
+  EXPECT_FALSE(plain->isSuper);
+  EXPECT_EQ(plain->hp, g.heroHP);
+  EXPECT_EQ(plain->picturePrefix(), "Game/char/00");
+
+  g.itemLv[2] = 20;  // 100 %
+  Hero* strong = Hero::create(tower->floors);
+  ASSERT_TRUE(strong->isSuper);
+  EXPECT_EQ(strong->hp, g.heroHP * 3.0f * 1.2f);
+  EXPECT_EQ(strong->attkPower, g.heroAttk * 3.0f);
+  EXPECT_EQ(strong->deadPicture(), "Game/char/00super_dead.png");
+  ASSERT_NE(strong->auraSprite, nullptr);
+  g.itemLv[6] = 0;
+  Hero* noMeat = Hero::create(tower->floors);
+  EXPECT_EQ(noMeat->hp, g.heroHP * 3.0f);
+}
+
+TEST_F(BattleTest, UnitsBelowTheBirthFloorWalkThreeTimesAsFast) {
+  game().magicLv[1] = 1;
+  game().currTopFloor = 20;
+  derive();
+  play(0);
+  auto walkedOneFrame = [&](int floorNo) {
+    Soldier* unit = Soldier::create(0, tower->floors);
+    unit->isBorn = true;
+    unit->moveToFloor(floorNo);
+    const float x = unit->positionX();
+    unit->update(kDt);
+    return x - unit->positionX();
+  };
+  const float normal = walkedOneFrame(12), below = walkedOneFrame(5);
+  EXPECT_NEAR(normal, game().soldierSpeed[0] * 350 * kDt, 1e-3);
+  EXPECT_NEAR(below, 3 * normal, 1e-3);
+
+  game().summonActive[0] = 10;  // griffin level 1: companions walk 1.3 times as fast
+  game().summonLv[0] = 1;
+  EXPECT_NEAR(walkedOneFrame(12), 1.3f * normal, 1e-3);
+}
+
+TEST_F(BattleTest, TheGriffinShortensTheWaitBetweenCompanions) {
+  game().soldierLv[0] = 1;
+  derive();
+  const float base = game().soldierAppearRate[0];
+  EXPECT_FLOAT_EQ(BattleRules::companionInterval(game(), 0), base);
+  game().summonActive[0] = 10;
+  game().summonLv[0] = 1;
+  EXPECT_NEAR(BattleRules::companionInterval(game(), 0), base / 1.5f, 1e-4);
+}
+
+TEST_F(BattleTest, ChestFloorsAndRoofLine) {
+  struct Case {
+    int tower, floor;
+    bool chest;
+  } cases[] = {{0, 25, true}, {0, 45, true}, {0, 30, false}, {0, 50, false},
+               {1, 30, true}, {2, 60, true}, {4, 150, true}, {3, 45, false}};
+  for (const Case& c : cases) EXPECT_EQ(BattleRules::isChestFloor(c.tower, c.floor), c.chest) << c.tower << "/" << c.floor;
+}
+
+TEST_F(BattleTest, FloorShowsDiagonalDigitsAndHasNoMonsterBelowTheBirthFloor) {
+  Floor* seven = Floor::create(7);
+  std::vector<ke::AtlasLabel*> digits;
+  for (ke::Node* child : seven->children()) {
+    if (auto* d = dynamic_cast<ke::AtlasLabel*>(child)) digits.push_back(d);
+  }
+  ASSERT_EQ(digits.size(), 3u);
+  EXPECT_EQ(digits[0]->string() + digits[1]->string() + digits[2]->string(), "007");
+  EXPECT_LT(digits[0]->positionY(), digits[2]->positionY());
+  EXPECT_EQ(seven->monsters.size(), 1u);
+  EXPECT_EQ(seven->monsterAlive, 1);
+
+  game().magicLv[1] = 1;
+  derive();
+  Floor* five = Floor::create(5);
+  EXPECT_TRUE(five->monsters.empty());
+  EXPECT_EQ(five->monsterAlive, 0);
+  EXPECT_TRUE(five->isLocked());
+}
+
+TEST_F(BattleTest, WallPiecesFollowTheFloorCount) {
+  for (int towerIndex : {0, 4}) {
+    game().currTower = towerIndex;
+    game().currTopFloor = 1;
+    Tower* t = Tower::create(towerIndex, nullptr, nullptr);
+    int left = 0;
+    for (ke::Node* child : t->children()) {
+      auto* s = dynamic_cast<ke::Sprite*>(child);
+      if (s && s->picturePath() == "Game/bg_left.png") ++left;
+    }
+    EXPECT_EQ(left, towerIndex == 0 ? 25 : 85);
+    EXPECT_EQ(static_cast<int>(t->floors.size()), TOTAL_FLOOR[towerIndex]);
+    EXPECT_FLOAT_EQ(t->floors[0]->positionY(), 401);
+    EXPECT_FLOAT_EQ(t->getRoofPosY(), 187.0f * TOTAL_FLOOR[towerIndex] + 214 + 187);
+  }
+}
+
+TEST_F(BattleTest, DamagedSaveValuesAreClampedNotFollowed) {
+  game().currTopFloor = 999;
+  game().birthFloor = 900;
+  play(0);
+  EXPECT_EQ(game().currTopFloor, 50);
+  step(5);  // no floor beyond the tower is ever touched
+  EXPECT_EQ(game().currTopFloor, 50);
+}
+
+}  // namespace
