@@ -136,4 +136,5 @@ class Game {
   // Exact intermediate results of the level-by-level growth loops, kept while their inputs
   // stay the same, so a level-up costs one step instead of the whole loop.
   std::unique_ptr<GrowthCache> growth_;
+  bool initialized_ = false;
 };

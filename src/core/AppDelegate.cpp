@@ -1,0 +1,107 @@
+#include "core/AppDelegate.h"
+
+#include <cstdlib>
+
+#include "core/AudioManager.h"
+#include "core/Game.h"
+#include "core/Util.h"
+#include "engine/app/SceneRunner.h"
+#include "engine/base/Files.h"
+#include "engine/base/Log.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "persistence/LocalizedString.h"
+#include "services/CommonFunction.h"
+#include "services/NotificationManager.h"
+
+namespace {
+
+AppDelegate::SceneFactory& splashFactory() {
+  static AppDelegate::SceneFactory factory;
+  return factory;
+}
+
+ke::Scene* plainSplash() {
+  ke::Scene* scene = ke::Scene::create();
+  if (!scene) return nullptr;
+  ke::Sprite* splash = ke::Sprite::create("splash.png");
+  splash->setPosition(Util::POINT_CENTER);
+  scene->addChild(splash, 0);
+  return scene;
+}
+
+const char* const kReminderTexts[2] = {"帮勇者改名吧。", "勇者「快点改名吧。」"};
+
+}  // namespace
+
+AppDelegate::AppDelegate() : game(new Game()) {}
+
+AppDelegate::~AppDelegate() {
+  delete game;
+  game = nullptr;
+}
+
+AppDelegate* AppDelegate::getInstance() { return dynamic_cast<AppDelegate*>(ke::Application::instance()); }
+
+void AppDelegate::setSplashSceneFactory(SceneFactory factory) { splashFactory() = std::move(factory); }
+
+bool AppDelegate::onLaunch() {
+  ke::SceneRunner& runner = ke::SceneRunner::shared();
+  CommonFunction* bridge = CommonFunction::getInstance();
+
+  // Tablets fit the design height to the screen, phones the width.
+  runner.setDesignResolution(ke::Size(640, 960),
+                             bridge->isTablet() ? ke::FitPolicy::FixedHeight : ke::FitPolicy::FixedWidth);
+  runner.setAnimationInterval(1.0 / 60.0);
+  ke::Files::shared().setSearchPaths({"hd"});
+
+  setLocalizedLanguageQuery([] {
+    const ke::Application* app = ke::Application::instance();
+    return app && app->isJapanese();
+  });
+
+  game->init();
+
+  ke::Scene* first = splashFactory() ? splashFactory()() : nullptr;
+  if (!first) first = plainSplash();
+  bridge->startAidSDKLoading();
+  if (!first) {
+    ke::log("AppDelegate: no first scene could be made");
+    return false;
+  }
+  runner.runFirstScene(first);
+  return true;
+}
+
+int AppDelegate::dailyReminderDelayMinutes(std::time_t now) {
+  std::tm utc{};
+  gmtime_r(&now, &utc);
+  const int h = (utc.tm_hour + 9) % 24;
+  const int m = utc.tm_min;
+  return h <= 20 ? 1260 - (60 * h + m) : 2700 - (60 * h + m);
+}
+
+void AppDelegate::onEnterBackground() {
+  ke::SceneRunner::shared().stopAnimation();
+  AudioManager::pauseSound();
+  CommonFunction::getInstance()->stopAidSDKLoading();
+
+  NotificationManager* notifications = NotificationManager::getInstance();
+  notifications->cancelAllNotifications();
+
+  game->autoSave();
+
+  const int delay = dailyReminderDelayMinutes(std::time(nullptr));
+  notifications->scheduleNotification(kReminderTexts[lrand48() % 2], kDailyReminderKey, delay, 0, true, 1440);
+}
+
+void AppDelegate::onEnterForeground() {
+  ke::SceneRunner::shared().startAnimation();
+  AudioManager::resumeSound();
+  CommonFunction::getInstance()->startAidSDKLoading();
+
+  game->readData();
+  game->updateGameValue();
+  if (game->tuFinished && game->opFinished) game->actionDuringSleep();
+  game->showInterstitialAds();
+}

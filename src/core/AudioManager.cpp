@@ -1,0 +1,48 @@
+#include "core/AudioManager.h"
+
+#include "engine/services/AudioEngine.h"
+#include "engine/services/SettingsStore.h"
+#include "persistence/SaveKeys.h"
+
+namespace {
+constexpr const char* kSoundKey = KEY_SOUND;
+}
+
+bool AudioManager::loadSoundSettings() { return ke::SettingsStore::shared().getBool(kSoundKey, true); }
+
+void AudioManager::saveSoundSettings(bool on) {
+  ke::SettingsStore& store = ke::SettingsStore::shared();
+  store.setBool(kSoundKey, on);
+  store.flush();
+}
+
+void AudioManager::playEff(const std::string& path) {
+  if (!loadSoundSettings()) return;
+  ke::AudioEngine::shared().playEffect(path, false, 1.0f, 0.0f, 1.0f);
+}
+
+void AudioManager::playBGM(const std::string& path) {
+  if (!loadSoundSettings()) return;
+  ke::AudioEngine::shared().playBackgroundMusic(path, true);
+}
+
+void AudioManager::pauseSound() {
+  if (!loadSoundSettings()) return;
+  ke::AudioEngine& audio = ke::AudioEngine::shared();
+  audio.pauseAllEffects();
+  audio.pauseBackgroundMusic();
+}
+
+void AudioManager::resumeSound() {
+  if (!loadSoundSettings()) return;
+  ke::AudioEngine& audio = ke::AudioEngine::shared();
+  audio.resumeAllEffects();
+  audio.resumeBackgroundMusic();
+}
+
+void AudioManager::stopAllSounds() {
+  if (!loadSoundSettings()) return;
+  ke::AudioEngine& audio = ke::AudioEngine::shared();
+  audio.stopAllEffects();
+  audio.stopBackgroundMusic(false);
+}

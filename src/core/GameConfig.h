@@ -1,0 +1,31 @@
+#pragma once
+// The game's configuration values: ad-network identifiers, API keys, the share address and the
+// address and credentials of the ad-configuration service. They belong to a build or an
+// installation, not to the code: each has a default here and can be replaced by the key=value
+// file in the writable folder or by an environment variable (see ke::Config). None of them is
+// ever written to the log. The value store's key and missing-value sentinel are registered by
+// the store itself ("store.key", "store.sentinel").
+#include <string>
+
+namespace GameConfig {
+
+inline constexpr const char* SHARE_URL = "share.url";                  // address shared with the game
+inline constexpr const char* AID_MEDIA_ID = "aid.media_id";            // 20 characters
+inline constexpr const char* ADSTIR_MEDIA_CODE = "adstir.media_code";  // 14 characters
+inline constexpr const char* NEND_API_KEY = "nend.api_key";            // 40 hexadecimal digits
+inline constexpr const char* NEND_SPOT_ID = "nend.spot_id";            // 6 digits
+inline constexpr const char* ADFURIKUN_APP_ID = "adfurikun.app_id";    // 24 hexadecimal digits
+inline constexpr const char* PLAYHAVEN_TOKEN = "playhaven.token";      // 32 hexadecimal digits
+inline constexpr const char* PLAYHAVEN_SECRET = "playhaven.secret";    // 32 hexadecimal digits
+inline constexpr const char* PLAY_SERVICES_KEY = "playservices.key";   // 40 hexadecimal digits
+inline constexpr const char* AD_HOST = "ad.host";                      // host of the web-view ad pages
+inline constexpr const char* SERVICE_HOST = "service.host";            // host of the login service
+inline constexpr const char* SERVICE_USER = "service.user";
+inline constexpr const char* SERVICE_PASSWORD = "service.password";  // 8 characters
+
+// Defines every key above with its default (again is harmless).
+void registerDefaults();
+// The effective value of a key (registering the defaults first when needed).
+std::string get(const char* key);
+
+}  // namespace GameConfig

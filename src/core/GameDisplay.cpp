@@ -1,0 +1,91 @@
+// Game::setTrillionImg: a big number on screen as digit labels and unit pictures.
+#include <cstdio>
+
+#include "core/Game.h"
+#include "engine/base/Log.h"
+#include "engine/scene/Sprite.h"
+#include "engine/widgets/AtlasLabel.h"
+
+namespace {
+
+float rightEdge(const ke::Node* n) { return n->position().x + n->contentSize().width; }
+float leftOf(const ke::Node* n) { return n->position().x - n->contentSize().width; }
+
+}  // namespace
+
+void Game::setTrillionImg(ke::AtlasLabel** digitLabels, ke::Sprite** unitSprites,
+                          const std::string& unitImagePrefix, int count, const TrillionNumber& value,
+                          bool leftAligned, ke::Node* tailSprite) {
+  if (!digitLabels || !unitSprites || count <= 0) return;
+  for (int k = 0; k < count; ++k) {
+    if (!digitLabels[k] || !unitSprites[k]) {
+      ke::log("Game::setTrillionImg: element %d is missing", k);
+      return;
+    }
+  }
+
+  const int top = value.getMaxUnitNameIndex();
+  char buf[64];
+  for (int k = 0; k < count; ++k) {
+    const int j = top - k;
+    const int v = j >= 0 ? value.getUnitValue(j) : 0;
+    std::snprintf(buf, sizeof buf, "%d", v);
+    digitLabels[k]->setString(buf);
+    digitLabels[k]->setVisible(v > 0);
+    const bool unitShown = v > 0 && j >= 1;
+    unitSprites[k]->setVisible(unitShown);
+    if (unitShown) {
+      // Limb 1 (the first unit) is picture 00.
+      std::snprintf(buf, sizeof buf, "%s_%02d.png", unitImagePrefix.c_str(), j - 1);
+      unitSprites[k]->setPicture(buf);
+    }
+  }
+  digitLabels[0]->setVisible(true);
+
+  if (leftAligned) {
+    const float y = digitLabels[0]->position().y;
+    unitSprites[0]->setPosition(rightEdge(digitLabels[0]), y);
+    for (int k = 1; k < count; ++k) {
+      digitLabels[k]->setPosition(rightEdge(unitSprites[k - 1]), y);
+      unitSprites[k]->setPosition(rightEdge(digitLabels[k]), y);
+    }
+    if (tailSprite) {
+      for (int k = count - 1; k >= 0; --k) {
+        if (unitSprites[k]->isVisible()) {
+          tailSprite->setPosition(rightEdge(unitSprites[k]), y);
+          break;
+        }
+        if (digitLabels[k]->isVisible()) {
+          tailSprite->setPosition(rightEdge(digitLabels[k]), y);
+          break;
+        }
+      }
+    }
+    return;
+  }
+
+  if (!tailSprite) {
+    ke::log("Game::setTrillionImg: right-aligned numbers need a tail picture");
+    return;
+  }
+  const float y = tailSprite->position().y;
+  // Each element goes left of the one placed before it; the first goes left of the tail. (When a
+  // zero limb leaves a label hidden, the next unit goes left of what was really placed last, not
+  // of the hidden label.)
+  ke::Node* last = nullptr;
+  for (int k = count - 1; k >= 0; --k) {
+    if (unitSprites[k]->isVisible()) {
+      unitSprites[k]->setPosition(last ? leftOf(last) : leftOf(tailSprite), y);
+      last = unitSprites[k];
+    }
+    if (digitLabels[k]->isVisible()) {
+      if (unitSprites[k]->isVisible())
+        digitLabels[k]->setPosition(leftOf(unitSprites[k]), y);
+      else if (!last)
+        digitLabels[k]->setPosition(leftOf(tailSprite), y);
+      else
+        digitLabels[k]->setPosition(leftOf(last), y);
+      last = digitLabels[k];
+    }
+  }
+}

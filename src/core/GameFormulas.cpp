@@ -1,0 +1,191 @@
+// The stat and price formulas of Game: values from the levels and the base tables, cached back
+// into Game by the update functions. Integers are combined with double constants and stored as
+// floats; big values are multiplied by those floats and truncated.
+#include <algorithm>
+
+#include "core/DataTables.h"
+#include "core/Game.h"
+#include "core/GrowthCache.h"
+#include "engine/base/Log.h"
+
+namespace {
+
+bool validJob(int job, const char* what) {
+  if (job >= 0 && job < 9) return true;
+  ke::log("Game::%s: no companion job %d", what, job);
+  return false;
+}
+
+// Level tables hold levels 1..10; anything below 1 reads the first entry.
+int tableIndex(int level) { return std::clamp(level, 1, 10) - 1; }
+
+}  // namespace
+
+// ---- bonus factors ----
+
+static float hpBonus(const Game& g) {
+  float m = 1.0f;
+  if (g.magicLv[9] > 0) m = static_cast<float>((g.magicLv[9] - 1) * 0.05 + 0.1 + 1.0);
+  if (g.itemLv[1] > 0) m = static_cast<float>(m + g.itemLv[1] * 0.3);
+  return m;
+}
+
+static float attkBonus(const Game& g) {
+  // The base factor is the single-precision 1.02 in both cases.
+  float m = 1.02f;
+  if (g.magicLv[10] > 0) m = static_cast<float>((g.magicLv[10] - 1) * 0.5 + 0.1 + static_cast<double>(1.02f));
+  if (g.itemLv[0] > 0) m = static_cast<float>(m + g.itemLv[0] * 0.5);
+  return m;
+}
+
+static float speedBonus(const Game& g) {
+  float m = 1.0f;
+  if (g.magicLv[8] > 0) m = static_cast<float>((g.magicLv[8] - 1) * 0.02 + 0.1 + 1.0);
+  if (g.itemLv[4] > 0) m = static_cast<float>(m + g.itemLv[4] * 0.03);
+  return m;
+}
+
+static GrowthCache& cacheOf(std::unique_ptr<GrowthCache>& c) {
+  if (!c) c = std::make_unique<GrowthCache>();
+  return *c;
+}
+
+// ---- hero ----
+
+TrillionNumber Game::calHeroHP(int level) {
+  if (level <= 9) return TrillionNumber(HERO_HP[tableIndex(level)]);
+  TrillionNumber v = cacheOf(growth_).heroHP.at(level);
+  float m = hpBonus(*this);
+  if (movieAdsHeroLv > 0) m = static_cast<float>(m + movieAdsHeroLv * 0.005);
+  v *= m;
+  return v;
+}
+
+TrillionNumber Game::calHeroAttk(int level) {
+  if (level <= 9) return TrillionNumber(HERO_ATTK[tableIndex(level)]);
+  TrillionNumber v = cacheOf(growth_).heroAttk.at(level);
+  float m = attkBonus(*this);
+  if (movieAdsHeroLv > 0) m = static_cast<float>(m + movieAdsHeroLv * 0.005);
+  v *= m;
+  if (magicLv[11] > 0) {
+    // The bond magic adds a share of the whole party's attack.
+    TrillionNumber sum;
+    for (int job = 0; job < 9; ++job)
+      if (soldierLv[job] > 0) sum += calSoldierAttk(job, soldierLv[job]);
+    v += sum * static_cast<float>((magicLv[11] - 1) * 0.01 + 0.02);
+  }
+  return v;
+}
+
+TrillionNumber Game::calHeroPrice(int level) {
+  if (level <= 9) return TrillionNumber(HERO_PRICE[tableIndex(level)]);
+  return cacheOf(growth_).heroPrice.at(level);
+}
+
+float Game::calHeroSpeed(int level) {
+  const int l = std::min(level, 250);
+  const float s = static_cast<float>(((l - 10) / 12) * 0.01 + 1.0);
+  return s * speedBonus(*this);
+}
+
+// ---- companions ----
+
+TrillionNumber Game::calSoldierHP(int job, int level) {
+  if (!validJob(job, "calSoldierHP")) return TrillionNumber();
+  TrillionNumber v = cacheOf(growth_).soldierHP[job].at(level);
+  v *= hpBonus(*this);
+  return v;
+}
+
+TrillionNumber Game::calSoldierAttk(int job, int level) {
+  if (!validJob(job, "calSoldierAttk")) return TrillionNumber();
+  TrillionNumber v = cacheOf(growth_).soldierAttk[job].at(level);
+  v *= attkBonus(*this);
+  return v;
+}
+
+TrillionNumber Game::calSoldierPrice(int job, int level) {
+  if (!validJob(job, "calSoldierPrice")) return TrillionNumber();
+  TrillionNumber v = cacheOf(growth_).soldierPrice[job].at(level);
+  v *= static_cast<float>(1.0 / (itemLv[23] * 0.05 + 1.0));
+  return v;
+}
+
+float Game::calSoldierSpeed(int job, int level) {
+  if (!validJob(job, "calSoldierSpeed")) return 0.0f;
+  const int l = std::min(level, 250);
+  const float s = static_cast<float>(SOLDIER_SPEED_BASE[job] + ((l - 10) / 12) * 0.01);
+  return s * speedBonus(*this);
+}
+
+float Game::calSoldierAppearRate(int job, int level) {
+  if (!validJob(job, "calSoldierAppearRate")) return 0.0f;
+  float c = 1.0f;
+  if (magicLv[7] > 0) c = static_cast<float>((magicLv[7] - 1) * 0.01 + 0.03 + 1.0);
+  if (itemLv[3] > 0) c = static_cast<float>(c + itemLv[3] * 0.02);
+  const int l = std::min(level, 250);
+  const float r = static_cast<float>(SOLDIER_APPEAR_RATE_BASE[job] - ((l - 10) / 20) * 0.1);
+  return static_cast<float>(r * (1.0 / c));
+}
+
+// ---- cache updates ----
+
+void Game::updateHeroValue() {
+  heroHP = calHeroHP(heroLv);
+  heroAttk = calHeroAttk(heroLv);
+  heroPrice = calHeroPrice(heroLv);
+  heroSpeed = calHeroSpeed(heroLv);
+}
+
+void Game::updateSoldierValue(int job) {
+  if (!validJob(job, "updateSoldierValue")) return;
+  const int lv = soldierLv[job];
+  soldierHP[job] = calSoldierHP(job, lv);
+  soldierAttk[job] = calSoldierAttk(job, lv);
+  soldierPrice[job] = calSoldierPrice(job, lv);
+  soldierSpeed[job] = calSoldierSpeed(job, lv);
+  soldierAppearRate[job] = calSoldierAppearRate(job, lv);
+}
+
+void Game::updateArmyValue() {
+  updateHeroValue();
+  for (int job = 0; job < 9; ++job) updateSoldierValue(job);
+}
+
+void Game::updateBirthFloor() { birthFloor = 10 * magicLv[1] + 1; }
+
+void Game::updateMaxHero() {
+  maxHero = 2 * magicLv[0] + 5;
+  if (summonActive[3] > 0) {
+    const float bonus = static_cast<float>((5 * (summonLv[3] - 1) + 50) * (itemLv[21] * 0.05 + 1.0));
+    maxHero = static_cast<int>(static_cast<float>(maxHero) + bonus);
+  }
+}
+
+void Game::updateMagicPrice(int i) {
+  if (i < 0 || i >= 13) {
+    ke::log("Game::updateMagicPrice: no magic %d", i);
+    return;
+  }
+  // The reset magic always costs its base price.
+  if (i == 12)
+    magicPrice[i] = TrillionNumber(MAGIC_BASE_PRICE[12]);
+  else
+    magicPrice[i] = cacheOf(growth_).magicPrice[i].at(magicLv[i]);
+}
+
+void Game::updateSummonPrice(int i) {
+  if (i < 0 || i >= 5) {
+    ke::log("Game::updateSummonPrice: no summon %d", i);
+    return;
+  }
+  summonPrice[i] = cacheOf(growth_).summonPrice[i].at(summonLv[i]);
+}
+
+void Game::updateGameValue() {
+  updateArmyValue();
+  updateBirthFloor();
+  updateMaxHero();
+  for (int i = 0; i < 13; ++i) updateMagicPrice(i);
+  for (int i = 0; i < 5; ++i) updateSummonPrice(i);
+}

@@ -1,0 +1,50 @@
+#pragma once
+// Schedules the ads the game draws or triggers itself. This class holds, for now, what start-up
+// and the interstitial rule use: the switches, the icon position, the AdStir banner slot and the
+// dialog-ads flag. The banner rotation, the icon, house and dialog ads and their downloads come
+// with the ad manager's own work; until then tick() only keeps time.
+#include <string>
+
+#include "engine/base/Geometry.h"
+
+class AdvertisementManager {
+ public:
+  // Prepares the platform's web-view icon ads.
+  AdvertisementManager();
+  ~AdvertisementManager();
+
+  // Once per frame from the game screen.
+  void tick(float dt);
+
+  void setCanShowBannerAds(bool on) { canShowBannerAds = on; }
+  void setcanShowIconAds(bool on) { canShowIconAds = on; }
+  void setCanShowHouseAds(bool on) { canShowHouseAds = on; }
+  void setCanShowDialogAds(bool on) { canShowDialogAds = on; }
+  void setCanShowWebViewIconAds(bool on) { canShowWebViewIconAds = on; }
+  void setIconPos(ke::Vec2 pos) { iconPos = pos; }
+
+  // Banner slot 2; nothing when the slot is already filled.
+  void setAdstir(const std::string& mediaId, const std::string& frameNo, int ratio);
+  bool hasBannerAds() const { return adstirFilled; }
+
+  // Set once the login service announced a dialog ad; it also gates interstitials.
+  void setHasDialogAds(bool on) { hasDialogAds = on; }
+  bool getHasDialogAds() const { return hasDialogAds; }
+
+  bool getCanShowBannerAds() const { return canShowBannerAds; }
+  bool getCanShowIconAds() const { return canShowIconAds; }
+  ke::Vec2 getIconPos() const { return iconPos; }
+
+ private:
+  bool canShowHouseAds = false;
+  ke::Vec2 iconPos;
+  bool canShowIconAds = false;
+  bool canShowDialogAds = false;
+  bool hasDialogAds = false;
+  bool canShowBannerAds = false;
+  bool canShowWebViewIconAds = false;
+  bool adstirFilled = false;
+  std::string adstirMediaId, adstirFrameNo;
+  int adstirRatio = 0;
+  float bannerTimer = 0;
+};
