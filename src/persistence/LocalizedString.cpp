@@ -1,7 +1,5 @@
 #include "persistence/LocalizedString.h"
 
-#include "engine/base/Files.h"
-#include "engine/base/Log.h"
 
 namespace {
 
@@ -33,11 +31,6 @@ std::string unescapeLineBreaks(std::string_view s) {
     }
   }
   return out;
-}
-
-std::function<bool()>& languageQuery() {
-  static std::function<bool()> query;
-  return query;
 }
 
 }  // namespace
@@ -88,23 +81,4 @@ const char* LocalizedStringTable::lookup(const char* key) {
   }
   auto it = table_.find(key);
   return it == table_.end() ? key : it->second.c_str();
-}
-
-void setLocalizedLanguageQuery(std::function<bool()> isJapanese) { languageQuery() = std::move(isJapanese); }
-
-const char* localizedString(const char* key, const char* /*comment*/) {
-  // The language is fixed by the first load that finds entries: once the table holds them the
-  // loader is never called again.
-  static LocalizedStringTable table([]() -> std::optional<std::string> {
-    const bool japanese = languageQuery() && languageQuery()();
-    const char* file = japanese ? "Localized_ja" : "Localized_en";
-    std::optional<std::string> text = ke::Files::shared().readText(file);
-    static bool told = false;
-    if (!text && !told) {
-      told = true;
-      ke::log("localizedString: %s cannot be read; keys stand for their texts", file);
-    }
-    return text;
-  });
-  return table.lookup(key);
 }

@@ -34,6 +34,7 @@ class LocalizedStringTable {
   std::map<std::string, std::string> table_;
 };
 
-// How the process-wide table learns the device language; asked once, at the first load that finds
-// entries. The application installs it at start-up; until then the device counts as not Japanese.
+// How the process-wide table learns the device language; asked at each load until one finds
+// entries, then never again. Without one, the application object's language is used (not
+// Japanese while there is no application object).
 void setLocalizedLanguageQuery(std::function<bool()> isJapanese);

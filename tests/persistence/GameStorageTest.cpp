@@ -1,0 +1,307 @@
+// Game's load, autosave and offline earnings against a real store and a clock the test sets.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+#include "core/Game.h"
+#include "persistence/DataManager.h"
+#include "persistence/OfflineReward.h"
+#include "persistence/WallClock.h"
+#include "StoreFixture.h"
+
+namespace {
+
+constexpr int64_t kStart = 4102444800;  // 2100-01-01: past where 32-bit seconds end
+
+class GameStorageTest : public FreshStore {
+ protected:
+  void SetUp() override {
+    FreshStore::SetUp();
+    now_ = kStart;
+    setWallClock([this] { return now_; });
+  }
+  void TearDown() override {
+    setWallClock(nullptr);
+    FreshStore::TearDown();
+  }
+  // A finished tutorial, saved at kStart, coming back `away` seconds later.
+  void comeBackAfter(Game& g, int64_t away) {
+    g.autoSave();
+    now_ += away;
+    g.readData();
+    g.actionDuringSleep();
+  }
+  static TrillionNumber big(const char* digits) {
+    TrillionNumber n;
+    n = std::string(digits);
+    return n;
+  }
+
+  int64_t now_ = kStart;
+};
+
+TEST_F(GameStorageTest, FreshInstallStartsFromTheDefaults) {
+  Game g;
+  g.heroLv = 77;  // anything in memory is overwritten
+  g.tuIndex = 5;
+  g.currCoin = big("99");
+  g.readData();
+  EXPECT_FALSE(g.opFinished);
+  EXPECT_FALSE(g.tuFinished);
+  EXPECT_EQ(g.tuIndex, -1);
+  EXPECT_EQ(g.heroLv, 1);
+  EXPECT_EQ(g.currTopFloor, 1);
+  EXPECT_EQ(g.allRdTopTowerFloor, 1);
+  EXPECT_EQ(g.currTower, 0);
+  EXPECT_EQ(g.currCoin, 0);
+  EXPECT_EQ(g.allRdTotalPlayTime, 0);
+  for (int lv : g.soldierLv) EXPECT_EQ(lv, 0);
+  for (int lv : g.magicLv) EXPECT_EQ(lv, 0);
+  for (int lv : g.itemLv) EXPECT_EQ(lv, 0);
+  EXPECT_EQ(g.lastSaveTime, kStart);
+  EXPECT_EQ(g.lastMovieAdsTime, kStart);
+  // The movie-ad wait starts now and is kept from here on; the save time is not written.
+  EXPECT_EQ(DataManager::loadInt64(LAST_MOVIE_ADS_TIME_KEY, 0), kStart);
+  EXPECT_FALSE(store().contains(LAST_SAVE_TIME_KEY));
+  now_ += 100;
+  g.readData();
+  EXPECT_EQ(g.lastMovieAdsTime, kStart);
+  EXPECT_EQ(g.lastSaveTime, kStart + 100);
+}
+
+TEST_F(GameStorageTest, EverythingSavedReadsBack) {
+  // What the other screens write when their values change ...
+  DataManager::saveData(OP_FINISHED_KEY, true);
+  DataManager::saveData(TU_FINISHED_KEY, true);
+  DataManager::saveData(TU_INDEX_KEY, 12);
+  DataManager::saveData(CURR_TOWER_KEY, 2);
+  DataManager::saveData(LAST_TOWER_KEY, 1);
+  DataManager::saveData(CURR_TOP_FLOOR_KEY, 97);
+  DataManager::saveData(TOP_TOWER_KEY, 3);
+  DataManager::saveData(TREASURE_FLOOR_KEY, 40);
+  DataManager::saveData(ALL_RD_TOP_TOWER_KEY, 3);
+  DataManager::saveData(ALL_RD_TOP_TOWER_FLOOR_KEY, 120);
+  DataManager::saveData(TOTAL_CLEAR_TOWER_KEY, 6);
+  DataManager::saveData(HERO_LV_KEY, 5000);
+  DataManager::saveData(MOVIE_ADS_HERO_LV_KEY, 4);
+  DataManager::saveInt64(LAST_MOVIE_ADS_TIME_KEY, kStart - 50);
+  for (int i = 0; i < 9; ++i) DataManager::saveData(DataManager::indexedKey(SOLDIER_LV_KEY, i).c_str(), 100 + i);
+  for (int i = 0; i < 13; ++i) DataManager::saveData(DataManager::indexedKey(MAGIC_LV_KEY, i).c_str(), 20 + i);
+  for (int i = 0; i < 5; ++i) DataManager::saveData(DataManager::indexedKey(SUMMON_LV_KEY, i).c_str(), 3 + i);
+  for (int i = 0; i < 24; ++i) DataManager::saveData(DataManager::indexedKey(ITEM_LV_KEY, i).c_str(), i % 4);
+  // ... and what the autosave writes.
+  Game a;
+  a.currCoin = big("123456789012345678901234567890");
+  a.allRdTotalCoin = big("99990000000000000000000000000000000000000000000000");
+  a.currRdTotalCoin = big("10000");
+  a.towerTotalCoin = big("7");
+  a.allRdTotalPlayTime = 5000000000LL;  // beyond 32 bits
+  a.currRdTotalPlayTime = 86400;
+  a.towerTotalPlayTime = 3600;
+  a.totalSummonHero = 3000000000LL;
+  for (int i = 0; i < 5; ++i) {
+    a.summonCooldown[i] = 599.98f + i;
+    a.summonActive[i] = 0.5f * i;
+  }
+  a.autoSave();
+
+  Game b;
+  b.readData();
+  EXPECT_TRUE(b.opFinished);
+  EXPECT_TRUE(b.tuFinished);
+  EXPECT_EQ(b.tuIndex, 12);
+  EXPECT_EQ(b.currTower, 2);
+  EXPECT_EQ(b.lastTower, 1);
+  EXPECT_EQ(b.currTopFloor, 97);
+  EXPECT_EQ(b.topTower, 3);
+  EXPECT_EQ(b.treasureFloor, 40);
+  EXPECT_EQ(b.allRdTopTower, 3);
+  EXPECT_EQ(b.allRdTopTowerFloor, 120);
+  EXPECT_EQ(b.totalClearTower, 6);
+  EXPECT_EQ(b.heroLv, 5000);
+  EXPECT_EQ(b.movieAdsHeroLv, 4);
+  EXPECT_EQ(b.lastMovieAdsTime, kStart - 50);
+  EXPECT_EQ(b.lastSaveTime, kStart);
+  for (int i = 0; i < 9; ++i) EXPECT_EQ(b.soldierLv[i], 100 + i);
+  for (int i = 0; i < 13; ++i) EXPECT_EQ(b.magicLv[i], 20 + i);
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(b.summonLv[i], 3 + i);
+  for (int i = 0; i < 24; ++i) EXPECT_EQ(b.itemLv[i], i % 4);
+  EXPECT_EQ(b.currCoin, a.currCoin);
+  EXPECT_EQ(b.allRdTotalCoin, a.allRdTotalCoin);
+  EXPECT_EQ(b.currRdTotalCoin, a.currRdTotalCoin);
+  EXPECT_EQ(b.towerTotalCoin, a.towerTotalCoin);
+  EXPECT_EQ(b.allRdTotalPlayTime, 5000000000LL);
+  EXPECT_EQ(b.currRdTotalPlayTime, 86400);
+  EXPECT_EQ(b.towerTotalPlayTime, 3600);
+  EXPECT_EQ(b.totalSummonHero, 3000000000LL);
+  // Timers come back as whole seconds.
+  const float cooldowns[] = {599, 600, 601, 602, 603};
+  const float actives[] = {0, 0, 1, 1, 2};
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_EQ(b.summonCooldown[i], cooldowns[i]) << i;
+    EXPECT_EQ(b.summonActive[i], actives[i]) << i;
+  }
+}
+
+TEST_F(GameStorageTest, AutoSaveStampsTheCurrentTimeOnly) {
+  Game g;
+  g.lastSaveTime = 123;
+  now_ = kStart + 7;
+  g.autoSave();
+  EXPECT_EQ(g.lastSaveTime, 123);
+  EXPECT_EQ(DataManager::loadData(LAST_SAVE_TIME_KEY, ""), std::to_string(kStart + 7));
+}
+
+TEST_F(GameStorageTest, AbsenceRunsTheTimersAndPaysFromFifteenMinutes) {
+  struct Case {
+    int64_t away;
+    const char* reward;  // tower 0, top floor 1: 3 coins a minute
+    float cooldownLeft;
+  };
+  const Case cases[] = {
+      {0, "0", 1000},
+      {899, "0", 101},             // just short of 15 minutes: timers only
+      {900, "45", 100},            // 15 minutes of coins
+      {959, "45", 41},             // whole minutes only
+      {36000, "1080", 0},          // 10 hours pay the 6-hour cap
+      {21600 + 3600, "1080", 0},   // the cap
+      {-3600, "0", 1000},          // the clock went back: nothing at all
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.away);
+    Game g;
+    g.summonCooldown[0] = 1000;
+    g.summonActive[1] = 30;
+    g.lastSaveTime = kStart;
+    now_ = kStart + c.away;
+    g.actionDuringSleep();
+    EXPECT_EQ(g.sleepCoin.toNumString(), c.reward);
+    EXPECT_EQ(g.summonCooldown[0], c.cooldownLeft);
+    EXPECT_EQ(g.summonActive[1], c.away < 0 ? 30.0f : std::max(0.0f, 30.0f - float(c.away)));
+    // The time of this return is stored either way; the field keeps the old one.
+    EXPECT_EQ(DataManager::loadInt64(LAST_SAVE_TIME_KEY, 0), kStart + c.away);
+    EXPECT_EQ(g.lastSaveTime, kStart);
+  }
+}
+
+TEST_F(GameStorageTest, RewardLevelCountsEveryTowerClimbed) {
+  struct Case {
+    int tower, topFloor, level;
+    const char* perMinute;
+  };
+  const Case cases[] = {
+      {0, 1, 1, "3"},     {0, 2, 1, "3"},     {0, 3, 2, "5"},   {0, 11, 10, "280"},
+      {0, 12, 11, "302"},                     // 280 x 1.08, truncated
+      {1, 6, 50, "5986"},                     // 5 + (50 - 5): 280 grown 40 times
+      {4, 170, 529, nullptr},                 // 169 + 45 + 75 + 105 + 135
+      {0, 9999, 49, nullptr},                 // a damaged floor stays inside the tower
+      {9, 1, 1 + 45 + 75 + 105 + 135, nullptr},  // ... and a damaged tower inside the game
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.tower << "/" << c.topFloor);
+    EXPECT_EQ(sleepRewardLevel(c.tower, c.topFloor), c.level);
+    if (c.perMinute) EXPECT_EQ(sleepCoinPerMinute(c.level).toNumString(), c.perMinute);
+  }
+  // Growth applies 1.08 once per level, truncating each time.
+  TrillionNumber c = sleepCoinPerMinute(10);
+  for (int level = 11; level <= 60; ++level) {
+    c *= 1.08f;
+    EXPECT_EQ(sleepCoinPerMinute(level), c) << level;
+  }
+
+  Game g;
+  g.currTower = 1;
+  g.currTopFloor = 6;
+  g.lastSaveTime = kStart;
+  now_ = kStart + 3600;
+  g.actionDuringSleep();
+  EXPECT_EQ(g.sleepCoin, sleepCoinPerMinute(50) * 60.0f);
+}
+
+TEST_F(GameStorageTest, OfflineCoinItemAddsTenPercentEach) {
+  Game g;
+  g.currTopFloor = 11;  // 280 a minute
+  for (auto [items, reward] : {std::pair{0, "16800"}, {1, "18480"}, {3, "21840"}, {10, "33600"}}) {
+    g.itemLv[OFFLINE_COIN_ITEM] = items;
+    g.lastSaveTime = kStart;
+    now_ = kStart + 3600;
+    g.actionDuringSleep();
+    EXPECT_EQ(g.sleepCoin.toNumString(), reward) << items;
+  }
+}
+
+TEST_F(GameStorageTest, ASecondReturnReplacesAnUncollectedReward) {
+  Game g;
+  DataManager::saveData(CURR_TOP_FLOOR_KEY, 11);  // 280 a minute
+  comeBackAfter(g, 3600);
+  EXPECT_EQ(g.sleepCoin.toNumString(), "16800");
+  comeBackAfter(g, 1800);  // replaced, not added to
+  EXPECT_EQ(g.sleepCoin.toNumString(), "8400");
+  comeBackAfter(g, 600);   // too short: the waiting reward stays
+  EXPECT_EQ(g.sleepCoin.toNumString(), "8400");
+}
+
+TEST_F(GameStorageTest, APlayingRewardVideoLeavesEverythingAsItWas) {
+  Game g;
+  g.autoSave();
+  const std::string stamp = store().getString(LAST_SAVE_TIME_KEY, "");
+  g.readData();
+  g.summonCooldown[2] = 500;
+  g.sleepCoin = big("42");
+  g.movieAdsPlaying = true;
+  now_ += 7200;
+  g.actionDuringSleep();
+  EXPECT_EQ(g.summonCooldown[2], 500);
+  EXPECT_EQ(g.sleepCoin, 42);
+  EXPECT_EQ(store().getString(LAST_SAVE_TIME_KEY, ""), stamp);
+}
+
+TEST_F(GameStorageTest, DamagedValuesLoadAsSafeValues) {
+  DataManager::saveData(CURR_TOWER_KEY, 7);
+  DataManager::saveData(CURR_TOP_FLOOR_KEY, 100000);
+  DataManager::saveData(TREASURE_FLOOR_KEY, -4);
+  DataManager::saveData(HERO_LV_KEY, -20);
+  DataManager::saveData(DataManager::indexedKey(ITEM_LV_KEY, 15).c_str(), -3);
+  DataManager::encryptAndSave(CURR_COIN_KEY, "12ab");
+  DataManager::encryptAndSave(ALL_RD_TOTAL_COIN_KEY, "-5");
+  DataManager::encryptAndSave(TOWER_TOTAL_COIN_KEY, std::string(229, '9'));
+  DataManager::encryptAndSave(CURR_RD_TOTAL_COIN_KEY, "000120");
+  store().setString(TOTAL_SUMMON_HERO_KEY, "hand edited");
+  Game g;
+  g.readData();
+  EXPECT_EQ(g.currTower, 4);
+  EXPECT_EQ(g.currTopFloor, 170);
+  EXPECT_EQ(g.treasureFloor, 0);
+  EXPECT_EQ(g.heroLv, 1);
+  EXPECT_EQ(g.itemLv[15], 0);
+  EXPECT_EQ(g.currCoin, 0);
+  EXPECT_EQ(g.allRdTotalCoin, 0);
+  EXPECT_EQ(g.towerTotalCoin, 0);
+  EXPECT_EQ(g.currRdTotalCoin, 120);
+  EXPECT_EQ(g.totalSummonHero, 0);
+}
+
+TEST_F(GameStorageTest, AStoreFullOfGarbageLoadsTheDefaults) {
+  Game saved;
+  saved.autoSave();  // creates most keys
+  std::mt19937 rng(3);
+  const char* keys[] = {OP_FINISHED_KEY, TU_INDEX_KEY, LAST_SAVE_TIME_KEY, LAST_MOVIE_ADS_TIME_KEY,
+                        CURR_TOWER_KEY,  CURR_COIN_KEY, HERO_LV_KEY, TOTAL_SUMMON_HERO_KEY};
+  for (const char* key : keys) {
+    std::string junk(rng() % 300, '\0');
+    for (auto& ch : junk) ch = static_cast<char>(rng());
+    store().setString(key, junk);
+  }
+  for (int i = 0; i < 5; ++i) store().setString(DataManager::indexedKey(SUMMON_COOLDOWN_KEY, i), "@@@@");
+  Game g;
+  g.readData();
+  EXPECT_EQ(g.tuIndex, -1);
+  EXPECT_EQ(g.heroLv, 1);
+  EXPECT_EQ(g.currTower, 0);
+  EXPECT_EQ(g.currCoin, 0);
+  EXPECT_EQ(g.lastSaveTime, kStart);
+  for (float t : g.summonCooldown) EXPECT_EQ(t, 0);
+}
+
+}  // namespace
