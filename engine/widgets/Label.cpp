@@ -6,6 +6,15 @@
 
 namespace ke {
 
+namespace {
+// Whole points between 1 and 512; anything unusable (NaN, negative) becomes 1.
+int wholePoints(float size) {
+  if (!(size >= 1.0f)) return 1;
+  if (size > 512.0f) return 512;
+  return static_cast<int>(size);
+}
+}  // namespace
+
 Label* Label::create(const std::string& text, const std::string& fontPath, float pointSize,
                      TextAlign align) {
   auto* label = new (std::nothrow) Label();
@@ -14,7 +23,7 @@ Label* Label::create(const std::string& text, const std::string& fontPath, float
     return nullptr;
   }
   label->fontPath_ = fontPath;
-  label->pointSize_ = std::max(1, static_cast<int>(pointSize));
+  label->pointSize_ = wholePoints(pointSize);
   label->align_ = align;
   label->text_ = text;
   label->relayout();
@@ -42,7 +51,7 @@ void Label::setString(const std::string& text) {
 }
 
 void Label::setFontSize(float pointSize) {
-  int size = std::max(1, static_cast<int>(pointSize));
+  int size = wholePoints(pointSize);
   if (size == pointSize_) return;
   pointSize_ = size;
   std::vector<int> keep = letterColors_;

@@ -28,7 +28,7 @@ class Label : public Node {
   // The same string again changes nothing (letter colours stay).
   void setString(const std::string& text);
   const std::string& string() const { return text_; }
-  // Whole points; a fractional size is truncated, sizes below 1 become 1.
+  // Whole points; a fractional size is truncated, kept within 1..512.
   void setFontSize(float pointSize);
   int fontSize() const { return pointSize_; }
   void setFontPath(const std::string& fontPath);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/widgets/ScrollView.h"
+
 namespace ke {
 
 Menu* Menu::create() { return createWithItems({}); }
@@ -73,7 +75,7 @@ MenuItem* Menu::itemAt(Vec2 worldPoint) const {
   const auto& kids = children();
   for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
     auto* item = dynamic_cast<MenuItem*>(*it);
-    if (!item || !item->isVisible() || !item->isEnabled()) continue;
+    if (!item || !item->isVisible() || !item->isEnabled() || item->contentSize().empty()) continue;
     if (item->hitTest(worldPoint)) return item;
   }
   return nullptr;
@@ -87,6 +89,7 @@ void Menu::reset() {
 
 bool Menu::onTouchBegan(const Touch& touch) {
   if (!enabled_ || tracking_ || !isVisibleInTree()) return false;
+  if (!insideScrollViewClips(this, touch.location())) return false;
   MenuItem* item = itemAt(touch.location());
   if (!item) return false;
   selected_ = item;

@@ -159,8 +159,8 @@ Rect ScrollView::viewRectInWorld() const {
   return nodeToWorldTransform().applyRect(Rect(0, 0, viewSize_.width, viewSize_.height));
 }
 
-bool ScrollView::insideAncestorClips(Vec2 worldPoint) const {
-  for (Node* n = parent(); n; n = n->parent()) {
+bool insideScrollViewClips(const Node* node, Vec2 worldPoint) {
+  for (Node* n = node ? node->parent() : nullptr; n; n = n->parent()) {
     auto* outer = dynamic_cast<ScrollView*>(n);
     if (outer && outer->isClippingToBounds() && !outer->viewRectInWorld().containsPoint(worldPoint)) {
       return false;
@@ -177,7 +177,7 @@ bool ScrollView::moves(bool xAxis) const {
 bool ScrollView::onTouchBegan(const Touch& touch) {
   if (!touchEnabled_ || !isVisibleInTree() || dragging_) return false;
   Vec2 p = touch.location();
-  if (!viewRectInWorld().containsPoint(p) || !insideAncestorClips(p)) return false;
+  if (!viewRectInWorld().containsPoint(p) || !insideScrollViewClips(this, p)) return false;
   // A finger on a moving list stops it where it is.
   tween_.active = false;
   refreshBounds();
@@ -219,7 +219,8 @@ void ScrollView::update(float dt) {
     tween_.time += dt;
     float t = std::min(1.0f, tween_.time / tween_.duration);
     Vec2 at = tween_.from + (tween_.to - tween_.from) * t;
-    if (t >= 1.0f) {
+    // Fixed steps that add up to the duration end on that step, whatever the float sum says.
+    if (t >= 1.0f - 1e-4f) {
       tween_.active = false;
       at = tween_.to;
     }

@@ -22,6 +22,10 @@ namespace ke {
 
 class ScrollView;
 
+// Whether a design-space point lies inside the view rectangle of every clipping scroll view above
+// `node`: what is scrolled out of sight takes no touches.
+bool insideScrollViewClips(const Node* node, Vec2 worldPoint);
+
 // Told whenever the content offset changes (drag, glide, spring back, animation or code).
 class ScrollViewDelegate {
  public:
@@ -94,7 +98,6 @@ class ScrollView : public Layer {
  private:
   void refreshBounds();
   void applyOffset(bool notify);
-  bool insideAncestorClips(Vec2 worldPoint) const;
   bool moves(bool xAxis) const;
 
   Size viewSize_;

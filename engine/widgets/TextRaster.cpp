@@ -53,6 +53,8 @@ bool isBlankCodepoint(uint32_t cp) {
 
 namespace {
 
+constexpr size_t kExactEdgeLimit = 256;
+
 std::string encodeUtf8(const std::vector<uint32_t>& cps, size_t from, size_t to) {
   std::string s;
   for (size_t i = from; i < to; ++i) {
@@ -225,12 +227,29 @@ TextMask FontLibrary::rasterize(const std::string& fontPath, int pointSize, cons
   for (auto& line : lines) {
     line.edges.assign(line.to - line.from + 1, 0);
     if (!font) continue;
-    for (size_t k = 1; k <= line.to - line.from; ++k) {
-      int w = 0, h = 0;
-      std::string prefix = encodeUtf8(cps, line.from, line.from + k);
-      if (TTF_SizeUTF8(font, prefix.c_str(), &w, &h) != 0) w = line.edges[k - 1];
-      line.edges[k] = std::max(w, line.edges[k - 1]);
+    size_t count = line.to - line.from;
+    int full = 0, h = 0;
+    std::string whole = encodeUtf8(cps, line.from, line.to);
+    if (TTF_SizeUTF8(font, whole.c_str(), &full, &h) != 0) full = 0;
+    if (count <= kExactEdgeLimit) {
+      // Exact: the width of every prefix, as the line is really set (kerning, shaping).
+      for (size_t k = 1; k <= count; ++k) {
+        int w = 0;
+        std::string prefix = encodeUtf8(cps, line.from, line.from + k);
+        if (TTF_SizeUTF8(font, prefix.c_str(), &w, &h) != 0) w = line.edges[k - 1];
+        line.edges[k] = std::max(w, line.edges[k - 1]);
+      }
+    } else {
+      // Very long lines: glyph advances, so the cost stays linear.
+      for (size_t k = 1; k <= count; ++k) {
+        int advance = 0;
+        if (TTF_GlyphMetrics32(font, cps[line.from + k - 1], nullptr, nullptr, nullptr, nullptr, &advance) != 0) {
+          advance = 0;
+        }
+        line.edges[k] = line.edges[k - 1] + std::max(0, advance);
+      }
     }
+    line.edges[count] = std::max(full, line.edges[count]);
     line.width = line.edges.back();
   }
 

@@ -1,8 +1,13 @@
 #include "engine/widgets/TextRaster.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
+
+#include "engine/base/Files.h"
 
 namespace {
 
@@ -38,6 +43,29 @@ TEST(FontLibrary, MissingGameFontFallsBackToCjkFace) {
   ke::FontFace face = FontLibrary::shared().resolve(kGameFont);
   ASSERT_TRUE(face.valid());
   EXPECT_NE(face.file.find("NotoSansCJK"), std::string::npos) << face.file;
+}
+
+// Fonts standing at a resource path are used as they are; a file there that is not a font falls back.
+TEST(FontLibrary, ResourceFontFileWinsAndABrokenOneFallsBack) {
+  namespace fs = std::filesystem;
+  const char* real = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+  if (!fs::exists(real)) GTEST_SKIP() << "no DejaVu font on this machine";
+  fs::path dir = fs::temp_directory_path() / ("kestrune-fonts-" + std::to_string(::getpid()));
+  fs::create_directories(dir / "fonts");
+  fs::copy_file(real, dir / "fonts" / "Mine.ttf", fs::copy_options::overwrite_existing);
+  std::ofstream(dir / "fonts" / "Broken.otf") << "this is not a font";
+  auto saved = ke::Files::shared().resourceRoots();
+  ke::Files::shared().setResourceRoots({dir.string()});
+
+  auto& lib = FontLibrary::shared();
+  EXPECT_EQ(lib.resolve("fonts/Mine.ttf").file, (dir / "fonts" / "Mine.ttf").string());
+  EXPECT_GT(lib.rasterize("fonts/Mine.ttf", 20, "Abc").width, 0);
+  TextMask broken = lib.rasterize("fonts/Broken.otf", 20, "勇者");
+  EXPECT_GT(broken.width, 0);
+  EXPECT_NE(lib.resolve("fonts/Broken.otf").file.find("NotoSansCJK"), std::string::npos);
+
+  ke::Files::shared().setResourceRoots(saved);
+  fs::remove_all(dir);
 }
 
 TEST(FontLibrary, MaskGrowsWithTextAndSize) {
@@ -78,6 +106,16 @@ TEST(FontLibrary, LinesStackAndAlign) {
   EXPECT_NEAR(mid, two.width / 2, 2);
   TextMask right = lib.rasterize(kGameFont, 20, "勇者米共\n勇", TextAlign::Right);
   EXPECT_EQ(right.letters.back().x1, right.width);
+}
+
+TEST(FontLibrary, VeryLongLineStaysOrderedAndWhole) {
+  std::string text;
+  for (int i = 0; i < 600; ++i) text += (i % 7 == 3) ? " " : "勇";
+  TextMask m = FontLibrary::shared().rasterize(kGameFont, 12, text);
+  ASSERT_EQ(m.letters.size(), 600u);
+  for (size_t i = 1; i < m.letters.size(); ++i) EXPECT_GE(m.letters[i].x0, m.letters[i - 1].x0);
+  EXPECT_LE(m.letters.back().x1, m.width);
+  EXPECT_GT(columnInk(m, m.letters[599].x0, m.letters[599].x1), 0);
 }
 
 TEST(FontLibrary, EmptyTextGivesEmptyMask) {
