@@ -3,15 +3,20 @@
 #include <algorithm>
 
 #include "core/DataTables.h"
-#if __has_include("core/AppDelegate.h")
 #include "core/AppDelegate.h"
-Game* BattleRules::game() { return AppDelegate::getGame(); }
-#else
+#include "engine/base/Log.h"
+
 Game* BattleRules::game() {
-  static Game* standIn = new Game();  // until the application object exists
+  if (AppDelegate* app = AppDelegate::getInstance()) {
+    if (Game* game = app->getGame()) return game;
+  }
+  // Without the application object the battle still needs somewhere to keep its state.
+  static Game* standIn = [] {
+    ke::log("BattleRules: no application object, using a game state of its own");
+    return new Game();
+  }();
   return standIn;
 }
-#endif
 
 int BattleRules::clampTower(int towerIndex) { return std::clamp(towerIndex, 0, 4); }
 

@@ -1,5 +1,6 @@
 #include "scenes/TowerPlayScene.h"
 
+#include <algorithm>
 #include <new>
 #include <string>
 
@@ -9,6 +10,8 @@
 #include "battle/Tower.h"
 #include "core/Game.h"
 #include "core/Util.h"
+#include "engine/base/Log.h"
+#include "engine/event/Touch.h"
 #include "engine/widgets/Label.h"
 #include "engine/widgets/ScrollView.h"
 
@@ -16,6 +19,30 @@ ke::Scene* TowerPlayScene::scene(int towerIndex) {
   ke::Scene* scene = ke::Scene::create();
   if (!scene) return nullptr;
   if (TowerPlayScene* layer = create(towerIndex)) scene->addChild(layer);
+  return scene;
+}
+
+void TowerPlayScene::prepareGame(const TowerPlaySetup& setup) {
+  Game* game = BattleRules::game();
+  game->readData();
+  game->currTower = BattleRules::clampTower(setup.tower);
+  if (game->topTower < game->currTower) game->topTower = game->currTower;
+  if (setup.topFloor > 0) game->currTopFloor = setup.topFloor;
+  if (setup.heroLevel > 0) game->heroLv = setup.heroLevel;
+  if (setup.companionLevel > 0) {
+    for (int& level : game->soldierLv) level = setup.companionLevel;
+  }
+  game->updateGameValue();
+  ke::log("TowerPlayScene: tower %d, top floor %d, hero level %d", game->currTower, game->currTopFloor,
+          game->heroLv);
+}
+
+ke::Scene* TowerPlayScene::sceneFor(const TowerPlaySetup& setup) {
+  prepareGame(setup);
+  ke::Scene* scene = TowerPlayScene::scene(setup.tower);
+  if (scene && !scene->children().empty()) {
+    static_cast<TowerPlayScene*>(scene->children().front())->autoPlay = setup.autoPlay;
+  }
   return scene;
 }
 
@@ -109,7 +136,29 @@ void TowerPlayScene::update(float dt) {
     game->autoSave();
     infoBar->show("[塔已通关！]");
   }
+  if (autoPlay) autoPlayStep(dt);
   tower->update(dt);
   coinLabel->setString("金币 " + game->currCoin.toUnitString(2) + "   " + std::to_string(game->currTopFloor) +
                        "F / " + std::to_string(tower->floorCount) + "F");
+}
+
+void TowerPlayScene::autoPlayStep(float dt) {
+  if (game->towerCleared) return;
+  Floor* top = tower->floorAt(game->currTopFloor);
+  if (!top) return;
+  // Keep the highest floor a third of the way up the screen.
+  const float wanted = Util::POINT_SCREEN.y / 3 - top->positionY();
+  const float lowest = Util::POINT_SCREEN.y - towerScrollView->container()->contentSize().height;
+  const float offset = std::max(lowest, std::min(0.0f, wanted));
+  const ke::Vec2 now = towerScrollView->contentOffset();
+  towerScrollView->setContentOffset({0, now.y + (offset - now.y) * std::min(1.0f, dt * 4)}, false);
+
+  autoPlayTimer += dt;
+  if (autoPlayTimer < 0.4f) return;
+  autoPlayTimer = 0;
+  const ke::Rect box = top->boundingBox();
+  const ke::Vec2 world = tower->convertToWorldSpace({box.midX(), box.midY()});
+  ke::Touch touch(0, world, {world.x, Util::POINT_SCREEN.y - world.y});
+  tower->onTouchBegan(touch);
+  tower->onTouchEnded(touch);
 }

@@ -15,8 +15,21 @@ class Game;
 class InfoBar;
 class Tower;
 
+// How a shell starts the play screen: which tower, how far up, how strong.
+struct TowerPlaySetup {
+  int tower = 0;
+  int topFloor = 0;      // 0 keeps the saved floor
+  int heroLevel = 0;     // 0 keeps the saved level
+  int companionLevel = 0;  // > 0 hires every companion job at this level
+  bool autoPlay = false;   // a bot taps the highest floor and follows it
+};
+
 class TowerPlayScene : public ke::Layer {
  public:
+  // Loads the saved game, applies the setup's overrides (not saved) and derives the values.
+  static void prepareGame(const TowerPlaySetup& setup);
+  // prepareGame, then a scene for the setup.
+  static ke::Scene* sceneFor(const TowerPlaySetup& setup);
   // A scene holding the play screen of tower `towerIndex` (0-4).
   static ke::Scene* scene(int towerIndex);
   static TowerPlayScene* create(int towerIndex);
@@ -38,4 +51,10 @@ class TowerPlayScene : public ke::Layer {
   ke::TouchListener* touchListener = nullptr;
   float autoSaveTimer = 0;
   bool clearShown = false;
+  bool autoPlay = false;
+  float autoPlayTimer = 0;
+
+ private:
+  // The bot: scrolls the highest reached floor into view and taps it.
+  void autoPlayStep(float dt);
 };

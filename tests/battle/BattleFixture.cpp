@@ -1,11 +1,17 @@
 #include "BattleFixture.h"
 
 #include <filesystem>
+#include <memory>
+
+#include "core/AppDelegate.h"
 
 #include "engine/base/Ref.h"
 #include "engine/scene/Scene.h"
 
 void BattleTest::SetUp() {
+  // The application object owns the game, as in the shells.
+  static std::unique_ptr<AppDelegate> app;
+  if (!AppDelegate::getInstance()) app = std::make_unique<AppDelegate>();
   ke::SceneRunner::shared().reset();
   ke::Files::shared().setResourceRoots({KESTRUNE_RESOURCE_DIR});
   ke::Files::shared().setSearchPaths({"hd"});

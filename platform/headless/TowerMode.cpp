@@ -1,0 +1,64 @@
+// The "tower" mode: one tower on the play screen, at fixed steps, with screenshots.
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "HeadlessMode.h"
+#include "core/AppDelegate.h"
+#include "core/Util.h"
+#include "engine/app/SceneRunner.h"
+#include "engine/base/Files.h"
+#include "engine/base/Log.h"
+#include "engine/services/SettingsStore.h"
+#include "scenes/TowerPlayScene.h"
+
+namespace {
+
+int runTower(const headless::Options& o) {
+  // The game's application object owns the game state (the shell may have made it already).
+  static std::unique_ptr<AppDelegate> app;
+  if (!AppDelegate::getInstance()) app = std::make_unique<AppDelegate>();
+  // The run keeps its save beside its screenshots, never in the player's folder.
+  const std::string data = (std::filesystem::path(o.outDir) / ".tower-data").string();
+  std::error_code ec;
+  std::filesystem::create_directories(data, ec);
+  ke::Files::shared().setWritableDir(data);
+  ke::SettingsStore::reopenShared(data + "/settings.sqlite");
+  ke::SettingsStore::shared().setBool("KEY_SOUND", false);
+  ke::Files::shared().setSearchPaths({"hd"});
+  Util::init();
+  if (o.has("seed")) srand48(o.getInt("seed", 1));
+
+  TowerPlaySetup setup;
+  setup.tower = o.getInt("tower", 0);
+  setup.topFloor = o.getInt("floor", 0);
+  setup.heroLevel = o.getInt("hero-level", 0);
+  setup.companionLevel = o.getInt("companions", 0);
+  setup.autoPlay = o.has("bot");
+  ke::Scene* scene = TowerPlayScene::sceneFor(setup);
+  if (!scene) return 1;
+  ke::SceneRunner::shared().runFirstScene(scene);
+
+  std::vector<int> shots = o.shots;
+  if (shots.empty()) shots.push_back(o.frames);
+  bool ok = true;
+  for (int f = 0; f <= o.frames; ++f) {
+    for (int s : shots) {
+      if (s != f) continue;
+      char name[64];
+      std::snprintf(name, sizeof name, "tower%d_%05d.png", setup.tower, f);
+      ok = headless::saveScreenshot(o, name) && ok;
+    }
+    if (f < o.frames) ke::SceneRunner::shared().frame(1.0f / 60.0f);
+  }
+  return ok ? 0 : 1;
+}
+
+const bool registered = headless::registerHeadlessMode(
+    {"tower",
+     "--tower N [--floor F] [--hero-level L] [--companions L] [--bot] [--seed S] [--frames N] [--shots A,B]:\n"
+     "      tower N on its own play screen; --bot taps the highest floor; shots to DIR/towerN_FFFFF.png",
+     runTower});
+
+}  // namespace
