@@ -118,6 +118,15 @@ void Menu::onTouchEnded(const Touch& touch) {
 
 void Menu::onTouchCancelled(const Touch&) { reset(); }
 
+void Menu::onEnter() {
+  Layer::onEnter();
+  if (!listener_) return;
+  const auto& mine = touchListeners();
+  bool present = false;
+  for (const auto& l : mine) present = present || l.get() == listener_.get();
+  if (!present) addTouchListener(listener_.get());
+}
+
 void Menu::onExit() {
   reset();
   Layer::onExit();

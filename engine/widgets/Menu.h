@@ -50,6 +50,8 @@ class Menu : public Layer {
   virtual void onTouchEnded(const Touch& touch);
   virtual void onTouchCancelled(const Touch& touch);
 
+  // A menu taken out with clean-up and added again gets its listener back.
+  void onEnter() override;
   void onExit() override;
 
  private:

@@ -40,9 +40,22 @@ bool ScrollView::init() {
 
 void ScrollView::onEnter() {
   Layer::onEnter();
-  // Updates scheduled before the view joined a running scene start with it; ask again in case a
-  // clean-up stopped them.
+  // A view taken out with clean-up and added again gets its updates and listener back.
   if (!isUpdateScheduled()) scheduleUpdate();
+  if (listener_) {
+    bool present = false;
+    for (const auto& l : touchListeners()) present = present || l.get() == listener_.get();
+    if (!present) addTouchListener(listener_.get());
+  }
+}
+
+void ScrollView::onExit() {
+  if (dragging_) {
+    dragging_ = false;
+    x_.cancel();
+    y_.cancel();
+  }
+  Layer::onExit();
 }
 
 void ScrollView::setViewSize(Size size) {

@@ -93,6 +93,7 @@ class ScrollView : public Layer {
 
   void update(float dt) override;
   void onEnter() override;
+  void onExit() override;
   void visit(Renderer& renderer, const Affine& parentWorld, const DrawTint& parentTint) override;
 
  private:

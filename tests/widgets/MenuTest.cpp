@@ -162,6 +162,17 @@ TEST_F(MenuTest, CallbackMayRemoveItsOwnMenu) {
   EXPECT_EQ(activated, 1);
 }
 
+TEST_F(MenuTest, MenuTakenOutWithCleanUpWorksWhenAddedAgain) {
+  ke::RefPtr<ke::Menu> keep(menu);
+  menu->removeFromParent(true);
+  frames(1);
+  scene->addChild(menu, 10);
+  frames(1);
+  began(kOn);
+  ended(kOn);
+  EXPECT_EQ(activated, 1);
+}
+
 TEST_F(MenuTest, FrontMostItemWins) {
   int second = 0;
   std::string pic = solidPicture("other.png", 80, 40, {0, 0, 200, 255});

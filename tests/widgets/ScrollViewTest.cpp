@@ -259,6 +259,19 @@ TEST_F(ScrollViewTest, NestedViewsEachFollowTheirOwnAxis) {
   EXPECT_FLOAT_EQ(strip->contentOffset().x, stripBefore);
 }
 
+TEST_F(ScrollViewTest, ViewTakenOutWithCleanUpScrollsWhenAddedAgain) {
+  ke::RefPtr<ScrollView> keep(view);
+  view->removeFromParent(true);
+  frames(1);
+  scene->addChild(view, 1);
+  view->setContentOffsetInDuration({0, -100}, 0.5f);
+  frames(40);
+  EXPECT_FLOAT_EQ(view->contentOffset().y, -100);
+  Vec2 p = drag({320, 300}, {0, -10}, 3);
+  ended(p);
+  EXPECT_LT(view->contentOffset().y, -125);
+}
+
 TEST_F(ScrollViewTest, ForwardedTouchesDriveItDirectly) {
   // Screens may hand a touch to the view themselves.
   ke::Touch t(0, {320, 300}, {320, 660});
