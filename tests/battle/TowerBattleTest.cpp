@@ -184,8 +184,10 @@ TEST_F(BattleTest, BossKeepsOneHitPointTapFinishesItAndUnitsWalkOff) {
   ASSERT_TRUE(boss->isBoss);
 
   ASSERT_TRUE(stepUntil([&] { return boss->isBeaten; }, 400));
-  step(180);  // more hits: it stays at 1 and does not hit back
   EXPECT_EQ(boss->hp, TrillionNumber(1));
+  step(180);  // more hits and heal steps: it never falls and never hits back
+  EXPECT_LT(boss->hp, boss->maxHP);
+  EXPECT_TRUE(boss->isBeaten);
   EXPECT_FALSE(boss->isDead);
   EXPECT_EQ(hero->hp, fullHP);
   EXPECT_FALSE(game().towerCleared);
