@@ -44,8 +44,8 @@ int AtlasLabel::glyphCount() const {
 void AtlasLabel::setString(const std::string& text) {
   if (text == text_ && !contentSize().empty()) return;  // counters set the same text every frame
   text_ = text;
-  setContentSize(Size(static_cast<float>(glyphW_) * static_cast<float>(text_.size()),
-                      static_cast<float>(glyphH_)));
+  setContentSize(
+      Size(static_cast<float>(glyphW_) * static_cast<float>(text_.size()), static_cast<float>(glyphH_)));
   if (!strip_) return;
   int count = glyphCount();
   for (char c : text_) {
@@ -70,9 +70,9 @@ void AtlasLabel::draw(Renderer& renderer, const Affine& world, const DrawTint& t
   for (size_t i = 0; i < text_.size(); ++i) {
     int index = static_cast<unsigned char>(text_[i]) - static_cast<unsigned char>(first_);
     if (index < 0 || index >= count) continue;
-    quad.source = Rect(static_cast<float>((index % perRow) * glyphW_),
-                       static_cast<float>((index / perRow) * glyphH_), static_cast<float>(glyphW_),
-                       static_cast<float>(glyphH_));
+    quad.source =
+        Rect(static_cast<float>((index % perRow) * glyphW_), static_cast<float>((index / perRow) * glyphH_),
+             static_cast<float>(glyphW_), static_cast<float>(glyphH_));
     quad.transform = world * Affine::translation(static_cast<float>(i) * glyphW_, 0);
     renderer.drawQuad(quad);
   }

@@ -1,6 +1,7 @@
 #include "engine/widgets/Label.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/backend/Renderer.h"
 
@@ -15,8 +16,7 @@ int wholePoints(float size) {
 }
 }  // namespace
 
-Label* Label::create(const std::string& text, const std::string& fontPath, float pointSize,
-                     TextAlign align) {
+Label* Label::create(const std::string& text, const std::string& fontPath, float pointSize, TextAlign align) {
   auto* label = new (std::nothrow) Label();
   if (!label || !label->init()) {
     delete label;
@@ -39,6 +39,8 @@ bool Label::init() {
 
 void Label::relayout() {
   mask_ = FontLibrary::shared().rasterize(fontPath_, pointSize_, text_, align_);
+  sharp_ = TextMask();
+  sharpSize_ = 0;
   letterColors_.assign(mask_.letters.size(), -1);
   setContentSize(Size(static_cast<float>(mask_.width), static_cast<float>(mask_.height)));
   pixelsDirty_ = true;
@@ -103,20 +105,20 @@ void Label::setColor(Color3B color) {
   pixelsDirty_ = true;
 }
 
-std::vector<uint8_t> Label::composePixels() const {
-  const int w = mask_.width, h = mask_.height;
+std::vector<uint8_t> Label::composePixels(const TextMask& mask) const {
+  const int w = mask.width, h = mask.height;
   std::vector<uint8_t> rgba(static_cast<size_t>(w) * h * 4, 0);
   Color3B base = color();
   for (size_t i = 0; i < static_cast<size_t>(w) * h; ++i) {
     rgba[i * 4 + 0] = base.r;
     rgba[i * 4 + 1] = base.g;
     rgba[i * 4 + 2] = base.b;
-    rgba[i * 4 + 3] = mask_.alpha[i];
+    rgba[i * 4 + 3] = mask.alpha[i];
   }
   // Letters with their own colour repaint their own columns of their own line.
-  for (size_t li = 0; li < mask_.letters.size(); ++li) {
+  for (size_t li = 0; li < mask.letters.size() && li < letterColors_.size(); ++li) {
     if (letterColors_[li] < 0) continue;
-    const TextLetter& l = mask_.letters[li];
+    const TextLetter& l = mask.letters[li];
     Color3B c = letterColor(static_cast<int>(li));
     for (int y = std::max(0, l.y0); y < std::min(h, l.y1); ++y) {
       for (int x = std::max(0, l.x0); x < std::min(w, l.x1); ++x) {
@@ -135,16 +137,35 @@ void Label::visit(Renderer& renderer, const Affine& parentWorld, const DrawTint&
   Node::visit(renderer, parentWorld, parentTint);
 }
 
+int Label::rasterSizeFor(float pixelsPerUnit) const {
+  // Only larger outputs gain from it; steps of a quarter keep window resizes from re-rasterising
+  // on every pixel.
+  if (!(pixelsPerUnit > 1.05f)) return pointSize_;
+  float stepped = std::min(4.0f, std::round(pixelsPerUnit * 4.0f) / 4.0f);
+  return std::min(2048, static_cast<int>(std::lround(static_cast<float>(pointSize_) * stepped)));
+}
+
 void Label::draw(Renderer& renderer, const Affine& world, const DrawTint& tint) {
   if (mask_.width <= 0 || mask_.height <= 0) return;
-  if (!texture_ || textureOwner_ != &renderer || texture_->width() != mask_.width ||
-      texture_->height() != mask_.height) {
-    std::vector<uint8_t> px = composePixels();
-    texture_ = renderer.createTexture(mask_.width, mask_.height, px.data());
+  int size = renderer.inTarget() ? pointSize_ : rasterSizeFor(renderer.designScale());
+  const TextMask* mask = &mask_;
+  if (size != pointSize_) {
+    if (sharpSize_ != size) {
+      sharp_ = FontLibrary::shared().rasterize(fontPath_, size, text_, align_);
+      sharpSize_ = size;
+      pixelsDirty_ = true;
+    }
+    if (sharp_.width > 0 && sharp_.height > 0 && sharp_.letters.size() == mask_.letters.size())
+      mask = &sharp_;
+  }
+  if (!texture_ || textureOwner_ != &renderer || texture_->width() != mask->width ||
+      texture_->height() != mask->height) {
+    std::vector<uint8_t> px = composePixels(*mask);
+    texture_ = renderer.createTexture(mask->width, mask->height, px.data());
     textureOwner_ = &renderer;
     pixelsDirty_ = false;
   } else if (pixelsDirty_) {
-    std::vector<uint8_t> px = composePixels();
+    std::vector<uint8_t> px = composePixels(*mask);
     texture_->updatePixels(px.data());
     pixelsDirty_ = false;
   }

@@ -7,6 +7,8 @@
 // without a glyph - spaces, tabs, line breaks - keep their index but cannot be coloured. A letter
 // given its own colour shows exactly that colour (only the tint cascaded from the ancestors and the
 // opacity still apply); the others show the label's colour. A new string clears letter colours.
+// On an output with more pixels than design units the text is rasterised at the output's size, so
+// it stays sharp; its content size does not change.
 #include <string>
 #include <vector>
 
@@ -53,17 +55,22 @@ class Label : public Node {
   void visit(Renderer& renderer, const Affine& parentWorld, const DrawTint& parentTint) override;
   void draw(Renderer& renderer, const Affine& world, const DrawTint& tint) override;
 
-  // The RGBA pixels the label would draw (rows top first), for tests and tools.
-  std::vector<uint8_t> composePixels() const;
+  // The RGBA pixels of the label at its own size (rows top first), for tests and tools.
+  std::vector<uint8_t> composePixels() const { return composePixels(mask_); }
 
  private:
   void relayout();
+  std::vector<uint8_t> composePixels(const TextMask& mask) const;
+  // The point size to rasterise at so the text is sharp on an output of that many pixels per unit.
+  int rasterSizeFor(float pixelsPerUnit) const;
 
   std::string text_;
   std::string fontPath_;
   int pointSize_ = 12;
   TextAlign align_ = TextAlign::Left;
-  TextMask mask_;
+  TextMask mask_;   // at the label's own size: metrics and letters
+  TextMask sharp_;  // at the output's pixel size, when that differs
+  int sharpSize_ = 0;
   std::vector<int> letterColors_;  // -1: the label's colour, else 0xRRGGBB
   RefPtr<Texture> texture_;
   const Renderer* textureOwner_ = nullptr;

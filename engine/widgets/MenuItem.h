@@ -15,7 +15,7 @@ class MenuItem : public Node {
   using Callback = std::function<void(MenuItem* sender)>;
 
   static MenuItem* create(Callback callback = nullptr);  // autoreleased
-  bool init() override;                                   // anchor (0.5, 0.5)
+  bool init() override;                                  // anchor (0.5, 0.5)
 
   void setCallback(Callback callback) { callback_ = std::move(callback); }
   // Runs the callback when enabled. The item stays alive through the callback even if it removes

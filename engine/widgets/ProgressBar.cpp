@@ -81,7 +81,8 @@ void ProgressBar::draw(Renderer& renderer, const Affine& world, const DrawTint& 
   if (shown.size.width <= 0 || shown.size.height <= 0 || size.empty()) return;
   Texture* texture = sprite_->texture();
   Rect texels = sprite_->textureRect();
-  if (texels.size.empty()) texels = Rect(0, 0, static_cast<float>(texture->width()), static_cast<float>(texture->height()));
+  if (texels.size.empty())
+    texels = Rect(0, 0, static_cast<float>(texture->width()), static_cast<float>(texture->height()));
   QuadDraw quad;
   quad.texture = texture;
   // Texels count from the top-left; the shown fraction from the bottom-left.

@@ -43,9 +43,7 @@ bool RenderTexture::ensureTarget() {
   return target_ != nullptr;
 }
 
-bool RenderTexture::begin(Color4B clear) {
-  return begin(clear, SceneRunner::shared().visibleOrigin());
-}
+bool RenderTexture::begin(Color4B clear) { return begin(clear, SceneRunner::shared().visibleOrigin()); }
 
 bool RenderTexture::begin(Color4B clear, Vec2 designOrigin) {
   if (drawing_) end();

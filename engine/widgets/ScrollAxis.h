@@ -7,12 +7,12 @@ namespace ke {
 class ScrollAxis {
  public:
   // Speeds in design units per second; durations in seconds.
-  static constexpr float kMinFlingSpeed = 60.0f;   // slower releases do not glide
-  static constexpr float kStopSpeed = 15.0f;       // a glide slower than this ends
-  static constexpr float kDecayPerSecond = 0.05f;  // a glide keeps this share of its speed after 1 s
+  static constexpr float kMinFlingSpeed = 60.0f;          // slower releases do not glide
+  static constexpr float kStopSpeed = 15.0f;              // a glide slower than this ends
+  static constexpr float kDecayPerSecond = 0.05f;         // a glide keeps this share of its speed after 1 s
   static constexpr float kOutsideDecayPerSecond = 1e-6f;  // much stronger past an end
-  static constexpr float kBounceDuration = 0.25f;  // spring back to the nearest end
-  static constexpr float kRubberBand = 0.5f;       // past an end the content follows half the finger
+  static constexpr float kBounceDuration = 0.25f;         // spring back to the nearest end
+  static constexpr float kRubberBand = 0.5f;              // past an end the content follows half the finger
 
   // The range the offset rests in; lo > hi is read as a single resting point at lo.
   void setBounds(float lo, float hi);
@@ -52,7 +52,7 @@ class ScrollAxis {
   float offset_ = 0;
   Mode mode_ = Mode::Idle;
   float velocity_ = 0;
-  float pending_ = 0;   // finger travel since the last step
+  float pending_ = 0;  // finger travel since the last step
   float lastDt_ = 1.0f / 60.0f;
   bool sawStep_ = false;
   float returnFrom_ = 0, returnTo_ = 0, returnTime_ = 0;

@@ -243,7 +243,8 @@ TextMask FontLibrary::rasterize(const std::string& fontPath, int pointSize, cons
       // Very long lines: glyph advances, so the cost stays linear.
       for (size_t k = 1; k <= count; ++k) {
         int advance = 0;
-        if (TTF_GlyphMetrics32(font, cps[line.from + k - 1], nullptr, nullptr, nullptr, nullptr, &advance) != 0) {
+        if (TTF_GlyphMetrics32(font, cps[line.from + k - 1], nullptr, nullptr, nullptr, nullptr, &advance) !=
+            0) {
           advance = 0;
         }
         line.edges[k] = line.edges[k - 1] + std::max(0, advance);

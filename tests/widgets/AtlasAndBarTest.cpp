@@ -97,13 +97,13 @@ TEST_F(WidgetTest, ProgressBarShowsThePartItsSettingsAsk) {
     float percent;
     Rect want;
   } cases[] = {
-      {{0, 0.5f}, {1, 0}, 50, {0, 0, 0.5f, 1}},        // fills from the left
-      {{1, 0.5f}, {1, 0}, 25, {0.75f, 0, 0.25f, 1}},   // from the right
+      {{0, 0.5f}, {1, 0}, 50, {0, 0, 0.5f, 1}},       // fills from the left
+      {{1, 0.5f}, {1, 0}, 25, {0.75f, 0, 0.25f, 1}},  // from the right
       {{0.5f, 0.5f}, {1, 1}, 50, {0.25f, 0.25f, 0.5f, 0.5f}},
-      {{0, 0}, {0, 1}, 30, {0, 0, 1, 0.3f}},           // from the bottom
-      {{0.1f, 0.5f}, {1, 0}, 60, {0, 0, 0.6f, 1}},     // slid back inside the picture
-      {{0, 0.5f}, {1, 0}, 150, {0, 0, 1, 1}},          // clamped to 100 %
-      {{0, 0.5f}, {1, 0}, -5, {0, 0, 0, 1}},           // clamped to 0 %
+      {{0, 0}, {0, 1}, 30, {0, 0, 1, 0.3f}},        // from the bottom
+      {{0.1f, 0.5f}, {1, 0}, 60, {0, 0, 0.6f, 1}},  // slid back inside the picture
+      {{0, 0.5f}, {1, 0}, 150, {0, 0, 1, 1}},       // clamped to 100 %
+      {{0, 0.5f}, {1, 0}, -5, {0, 0, 0, 1}},        // clamped to 0 %
       {{0, 0.5f}, {1, 0}, nan, {0, 0, 0, 1}},
   };
   for (const auto& c : cases) {

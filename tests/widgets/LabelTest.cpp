@@ -1,9 +1,10 @@
-#include "engine/widgets/Label.h"
-
 #include <gtest/gtest.h>
+
+#include <memory>
 
 #include "WidgetFixture.h"
 #include "engine/scene/Layer.h"
+#include "engine/widgets/Label.h"
 
 namespace {
 
@@ -136,6 +137,26 @@ TEST_F(WidgetTest, LabelDrawsItsLetterColoursOnScreen) {
   frames(1);
   ASSERT_TRUE(capture());
   EXPECT_EQ(count(4, true), 0);  // half-faded red on black is no longer bright red
+}
+
+TEST_F(WidgetTest, LabelIsRasterisedAtTheOutputsPixelSize) {
+  // A 1280-wide output shows the 640-wide design at two pixels a unit.
+  auto r = std::make_unique<ke::NullRenderer>(1280, 1920);
+  ke::NullRenderer* null = r.get();
+  runner().setViewSize(ke::Size(1280, 1920));
+  runner().setRenderer(std::move(r));
+  ke::Scene* scene = startScene();
+  Label* label = Label::create("勇者 Lv.5", kFont, 20);
+  scene->addChild(label);
+  frames(1);
+  const ke::Texture* drawn = nullptr;
+  for (const auto& rec : null->records()) {
+    if (rec.texture == "#pixels") drawn = rec.textureObject;
+  }
+  ASSERT_NE(drawn, nullptr);
+  EXPECT_NEAR(drawn->width(), 2 * label->contentSize().width, 4);
+  EXPECT_NEAR(drawn->height(), 2 * label->contentSize().height, 4);
+  EXPECT_EQ(label->fontSize(), 20);  // the label itself keeps its size
 }
 
 }  // namespace

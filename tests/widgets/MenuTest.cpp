@@ -1,10 +1,9 @@
-#include "engine/widgets/Menu.h"
-
 #include <gtest/gtest.h>
 
 #include "WidgetFixture.h"
 #include "engine/event/TouchListener.h"
 #include "engine/scene/Layer.h"
+#include "engine/widgets/Menu.h"
 #include "engine/widgets/ScrollView.h"
 
 namespace {
@@ -74,10 +73,18 @@ TEST_F(MenuTest, ActivatesOnlyWhenReleasedOverTheItem) {
     activated = 0;
     for (const auto& s : c.steps) {
       switch (s.phase) {
-        case 'b': began(s.at); break;
-        case 'm': moved(s.at); break;
-        case 'e': ended(s.at); break;
-        case 'c': cancelled(s.at); break;
+        case 'b':
+          began(s.at);
+          break;
+        case 'm':
+          moved(s.at);
+          break;
+        case 'e':
+          ended(s.at);
+          break;
+        case 'c':
+          cancelled(s.at);
+          break;
       }
     }
     EXPECT_EQ(activated, c.want) << c.what;
@@ -186,7 +193,8 @@ TEST_F(MenuTest, FrontMostItemWins) {
 }
 
 TEST_F(MenuTest, MissingPicturesGiveAnEmptyItemThatNeverFires) {
-  auto* ghost = ke::MenuItemImage::create("nope_off.png", "nope_on.png", [this](ke::MenuItem*) { ++activated; });
+  auto* ghost =
+      ke::MenuItemImage::create("nope_off.png", "nope_on.png", [this](ke::MenuItem*) { ++activated; });
   ASSERT_NE(ghost, nullptr);
   EXPECT_EQ(ghost->contentSize(), ke::Size(0, 0));
   ghost->setPosition(300, 300);

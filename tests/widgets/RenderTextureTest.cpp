@@ -1,5 +1,3 @@
-#include "engine/widgets/RenderTexture.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,6 +7,7 @@
 #include "engine/base/Files.h"
 #include "engine/base/MainThreadQueue.h"
 #include "engine/scene/Sprite.h"
+#include "engine/widgets/RenderTexture.h"
 
 namespace {
 
@@ -92,8 +91,8 @@ TEST_F(RenderTextureTest, JpegIsWrittenToo) {
 TEST_F(RenderTextureTest, RefusesNamesThatAreNotPlainPictureFiles) {
   ASSERT_TRUE(useSoftwareRenderer(320, 240));
   RenderTexture* rt = paint();
-  for (const char* name : {"captureScene1", "shot.bmp", "../shot.png", "sub/shot.png", "/tmp/shot.png", "",
-                           "..png"}) {
+  for (const char* name :
+       {"captureScene1", "shot.bmp", "../shot.png", "sub/shot.png", "/tmp/shot.png", "", "..png"}) {
     SaveResult result;
     EXPECT_FALSE(rt->saveToFile(name, recorder(result))) << name;
     ke::MainThreadQueue::shared().drain();

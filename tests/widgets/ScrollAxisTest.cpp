@@ -1,6 +1,6 @@
-#include "engine/widgets/ScrollAxis.h"
-
 #include <gtest/gtest.h>
+
+#include "engine/widgets/ScrollAxis.h"
 
 namespace {
 
@@ -35,9 +35,9 @@ TEST(ScrollAxis, PastTheEndRubberBandsOrClamps) {
     float drag;
     float want;
   } cases[] = {
-      {true, 600, 50},     // 500 inside, 100 past the end at half
-      {false, 600, 0},     // clamped at the end
-      {true, -700, -1100}, // 500 inside, 200 past the other end at half
+      {true, 600, 50},      // 500 inside, 100 past the end at half
+      {false, 600, 0},      // clamped at the end
+      {true, -700, -1100},  // 500 inside, 200 past the other end at half
       {false, -700, -1000},
   };
   for (const auto& c : cases) {
@@ -88,8 +88,8 @@ TEST(ScrollAxis, FlingGlidesSlowsAndStops) {
   for (int i = 0; i < 600 && a.moving(); ++i) {
     a.step(kDt);
     float stepLen = last - a.offset();
-    EXPECT_GT(stepLen, 0);            // keeps the direction
-    EXPECT_LE(stepLen, lastStep);     // and slows down
+    EXPECT_GT(stepLen, 0);         // keeps the direction
+    EXPECT_LE(stepLen, lastStep);  // and slows down
     lastStep = stepLen;
     last = a.offset();
   }

@@ -1,11 +1,10 @@
-#include "engine/widgets/ScrollView.h"
-
 #include <gtest/gtest.h>
 
 #include "WidgetFixture.h"
 #include "engine/event/TouchListener.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Sprite.h"
+#include "engine/widgets/ScrollView.h"
 
 namespace {
 

@@ -1,5 +1,3 @@
-#include "engine/widgets/TextRaster.h"
-
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -8,6 +6,7 @@
 #include <string>
 
 #include "engine/base/Files.h"
+#include "engine/widgets/TextRaster.h"
 
 namespace {
 
@@ -34,7 +33,9 @@ TEST(Utf8, DecodesMultiByteAndKeepsEveryBadByte) {
       {"勇者", {0x52C7, 0x8005}},
       {"\xF0\x9F\x98\x80", {0x1F600}},
       {"a\xE5\x8B", {'a', 0xFFFD, 0xFFFD}},  // cut-off sequence
-      {"\xFF" "b", {0xFFFD, 'b'}},
+      {"\xFF"
+       "b",
+       {0xFFFD, 'b'}},
   };
   for (const auto& c : cases) EXPECT_EQ(ke::decodeUtf8(c.text), c.want) << c.text;
 }

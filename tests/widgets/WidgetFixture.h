@@ -3,6 +3,7 @@
 // the fly in a temporary folder, touches delivered the way the shells deliver them, and pixels
 // read back from the software renderer.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -10,8 +11,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 #include "engine/app/SceneRunner.h"
 #include "engine/backend/Image.h"
