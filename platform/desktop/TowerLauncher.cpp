@@ -1,0 +1,41 @@
+// "--tower N": one tower on its own play screen in the window.
+#include <filesystem>
+#include <string>
+
+#include "DesktopOptions.h"
+#include "core/Util.h"
+#include "engine/app/SceneRunner.h"
+#include "engine/base/Files.h"
+#include "engine/base/Log.h"
+#include "engine/services/SettingsStore.h"
+#include "scenes/TowerPlayScene.h"
+
+namespace {
+
+bool launchTower(const desktop::Options& o) {
+  // A tower played on its own keeps its own save, so the player's game is never touched.
+  const std::string data = ke::Files::shared().writableDir() + "/tower-mode";
+  std::error_code ec;
+  std::filesystem::create_directories(data, ec);
+  ke::SettingsStore::reopenShared(data + "/settings.sqlite");
+  ke::log("desktop: tower mode saves in %s", data.c_str());
+  ke::Files::shared().setSearchPaths({"hd"});
+  Util::init();
+
+  TowerPlaySetup setup;
+  setup.tower = o.getInt("tower", 0);
+  setup.topFloor = o.getInt("floor", 0);
+  setup.heroLevel = o.getInt("hero-level", 0);
+  setup.companionLevel = o.getInt("companions", 0);
+  setup.autoPlay = o.has("bot");
+  ke::Scene* scene = TowerPlayScene::sceneFor(setup);
+  if (!scene) return false;
+  ke::SceneRunner::shared().runFirstScene(scene);
+  return true;
+}
+
+const bool registered = desktop::registerLauncher(
+    {"tower", "--tower N       play tower N on its own (--floor F, --hero-level L, --companions L, --bot)",
+     launchTower});
+
+}  // namespace
