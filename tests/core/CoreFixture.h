@@ -1,0 +1,59 @@
+#pragma once
+// A fresh settings store and writable folder in a temporary directory, a clean platform bridge
+// (nothing registered, nothing recorded) and the scene runner back at its defaults.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/app/SceneRunner.h"
+#include "engine/base/Files.h"
+#include "engine/services/PlatformBridge.h"
+#include "engine/services/SettingsStore.h"
+#include "services/CommonFunction.h"
+#include "services/NotificationManager.h"
+
+class CoreFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    dir_ = std::filesystem::temp_directory_path() / ("kestrune-core-" + std::to_string(::getpid()) + "-" +
+                                                     info->test_suite_name() + "-" + info->name());
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+    ke::SettingsStore::reopenShared((dir_ / "settings.sqlite").string());
+    ke::Files::shared().setWritableDir(dir_.string());
+    ke::PlatformBridge::shared().unregisterAll();
+    ke::PlatformBridge::shared().clearRecordedCalls();
+    ke::SceneRunner::shared().reset();
+    NotificationManager::destroyInstance();
+  }
+  void TearDown() override {
+    NotificationManager::destroyInstance();
+    ke::PlatformBridge::shared().unregisterAll();
+    ke::SceneRunner::shared().reset();
+    ke::SettingsStore::reopenShared((dir_ / "closed.sqlite").string());
+    std::filesystem::remove_all(dir_);
+  }
+
+  // Makes a platform method answer `value`.
+  static void answer(const std::string& method, const std::string& signature, ke::BridgeValue value) {
+    ke::PlatformBridge::shared().registerMethod(CommonFunction::kClassPath, method, signature,
+                                                [value](const ke::BridgeArgs&) { return value; });
+  }
+  static const std::vector<ke::BridgeCall>& calls() { return ke::PlatformBridge::shared().recordedCalls(); }
+  static std::vector<std::string> callNames() {
+    std::vector<std::string> names;
+    for (const auto& c : calls()) names.push_back(c.method);
+    return names;
+  }
+  static size_t countCalls(const std::string& method) {
+    const auto names = callNames();
+    return static_cast<size_t>(std::count(names.begin(), names.end(), method));
+  }
+
+  std::filesystem::path dir_;
+};
