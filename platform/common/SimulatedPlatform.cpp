@@ -223,6 +223,18 @@ bool SimulatedPlatform::handleTap(ke::Vec2 pt) {
   return false;
 }
 
+bool SimulatedPlatform::handleBackKey() {
+  auto ordered = panels();
+  for (auto it = ordered.rbegin(); it != ordered.rend(); ++it) {
+    if (!it->modal) continue;
+    if (!it->closesOnTap) return true;  // the reward video cannot be skipped
+    ke::log("Platform: %s closed", it->title.c_str());
+    removePanel(it->id);
+    return true;
+  }
+  return false;
+}
+
 bool SimulatedPlatform::rewardVideoPrepared() const { return !rewardPlaying_ && clock_ >= rewardReadyAt_; }
 bool SimulatedPlatform::webViewVisible() const { return hasPanel("webview"); }
 

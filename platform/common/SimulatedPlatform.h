@@ -76,6 +76,9 @@ class SimulatedPlatform {
   // A tap (touch began) at a design point: true when a panel took it, and then the game must
   // not see that touch. A tap on a panel that closes on tap closes it.
   bool handleTap(ke::Vec2 designPoint);
+  // The back key: closes the top panel that closes on tap (as the phone's back key closes an
+  // interstitial or the web view) and answers true; false when the game should get the key.
+  bool handleBackKey();
 
   // State, as the bridge reports it.
   bool rewardVideoPrepared() const;

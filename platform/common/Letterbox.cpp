@@ -1,0 +1,31 @@
+#include "Letterbox.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform {
+
+ViewRect letterbox(int w, int h, bool tablet) {
+  if (w <= 0 || h <= 0) return {0, 0, std::max(w, 0), std::max(h, 0)};
+  // Allowed height / width.
+  const double minRatio = tablet ? 1.0 : 1.5;
+  const double maxRatio = tablet ? 1.5 : 20.0 / 9.0;
+  double ratio = static_cast<double>(h) / w;
+  ViewRect r{0, 0, w, h};
+  if (ratio < minRatio) {  // too wide: bars left and right
+    r.width = std::max(1, static_cast<int>(std::lround(h / minRatio)));
+    r.x = (w - r.width) / 2;
+  } else if (ratio > maxRatio) {  // too tall: bars above and below
+    r.height = std::max(1, static_cast<int>(std::lround(w * maxRatio)));
+    r.y = (h - r.height) / 2;
+  }
+  return r;
+}
+
+void initialWindowSize(int screenHeight, bool tablet, int& width, int& height) {
+  int usable = screenHeight > 0 ? static_cast<int>(screenHeight * 0.85) : 960;
+  height = std::clamp(usable, 240, 960);
+  width = static_cast<int>(std::lround(height * (tablet ? 0.75 : 2.0 / 3.0)));
+}
+
+}  // namespace platform

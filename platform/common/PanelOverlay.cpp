@@ -1,0 +1,121 @@
+#include "PanelOverlay.h"
+
+#include <algorithm>
+
+#include "SimulatedPlatform.h"
+#include "engine/app/SceneRunner.h"
+#include "engine/backend/Renderer.h"
+#include "engine/scene/Scene.h"
+#include "engine/widgets/Label.h"
+
+namespace platform {
+
+namespace {
+
+const char* kFont = "fonts/Hiragino Kaku Gothic ProN W6.otf";
+
+ke::Color4B fillFor(const Panel& p) {
+  switch (p.kind) {
+    case PanelKind::Banner: return {40, 90, 170, 235};
+    case PanelKind::IconAds: return {60, 130, 110, 235};
+    case PanelKind::WebViewAd: return {120, 70, 150, 225};
+    case PanelKind::Interstitial: return {20, 20, 30, 235};
+    case PanelKind::Dialog: return {30, 30, 40, 215};
+    case PanelKind::WebView: return {235, 235, 235, 250};
+    case PanelKind::RewardVideo: return {10, 10, 10, 245};
+  }
+  return {0, 0, 0, 200};
+}
+
+// A filled rectangle with a one-unit frame, its size the node's content size.
+class PanelBox : public ke::Node {
+ public:
+  static PanelBox* create(ke::Color4B fill) {
+    PanelBox* box = ke::createNode<PanelBox>();
+    if (box) box->fill_ = fill;
+    return box;
+  }
+  void draw(ke::Renderer& renderer, const ke::Affine& world, const ke::DrawTint& tint) override {
+    ke::Size s = contentSize();
+    auto quad = [&](float x, float y, float w, float h, ke::Color4B c) {
+      ke::QuadDraw q;
+      q.size = ke::Size(w, h);
+      q.transform = world * ke::Affine::translation(x, y);
+      c.a = static_cast<uint8_t>(c.a * tint.opacity / 255);
+      q.color = c;
+      renderer.drawQuad(q);
+    };
+    quad(0, 0, s.width, s.height, fill_);
+    ke::Color4B edge{255, 210, 60, 255};
+    quad(0, 0, s.width, 2, edge);
+    quad(0, s.height - 2, s.width, 2, edge);
+    quad(0, 0, 2, s.height, edge);
+    quad(s.width - 2, 0, 2, s.height, edge);
+  }
+
+ private:
+  ke::Color4B fill_;
+};
+
+}  // namespace
+
+PanelOverlay& PanelOverlay::shared() {
+  static PanelOverlay* overlay = [] {
+    PanelOverlay* o = ke::createNode<PanelOverlay>();
+    o->retain();  // kept for the process; the pool's reference goes at the end of the frame
+    return o;
+  }();
+  return *overlay;
+}
+
+void PanelOverlay::follow() {
+  ke::Scene* scene = ke::SceneRunner::shared().runningScene();
+  if (!scene) return;
+  if (parent() != scene) {
+    retain();
+    if (parent()) removeFromParent(false);
+    scene->addChild(this, kZOrder);
+    release();
+  }
+  if (SimulatedPlatform::shared().revision() != shownRevision_) rebuild();
+}
+
+void PanelOverlay::detach() {
+  if (parent()) removeFromParent(true);
+  removeAllChildren();
+  shownRevision_ = ~uint64_t{0};
+}
+
+void PanelOverlay::rebuild() {
+  removeAllChildren();
+  shownRevision_ = SimulatedPlatform::shared().revision();
+  auto panels = SimulatedPlatform::shared().panels();
+  panelCount_ = static_cast<int>(panels.size());
+  for (const auto& p : panels) {
+    if (p.rect.size.empty()) continue;
+    PanelBox* box = PanelBox::create(fillFor(p));
+    if (!box) continue;
+    box->setAnchorPoint({0, 0});
+    box->setPosition(p.rect.origin);
+    box->setContentSize(p.rect.size);
+    addChild(box);
+    bool dark = p.kind != PanelKind::WebView;
+    ke::Color3B textColor = dark ? ke::Color3B::white() : ke::Color3B::black();
+    float big = std::min(40.0f, std::max(14.0f, p.rect.size.height * 0.3f));
+    float cx = p.rect.size.width * 0.5f, cy = p.rect.size.height * 0.5f;
+    if (ke::Label* title = ke::Label::create(p.title, kFont, big)) {
+      title->setColor(textColor);
+      title->setPosition(cx, p.detail.empty() ? cy : cy + big * 0.55f);
+      box->addChild(title);
+    }
+    if (!p.detail.empty()) {
+      if (ke::Label* detail = ke::Label::create(p.detail, kFont, std::max(12.0f, big * 0.55f))) {
+        detail->setColor(textColor);
+        detail->setPosition(cx, cy - big * 0.55f);
+        box->addChild(detail);
+      }
+    }
+  }
+}
+
+}  // namespace platform

@@ -1,0 +1,32 @@
+#pragma once
+// Draws the simulated platform's placeholder panels (banners, interstitials, web-view slots, the
+// reward video) over whatever scene is running. The shell calls PanelOverlay::shared().follow()
+// once per frame before the frame runs: the overlay moves itself into the running scene, above
+// everything in it, and rebuilds its pictures when the panels changed.
+#include <cstdint>
+
+#include "engine/base/RefPtr.h"
+#include "engine/scene/Node.h"
+
+namespace platform {
+
+class PanelOverlay : public ke::Node {
+ public:
+  // The shell's overlay (created on first use, kept for the process).
+  static PanelOverlay& shared();
+  // Above every z-order a game uses.
+  static constexpr int kZOrder = 1 << 30;
+
+  // Re-parents into the running scene and refreshes; does nothing without a running scene.
+  void follow();
+  // Detaches and forgets (shutdown).
+  void detach();
+  int panelCount() const { return panelCount_; }
+
+ private:
+  void rebuild();
+  uint64_t shownRevision_ = ~uint64_t{0};
+  int panelCount_ = 0;
+};
+
+}  // namespace platform

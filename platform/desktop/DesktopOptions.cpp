@@ -1,0 +1,144 @@
+#include "DesktopOptions.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "engine/base/Log.h"
+
+namespace desktop {
+
+std::optional<std::string> Options::get(const std::string& name) const {
+  auto it = extra.find(name);
+  if (it == extra.end()) return std::nullopt;
+  return it->second;
+}
+
+int Options::getInt(const std::string& name, int fallback) const {
+  auto v = get(name);
+  if (!v) return fallback;
+  char* end = nullptr;
+  long n = std::strtol(v->c_str(), &end, 10);
+  if (end == v->c_str() || *end != '\0') {
+    ke::log("kestrune: --%s wants a whole number, not \"%s\"; using %d", name.c_str(), v->c_str(), fallback);
+    return fallback;
+  }
+  return static_cast<int>(n);
+}
+
+std::string languageFromLocale(const char* locale) {
+  if (locale && std::strncmp(locale, "ja", 2) == 0) return "ja";
+  return "en";
+}
+
+bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    auto value = [&](std::string& into) -> bool {
+      size_t eq = a.find('=');
+      if (eq != std::string::npos) {
+        into = a.substr(eq + 1);
+        return true;
+      }
+      if (i + 1 >= argc) {
+        error = a + " needs a value";
+        return false;
+      }
+      into = argv[++i];
+      return true;
+    };
+    std::string name = a.rfind("--", 0) == 0 ? a.substr(2, a.find('=') == std::string::npos ? std::string::npos
+                                                                                            : a.find('=') - 2)
+                                              : "";
+    std::string v;
+    if (a == "--help" || a == "-h") {
+      o.help = true;
+    } else if (a == "--version") {
+      o.version = true;
+    } else if (name == "lang") {
+      if (!value(v)) return false;
+      if (v != "ja" && v != "en") {
+        error = "--lang wants ja or en";
+        return false;
+      }
+      o.language = v;
+    } else if (a == "--tablet") {
+      o.tablet = true;
+    } else if (a == "--mute") {
+      o.mute = true;
+    } else if (name == "size") {
+      if (!value(v)) return false;
+      int w = 0, h = 0;
+      char tail = 0;
+      if (std::sscanf(v.c_str(), "%dx%d%c", &w, &h, &tail) != 2 || w < 64 || h < 64 || w > 8192 || h > 8192) {
+        error = "--size wants WxH, e.g. 640x960";
+        return false;
+      }
+      o.width = w;
+      o.height = h;
+    } else if (name == "data-dir") {
+      if (!value(o.dataDir)) return false;
+      if (o.dataDir.empty()) {
+        error = "--data-dir wants a folder";
+        return false;
+      }
+    } else if (name == "resources") {
+      if (!value(v)) return false;
+      o.resources.push_back(v);
+    } else if (!name.empty()) {
+      size_t eq = a.find('=');
+      if (eq != std::string::npos) {
+        o.extra[name] = a.substr(eq + 1);
+      } else if (i + 1 < argc && std::strncmp(argv[i + 1], "--", 2) != 0) {
+        o.extra[name] = argv[++i];
+      } else {
+        o.extra[name] = "1";
+      }
+    } else {
+      error = "unexpected argument " + a;
+      return false;
+    }
+  }
+  return true;
+}
+
+std::string usageText() {
+  std::string text =
+      "usage: kestrune [options]\n"
+      "\n"
+      "The mouse is the finger; Esc or Backspace is the back key.\n"
+      "\n"
+      "options:\n"
+      "  --lang ja|en      device language (default from LANG)\n"
+      "  --tablet          play as on a tablet (the design height fills the window)\n"
+      "  --size WxH        window size in pixels (default: the design aspect, scaled to the screen)\n"
+      "  --data-dir DIR    where the saved game lives (default $XDG_DATA_HOME/kestrune)\n"
+      "  --mute            no sound\n"
+      "  --resources DIR   a resource folder, tried before the build's (repeatable)\n"
+      "  --version         the version, then exit\n"
+      "  --help            this text\n";
+  for (const auto& l : launchers()) text += "  " + l.help + "\n";
+  return text;
+}
+
+namespace {
+std::vector<Launcher>& registry() {
+  static std::vector<Launcher> all;
+  return all;
+}
+}  // namespace
+
+bool registerLauncher(Launcher launcher) {
+  for (auto& l : registry()) {
+    if (l.flag == launcher.flag) {
+      l = std::move(launcher);
+      return true;
+    }
+  }
+  registry().push_back(std::move(launcher));
+  return true;
+}
+
+const std::vector<Launcher>& launchers() { return registry(); }
+
+}  // namespace desktop

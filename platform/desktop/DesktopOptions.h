@@ -1,0 +1,49 @@
+#pragma once
+// The desktop shell's command line, and the registry through which other parts of the program
+// add their own first scenes ("--tower N" starts one tower on its own):
+//
+//   static const bool registered = desktop::registerLauncher(
+//       {"tower", "--tower N       play tower N on its own", launchTower});
+//
+// When the launcher's flag is on the command line, it builds and runs the first scene instead of
+// the game's launch; the rest of the shell (window, lifecycle, platform side) is the same.
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace desktop {
+
+struct Options {
+  std::string language;          // --lang ja|en (default from LANG)
+  bool tablet = false;           // --tablet
+  int width = 0, height = 0;     // --size WxH (0: chosen from the screen)
+  std::string dataDir;           // --data-dir DIR (default $XDG_DATA_HOME/kestrune)
+  bool mute = false;             // --mute
+  bool help = false, version = false;
+  std::vector<std::string> resources;  // --resources DIR (repeatable), before the build's folder
+  // Every other "--name value", "--name=value" or bare "--name" (value "1").
+  std::map<std::string, std::string> extra;
+
+  std::optional<std::string> get(const std::string& name) const;
+  int getInt(const std::string& name, int fallback) const;
+  bool has(const std::string& name) const { return extra.count(name) > 0; }
+};
+
+// Parses argv; on a usage error returns false with `error` set.
+bool parseOptions(int argc, char** argv, Options& out, std::string& error);
+std::string usageText();
+// "ja" when the LANG-style text names Japanese, else "en".
+std::string languageFromLocale(const char* locale);
+
+struct Launcher {
+  std::string flag;  // without the dashes
+  std::string help;  // one line for --help
+  // Runs the first scene; false ends the shell with an error.
+  std::function<bool(const Options&)> launch;
+};
+bool registerLauncher(Launcher launcher);
+const std::vector<Launcher>& launchers();
+
+}  // namespace desktop

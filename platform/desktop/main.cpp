@@ -1,0 +1,392 @@
+// kestrune: the game in a desktop window. SDL2 window of the design aspect, 60 frames a second,
+// the mouse as the finger, Esc/Backspace as the back key, minimise or focus loss as "going to the
+// background", and the simulated platform side of the bridge and the ad plug-ins.
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "DesktopOptions.h"
+#include "Letterbox.h"
+#include "PanelOverlay.h"
+#include "ShellCheckScene.h"
+#include "SimulatedPlatform.h"
+#include "engine/app/Application.h"
+#include "engine/app/SceneRunner.h"
+#include "engine/backend/sdl2/SdlRenderer.h"
+#include "engine/base/Files.h"
+#include "engine/base/Log.h"
+#include "engine/scene/Scene.h"
+#include "engine/services/AudioEngine.h"
+#include "engine/services/Config.h"
+#include "engine/services/SdlAudioBackend.h"
+#include "engine/services/SettingsStore.h"
+
+#if __has_include("core/AppDelegate.h")
+#include "core/AppDelegate.h"
+#define KESTRUNE_HAS_GAME 1
+#else
+#define KESTRUNE_HAS_GAME 0
+#endif
+
+#ifndef KESTRUNE_VERSION
+#define KESTRUNE_VERSION "0.0.0"
+#endif
+
+namespace {
+
+// Stands in for the game's application object in a build without it.
+class ShellApplication : public ke::Application {
+ public:
+  explicit ShellApplication(bool tablet) : tablet_(tablet) {}
+  bool onLaunch() override {
+    auto& runner = ke::SceneRunner::shared();
+    runner.setDesignResolution({640, 960}, tablet_ ? ke::FitPolicy::FixedHeight : ke::FitPolicy::FixedWidth);
+    runner.setAnimationInterval(1.0 / 60.0);
+    ke::Scene* first = desktop::createShellCheckScene();
+    if (!first) return false;
+    runner.runFirstScene(first);
+    return true;
+  }
+  void onEnterBackground() override {
+    ke::SceneRunner::shared().stopAnimation();
+    ke::AudioEngine::shared().pauseAllEffects();
+    ke::AudioEngine::shared().pauseBackgroundMusic();
+  }
+  void onEnterForeground() override {
+    ke::SceneRunner::shared().startAnimation();
+    ke::AudioEngine::shared().resumeAllEffects();
+    ke::AudioEngine::shared().resumeBackgroundMusic();
+  }
+
+ private:
+  bool tablet_;
+};
+
+std::unique_ptr<ke::Application> makeApplication(bool tablet) {
+#if KESTRUNE_HAS_GAME
+  (void)tablet;
+  return std::make_unique<AppDelegate>();
+#else
+  return std::make_unique<ShellApplication>(tablet);
+#endif
+}
+
+// A screen of the shell itself, for checking the window without the game (and for the end-to-end
+// test, which needs a screen that does not change under it).
+const bool shellCheckRegistered = desktop::registerLauncher(
+    {"shell-check", "--shell-check     a plain screen that shows taps and the back key", [](const desktop::Options&) {
+       ke::Scene* first = desktop::createShellCheckScene();
+       if (!first) return false;
+       ke::SceneRunner::shared().runFirstScene(first);
+       return true;
+     }});
+
+class Shell {
+ public:
+  explicit Shell(desktop::Options options) : o_(std::move(options)) {}
+  int run();
+
+ private:
+  bool openWindow();
+  void setUpServices();
+  bool launch();
+  void loop();
+  void handle(const SDL_Event& e);
+  void layoutView();
+  void keepMapping();
+  void goBackground(const char* why);
+  void goForeground(const char* why);
+  bool toView(int x, int y, ke::Vec2& out, bool clamp) const;
+  void shutdown();
+
+  desktop::Options o_;
+  SDL_Window* window_ = nullptr;
+  ke::SdlRenderer* renderer_ = nullptr;  // owned by the scene runner
+  platform::ViewRect view_;
+  std::unique_ptr<ke::Application> app_;
+  bool background_ = false;
+  bool quit_ = false;
+  bool mouseDown_ = false;
+  bool mouseToGame_ = false;  // the press went to the game (not to a placeholder panel)
+};
+
+bool Shell::openWindow() {
+  int w = o_.width, h = o_.height;
+  if (w == 0 || h == 0) {
+    SDL_Rect usable{0, 0, 0, 0};
+    int screenH = SDL_GetDisplayUsableBounds(0, &usable) == 0 ? usable.h : 0;
+    platform::initialWindowSize(screenH, o_.tablet, w, h);
+  }
+  window_ = SDL_CreateWindow("Kestrune", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
+  if (!window_) {
+    std::fprintf(stderr, "kestrune: cannot open a window: %s\n", SDL_GetError());
+    return false;
+  }
+  SDL_SetWindowMinimumSize(window_, 160, 160);
+  auto renderer = ke::SdlRenderer::createForWindow(window_, false);
+  if (!renderer) {
+    std::fprintf(stderr, "kestrune: cannot draw into the window: %s\n", SDL_GetError());
+    return false;
+  }
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer->sdlRenderer(), &info) == 0) ke::log("desktop: renderer %s", info.name);
+  renderer_ = renderer.get();
+  ke::SceneRunner::shared().setRenderer(std::move(renderer));
+  layoutView();
+  return true;
+}
+
+void Shell::setUpServices() {
+  auto& files = ke::Files::shared();
+  if (!o_.dataDir.empty()) files.setWritableDir(o_.dataDir);
+  std::vector<std::string> roots = o_.resources;
+  roots.emplace_back(KESTRUNE_RESOURCE_DIR);
+  files.setResourceRoots(roots);
+  const std::string data = files.writableDir();
+  ke::log("desktop: saved game in %s", data.c_str());
+  ke::SettingsStore::reopenShared(data + "/settings.sqlite");
+  ke::Config::shared().loadDefaultFile();
+
+  if (!o_.mute) {
+    if (auto mixer = ke::SdlAudioBackend::open()) ke::AudioEngine::shared().setBackend(std::move(mixer));
+  }
+  platform::SimulatedPlatformOptions p;
+  p.device = platform::DeviceFacts::fromMachine(o_.tablet, o_.language);
+  p.dataDir = data;
+  platform::registerSimulatedPlatform(p);
+}
+
+bool Shell::launch() {
+  for (const auto& l : desktop::launchers()) {
+    if (o_.has(l.flag)) {
+      ke::log("desktop: starting --%s", l.flag.c_str());
+      app_ = std::make_unique<ShellApplication>(o_.tablet);
+      app_->setDeviceLanguage(o_.language);
+      auto& runner = ke::SceneRunner::shared();
+      runner.setDesignResolution({640, 960}, o_.tablet ? ke::FitPolicy::FixedHeight : ke::FitPolicy::FixedWidth);
+      return l.launch(o_);
+    }
+  }
+  app_ = makeApplication(o_.tablet);
+  app_->setDeviceLanguage(o_.language);
+  return app_->onLaunch();
+}
+
+// The view is the largest rectangle of an allowed aspect inside the window; the rest is black.
+void Shell::layoutView() {
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer_->sdlRenderer(), &w, &h);
+  view_ = platform::letterbox(w, h, o_.tablet);
+  SDL_Rect vp{view_.x, view_.y, view_.width, view_.height};
+  SDL_RenderSetViewport(renderer_->sdlRenderer(), &vp);
+  renderer_->refreshOutputSize();
+  ke::SceneRunner::shared().setViewSize(ke::Size(static_cast<float>(view_.width), static_cast<float>(view_.height)));
+  keepMapping();
+}
+
+// The renderer flips y against the whole window; inside a viewport shorter than the window the
+// flip must be against the viewport, which a design origin shifted by the difference gives.
+void Shell::keepMapping() {
+  auto& runner = ke::SceneRunner::shared();
+  float scale = runner.viewScale();
+  if (!(scale > 0)) return;
+  float extra = static_cast<float>(renderer_->outputHeight() - view_.height);
+  ke::Vec2 origin(runner.visibleOrigin().x, runner.visibleOrigin().y - extra / scale);
+  if (renderer_->designOrigin() != origin || renderer_->designScale() != scale) renderer_->setDesignMapping(origin, scale);
+}
+
+bool Shell::toView(int x, int y, ke::Vec2& out, bool clamp) const {
+  int vx = x - view_.x, vy = y - view_.y;
+  bool inside = vx >= 0 && vy >= 0 && vx < view_.width && vy < view_.height;
+  if (!inside && !clamp) return false;
+  vx = std::clamp(vx, 0, std::max(0, view_.width - 1));
+  vy = std::clamp(vy, 0, std::max(0, view_.height - 1));
+  out = ke::Vec2(static_cast<float>(vx), static_cast<float>(vy));
+  return true;
+}
+
+void Shell::goBackground(const char* why) {
+  if (background_) return;
+  background_ = true;
+  ke::log("desktop: to the background (%s)", why);
+  if (mouseDown_ && mouseToGame_) {
+    ke::SceneRunner::shared().queueTouch(ke::TouchPhase::Cancelled, {0, 0});
+    ke::SceneRunner::shared().deliverInput();
+  }
+  mouseDown_ = false;
+  app_->onEnterBackground();
+}
+
+void Shell::goForeground(const char* why) {
+  if (!background_) return;
+  background_ = false;
+  ke::log("desktop: back to the foreground (%s)", why);
+  app_->onEnterForeground();
+}
+
+void Shell::handle(const SDL_Event& e) {
+  auto& runner = ke::SceneRunner::shared();
+  auto& sim = platform::SimulatedPlatform::shared();
+  switch (e.type) {
+    case SDL_QUIT:
+      quit_ = true;
+      break;
+    case SDL_WINDOWEVENT:
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+          layoutView();
+          break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+          goBackground("minimised");
+          break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          goBackground("focus lost");
+          break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+          goForeground(e.window.event == SDL_WINDOWEVENT_RESTORED ? "restored" : "focus");
+          break;
+        case SDL_WINDOWEVENT_CLOSE:
+          quit_ = true;
+          break;
+        default:
+          break;
+      }
+      break;
+    case SDL_MOUSEBUTTONDOWN: {
+      if (e.button.button != SDL_BUTTON_LEFT || background_ || mouseDown_) break;
+      ke::Vec2 px;
+      if (!toView(e.button.x, e.button.y, px, false)) break;
+      mouseDown_ = true;
+      mouseToGame_ = !sim.handleTap(runner.viewToDesign(px));
+      if (mouseToGame_) runner.queueTouch(ke::TouchPhase::Began, px);
+      break;
+    }
+    case SDL_MOUSEMOTION: {
+      if (!mouseDown_ || !mouseToGame_) break;
+      ke::Vec2 px;
+      toView(e.motion.x, e.motion.y, px, true);
+      runner.queueTouch(ke::TouchPhase::Moved, px);
+      break;
+    }
+    case SDL_MOUSEBUTTONUP: {
+      if (e.button.button != SDL_BUTTON_LEFT || !mouseDown_) break;
+      mouseDown_ = false;
+      if (!mouseToGame_) break;
+      ke::Vec2 px;
+      toView(e.button.x, e.button.y, px, true);
+      runner.queueTouch(ke::TouchPhase::Ended, px);
+      break;
+    }
+    case SDL_KEYUP:
+      if ((e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_BACKSPACE || e.key.keysym.sym == SDLK_AC_BACK) &&
+          !background_) {
+        if (!sim.handleBackKey()) runner.queueBackKey();
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+void Shell::loop() {
+  auto& runner = ke::SceneRunner::shared();
+  const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+  Uint64 last = SDL_GetPerformanceCounter();
+  while (!quit_) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) handle(e);
+    if (quit_) break;
+    if (background_ || !runner.isAnimating()) {
+      // Nothing runs while the game is away; wait for the window to come back.
+      SDL_WaitEventTimeout(nullptr, 100);
+      last = SDL_GetPerformanceCounter();
+      continue;
+    }
+    Uint64 start = SDL_GetPerformanceCounter();
+    // Measured frame time, clamped: a stalled window (dragged, debugged) must not make the
+    // battle jump ahead, and a clock that went backwards gives no negative step.
+    double dt = std::clamp((start - last) / freq, 0.0, 0.1);
+    last = start;
+    keepMapping();
+    auto& sim = platform::SimulatedPlatform::shared();
+    sim.update(static_cast<float>(dt));
+    sim.setVisibleArea(runner.visibleOrigin(), runner.visibleSize());
+    platform::PanelOverlay::shared().follow();
+    runner.frame(static_cast<float>(dt));
+    if (runner.quitRequested()) quit_ = true;
+    double interval = runner.animationInterval() > 0 ? runner.animationInterval() : 1.0 / 60.0;
+    double spent = (SDL_GetPerformanceCounter() - start) / freq;
+    if (spent < interval) SDL_Delay(static_cast<Uint32>((interval - spent) * 1000.0));
+  }
+}
+
+void Shell::shutdown() {
+  // Closing the window saves like leaving the app does.
+  if (app_ && !background_) {
+    ke::log("desktop: closing");
+    background_ = true;
+    app_->onEnterBackground();
+  }
+  platform::PanelOverlay::shared().detach();
+  ke::SceneRunner::shared().reset();
+  app_.reset();
+  platform::SimulatedPlatform::shared().uninstall();
+  ke::AudioEngine::shared().setBackend(nullptr);
+  if (window_) SDL_DestroyWindow(window_);
+}
+
+int Shell::run() {
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    std::fprintf(stderr, "kestrune: no display (%s); try ./run without a display for the headless shell\n",
+                 SDL_GetError());
+    return 1;
+  }
+  IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+  setUpServices();
+  int rc = 0;
+  if (!openWindow()) {
+    rc = 1;
+  } else if (!launch()) {
+    std::fprintf(stderr, "kestrune: the game did not start\n");
+    rc = 1;
+  } else {
+    loop();
+  }
+  shutdown();
+  IMG_Quit();
+  SDL_Quit();
+  return rc;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  desktop::Options options;
+  std::string error;
+  if (!desktop::parseOptions(argc, argv, options, error)) {
+    std::fprintf(stderr, "kestrune: %s (see --help)\n", error.c_str());
+    return 2;
+  }
+  if (options.help) {
+    std::fputs(desktop::usageText().c_str(), stdout);
+    return 0;
+  }
+  if (options.version) {
+    std::printf("kestrune %s\n", KESTRUNE_VERSION);
+    return 0;
+  }
+  if (options.language.empty()) {
+    const char* lang = std::getenv("LC_ALL");
+    if (!lang || !*lang) lang = std::getenv("LANG");
+    options.language = desktop::languageFromLocale(lang);
+  }
+  Shell shell(std::move(options));
+  return shell.run();
+}
