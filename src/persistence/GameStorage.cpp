@@ -36,6 +36,15 @@ int64_t loadTextInt64(const char* key, const std::string& defaultText) {
   return storedTextToInt64(DataManager::loadData(key, defaultText.c_str()));
 }
 
+// A moment before 1970 is damage (and would overflow the differences taken with it): it reads as
+// missing, that is now.
+int64_t loadSeconds(const char* key, int64_t now, const std::string& nowText) {
+  const int64_t t = loadTextInt64(key, nowText);
+  if (t >= 0) return t;
+  ke::log("Game: stored %s is before 1970; it reads as now", key);
+  return now;
+}
+
 // Indexes into the tower and floor tables must stay inside them whatever the store held.
 int withinRange(const char* what, int value, int lowest, int highest) {
   if (value >= lowest && value <= highest) return value;
@@ -56,8 +65,8 @@ void Game::readData() {
   const int64_t now = wallClockNow();
   const std::string nowText = int64ToStoredText(now);
   // A first start counts as saved at this moment.
-  lastSaveTime = loadTextInt64(LAST_SAVE_TIME_KEY, nowText);
-  lastMovieAdsTime = loadTextInt64(LAST_MOVIE_ADS_TIME_KEY, nowText);
+  lastSaveTime = loadSeconds(LAST_SAVE_TIME_KEY, now, nowText);
+  lastMovieAdsTime = loadSeconds(LAST_MOVIE_ADS_TIME_KEY, now, nowText);
   // The movie-ad offer's waiting time starts at the first launch.
   if (lastMovieAdsTime == now) DataManager::encryptAndSave(LAST_MOVIE_ADS_TIME_KEY, nowText);
 
@@ -123,7 +132,8 @@ void Game::actionDuringSleep() {
   if (movieAdsPlaying) return;
 
   const int64_t now = wallClockNow();
-  const int64_t elapsed = now - lastSaveTime;
+  int64_t elapsed = 0;
+  if (__builtin_sub_overflow(now, lastSaveTime, &elapsed)) elapsed = lastSaveTime > now ? -1 : SLEEP_MAX_SECONDS;
   DataManager::saveInt64(LAST_SAVE_TIME_KEY, now);
   if (elapsed < 0) return;  // the clock was set back
 

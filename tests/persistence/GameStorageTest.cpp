@@ -268,8 +268,13 @@ TEST_F(GameStorageTest, DamagedValuesLoadAsSafeValues) {
   DataManager::encryptAndSave(TOWER_TOTAL_COIN_KEY, std::string(229, '9'));
   DataManager::encryptAndSave(CURR_RD_TOTAL_COIN_KEY, "000120");
   store().setString(TOTAL_SUMMON_HERO_KEY, "hand edited");
+  DataManager::encryptAndSave(LAST_SAVE_TIME_KEY, "-99999999999999999999");
+  DataManager::encryptAndSave(LAST_MOVIE_ADS_TIME_KEY, "-1");
   Game g;
   g.readData();
+  EXPECT_EQ(g.lastSaveTime, kStart);
+  EXPECT_EQ(g.lastMovieAdsTime, kStart);
+  EXPECT_EQ(DataManager::loadInt64(LAST_MOVIE_ADS_TIME_KEY, 0), kStart);
   EXPECT_EQ(g.currTower, 4);
   EXPECT_EQ(g.currTopFloor, 170);
   EXPECT_EQ(g.treasureFloor, 0);
@@ -280,6 +285,23 @@ TEST_F(GameStorageTest, DamagedValuesLoadAsSafeValues) {
   EXPECT_EQ(g.towerTotalCoin, 0);
   EXPECT_EQ(g.currRdTotalCoin, 120);
   EXPECT_EQ(g.totalSummonHero, 0);
+}
+
+TEST_F(GameStorageTest, ExtremeSaveTimesInMemoryNeitherOverflowNorPayTwice) {
+  Game g;
+  g.currTopFloor = 11;
+  g.summonCooldown[0] = 50;
+  g.lastSaveTime = INT64_MIN;  // set by code, not by a load
+  g.actionDuringSleep();
+  EXPECT_EQ(g.sleepCoin.toNumString(), "100800");  // at most six hours
+  EXPECT_EQ(g.summonCooldown[0], 0);
+  g.sleepCoin = TrillionNumber();
+  g.summonCooldown[0] = 50;
+  g.lastSaveTime = INT64_MAX;
+  now_ = -5;
+  g.actionDuringSleep();  // a clock far behind
+  EXPECT_EQ(g.sleepCoin, 0);
+  EXPECT_EQ(g.summonCooldown[0], 50);
 }
 
 TEST_F(GameStorageTest, AStoreFullOfGarbageLoadsTheDefaults) {
