@@ -59,6 +59,7 @@ std::string encodeUtf8(const std::vector<uint32_t>& cps, size_t from, size_t to)
   std::string s;
   for (size_t i = from; i < to; ++i) {
     uint32_t c = cps[i];
+    if (c < 0x20 || c == 0x7F) continue;  // control characters (a stray \r) take no room
     if (c < 0x80) {
       s += static_cast<char>(c);
     } else if (c < 0x800) {

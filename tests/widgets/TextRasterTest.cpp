@@ -119,6 +119,16 @@ TEST(FontLibrary, VeryLongLineStaysOrderedAndWhole) {
   EXPECT_GT(columnInk(m, m.letters[599].x0, m.letters[599].x1), 0);
 }
 
+TEST(FontLibrary, ControlCharactersTakeNoRoom) {
+  auto& lib = FontLibrary::shared();
+  TextMask plain = lib.rasterize(kGameFont, 20, "勇者\n米");
+  TextMask windows = lib.rasterize(kGameFont, 20, "勇者\r\n米");
+  EXPECT_EQ(windows.width, plain.width);
+  EXPECT_EQ(windows.height, plain.height);
+  EXPECT_EQ(windows.letters.size(), plain.letters.size() + 1);
+  EXPECT_FALSE(windows.letters[2].hasGlyph);
+}
+
 TEST(FontLibrary, EmptyTextGivesEmptyMask) {
   TextMask m = FontLibrary::shared().rasterize(kGameFont, 20, "");
   EXPECT_EQ(m.width, 0);
