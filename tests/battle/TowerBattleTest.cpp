@@ -266,3 +266,70 @@ TEST_F(BattleTest, DeadUnitsAreRemovedFromListsAndTree) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(BattleTest, InfoBarSlidesInAndBackAndStacksMessages) {
+  play(0);
+  InfoBar* bar = screen->infoBar;
+  const float top = Util::POINT_SCREEN.y;
+  ASSERT_FLOAT_EQ(bar->positionY(), top);
+  bar->show("发现宝箱了！\n获得了[熏制肉]！");
+  EXPECT_EQ(bar->label->lines.size(), 2u);
+  EXPECT_EQ(bar->label->lines[1]->string(), "获得了熏制肉！");
+  step(30);  // 0.5 s: fully in
+  EXPECT_NEAR(bar->positionY(), top - 110, 0.01);
+  bar->show("second");  // moves once more on top of the first
+  step(30);
+  EXPECT_NEAR(bar->positionY(), top - 220, 0.01);
+  step(180);
+  EXPECT_NEAR(bar->positionY(), top, 0.01);
+}
+
+TEST_F(BattleTest, RoofAnimationsOfTheClearSequence) {
+  play(0);
+  ke::Sprite* sky = tower->skySprite;
+  ke::Sprite* cassette = tower->cassetteSprite;
+  const ke::Vec2 skyAt = sky->position(), cassetteAt = cassette->position();
+  EXPECT_TRUE(tower->controllerSprite->isVisible());  // tower 0 not beaten yet
+  EXPECT_FALSE(cassette->isVisible());
+  tower->moveSky();
+  tower->dropCassette();
+  tower->pickUpController();
+  const ke::Vec2 controllerAt = tower->controllerSprite->position();
+  step(150);
+  EXPECT_NEAR(sky->positionY(), skyAt.y - 350, 0.05);  // 640 x 960 is not a tall screen
+  EXPECT_TRUE(cassette->isVisible());
+  EXPECT_NEAR(cassette->positionY(), cassetteAt.y, 0.05);
+  EXPECT_NEAR(tower->controllerSprite->positionY(), controllerAt.y + 200, 0.05);
+  EXPECT_EQ(tower->controllerSprite->opacity(), 0);
+  for (ke::Sprite* flag : tower->flagSprites) EXPECT_EQ(flag, nullptr);  // flags only on tall screens
+}
+
+TEST_F(BattleTest, TallScreensGetFlagsAndALongerScroll) {
+  struct Case {
+    ke::Size view;
+    bool tall;
+  } cases[] = {{{640, 960}, false}, {{640, 1136}, false}, {{640, 1138}, true}};
+  for (const Case& c : cases) {
+    ke::SceneRunner::shared().reset();
+    ke::SceneRunner::shared().setViewSize(c.view);
+    ke::SceneRunner::shared().setDesignResolution({640, 960}, ke::FitPolicy::FixedWidth);
+    Util::init();
+    ASSERT_EQ(game().isTallScreenSize(), c.tall) << c.view.height;
+    play(0);
+    const float height = screen->towerScrollView->container()->contentSize().height;
+    EXPECT_FLOAT_EQ(height, 50 * 187.0f + (c.tall ? 1060 : 890)) << c.view.height;
+    EXPECT_EQ(tower->flagSprites[0] != nullptr, c.tall);
+    if (c.tall) {
+      // Unbeaten tower: the flags wait behind the roof until the clear sequence raises them.
+      const float roof = tower->getRoofPosY();
+      EXPECT_FLOAT_EQ(tower->flagSprites[1]->positionY(), roof - 150);
+      tower->showFlag();
+      step(60);
+      EXPECT_NEAR(tower->flagSprites[1]->positionY(), roof + 75, 0.01);
+    }
+  }
+}
+
+}  // namespace
