@@ -54,6 +54,7 @@ bool isBlankCodepoint(uint32_t cp) {
 namespace {
 
 constexpr size_t kExactEdgeLimit = 256;
+constexpr int kMaxSide = 8192;
 
 std::string encodeUtf8(const std::vector<uint32_t>& cps, size_t from, size_t to) {
   std::string s;
@@ -258,6 +259,13 @@ TextMask FontLibrary::rasterize(const std::string& fontPath, int pointSize, cons
   int width = 0;
   for (const auto& line : lines) width = std::max(width, line.width);
   int height = lines.empty() || !font ? 0 : static_cast<int>(lines.size() - 1) * skip + fontHeight;
+  // Runaway text (a whole file in one label) is cut at the largest picture a renderer takes.
+  if (width > kMaxSide || height > kMaxSide) {
+    log("FontLibrary: text of %dx%d pixels cut to %dx%d", width, height, std::min(width, kMaxSide),
+        std::min(height, kMaxSide));
+    width = std::min(width, kMaxSide);
+    height = std::min(height, kMaxSide);
+  }
   mask.width = width;
   mask.height = font ? height : 0;
   mask.alpha.assign(static_cast<size_t>(mask.width) * mask.height, 0);
@@ -268,6 +276,7 @@ TextMask FontLibrary::rasterize(const std::string& fontPath, int pointSize, cons
     int offset = align == TextAlign::Left     ? 0
                  : align == TextAlign::Center ? (width - line.width) / 2
                                               : width - line.width;
+    offset = std::max(0, offset);  // a line cut at the right edge starts at the left one
     int top = static_cast<int>(li) * skip;
     for (size_t k = 0; k < line.to - line.from; ++k) {
       TextLetter& l = mask.letters[line.from + k];
@@ -287,7 +296,7 @@ TextMask FontLibrary::rasterize(const std::string& fontPath, int pointSize, cons
       l.y0 = top;
       l.y1 = top + fontHeight;
     }
-    if (!font || line.width == 0) continue;
+    if (!font || line.width == 0 || top >= mask.height) continue;
     std::string text = encodeUtf8(cps, line.from, line.to);
     SDL_Surface* surf = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255});
     if (!surf) {

@@ -119,6 +119,20 @@ TEST(FontLibrary, VeryLongLineStaysOrderedAndWhole) {
   EXPECT_GT(columnInk(m, m.letters[599].x0, m.letters[599].x1), 0);
 }
 
+TEST(FontLibrary, RunawayTextIsCutNotCrashed) {
+  std::string wide(3000, 'W');
+  std::string tall;
+  for (int i = 0; i < 400; ++i) tall += "勇\n";
+  for (TextAlign align : {TextAlign::Left, TextAlign::Center, TextAlign::Right}) {
+    TextMask a = FontLibrary::shared().rasterize(kGameFont, 60, wide + "\n" + "W", align);
+    EXPECT_LE(a.width, 8192);
+    EXPECT_EQ(a.alpha.size(), static_cast<size_t>(a.width) * a.height);
+    TextMask b = FontLibrary::shared().rasterize(kGameFont, 60, tall, align);
+    EXPECT_LE(b.height, 8192);
+    EXPECT_GT(columnInk(b, 0, b.width), 0);
+  }
+}
+
 TEST(FontLibrary, ControlCharactersTakeNoRoom) {
   auto& lib = FontLibrary::shared();
   TextMask plain = lib.rasterize(kGameFont, 20, "勇者\n米");
