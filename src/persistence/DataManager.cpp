@@ -26,6 +26,7 @@ const std::string& encryptedSentinel() {
 
 // The plaintext, or nullopt when missing or undecodable (logged, without the value).
 std::optional<std::string> loadPlain(const char* key) {
+  if (key == nullptr) return std::nullopt;
   const std::string& fallback = encryptedSentinel();
   const std::string stored = ke::SettingsStore::shared().getString(key, fallback);
   if (stored == fallback) return std::nullopt;
@@ -40,6 +41,11 @@ std::optional<std::string> loadPlain(const char* key) {
 }  // namespace
 
 void DataManager::encryptAndSave(const char* key, const char* text) {
+  if (key == nullptr) {
+    ke::log("DataManager: a value without a key was not saved");
+    return;
+  }
+  if (text == nullptr) text = "";
   ke::SettingsStore& store = ke::SettingsStore::shared();
   store.setString(key, DataEncryptor::getInstance()->encrypt(text, persistenceStoreKey()));
   store.flush();
@@ -69,7 +75,7 @@ bool DataManager::loadData(const char* key, bool defaultValue) {
 
 std::string DataManager::loadData(const char* key, const char* defaultText) {
   std::optional<std::string> plain = loadPlain(key);
-  return plain ? *plain : std::string(defaultText);
+  return plain ? *plain : std::string(defaultText ? defaultText : "");
 }
 
 int64_t DataManager::loadInt64(const char* key, int64_t defaultValue) {
