@@ -1,0 +1,261 @@
+// Starts the desktop shell under a private Xvfb display, clicks it with xdotool and checks what a
+// screenshot shows. Skips only when no X server can be started here.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <fcntl.h>
+#include <memory>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "ShellCheckScene.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+struct Rgb {
+  int r = 0, g = 0, b = 0;
+};
+
+bool near(Rgb a, Rgb b, int tolerance = 14) {
+  return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+}
+
+std::ostream& operator<<(std::ostream& os, Rgb c) { return os << "(" << c.r << "," << c.g << "," << c.b << ")"; }
+
+// A child process; killed (if still running) when the object goes.
+class Process {
+ public:
+  Process(std::vector<std::string> argv, std::vector<std::string> env, const std::string& logFile = "") {
+    std::vector<char*> args, envp;
+    for (auto& a : argv) args.push_back(a.data());
+    args.push_back(nullptr);
+    for (char** e = environ; *e; ++e) {
+      std::string s = *e;
+      bool replaced = false;
+      for (auto& extra : env)
+        if (s.substr(0, s.find('=') + 1) == extra.substr(0, extra.find('=') + 1)) replaced = true;
+      if (!replaced) env_.push_back(s);
+    }
+    for (auto& e : env) env_.push_back(e);
+    for (auto& e : env_) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    const std::string sink = logFile.empty() ? "/dev/null" : logFile;
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, sink.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, sink.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+    if (posix_spawnp(&pid_, args[0], &actions, nullptr, args.data(), envp.data()) != 0) pid_ = -1;
+    posix_spawn_file_actions_destroy(&actions);
+  }
+  ~Process() {
+    if (pid_ > 0 && !reaped_) {
+      ::kill(pid_, SIGKILL);
+      ::waitpid(pid_, nullptr, 0);
+    }
+  }
+  bool started() const { return pid_ > 0; }
+  bool running() {
+    if (reaped_) return false;
+    int status = 0;
+    pid_t r = ::waitpid(pid_, &status, WNOHANG);
+    if (r == pid_) {
+      reaped_ = true;
+      status_ = status;
+      return false;
+    }
+    return true;
+  }
+  // Sends a signal and waits (bounded) for the exit; the exit status, or -1 if it did not end.
+  int stop(int sig, std::chrono::milliseconds patience) {
+    if (!running()) return exitCode();
+    ::kill(pid_, sig);
+    auto deadline = std::chrono::steady_clock::now() + patience;
+    while (running() && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(20ms);
+    return reaped_ ? exitCode() : -1;
+  }
+  int exitCode() const { return WIFEXITED(status_) ? WEXITSTATUS(status_) : 128 + WTERMSIG(status_); }
+
+ private:
+  pid_t pid_ = -1;
+  bool reaped_ = false;
+  int status_ = 0;
+  std::vector<std::string> env_;
+};
+
+// Runs a command to completion and returns its standard output.
+std::string capture(const std::string& command) {
+  std::string out;
+  FILE* p = ::popen(command.c_str(), "r");
+  if (!p) return out;
+  char buf[4096];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+  ::pclose(p);
+  return out;
+}
+
+bool waitUntil(std::chrono::milliseconds limit, const std::function<bool()>& done) {
+  auto deadline = std::chrono::steady_clock::now() + limit;
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (done()) return true;
+    std::this_thread::sleep_for(100ms);
+  }
+  return done();
+}
+
+class DesktopWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (const char* tool : {"Xvfb", "xdotool", "import"}) {
+      if (capture(std::string("command -v ") + tool).empty()) GTEST_SKIP() << tool << " is not installed";
+    }
+    // A display number nobody uses.
+    for (int n = 91; n < 140 && display_.empty(); ++n) {
+      if (!fs::exists("/tmp/.X11-unix/X" + std::to_string(n)) && !fs::exists("/tmp/.X" + std::to_string(n) + "-lock"))
+        display_ = ":" + std::to_string(n);
+    }
+    if (display_.empty()) GTEST_SKIP() << "no free X display number";
+    xvfb_ = std::make_unique<Process>(
+        std::vector<std::string>{"Xvfb", display_, "-screen", "0", "1024x900x24", "-nolisten", "tcp"},
+        std::vector<std::string>{});
+    std::string socket = "/tmp/.X11-unix/X" + display_.substr(1);
+    if (!xvfb_->started() || !waitUntil(5000ms, [&] { return fs::exists(socket) || !xvfb_->running(); }) ||
+        !xvfb_->running()) {
+      GTEST_SKIP() << "Xvfb cannot start here";
+    }
+  }
+
+  void TearDown() override {
+    game_.reset();
+    xvfb_.reset();
+  }
+
+  std::string x(const std::string& args) { return capture("DISPLAY=" + display_ + " " + args + " 2>/dev/null"); }
+
+  // The screen as RGB rows; false when no screenshot could be taken.
+  bool screenshot(std::vector<uint8_t>& rgb, int& w, int& h) {
+    const std::string file = data_.string() + "/screen.png";
+    fs::remove(file);
+    x("import -window root png24:" + file);
+    SDL_Surface* loaded = IMG_Load(file.c_str());
+    if (!loaded) return false;
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGB24, 0);
+    SDL_FreeSurface(loaded);
+    if (!s) return false;
+    w = s->w;
+    h = s->h;
+    rgb.resize(static_cast<size_t>(w) * h * 3);
+    for (int row = 0; row < h; ++row)
+      std::memcpy(&rgb[static_cast<size_t>(row) * w * 3], static_cast<uint8_t*>(s->pixels) + row * s->pitch,
+                  static_cast<size_t>(w) * 3);
+    SDL_FreeSurface(s);
+    return true;
+  }
+
+  Rgb pixelAt(int px, int py) {
+    std::vector<uint8_t> rgb;
+    int w = 0, h = 0;
+    if (!screenshot(rgb, w, h) || px < 0 || py < 0 || px >= w || py >= h) return {-100, -100, -100};
+    const uint8_t* p = &rgb[(static_cast<size_t>(py) * w + px) * 3];
+    return {p[0], p[1], p[2]};
+  }
+
+  std::string log() {
+    std::ifstream in(logFile_);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+  }
+
+  std::string display_;
+  std::unique_ptr<Process> xvfb_;
+  std::unique_ptr<Process> game_;
+  fs::path data_ = fs::temp_directory_path() / ("kestrune-e2e-" + std::to_string(::getpid()));
+  std::string logFile_;
+};
+
+TEST_F(DesktopWindowTest, WindowAnswersClicksAndTheBackKeyAndSavesOnClose) {
+  fs::remove_all(data_);
+  fs::create_directories(data_);
+  logFile_ = (data_ / "kestrune.log").string();
+  game_ = std::make_unique<Process>(
+      std::vector<std::string>{KESTRUNE_DESKTOP, "--shell-check", "--size", "400x600", "--mute", "--lang", "ja",
+                               "--data-dir", (data_ / "save").string()},
+      std::vector<std::string>{"DISPLAY=" + display_, "SDL_AUDIODRIVER=dummy"}, logFile_);
+  ASSERT_TRUE(game_->started());
+
+  std::string window;
+  ASSERT_TRUE(waitUntil(15000ms, [&] {
+    window = x("xdotool search --name '^Kestrune$'");
+    return !window.empty() || !game_->running();
+  })) << "no window appeared; log:\n" << log();
+  ASSERT_TRUE(game_->running()) << log();
+  window = window.substr(0, window.find('\n'));
+
+  // Where the window is on the screen.
+  int wx = -1, wy = -1, ww = 0, wh = 0;
+  std::istringstream geo(x("xdotool getwindowgeometry --shell " + window));
+  for (std::string line; std::getline(geo, line);) {
+    auto v = [&](const char* key) { return line.rfind(key, 0) == 0 ? std::atoi(line.c_str() + std::strlen(key)) : -1; };
+    if (line.rfind("X=", 0) == 0) wx = v("X=");
+    if (line.rfind("Y=", 0) == 0) wy = v("Y=");
+    if (line.rfind("WIDTH=", 0) == 0) ww = v("WIDTH=");
+    if (line.rfind("HEIGHT=", 0) == 0) wh = v("HEIGHT=");
+  }
+  ASSERT_EQ(ww, 400);
+  ASSERT_EQ(wh, 600);
+
+  const Rgb bg0{desktop::kCheckBackground[0][0], desktop::kCheckBackground[0][1], desktop::kCheckBackground[0][2]};
+  const Rgb bg1{desktop::kCheckBackground[1][0], desktop::kCheckBackground[1][1], desktop::kCheckBackground[1][2]};
+  const Rgb marker{desktop::kCheckMarker[0], desktop::kCheckMarker[1], desktop::kCheckMarker[2]};
+  const int spotX = wx + 80, spotY = wy + 120;  // away from the labels and the banner
+
+  ASSERT_TRUE(waitUntil(10000ms, [&] { return near(pixelAt(spotX, spotY), bg0); }))
+      << "first screen not drawn: " << pixelAt(spotX, spotY) << "\n" << log();
+  // The simulated banner covers the bottom of the view: the scene's colour is not there.
+  Rgb banner = pixelAt(wx + 200, wy + 600 - 20);
+  EXPECT_FALSE(near(banner, bg0, 30)) << banner;
+  EXPECT_GT(banner.b, banner.r + 60) << banner;  // the banner panel is blue
+
+  x("xdotool mousemove --sync " + std::to_string(spotX) + " " + std::to_string(spotY) + " click 1");
+  EXPECT_TRUE(waitUntil(5000ms, [&] { return near(pixelAt(spotX, spotY), marker); }))
+      << "the click left no marker: " << pixelAt(spotX, spotY) << "\n" << log();
+  // A click on the banner goes to the placeholder, not to the game.
+  x("xdotool mousemove --sync " + std::to_string(wx + 300) + " " + std::to_string(wy + 580) + " click 1");
+  EXPECT_TRUE(waitUntil(3000ms, [&] { return log().find("banner tapped") != std::string::npos; })) << log();
+
+  x("xdotool key --window " + window + " Escape");
+  const int otherX = wx + 320, otherY = wy + 60;
+  EXPECT_TRUE(waitUntil(5000ms, [&] { return near(pixelAt(otherX, otherY), bg1); }))
+      << "the back key changed nothing: " << pixelAt(otherX, otherY) << "\n" << log();
+
+  // Closing runs the background hook and ends cleanly.
+  EXPECT_EQ(game_->stop(SIGTERM, 5000ms), 0) << log();
+  std::string text = log();
+  EXPECT_NE(text.find("desktop: closing"), std::string::npos) << text;
+  EXPECT_NE(text.find("desktop: tap at"), std::string::npos) << text;
+  EXPECT_EQ(text.find("desktop: tap at 4"), std::string::npos) << "the banner tap reached the game\n" << text;
+  EXPECT_TRUE(fs::exists(data_ / "save" / "settings.sqlite"));
+  fs::remove_all(data_);
+}
+
+}  // namespace
