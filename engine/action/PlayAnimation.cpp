@@ -50,7 +50,8 @@ void PlayAnimation::update(float t) {
   if (!sprite || frames.empty()) return;
   const int n = static_cast<int>(frames.size());
   // Frame i shows from i/n of the time; the last one stays at the end.
-  int index = std::clamp(static_cast<int>(t * n), 0, n - 1);
+  // (A hair of slack so a frame boundary reached by summed float steps counts as reached.)
+  int index = std::clamp(static_cast<int>(t * static_cast<float>(n) + 1e-4f), 0, n - 1);
   if (backwards_) index = n - 1 - index;
   if (index == shown_) return;
   shown_ = index;

@@ -162,9 +162,7 @@ Color3B Node::displayedColor() const {
 
 // --- tree ---
 
-void Node::addChild(Node* child) {
-  if (child) addChild(child, child->zOrder_);
-}
+void Node::addChild(Node* child) { insertChild(child, child ? child->zOrder_ : 0); }
 
 void Node::addChild(Node* child, int zOrder) { insertChild(child, zOrder); }
 

@@ -1,0 +1,216 @@
+#include <gtest/gtest.h>
+
+#include "EngineFixture.h"
+#include "engine/backend/sdl2/SdlRenderer.h"
+#include "engine/base/Files.h"
+#include "engine/scene/Sprite.h"
+
+namespace {
+
+using ke::Vec2;
+
+class RendererTest : public EngineTest {};
+
+TEST_F(RendererTest, MissingPictureLogsItsPathOnceAndGivesAnEmptySprite) {
+  auto& lines = captureLog();
+  auto* a = ke::Sprite::create("Game/nowhere.png");
+  auto* b = ke::Sprite::create("Game/nowhere.png");
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(a->contentSize(), ke::Size(0, 0));
+  EXPECT_EQ(b->texture(), nullptr);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find("Game/nowhere.png"), std::string::npos);
+  EXPECT_EQ(ke::MissingResources::shared().count(), 1u);
+  // Drawing it is harmless.
+  startScene()->addChild(a);
+  frames(1);
+  EXPECT_TRUE(nullRenderer().records().empty());
+}
+
+TEST_F(RendererTest, UnreadablePictureCountsAsMissingToo) {
+  std::string bad = scratch() + "/broken.png";
+  ke::Files::shared().writeFile(bad, std::string("not a picture at all"));
+  captureLog();
+  auto* s = ke::Sprite::create(bad);
+  EXPECT_EQ(s->contentSize(), ke::Size(0, 0));
+  EXPECT_EQ(ke::MissingResources::shared().count(), 1u);
+}
+
+TEST_F(RendererTest, PictureSizesComeFromTheFilesAndPicturesChangeAtRunTime) {
+  std::string wide = writePicture("wide.png", 120, 30);
+  std::string tall = writePicture("tall.png", 10, 70);
+  // Looked up as a resource under a root's search path, or by absolute path.
+  auto roots = ke::Files::shared().resourceRoots();
+  auto subs = ke::Files::shared().searchPaths();
+  std::filesystem::create_directories(scratch() + "/hd");
+  std::filesystem::rename(wide, scratch() + "/hd/wide.png");
+  ke::Files::shared().setResourceRoots({scratch()});
+  ke::Files::shared().setSearchPaths({"hd"});
+  auto* s = ke::Sprite::create("wide.png");
+  ke::Files::shared().setResourceRoots(roots);
+  ke::Files::shared().setSearchPaths(subs);
+  EXPECT_EQ(s->contentSize(), ke::Size(120, 30));
+  EXPECT_TRUE(s->setPicture(tall));
+  EXPECT_EQ(s->contentSize(), ke::Size(10, 70));
+  EXPECT_FALSE(s->setPicture("missing/again.png"));
+  EXPECT_EQ(s->contentSize(), ke::Size(0, 0));
+}
+
+TEST_F(RendererTest, NullRendererRecordsQuadsInDesignSpaceWithClips) {
+  std::string pic = writePicture("q.png", 20, 10);
+  ke::Scene* scene = startScene();
+  auto* s = ke::Sprite::create(pic);
+  s->setPosition(100, 200);
+  s->setScale(2);
+  s->setFilter(ke::TextureFilter::Nearest);
+  scene->addChild(s);
+  frames(1);
+  ASSERT_EQ(nullRenderer().records().size(), 1u);
+  const auto& r = nullRenderer().records()[0];
+  EXPECT_EQ(r.corners[0], Vec2(80, 190));
+  EXPECT_EQ(r.corners[2], Vec2(120, 210));
+  EXPECT_EQ(r.filter, ke::TextureFilter::Nearest);
+  EXPECT_FALSE(r.clipped);
+
+  ke::Renderer& rend = runner().renderer();
+  rend.pushClip(ke::Rect(0, 0, 100, 100));
+  rend.pushClip(ke::Rect(50, 50, 100, 100));
+  EXPECT_EQ(rend.currentClip(), ke::Rect(50, 50, 50, 50));  // nested clips intersect
+  rend.pushClip(ke::Rect(500, 500, 10, 10));
+  EXPECT_TRUE(rend.currentClip().size.empty());
+  rend.popClip();
+  rend.popClip();
+  EXPECT_EQ(rend.currentClip(), ke::Rect(0, 0, 100, 100));
+  rend.popClip();
+  EXPECT_FALSE(rend.hasClip());
+}
+
+// The software renderer on an off-screen surface, with pixels to look at.
+class SoftwareTest : public EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    auto r = ke::SdlRenderer::createOffscreen(200, 100);
+    ASSERT_TRUE(r);
+    runner().setViewSize({200, 100});
+    runner().setDesignResolution({200, 100}, ke::FitPolicy::FixedWidth);
+    runner().setRenderer(std::move(r));
+    runner().setClearColor({0, 0, 0, 255});
+  }
+  // RGBA at a design point (y up).
+  uint32_t at(float x, float y) {
+    ke::Image img;
+    EXPECT_TRUE(runner().captureFrame(img.rgba, img.width, img.height));
+    Vec2 px = runner().designToView({x, y});
+    return img.pixel(static_cast<int>(px.x), static_cast<int>(px.y));
+  }
+  ke::RefPtr<ke::Texture> halves() {
+    // Left half red, right half blue; top row green (to see flips).
+    std::vector<uint8_t> px(40 * 20 * 4);
+    for (int y = 0; y < 20; ++y) {
+      for (int x = 0; x < 40; ++x) {
+        uint8_t* p = &px[(y * 40 + x) * 4];
+        p[0] = x < 20 ? 255 : 0;
+        p[1] = y < 4 ? 255 : 0;
+        p[2] = x < 20 ? 0 : 255;
+        p[3] = 255;
+        if (y < 4) p[0] = p[2] = 0;
+      }
+    }
+    return ke::currentRenderer().createTexture(40, 20, px.data());
+  }
+};
+
+TEST_F(SoftwareTest, TintedRotatedAndFlippedQuadsLandWhereTheyShould) {
+  ke::Scene* scene = startScene();
+  auto* plain = ke::Sprite::createWithTexture(halves());
+  plain->setPosition(30, 50);
+  auto* turned = ke::Sprite::createWithTexture(halves());
+  turned->setPosition(100, 50);
+  turned->setRotation(180);  // red ends up on the right, green at the bottom
+  auto* tinted = ke::Sprite::createWithTexture(halves());
+  tinted->setPosition(160, 50);
+  tinted->setFlippedX(true);
+  tinted->setColor({128, 128, 128});
+  scene->addChild(plain);
+  scene->addChild(turned);
+  scene->addChild(tinted);
+  frames(1);
+  EXPECT_EQ(at(20, 50), 0xff0000ffu);  // plain: left red
+  EXPECT_EQ(at(40, 50), 0x0000ffffu);  //        right blue
+  EXPECT_EQ(at(30, 58), 0x00ff00ffu);  //        top green
+  EXPECT_EQ(at(90, 50), 0x0000ffffu);  // turned: left blue
+  EXPECT_EQ(at(110, 50), 0xff0000ffu);
+  EXPECT_EQ(at(100, 42), 0x00ff00ffu);  //        green at the bottom
+  EXPECT_EQ(at(150, 50), 0x000080ffu);  // flipped and half-tinted: blue on the left
+  EXPECT_EQ(at(170, 50), 0x800000ffu);
+  EXPECT_EQ(at(100, 90), 0x000000ffu);  // background
+}
+
+TEST_F(SoftwareTest, SkewedQuadsGoThroughGeometryAndClipsCut) {
+  ke::Scene* scene = startScene();
+  auto* skewed = ke::Sprite::createWithTexture(halves());
+  skewed->setPosition(50, 50);
+  skewed->setSkewX(30);
+  scene->addChild(skewed);
+  frames(1);
+  EXPECT_EQ(at(42, 50) >> 8, 0xff0000u);   // still red left of the middle
+  EXPECT_EQ(at(58, 50) >> 8, 0x0000ffu);
+  // Skewing moves the top edge sideways: the top-left corner area is now empty.
+  EXPECT_EQ(at(31, 58), 0x000000ffu);
+
+  ke::Renderer& r = runner().renderer();
+  r.beginFrame({0, 0, 0, 255});
+  r.pushClip(ke::Rect(0, 0, 45, 100));
+  ke::QuadDraw q;
+  q.size = {200, 100};
+  q.color = {255, 255, 255, 255};
+  r.drawQuad(q);
+  r.popClip();
+  r.endFrame();
+  EXPECT_EQ(at(40, 50), 0xffffffffu);
+  EXPECT_EQ(at(50, 50), 0x000000ffu);
+}
+
+TEST_F(SoftwareTest, DrawingIntoATargetAndReadingItBack) {
+  ke::Renderer& r = runner().renderer();
+  ke::RefPtr<ke::Texture> target = r.createTarget(50, 40);
+  ASSERT_TRUE(target);
+  auto* sprite = ke::Sprite::createWithTexture(halves());
+  sprite->setAnchorPoint({0, 0});
+  sprite->setPosition(5, 5);
+  ke::RefPtr<ke::Node> keep(sprite);
+  r.beginFrame({0, 0, 0, 255});
+  ASSERT_TRUE(r.beginTarget(target.get(), {10, 20, 30, 255}));
+  sprite->visitInPlace(r);
+  r.endTarget();
+  r.endFrame();
+  std::vector<uint8_t> px;
+  ASSERT_TRUE(r.readTexture(target.get(), px));
+  ASSERT_EQ(px.size(), 50u * 40 * 4);
+  auto rgba = [&](int x, int y) {
+    const uint8_t* p = &px[(y * 50 + x) * 4];
+    return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
+  };
+  EXPECT_EQ(rgba(0, 0), 0x0a141effu);        // the clear colour (top-left)
+  EXPECT_EQ(rgba(10, 40 - 10), 0xff0000ffu);  // design (10, 10): inside the red half
+  EXPECT_EQ(rgba(30, 40 - 10), 0x0000ffffu);
+  // The screen itself stayed black.
+  EXPECT_EQ(at(10, 10), 0x000000ffu);
+
+  // Pixel textures can be refilled.
+  std::vector<uint8_t> white(40 * 20 * 4, 255);
+  EXPECT_TRUE(sprite->texture()->updatePixels(white.data()));
+}
+
+TEST_F(SoftwareTest, TexturesOutliveTheirRendererHarmlessly) {
+  ke::RefPtr<ke::Texture> t = halves();
+  runner().setRenderer(nullptr);  // the SDL renderer goes away
+  auto* s = ke::Sprite::createWithTexture(t.get());
+  startScene()->addChild(s);
+  frames(1);
+  EXPECT_FALSE(t->updatePixels(nullptr));
+  t = nullptr;  // released after its renderer: no crash
+}
+
+}  // namespace
