@@ -70,13 +70,13 @@ void Game::readData() {
   // The movie-ad offer's waiting time starts at the first launch.
   if (lastMovieAdsTime == now) DataManager::encryptAndSave(LAST_MOVIE_ADS_TIME_KEY, nowText);
 
-  currTower = withinRange(CURR_TOWER_KEY, DataManager::loadData(CURR_TOWER_KEY, 0), 0, 4);
+  // -1: no tower in progress (after a clear). topTower counts the cleared towers, so 5 at the end.
+  currTower = withinRange(CURR_TOWER_KEY, DataManager::loadData(CURR_TOWER_KEY, 0), -1, 4);
   lastTower = withinRange(LAST_TOWER_KEY, DataManager::loadData(LAST_TOWER_KEY, 0), 0, 4);
-  currTopFloor =
-      withinRange(CURR_TOP_FLOOR_KEY, DataManager::loadData(CURR_TOP_FLOOR_KEY, 1), 1, TOTAL_FLOOR[currTower]);
-  topTower = withinRange(TOP_TOWER_KEY, DataManager::loadData(TOP_TOWER_KEY, 0), 0, 4);
-  treasureFloor =
-      withinRange(TREASURE_FLOOR_KEY, DataManager::loadData(TREASURE_FLOOR_KEY, 0), 0, TOTAL_FLOOR[currTower]);
+  const int floors = towerFloorLimit(currTower);
+  currTopFloor = withinRange(CURR_TOP_FLOOR_KEY, DataManager::loadData(CURR_TOP_FLOOR_KEY, 1), 1, floors);
+  topTower = withinRange(TOP_TOWER_KEY, DataManager::loadData(TOP_TOWER_KEY, 0), 0, 5);
+  treasureFloor = withinRange(TREASURE_FLOOR_KEY, DataManager::loadData(TREASURE_FLOOR_KEY, 0), 0, floors);
 
   currCoin = loadBigNumber(CURR_COIN_KEY);
   allRdTotalCoin = loadBigNumber(ALL_RD_TOTAL_COIN_KEY);
@@ -85,7 +85,7 @@ void Game::readData() {
 
   allRdTopTower = withinRange(ALL_RD_TOP_TOWER_KEY, DataManager::loadData(ALL_RD_TOP_TOWER_KEY, 0), 0, 4);
   allRdTopTowerFloor = withinRange(ALL_RD_TOP_TOWER_FLOOR_KEY, DataManager::loadData(ALL_RD_TOP_TOWER_FLOOR_KEY, 1),
-                                   1, TOTAL_FLOOR[allRdTopTower]);
+                                   1, towerFloorLimit(allRdTopTower));
   totalClearTower = notNegative(TOTAL_CLEAR_TOWER_KEY, DataManager::loadData(TOTAL_CLEAR_TOWER_KEY, 0));
 
   totalSummonHero = loadTextInt64(TOTAL_SUMMON_HERO_KEY, "0");

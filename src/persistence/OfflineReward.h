@@ -3,6 +3,8 @@
 // six hours), with the bonus of the offline-coin item.
 #include "core/TrillionNumber.h"
 
+// The floors of a tower; for -1 (no tower in progress) or a damaged index, the most any tower has.
+int towerFloorLimit(int tower);
 // Floors climbed over all towers, each finished tower counted five floors short; at least 1.
 int sleepRewardLevel(int currTower, int currTopFloor);
 // Coins per minute at a reward level: the monster drop of that floor up to level 10, then 280

@@ -144,6 +144,27 @@ TEST_F(GameStorageTest, EverythingSavedReadsBack) {
   }
 }
 
+TEST_F(GameStorageTest, AfterTheLastClearTheProgressMarkersAreKept) {
+  // A clear leaves no tower in progress (-1) and, after the fifth, five towers unlocked.
+  DataManager::saveData(CURR_TOWER_KEY, -1);
+  DataManager::saveData(TOP_TOWER_KEY, 5);
+  DataManager::saveData(LAST_TOWER_KEY, 4);
+  DataManager::saveData(CURR_TOP_FLOOR_KEY, 170);
+  DataManager::saveData(ALL_RD_TOP_TOWER_KEY, 4);
+  DataManager::saveData(ALL_RD_TOP_TOWER_FLOOR_KEY, 170);
+  Game g;
+  g.readData();
+  EXPECT_EQ(g.currTower, -1);
+  EXPECT_EQ(g.topTower, 5);
+  EXPECT_EQ(g.lastTower, 4);
+  EXPECT_EQ(g.currTopFloor, 170);
+  EXPECT_EQ(g.allRdTopTowerFloor, 170);
+  g.lastSaveTime = kStart;
+  now_ = kStart + 1800;
+  g.actionDuringSleep();
+  EXPECT_EQ(g.sleepCoin, sleepCoinPerMinute(169) * 30.0f);
+}
+
 TEST_F(GameStorageTest, AutoSaveStampsTheCurrentTimeOnly) {
   Game g;
   g.lastSaveTime = 123;
@@ -196,6 +217,7 @@ TEST_F(GameStorageTest, RewardLevelCountsEveryTowerClimbed) {
       {0, 21, 20, "600"},
       {1, 6, 50, "5986"},                     // 5 + (50 - 5): 280 x 1.08f forty times, truncating
       {4, 170, 529, nullptr},                 // 169 + 45 + 75 + 105 + 135
+      {-1, 110, 109, nullptr},                // no tower in progress: the floors of the last one
       {0, 9999, 49, nullptr},                 // a damaged floor stays inside the tower
       {9, 1, 1 + 45 + 75 + 105 + 135, nullptr},  // ... and a damaged tower inside the game
   };
