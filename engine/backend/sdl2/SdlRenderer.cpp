@@ -266,6 +266,22 @@ void SdlRenderer::drawQuad(const QuadDraw& q) {
                    static_cast<int>(std::lround(q.source.size.height))};
   }
 
+  // The common case first: upright, unmirrored, only scaled and moved.
+  if (std::fabs(u.y) < 1e-4f && std::fabs(v.x) < 1e-4f && u.x > 0 && v.y > 0) {
+    SDL_FRect dst{topLeft.x, topLeft.y, u.x, v.y};
+    if (!tex) {
+      SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+      SDL_SetRenderDrawColor(renderer_, q.color.r, q.color.g, q.color.b, q.color.a);
+      SDL_RenderFillRectF(renderer_, &dst);
+    } else {
+      SDL_SetTextureColorMod(tex, q.color.r, q.color.g, q.color.b);
+      SDL_SetTextureAlphaMod(tex, q.color.a);
+      SDL_SetTextureScaleMode(tex, q.filter == TextureFilter::Nearest ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+      SDL_RenderCopyF(renderer_, tex, &src, &dst);
+    }
+    return;
+  }
+
   const bool orthogonal = std::fabs(u.dot(v)) <= 1e-3f * lu * lv;
   if (orthogonal) {
     float angle = std::atan2(u.y, u.x);

@@ -1,0 +1,1 @@
+target_link_libraries(bench_engine_actions PRIVATE ke_engine)
