@@ -1,0 +1,232 @@
+// Header, footer, panel rows, buttons, icons and the digit strips and unit words.
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "Art.h"
+
+namespace artgen {
+
+namespace {
+constexpr float kPi = 3.14159265f;
+
+// UTF-8 characters of a string, one per entry.
+std::vector<std::string> chars(const std::string& s) {
+  std::vector<std::string> out;
+  for (size_t i = 0; i < s.size();) {
+    unsigned char b = s[i];
+    size_t n = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+    out.push_back(s.substr(i, n));
+    i += n;
+  }
+  return out;
+}
+
+const char* kUnitWords[31] = {"万", "億", "兆", "京", "垓", "秭", "穰", "溝", "澗", "正", "載",
+                              "極", "恒", "河", "沙", "阿", "憎", "祇", "那", "由", "多", "不",
+                              "可", "思", "議", "天", "鐚", "攀", "彝", "營", "恵"};
+}  // namespace
+
+void drawDigitStrip(Canvas& c, const std::string& glyphs, int cellW, Rgba fillColor, Rgba outline) {
+  auto cs = chars(glyphs);
+  float h = c.height();
+  for (size_t i = 0; i < cs.size(); ++i) {
+    float x = i * float(cellW);
+    // Glyphs fill the cell height; the comma and period sit on the baseline like in print.
+    bool low = cs[i] == "," || cs[i] == ".";
+    float gh = low ? h * 0.35f : h - 2;
+    drawText(c, cs[i], x + 1, low ? h - gh - 1 : 1, cellW - 2.f, gh, fillColor, outline, h >= 24 ? 2 : 1);
+  }
+}
+
+void drawUnitWord(Canvas& c, int index, Rgba fillColor, Rgba outline) {
+  float w = c.width(), h = c.height();
+  std::string word = index < 31 ? kUnitWords[index] : "e" + std::to_string(4 * (index + 1));
+  drawText(c, word, 1, 1, w - 2, h - 2, fillColor, outline, h >= 24 ? 2 : 1);
+}
+
+void drawGlyph(Canvas& c, const std::string& text, Rgba fillColor, Rgba outline) {
+  drawText(c, text, 1, 1, c.width() - 2.f, c.height() - 2.f, fillColor, outline, c.height() >= 24 ? 2 : 1);
+}
+
+void drawHeader(Canvas& c) {
+  float W = c.width(), H = c.height();
+  c.verticalGradient(0, 0, W, H - 10, rgb(30, 40, 80, 245), rgb(50, 70, 130, 230));
+  c.fill(rect(0, H - 12, W, 4), rgb(250, 200, 80));
+  c.fill(rect(0, H - 8, W, 8), kInk);
+  c.fill(rect(0, 48, W, 2), rgb(255, 255, 255, 50));
+}
+
+void drawTowerTitle(Canvas& c) {
+  float W = c.width(), H = c.height();
+  c.fill(roundRect(0, 0, W, H, H / 2), kInk);
+  c.fill(roundRect(2, 2, W - 4, H - 4, H / 2 - 2), rgb(70, 90, 150));
+  // a little tower at the left end
+  c.shape(rect(18, 10, 20, 30), rgb(230, 220, 200), kInk, 1.5f);
+  c.shape(polygon({{14, 12}, {28, 2}, {42, 12}}), rgb(220, 80, 70), kInk, 1.5f);
+  c.fill(rect(25, 28, 6, 12), kInk);
+  drawText(c, "塔", 46, 8, 30, 30, rgb(255, 230, 120), kInk, 2);
+}
+
+void drawCoinIcon(Canvas& c) { coin(c, c.width() / 2.f, c.height() / 2.f, c.width() / 2.f - 2); }
+
+void drawHeroPlate(Canvas& c) {
+  float W = c.width(), H = c.height();
+  panel(c, 0, 0, W, H, rgb(250, 240, 210), rgb(225, 205, 160), rgb(160, 110, 60), 16);
+  // the hero's face in a round window on the left
+  c.shape(circle(40, 40, 28), rgb(120, 180, 240), kInk, 2.f);
+  c.shape(circle(40, 46, 16), rgb(255, 214, 170), kInk, 1.5f);
+  c.shape(polygon({{24, 42}, {28, 26}, {36, 32}, {42, 20}, {48, 31}, {56, 26}, {56, 42}, {46, 36}}), rgb(120, 70, 30), kInk, 1.2f);
+  c.fill(circle(34, 48, 2), kInk);
+  c.fill(circle(46, 48, 2), kInk);
+  drawText(c, "勇者", 12, 72, 56, 22, rgb(120, 70, 30));
+  c.fill(roundRect(W - 130, H - 44, 122, 38, 10), rgb(60, 40, 30, 200));
+}
+
+void drawSummonButton(Canvas& c, int s, Look look) {
+  float W = c.width(), H = c.height();
+  const char* names[5] = {"狮鹫", "魔狼", "海怪", "翼龙", "奥丁"};
+  Rgba col = hsv(40.f + s * 65.f, 0.65f, 0.95f);
+  if (look == Look::Lock) col = rgb(110, 110, 120);
+  float press = look == Look::On ? 2.f : 0.f;
+  c.fill(roundRect(1, 1, W - 2, H - 2, 12), kInk);
+  c.fill(roundRect(3, 3 + press, W - 6, H - 6 - press, 10), [=](float, float y) { return mix(shade(col, 1.3f), shade(col, 0.8f), y / H); });
+  if (look == Look::On) c.stroke(roundRect(4, 4, W - 8, H - 8, 9), rgb(255, 255, 160), 3.f);
+  // the beast's mark
+  float cx = W / 2, cy = 26 + press;
+  switch (s) {
+    case 0: c.shape(polygon({{cx - 18, cy + 8}, {cx - 4, cy - 14}, {cx + 6, cy}, {cx + 18, cy - 8}, {cx + 8, cy + 12}}), rgb(255, 245, 220), kInk, 1.5f); break;
+    case 1: c.shape(polygon({{cx - 14, cy + 12}, {cx - 12, cy - 14}, {cx - 2, cy - 4}, {cx + 10, cy - 14}, {cx + 14, cy + 12}}), rgb(200, 210, 230), kInk, 1.5f); break;
+    case 2: for (int i = 0; i < 3; ++i) c.shape(capsule({cx - 12.f + i * 12, cy + 14}, {cx - 10.f + i * 12, cy - 12}, 4), rgb(255, 180, 210), kInk, 1.2f); break;
+    case 3: c.shape(polygon({{cx - 18, cy - 10}, {cx + 4, cy - 2}, {cx + 18, cy - 12}, {cx + 10, cy + 12}, {cx - 12, cy + 8}}), rgb(170, 240, 170), kInk, 1.5f); break;
+    default: c.shape(circle(cx, cy, 13), rgb(230, 230, 240), kInk, 1.5f); c.fill(rect(cx - 9, cy - 2, 18, 4), kInk);
+  }
+  if (look == Look::Lock) lockIcon(c, W - 16, 16, 18);
+  drawText(c, names[s], 4, H - 26 + press, W - 8, 18, rgb(255, 255, 255), kInk, 2);
+}
+
+void drawInfoBar(Canvas& c) {
+  float W = c.width(), H = c.height();
+  c.fill(roundRect(0, 0, W, H, 18), kInk);
+  c.fill(roundRect(3, 3, W - 6, H - 6, 16), [=](float, float y) { return mix(rgb(40, 60, 110, 240), rgb(20, 30, 60, 240), y / H); });
+  c.stroke(roundRect(8, 8, W - 16, H - 16, 12), rgb(120, 200, 255, 160), 2.f);
+  star(c, 30, H / 2, 12, rgb(255, 220, 80));
+}
+
+void drawFooter(Canvas& c) {
+  float W = c.width(), H = c.height();
+  c.fill(rect(0, 20, W, H - 20), kInk);
+  c.fill(rect(0, 24, W, H - 24), [=](float, float y) { return mix(rgb(150, 100, 60), rgb(90, 60, 40), y / H); });
+  // wood grain planks of the panel body
+  for (int i = 0; i < 24; ++i) c.fill(rect(0, 40.f + i * 24, W, 2), rgb(70, 45, 30, 90));
+  c.fill(rect(0, 24, W, 10), rgb(230, 180, 90));
+  c.fill(rect(0, 34, W, 3), kInk);
+  for (float x : {12.f, W - 12}) c.shape(circle(x, 48, 5), rgb(240, 210, 120), kInk, 1.5f);
+}
+
+void drawCloseButton(Canvas& c, Look look) {
+  float W = c.width(), H = c.height();
+  Rgba base = look == Look::On ? rgb(190, 50, 50) : rgb(230, 70, 70);
+  float press = look == Look::On ? 2.f : 0.f;
+  c.shape(circle(W / 2, H / 2 + press, W / 2 - 4), base, kInk, 3.f);
+  c.fill(circle(W / 2, H / 2 - 6 + press, W / 2 - 14), withAlpha(rgb(255, 255, 255), 50));
+  float k = W * 0.18f;
+  c.shape(capsule({W / 2 - k, H / 2 - k + press}, {W / 2 + k, H / 2 + k + press}, 4.5f), rgb(255, 255, 255), kInk, 1.5f);
+  c.shape(capsule({W / 2 + k, H / 2 - k + press}, {W / 2 - k, H / 2 + k + press}, 4.5f), rgb(255, 255, 255), kInk, 1.5f);
+}
+
+void drawShopFrame(Canvas& c) {
+  float W = c.width(), H = c.height();
+  panel(c, 0, 0, W, H, rgb(40, 46, 80, 240), rgb(26, 30, 56, 240), rgb(200, 160, 90), 16);
+  c.fill(roundRect(40, 30, 100, 100, 14), rgb(255, 255, 255, 25));  // icon well
+  c.fill(rect(160, 52, 300, 1), rgb(255, 255, 255, 40));
+}
+
+void drawJobIcon(Canvas& c, int job, bool locked) {
+  const Rgba tiles[10] = {rgb(60, 120, 225), rgb(205, 55, 45), rgb(75, 50, 130), rgb(245, 140, 35), rgb(240, 105, 170),
+                          rgb(70, 150, 70), rgb(150, 100, 60), rgb(50, 60, 145), rgb(200, 200, 215), rgb(150, 185, 235)};
+  iconTile(c, shade(tiles[job], 0.9f), locked);
+  Canvas fig(80, 100);
+  drawUnit(fig, job, "attack", 0);
+  if (locked) {
+    // a dark silhouette with a question mark: the job is not hired yet
+    for (size_t i = 0; i < fig.pixels().size(); i += 4) {
+      fig.pixels()[i] = fig.pixels()[i + 1] = fig.pixels()[i + 2] = 30;
+    }
+  }
+  c.draw(fig, 8, 2, 72, 90 - 4);
+  if (locked) drawText(c, "?", 50, 46, 34, 38, rgb(255, 255, 255), kInk, 2);
+}
+
+void drawMagicIcon(Canvas& c, int m) {
+  Rgba col = hsv(m * 27.f + 200.f, 0.6f, 0.85f);
+  iconTile(c, col, false);
+  float W = c.width(), cx = W / 2, cy = W / 2 - 4;
+  // a spell book with the spell's own rune
+  c.shape(roundRect(cx - 28, cy - 26, 56, 52, 6), shade(col, 0.6f), kInk, 2.f);
+  c.fill(rect(cx - 2, cy - 26, 4, 52), kInk);
+  c.fill(roundRect(cx - 24, cy - 22, 20, 44, 3), rgb(250, 245, 230));
+  c.fill(roundRect(cx + 4, cy - 22, 20, 44, 3), rgb(250, 245, 230));
+  const char* runes[13] = {"魂", "记", "托", "金", "鲤", "暴", "击", "龙", "B", "HP", "攻", "绊", "反"};
+  drawText(c, runes[m - 1], cx - 22, cy - 16, 44, 32, shade(col, 0.7f), rgb(255, 255, 255), 1);
+  if (m == 13) star(c, cx + 26, cy - 26, 10, rgb(255, 80, 80));
+  drawText(c, std::to_string(m), W - 30, W - 26, 24, 20, rgb(255, 255, 255), kInk, 2);
+}
+
+void drawSummonIcon(Canvas& c, int s) {
+  Canvas b(68, 70);
+  drawSummonButton(b, s - 1, Look::Off);
+  iconTile(c, hsv(40.f + (s - 1) * 65.f, 0.5f, 0.6f), false);
+  c.draw(b, 11, 10, 68, 70);
+  sparkle(c, 14, 14, 8, rgb(255, 255, 220));
+}
+
+void drawItemIcon(Canvas& c, int item) {
+  int i = item - 1;
+  Rgba col = hsv(i * 15.f, 0.55f, 0.9f);
+  iconTile(c, shade(col, 0.55f), false);
+  float W = c.width(), cx = W / 2, cy = W / 2;
+  switch (i % 6) {
+    case 0: c.shape(circle(cx, cy, 22), col, kInk, 2.5f); c.fill(circle(cx - 7, cy - 7, 6), rgb(255, 255, 255, 150)); break;  // orb
+    case 1: c.stroke(ring(cx, cy + 4, 18, 6), kInk, 3.f); c.fill(ring(cx, cy + 4, 18, 6), col); star(c, cx, cy - 16, 9, rgb(255, 255, 255)); break;  // ring
+    case 2: c.shape(roundRect(cx - 20, cy - 24, 40, 48, 5), col, kInk, 2.5f); c.fill(rect(cx - 14, cy - 18, 4, 36), rgb(255, 255, 255, 120)); break;  // book
+    case 3: c.shape(polygon({{cx, cy - 26}, {cx + 22, cy}, {cx, cy + 26}, {cx - 22, cy}}), col, kInk, 2.5f); break;  // gem
+    case 4: c.shape(roundRect(cx - 14, cy - 10, 28, 34, 8), col, kInk, 2.5f); c.shape(rect(cx - 6, cy - 24, 12, 14), rgb(220, 220, 230), kInk, 2.f); break;  // potion
+    default: c.shape(polygon({{cx - 24, cy + 16}, {cx - 24, cy - 14}, {cx - 12, cy}, {cx, cy - 22}, {cx + 12, cy}, {cx + 24, cy - 14}, {cx + 24, cy + 16}}), col, kInk, 2.5f); break;  // crown
+  }
+  drawText(c, std::to_string(item), W - 32, W - 26, 26, 20, rgb(255, 255, 255), kInk, 2);
+}
+
+void drawArrow(Canvas& c) {
+  float W = c.width(), H = c.height();
+  c.shape(polygon({{2, H / 2 - 6}, {W - 16, H / 2 - 6}, {W - 16, 3}, {W - 2, H / 2}, {W - 16, H - 3}, {W - 16, H / 2 + 6}, {2, H / 2 + 6}}),
+          rgb(120, 230, 60), kInk, 2.f);
+}
+
+void drawItemWindow(Canvas& c) {
+  float W = c.width(), H = c.height();
+  panel(c, 0, 0, W, H, rgb(60, 45, 35, 245), rgb(40, 30, 25, 245), rgb(220, 170, 90), 20);
+  c.fill(roundRect(14, 46, W - 28, H - 92, 12), rgb(0, 0, 0, 60));
+}
+
+void drawItemTitle(Canvas& c) {
+  button(c, "道具一览", rgb(200, 130, 50), Look::Off, 20);
+}
+
+void drawItemFrame(Canvas& c) {
+  float W = c.width(), H = c.height();
+  panel(c, 0, 0, W, H, rgb(80, 60, 45), rgb(60, 45, 35), rgb(180, 140, 80), 14);
+  c.fill(roundRect(58, 14, 100, 100, 14), rgb(255, 255, 255, 25));
+}
+
+void drawSleepWindow(Canvas& c) {
+  float W = c.width(), H = c.height();
+  panel(c, 0, 0, W, H, rgb(50, 60, 110, 245), rgb(30, 35, 70, 245), rgb(250, 200, 80), 18);
+  drawText(c, "离线期间获得的金币", 40, 14, W - 80, 34, rgb(255, 230, 120), kInk, 2);
+  c.fill(rect(40, 54, W - 80, 2), rgb(255, 255, 255, 60));
+  for (int i = 0; i < 3; ++i) coin(c, 40.f + i * 14, H - 110.f, 12);
+  c.fill(rect(0, 0, 1, 1), rgb(0, 0, 0, 0));
+  (void)kPi;
+}
+
+}  // namespace artgen

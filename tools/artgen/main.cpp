@@ -1,0 +1,227 @@
+// artgen: writes every picture and sound the game loads under OUT/hd/, and a contact sheet.
+//
+//   artgen --out DIR [--list FILE] [--sheet FILE] [--stamp FILE] [--jobs N]
+//   artgen --print-list
+//
+// --list compares the catalogue with the committed list of resource paths and fails on any
+// difference, so the list, the generator and the game cannot drift apart silently.
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "Catalog.h"
+#include "Sound.h"
+#include "Text.h"
+
+namespace fs = std::filesystem;
+using namespace artgen;
+
+namespace {
+
+// Text files the build copies beside the generated ones; listed, but not made here.
+const char* kCopiedFiles[] = {"Localized_ja", "Localized_en"};
+
+std::vector<std::string> generatedPaths() {
+  std::vector<std::string> out;
+  for (const auto& p : pictureCatalog()) out.push_back(p.path);
+  for (const auto& s : soundRecipes()) out.push_back(s.path);
+  return out;
+}
+
+std::vector<std::string> allListedPaths() {
+  auto out = generatedPaths();
+  for (const char* f : kCopiedFiles) out.push_back(f);
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+bool writeFile(const fs::path& path, const std::vector<uint8_t>& bytes) {
+  std::error_code ec;
+  fs::create_directories(path.parent_path(), ec);
+  fs::path tmp = path;
+  tmp += ".part";
+  {
+    std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
+    if (!f) return false;
+    f.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    if (!f) return false;
+  }
+  fs::rename(tmp, path, ec);
+  return !ec;
+}
+
+bool savePicture(const Canvas& c, const fs::path& path) {
+  std::error_code ec;
+  fs::create_directories(path.parent_path(), ec);
+  fs::path tmp = path;
+  tmp += ".part.png";
+  if (!c.savePng(tmp.string())) return false;
+  fs::rename(tmp, path, ec);
+  return !ec;
+}
+
+// A thumbnail that fits in a cell of the contact sheet.
+Canvas thumbnail(const Canvas& c, int maxW, int maxH) {
+  float s = std::min({1.f, float(maxW) / c.width(), float(maxH) / c.height()});
+  int w = std::max(1, int(c.width() * s)), h = std::max(1, int(c.height() * s));
+  Canvas t(w, h);
+  t.draw(c, 0, 0, float(w), float(h));
+  return t;
+}
+
+bool checkList(const std::string& listFile) {
+  std::ifstream f(listFile);
+  if (!f) {
+    std::fprintf(stderr, "artgen: cannot read the resource list %s\n", listFile.c_str());
+    return false;
+  }
+  std::set<std::string> listed;
+  std::string line;
+  while (std::getline(f, line)) {
+    while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
+    if (line.empty() || line[0] == '#') continue;
+    listed.insert(line);
+  }
+  auto mine = allListedPaths();
+  std::set<std::string> made(mine.begin(), mine.end());
+  bool ok = true;
+  for (const auto& p : made)
+    if (!listed.count(p)) std::fprintf(stderr, "artgen: %s is made but not in the list\n", p.c_str()), ok = false;
+  for (const auto& p : listed)
+    if (!made.count(p)) std::fprintf(stderr, "artgen: %s is listed but never made\n", p.c_str()), ok = false;
+  return ok;
+}
+
+void writeSheet(const std::string& file, const std::vector<Canvas>& thumbs) {
+  const auto& pics = pictureCatalog();
+  const int cellW = 150, cellH = 150, thumbH = 112, cols = 18;
+  int rows = int((pics.size() + cols - 1) / cols);
+  Canvas sheet(cols * cellW, rows * cellH);
+  sheet.clear(rgb(48, 48, 56));
+  for (size_t i = 0; i < pics.size(); ++i) {
+    float x = float(i % cols) * cellW, y = float(i / cols) * cellH;
+    // a checkerboard shows which parts of a picture are transparent
+    for (int cy = 0; cy < thumbH; cy += 8)
+      for (int cx = 0; cx < cellW - 6; cx += 8)
+        sheet.fill(rect(x + 3 + cx, y + 3 + cy, 8, 8), ((cx + cy) / 8) % 2 ? rgb(92, 92, 100) : rgb(72, 72, 80));
+    const Canvas& t = thumbs[i];
+    sheet.draw(t, x + 3 + (cellW - 6 - t.width()) / 2.f, y + 3 + (thumbH - t.height()) / 2.f, float(t.width()),
+               float(t.height()));
+    std::string p = pics[i].path;
+    size_t slash = p.rfind('/');
+    std::string dir = slash == std::string::npos ? "" : p.substr(0, slash);
+    std::string name = slash == std::string::npos ? p : p.substr(slash + 1);
+    char size[32];
+    std::snprintf(size, sizeof size, "%dx%d", pics[i].w, pics[i].h);
+    drawText(sheet, name, x + 3, y + thumbH + 5, cellW - 6, 14, rgb(255, 255, 255), rgb(0, 0, 0, 0), 0, Align::Centre, 14);
+    drawText(sheet, dir + "  " + size, x + 3, y + thumbH + 21, cellW - 6, 12, rgb(180, 190, 210), rgb(0, 0, 0, 0), 0,
+             Align::Centre, 12);
+  }
+  if (!sheet.savePng(file)) std::fprintf(stderr, "artgen: cannot write the contact sheet %s\n", file.c_str());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string out, listFile, sheetFile, stampFile;
+  int jobs = int(std::max(1u, std::thread::hardware_concurrency()));
+  bool printList = false;
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    auto next = [&]() -> std::string { return i + 1 < argc ? argv[++i] : ""; };
+    if (a == "--out") out = next();
+    else if (a == "--list") listFile = next();
+    else if (a == "--sheet") sheetFile = next();
+    else if (a == "--stamp") stampFile = next();
+    else if (a == "--jobs") jobs = std::max(1, std::atoi(next().c_str()));
+    else if (a == "--print-list") printList = true;
+    else {
+      std::fprintf(stderr, "usage: artgen --out DIR [--list FILE] [--sheet FILE] [--stamp FILE] [--jobs N] | --print-list\n");
+      return 2;
+    }
+  }
+  if (printList) {
+    std::printf("# Every resource path the game loads, one per line; pictures and sounds are made by\n"
+                "# tools/artgen under <resources>/hd/, the Localized files are copied to <resources>/.\n"
+                "# The font \"fonts/Hiragino Kaku Gothic ProN W6.otf\" is not shipped: the engine and the\n"
+                "# generator both resolve it to Noto Sans CJK through fontconfig.\n");
+    for (const auto& p : allListedPaths()) std::printf("%s\n", p.c_str());
+    return 0;
+  }
+  if (out.empty()) {
+    std::fprintf(stderr, "artgen: --out DIR is required\n");
+    return 2;
+  }
+  if (!listFile.empty() && !checkList(listFile)) return 1;
+
+  auto start = std::chrono::steady_clock::now();
+  SDL_SetMainReady();
+  if (SDL_Init(0) != 0) {
+    std::fprintf(stderr, "artgen: SDL cannot start: %s\n", SDL_GetError());
+    return 1;
+  }
+  IMG_Init(IMG_INIT_PNG);
+  if (!initFonts()) {
+    std::fprintf(stderr, "artgen: no CJK font found through fontconfig (install fonts-noto-cjk)\n");
+    return 1;
+  }
+  const fs::path hd = fs::path(out) / "hd";
+  const auto& pics = pictureCatalog();
+  const auto& sounds = soundRecipes();
+  std::vector<Canvas> thumbs(pics.size(), Canvas(1, 1));
+  std::atomic<size_t> nextJob{0};
+  std::atomic<int> failures{0};
+  std::mutex logMutex;
+  // Sounds first: they are the longest single jobs, so the pool ends evenly.
+  size_t total = sounds.size() + pics.size();
+  auto worker = [&] {
+    for (size_t j; (j = nextJob.fetch_add(1)) < total;) {
+      bool ok;
+      std::string path;
+      if (j < sounds.size()) {
+        const auto& s = sounds[j];
+        path = s.path;
+        auto mp3 = encodeMp3(s.make(s.seed), s.kind == SoundKind::Music ? 64 : 96);
+        ok = !mp3.empty() && writeFile(hd / s.path, mp3);
+      } else {
+        size_t i = j - sounds.size();
+        const auto& p = pics[i];
+        path = p.path;
+        Canvas c(p.w, p.h);
+        p.draw(c);
+        ok = savePicture(c, hd / p.path);
+        if (!sheetFile.empty()) thumbs[i] = thumbnail(c, 144, 112);
+      }
+      if (!ok) {
+        std::lock_guard<std::mutex> lock(logMutex);
+        std::fprintf(stderr, "artgen: failed to write %s\n", path.c_str());
+        ++failures;
+      }
+    }
+  };
+  std::vector<std::thread> pool;
+  for (int i = 0; i < jobs; ++i) pool.emplace_back(worker);
+  for (auto& t : pool) t.join();
+  if (!sheetFile.empty()) writeSheet(sheetFile, thumbs);
+  double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  std::printf("artgen: %zu pictures and %zu sounds in %.1f s on %d threads%s\n", pics.size(), sounds.size(), secs,
+              jobs, failures ? " (with failures)" : "");
+  if (failures) return 1;
+  if (!stampFile.empty()) {
+    std::ofstream s(stampFile, std::ios::trunc);
+    s << pics.size() + sounds.size() << " resources\n";
+  }
+  return 0;
+}
