@@ -5,6 +5,7 @@
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/base/Files.h"
 #include "engine/base/Log.h"
@@ -53,7 +54,6 @@ bool isBlankCodepoint(uint32_t cp) {
 
 namespace {
 
-constexpr size_t kExactEdgeLimit = 256;
 constexpr int kMaxSide = 8192;
 
 std::string encodeUtf8(const std::vector<uint32_t>& cps, size_t from, size_t to) {
@@ -233,23 +233,24 @@ TextMask FontLibrary::rasterize(const std::string& fontPath, int pointSize, cons
     int full = 0, h = 0;
     std::string whole = encodeUtf8(cps, line.from, line.to);
     if (TTF_SizeUTF8(font, whole.c_str(), &full, &h) != 0) full = 0;
-    if (count <= kExactEdgeLimit) {
-      // Exact: the width of every prefix, as the line is really set (kerning, shaping).
-      for (size_t k = 1; k <= count; ++k) {
-        int w = 0;
-        std::string prefix = encodeUtf8(cps, line.from, line.from + k);
-        if (TTF_SizeUTF8(font, prefix.c_str(), &w, &h) != 0) w = line.edges[k - 1];
-        line.edges[k] = std::max(w, line.edges[k - 1]);
+    // Letter spans from glyph advances and kerning (linear in the length), then stretched so the
+    // last edge meets the width SDL_ttf really sets the line at.
+    uint32_t prev = 0;
+    for (size_t k = 1; k <= count; ++k) {
+      uint32_t cp = cps[line.from + k - 1];
+      int advance = 0;
+      if (cp < 0x20 || cp == 0x7F ||
+          TTF_GlyphMetrics32(font, cp, nullptr, nullptr, nullptr, nullptr, &advance) != 0) {
+        advance = 0;
       }
-    } else {
-      // Very long lines: glyph advances, so the cost stays linear.
+      int kern = prev && advance ? TTF_GetFontKerningSizeGlyphs32(font, prev, cp) : 0;
+      line.edges[k] = line.edges[k - 1] + std::max(0, advance + kern);
+      if (advance) prev = cp;
+    }
+    if (full > 0 && line.edges[count] > 0 && line.edges[count] != full) {
+      double stretch = static_cast<double>(full) / line.edges[count];
       for (size_t k = 1; k <= count; ++k) {
-        int advance = 0;
-        if (TTF_GlyphMetrics32(font, cps[line.from + k - 1], nullptr, nullptr, nullptr, nullptr, &advance) !=
-            0) {
-          advance = 0;
-        }
-        line.edges[k] = line.edges[k - 1] + std::max(0, advance);
+        line.edges[k] = static_cast<int>(std::lround(line.edges[k] * stretch));
       }
     }
     line.edges[count] = std::max(full, line.edges[count]);
