@@ -6,8 +6,11 @@
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <atomic>
+#include <condition_variable>
 #include <mutex>
 #include <system_error>
+#include <thread>
 
 #include "engine/base/Files.h"
 #include "engine/base/Log.h"
@@ -35,6 +38,7 @@ std::string timestampNow() {
 }
 
 constexpr int kCheckpointFrames = 256;
+constexpr int kRestartFrames = 4096;
 
 bool parseInt64(const std::string& text, int64_t& out) {
   const char* begin = text.data();
@@ -55,9 +59,67 @@ struct SettingsStore::Impl {
   sqlite3_stmt* removeStmt = nullptr;
   std::recursive_mutex mutex;
   bool recovering = false;
-  int logFrames = 0;  // pages in the write-ahead log, as last reported by SQLite
+  std::atomic<int> logFrames{0};  // pages in the write-ahead log, as last reported by SQLite
 
-  ~Impl() { close(); }
+  // Copying the log back into the main file syncs the disk, which takes milliseconds; a thread of
+  // the store's own does it on its own connection, so a save never waits for the disk.
+  std::thread checkpointer;
+  std::mutex checkpointMutex;
+  std::condition_variable checkpointWanted;
+  bool checkpointRequested = false;
+  bool stopping = false;
+
+  ~Impl() {
+    stopCheckpointer();
+    close();
+  }
+
+  void requestCheckpoint() {
+    {
+      std::lock_guard<std::mutex> lock(checkpointMutex);
+      if (checkpointRequested) return;
+      checkpointRequested = true;
+    }
+    checkpointWanted.notify_one();
+  }
+
+  void startCheckpointer() {
+    checkpointer = std::thread([this] {
+      sqlite3* own = nullptr;
+      for (;;) {
+        {
+          std::unique_lock<std::mutex> lock(checkpointMutex);
+          checkpointWanted.wait(lock, [this] { return checkpointRequested || stopping; });
+          if (stopping) break;
+          checkpointRequested = false;
+        }
+        if (!own && sqlite3_open_v2(path.c_str(), &own, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+          sqlite3_close_v2(own);
+          own = nullptr;
+          continue;
+        }
+        sqlite3_busy_timeout(own, 200);
+        // A fresh connection learns that the file is in WAL mode from its first read.
+        sqlite3_exec(own, "PRAGMA schema_version", nullptr, nullptr, nullptr);
+        // Passive: copies what it can while saves go on. Only when saves come so fast that the
+        // log never gets fully copied (it can then not start over and keeps growing) does it
+        // make the writer wait for one complete copy.
+        int mode = logFrames >= kRestartFrames ? SQLITE_CHECKPOINT_RESTART : SQLITE_CHECKPOINT_PASSIVE;
+        sqlite3_wal_checkpoint_v2(own, nullptr, mode, nullptr, nullptr);
+      }
+      if (own) sqlite3_close_v2(own);
+    });
+  }
+
+  void stopCheckpointer() {
+    if (!checkpointer.joinable()) return;
+    {
+      std::lock_guard<std::mutex> lock(checkpointMutex);
+      stopping = true;
+    }
+    checkpointWanted.notify_one();
+    checkpointer.join();
+  }
 
   void close() {
     for (sqlite3_stmt** s : {&getStmt, &setStmt, &removeStmt}) {
@@ -78,17 +140,14 @@ struct SettingsStore::Impl {
                              nullptr);
     if (rc != SQLITE_OK) return rc;
     sqlite3_busy_timeout(db, 2000);
-    // Replaces SQLite's automatic checkpoint hook with one that does the same (fold the log back
-    // at 1000 pages) and also tells flush() how long the log is.
+    // Replaces SQLite's automatic checkpoint (which would sync the disk inside a save) with a
+    // request to the store's checkpoint thread once the log has grown.
     sqlite3_wal_hook(
         db,
-        [](void* self, sqlite3* handle, const char* name, int frames) -> int {
+        [](void* self, sqlite3*, const char*, int frames) -> int {
           auto* impl = static_cast<Impl*>(self);
           impl->logFrames = frames;
-          if (frames >= 1000 &&
-              sqlite3_wal_checkpoint_v2(handle, name, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr) == SQLITE_OK) {
-            impl->logFrames = 0;
-          }
+          if (frames >= kCheckpointFrames) impl->requestCheckpoint();
           return SQLITE_OK;
         },
         this);
@@ -98,6 +157,7 @@ struct SettingsStore::Impl {
     const char* setup =
         "PRAGMA journal_mode=WAL;"
         "PRAGMA synchronous=NORMAL;"
+        "PRAGMA journal_size_limit=1048576;"
         "CREATE TABLE IF NOT EXISTS settings(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;";
     rc = sqlite3_exec(db, setup, nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return rc;
@@ -136,6 +196,9 @@ struct SettingsStore::Impl {
 
   // Keeps the damaged file (and its log) under a timestamped name and starts a fresh store.
   void moveAsideAndReopen(int why) {
+    bool hadCheckpointer = checkpointer.joinable();
+    stopCheckpointer();
+    stopping = false;
     close();
     std::string aside = path + ".corrupt-" + timestampNow();
     std::string candidate = aside;
@@ -150,6 +213,7 @@ struct SettingsStore::Impl {
       if (fs::exists(path + suffix, ec)) fs::rename(path + suffix, candidate + suffix, ec);
     }
     int rc = tryOpen();
+    if (rc == SQLITE_OK && hadCheckpointer) startCheckpointer();
     if (rc != SQLITE_OK) {
       close();
       log("SettingsStore: store %s unreadable (%s) and no fresh store could be opened (%s)", path.c_str(),
@@ -237,10 +301,12 @@ struct SettingsStore::Impl {
 SettingsStore::SettingsStore(const std::string& path) : impl_(std::make_unique<Impl>()) {
   impl_->path = path;
   impl_->open();
+  if (impl_->db) impl_->startCheckpointer();
 }
 
 SettingsStore::~SettingsStore() {
-  if (impl_ && impl_->db) {
+  impl_->stopCheckpointer();
+  if (impl_->db) {
     // Folds the log back into the main file so the store is one file while the game is closed.
     sqlite3_wal_checkpoint_v2(impl_->db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
   }
@@ -340,14 +406,11 @@ void SettingsStore::remove(const std::string& key) {
 void SettingsStore::flush() {
   std::lock_guard<std::recursive_mutex> lock(impl_->mutex);
   // Every set is its own committed transaction, so once it returned the value is in the log and
-  // survives the process dying. Flushing keeps that log short: when it has grown past a few
-  // hundred pages they are copied back into the main file (which also syncs them to the disk).
-  // Syncing on every flush would cost a disk round trip per saved value.
+  // survives the process dying; there is nothing left to write here. What flushing adds is
+  // keeping the log short: once it has grown, the checkpoint thread copies it back into the main
+  // file (and syncs it to the disk) without holding up the caller.
   if (!impl_->db) return;
-  if (impl_->logFrames < kCheckpointFrames) return;
-  int rc = sqlite3_wal_checkpoint_v2(impl_->db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
-  if (rc == SQLITE_OK) impl_->logFrames = 0;
-  if (rc != SQLITE_OK && (rc & 0xff) != SQLITE_BUSY) impl_->recoverFrom(rc, "flush");
+  if (impl_->logFrames >= kCheckpointFrames) impl_->requestCheckpoint();
 }
 
 const std::string& SettingsStore::path() const { return impl_->path; }

@@ -1,0 +1,1 @@
+target_link_libraries(bench_services_settings PRIVATE ke_services)
