@@ -14,7 +14,11 @@ namespace {
 using ke::FitPolicy;
 using ke::Size;
 
-class SceneRunnerTest : public EngineTest {};
+class SceneRunnerTest : public EngineTest {
+ protected:
+  // Outlives the scenes: they still write into it when the fixture tears the runner down.
+  std::vector<std::string> journal_;
+};
 
 TEST_F(SceneRunnerTest, FitPoliciesGiveTheVisibleSize) {
   struct Case {
@@ -81,7 +85,7 @@ struct TracedScene : ke::Scene {
 };
 
 TEST_F(SceneRunnerTest, ReplaceThroughAFadeNotifiesInOrderAndDestroysTheOldScene) {
-  std::vector<std::string> j;
+  auto& j = journal_;
   bool oldGone = false;
   runner().runFirstScene(TracedScene::make(&j, "A", &oldGone));
   frames(1);
@@ -126,7 +130,7 @@ TEST_F(SceneRunnerTest, FadeDrawsTheOldSceneDarkeningThenTheNewOneAppearing) {
 }
 
 TEST_F(SceneRunnerTest, AReplaceAskedForDuringAFadeWaitsForIt) {
-  std::vector<std::string> j;
+  auto& j = journal_;
   runner().runFirstScene(TracedScene::make(&j, "A"));
   auto* b = TracedScene::make(&j, "B");
   auto* c = TracedScene::make(&j, "C");
@@ -146,7 +150,7 @@ TEST_F(SceneRunnerTest, AReplaceAskedForDuringAFadeWaitsForIt) {
 }
 
 TEST_F(SceneRunnerTest, ImmediateReplaceAndTouchesDuringAFade) {
-  std::vector<std::string> j;
+  auto& j = journal_;
   bool aGone = false;
   runner().runFirstScene(TracedScene::make(&j, "A", &aGone));
   runner().replaceScene(TracedScene::make(&j, "B"), 0);
@@ -244,10 +248,10 @@ TEST_F(SceneRunnerTest, IntervalCallbacksGetTheTimeSinceTheirLastCall) {
 
 TEST_F(SceneRunnerTest, UnschedulingOtherNodesFromInsideAnUpdateIsSafe) {
   ke::Scene* scene = startScene();
-  ke::Node* victim = ke::Node::create();
+  ke::RefPtr<ke::Node> victim(ke::Node::create());
   scene->addChild(victim);
   int victimCalls = 0;
-  scene->schedule("killer", [&](float) { victim->removeFromParent(true); });
+  scene->schedule("killer", [&](float) { victim->removeFromParent(true); });  // later: no parent, no-op
   victim->schedule("victim", [&](float) { ++victimCalls; });
   frames(3);
   EXPECT_EQ(victimCalls, 0);
