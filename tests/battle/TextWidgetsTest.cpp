@@ -11,6 +11,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/widgets/Label.h"
 #include "engine/widgets/MenuItem.h"
+#include "engine/widgets/ScrollView.h"
 #include "ui/CustomLabel.h"
 #include "ui/ScrollMenu.h"
 
@@ -227,6 +228,39 @@ TEST_F(ScrollMenuTest, DragOfTenPointsCancelsEvenBackOnTheItem) {
   EXPECT_FALSE(menu->moved);
   touch(ke::TouchPhase::Ended, {200, 300});
   EXPECT_EQ(activations, 1);
+}
+
+TEST(ScrollMenuInScrollView, TheViewScrollsWhileTheMenuTracksTheSameTouch) {
+  ke::SceneRunner& runner = ke::SceneRunner::shared();
+  runner.reset();
+  int activations = 0;
+  ke::Scene* scene = ke::Scene::create();
+  ke::ScrollView* view = ke::ScrollView::create({640, 400});
+  view->setDirection(ke::ScrollDirection::Vertical);
+  view->setContentSize({640, 1200});
+  view->setPosition(0, 100);
+  scene->addChild(view);
+  auto* item = ke::MenuItem::create([&](ke::MenuItem*) { ++activations; });
+  item->setContentSize({200, 80});
+  item->setPosition(320, 200);
+  ScrollMenu* menu = ScrollMenu::create({item});
+  menu->setPosition(0, 0);
+  view->container()->addChild(menu);
+  runner.runFirstScene(scene);
+  runner.frame(1.0f / 60);
+
+  const float before = view->contentOffset().y;
+  auto send = [&](ke::TouchPhase phase, ke::Vec2 p) {
+    runner.queueTouchAtDesign(phase, p);
+    runner.frame(1.0f / 60);
+  };
+  send(ke::TouchPhase::Began, {320, 300});
+  for (int i = 1; i <= 5; ++i) send(ke::TouchPhase::Moved, {320, 300 - 10.0f * i});
+  EXPECT_NE(view->contentOffset().y, before);  // the view followed the finger
+  EXPECT_TRUE(menu->moved);
+  send(ke::TouchPhase::Ended, {320, 250});
+  EXPECT_EQ(activations, 0);
+  runner.reset();
 }
 
 }  // namespace
