@@ -303,6 +303,20 @@ TEST_F(WidgetTest, ScrollViewClipsItsContentToTheView) {
   EXPECT_TRUE(widgets_test::near(at(160, 320), 0, 0, 0)) << widgets_test::show(at(160, 320));
   EXPECT_TRUE(widgets_test::near(at(160, 120), 0, 0, 0)) << widgets_test::show(at(160, 120));
   EXPECT_TRUE(widgets_test::near(at(40, 250), 0, 0, 0)) << widgets_test::show(at(40, 250));
+
+  // The same through a screenshot file: the saved picture holds the clipped view.
+  std::string png = (dir_ / "clip.png").string();
+  ASSERT_TRUE(runner().saveScreenshot(png));
+  ke::Image img;
+  ASSERT_TRUE(ke::readImageFile(png, img));
+  ASSERT_EQ(img.width, 320);
+  auto px = [&img](int x, int designY) {
+    const uint8_t* p = &img.rgba[(static_cast<size_t>(img.height - 1 - designY) * img.width + x) * 4];
+    return widgets_test::Rgba{p[0], p[1], p[2], p[3]};
+  };
+  EXPECT_TRUE(widgets_test::near(px(160, 250), 255, 0, 0)) << widgets_test::show(px(160, 250));
+  EXPECT_TRUE(widgets_test::near(px(160, 320), 0, 0, 0)) << widgets_test::show(px(160, 320));
+  EXPECT_TRUE(widgets_test::near(px(160, 120), 0, 0, 0)) << widgets_test::show(px(160, 120));
 }
 
 }  // namespace
