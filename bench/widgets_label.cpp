@@ -23,9 +23,13 @@ namespace {
 using Clock = std::chrono::steady_clock;
 const char* kFont = "fonts/Hiragino Kaku Gothic ProN W6.otf";
 
-std::string textFor(int i) { return "勇者米共   [Lv." + std::to_string(i) + "]  攻击力 " + std::to_string(i * 37); }
+std::string textFor(int i) {
+  return "勇者米共   [Lv." + std::to_string(i) + "]  攻击力 " + std::to_string(i * 37);
+}
 
-double seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
+double seconds(Clock::time_point a, Clock::time_point b) {
+  return std::chrono::duration<double>(b - a).count();
+}
 
 }  // namespace
 
@@ -62,7 +66,8 @@ int main() {
     }
     auto t1 = Clock::now();
     for (int i = 0; i < kStrings; ++i) {
-      SDL_Surface* s = TTF_RenderUTF8_Blended(raw, textFor(i + round * kStrings).c_str(), {255, 255, 255, 255});
+      SDL_Surface* s =
+          TTF_RenderUTF8_Blended(raw, textFor(i + round * kStrings).c_str(), {255, 255, 255, 255});
       SDL_FreeSurface(s);
     }
     auto t2 = Clock::now();
@@ -87,7 +92,8 @@ int main() {
     labels->addChild(l);
     ke::Size sz = l->contentSize();
     std::vector<uint8_t> px(static_cast<size_t>(sz.width) * static_cast<size_t>(sz.height) * 4, 200);
-    auto tex = ke::currentRenderer().createTexture(static_cast<int>(sz.width), static_cast<int>(sz.height), px.data());
+    auto tex = ke::currentRenderer().createTexture(static_cast<int>(sz.width), static_cast<int>(sz.height),
+                                                   px.data());
     ke::Sprite* s = ke::Sprite::createWithTexture(tex.get());
     s->setPosition(l->position());
     sprites->addChild(s);

@@ -120,7 +120,8 @@ FontLibrary::~FontLibrary() { clear(); }
 void FontLibrary::clear() {
   for (auto& e : fonts_) TTF_CloseFont(static_cast<TTF_Font*>(e.font));
   fonts_.clear();
-  resolved_.clear();
+  broken_.clear();
+  logged_.clear();
 }
 
 FontFace FontLibrary::fallbackFace() {
@@ -148,21 +149,17 @@ FontFace FontLibrary::fallbackFace() {
 }
 
 FontFace FontLibrary::resolve(const std::string& fontPath) {
-  for (const auto& [path, face] : resolved_) {
-    if (path == fontPath) return face;
-  }
-  FontFace face;
+  // Looked up every time (a few file checks): the resource folders may be set after the first
+  // label was made, and a font file may be added later.
   std::string full = fontPath.empty() ? "" : Files::shared().fullPath(fontPath);
-  if (!full.empty()) {
-    face.file = full;
-  } else {
-    face = fallbackFace();
-    if (face.valid()) {
-      log("FontLibrary: no font file at \"%s\", using %s (face %ld)", fontPath.c_str(), face.file.c_str(),
-          face.index);
-    }
+  bool broken = std::find(broken_.begin(), broken_.end(), full) != broken_.end();
+  if (!full.empty() && !broken) return FontFace{full, 0};
+  FontFace face = fallbackFace();
+  if (face.valid() && std::find(logged_.begin(), logged_.end(), fontPath) == logged_.end()) {
+    logged_.push_back(fontPath);
+    log("FontLibrary: no usable font file at \"%s\", using %s (face %ld)", fontPath.c_str(),
+        face.file.c_str(), face.index);
   }
-  resolved_.emplace_back(fontPath, face);
   return face;
 }
 
@@ -175,25 +172,25 @@ void* FontLibrary::open(const std::string& fontPath, int pointSize) {
     }
     ttfReady_ = true;
   }
-  FontFace face = resolve(fontPath);
-  if (!face.valid()) return nullptr;
-  std::string key = face.file + "#" + std::to_string(face.index) + "@" + std::to_string(pointSize);
-  for (const auto& e : fonts_) {
-    if (e.key == key) return e.font;
-  }
-  TTF_Font* font = TTF_OpenFontIndex(face.file.c_str(), pointSize, face.index);
-  if (!font) {
-    // A file that stands at the path but cannot be read as a font: fall back once for this path.
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    FontFace face = resolve(fontPath);
+    if (!face.valid()) return nullptr;
+    std::string key = face.file + "#" + std::to_string(face.index) + "@" + std::to_string(pointSize);
+    for (const auto& e : fonts_) {
+      if (e.key == key) return e.font;
+    }
+    TTF_Font* font = TTF_OpenFontIndex(face.file.c_str(), pointSize, face.index);
+    if (font) {
+      fonts_.push_back({key, font});
+      return font;
+    }
+    // A file that stands at the path but cannot be read as a font: the fallback from now on.
     log("FontLibrary: cannot open font %s: %s", face.file.c_str(), TTF_GetError());
     FontFace fb = fallbackFace();
     if (!fb.valid() || (fb.file == face.file && fb.index == face.index)) return nullptr;
-    for (auto& [path, f] : resolved_) {
-      if (path == fontPath) f = fb;
-    }
-    return open(fontPath, pointSize);
+    broken_.push_back(face.file);
   }
-  fonts_.push_back({key, font});
-  return font;
+  return nullptr;
 }
 
 int FontLibrary::lineHeight(const std::string& fontPath, int pointSize) {

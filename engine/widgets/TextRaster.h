@@ -70,7 +70,8 @@ class FontLibrary {
     void* font;
   };
   std::vector<Entry> fonts_;
-  std::vector<std::pair<std::string, FontFace>> resolved_;
+  std::vector<std::string> broken_;  // font files that stand at a path but do not open
+  std::vector<std::string> logged_;  // paths whose fallback was logged
   FontFace fallback_;
   bool fallbackSearched_ = false;
   bool ttfReady_ = false;
