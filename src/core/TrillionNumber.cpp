@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/TrillionLimbs.h"
 #include "engine/base/Log.h"
 
 const std::string TRILLION_UNIT_NAME_ARRAY[114] = {
@@ -31,15 +32,7 @@ inline int currentType() { return TrillionNumber::myType == 1 ? 1 : 0; }
 
 // Highest limb that is not zero, or -1. Everything above it is zero, so the limb-wise loops can
 // stop there and still give exactly what a loop over all 57 limbs gives.
-inline int highestNonZero(const int32_t* l) {
-  if (l[56] != 0) return 56;
-  for (int k = 27; k >= 0; --k) {
-    uint64_t w;
-    std::memcpy(&w, l + 2 * k, sizeof w);
-    if (w != 0) return 2 * k + (l[2 * k + 1] != 0 ? 1 : 0);
-  }
-  return -1;
-}
+inline int highestNonZero(const int32_t* l) { return trillion_limbs::kernels().highestNonZero(l); }
 
 template <int B>
 void addInto(int32_t* r, const int32_t* a, const int32_t* b) {
@@ -103,21 +96,28 @@ constexpr float kMaxFactor = 1e12f;
 template <int B>
 void mulInto(int32_t* r, const int32_t* a, float x) {
   const int top = highestNonZero(a);
+  // First every limb's own product plus the part of the next limb's product that falls below
+  // its unit (these do not depend on each other), then the carries from the bottom up.
+  int64_t term[N];
+  for (int i = 0; i <= top; ++i) {
+    int64_t t = static_cast<int64_t>(static_cast<float>(a[i]) * x);
+    if (i != N - 1) {
+      const int32_t next = a[i + 1] * B;
+      t += static_cast<int64_t>(static_cast<float>(next) * x) % B;
+    }
+    term[i] = t;
+  }
   int64_t carry = 0;
   int i = 0;
-  // In place is safe: step i reads limbs i and i + 1 and writes only limb i.
   for (; i <= top; ++i) {
-    carry += static_cast<int64_t>(static_cast<float>(a[i]) * x);
-    if (i != N - 1) {
-      // The part of the next limb's product that falls below its own unit.
-      const int32_t next = a[i + 1] * B;
-      carry += static_cast<int64_t>(static_cast<float>(next) * x) % B;
-    }
-    const int64_t rem = carry % B;
-    r[i] = static_cast<int32_t>(rem);
-    carry = (carry - rem) / B;
+    carry += term[i];
+    const int64_t q = carry / B;  // the same as (carry - carry % B) / B
+    r[i] = static_cast<int32_t>(carry - q * B);
+    carry = q;
   }
-  for (; i < N; ++i) {
+  // Above the number only the carry is left; the limbs there are zero already when r is a, and
+  // are written here otherwise.
+  for (; i < N && (carry != 0 || r != a); ++i) {
     const int64_t rem = carry % B;
     r[i] = static_cast<int32_t>(rem);
     carry = (carry - rem) / B;
@@ -173,43 +173,24 @@ TrillionNumber& TrillionNumber::assignDigits(std::string_view s) {
   return *this;
 }
 
-TrillionNumber TrillionNumber::operator+(const TrillionNumber& o) const {
-  TrillionNumber r;
+void TrillionNumber::addOtherBase(TrillionNumber& r, const TrillionNumber& o) const {
+  // Any type but 1 is type 0.
   if (currentType() == 0)
-    addInto<10000>(r.limbs_, limbs_, o.limbs_);
+    trillion_limbs::kernels().add(r.limbs_, limbs_, o.limbs_);
   else
     addInto<1000>(r.limbs_, limbs_, o.limbs_);
-  return r;
 }
 
-TrillionNumber& TrillionNumber::operator+=(const TrillionNumber& o) {
-  if (currentType() == 0)
-    addInto<10000>(limbs_, limbs_, o.limbs_);
-  else
-    addInto<1000>(limbs_, limbs_, o.limbs_);
-  return *this;
-}
-
-TrillionNumber TrillionNumber::operator-(const TrillionNumber& o) const {
-  TrillionNumber r;
-  if (compare(o) < 0) return r;
-  if (currentType() == 0)
-    subInto<10000>(r.limbs_, limbs_, o.limbs_);
-  else
-    subInto<1000>(r.limbs_, limbs_, o.limbs_);
-  return r;
-}
-
-TrillionNumber& TrillionNumber::operator-=(const TrillionNumber& o) {
-  if (compare(o) < 0) {
-    std::memset(limbs_, 0, sizeof limbs_);
-    return *this;
+void TrillionNumber::subOtherBase(TrillionNumber& r, const TrillionNumber& o) const {
+  if (currentType() == 0) {
+    trillion_limbs::kernels().sub(r.limbs_, limbs_, o.limbs_);
+    return;
   }
-  if (currentType() == 0)
-    subInto<10000>(limbs_, limbs_, o.limbs_);
-  else
-    subInto<1000>(limbs_, limbs_, o.limbs_);
-  return *this;
+  if (compare(o) < 0) {
+    std::memset(r.limbs_, 0, sizeof r.limbs_);
+    return;
+  }
+  subInto<1000>(r.limbs_, limbs_, o.limbs_);
 }
 
 TrillionNumber TrillionNumber::operator*(float x) const {
@@ -250,22 +231,6 @@ float TrillionNumber::operator/(const TrillionNumber& o) const {
   }
   if (a == 0.0f || b == 0.0f) return 0.0f;
   return a / b;
-}
-
-int TrillionNumber::compare(const TrillionNumber& o) const {
-  const int32_t* a = limbs_;
-  const int32_t* b = o.limbs_;
-  if (a[56] != b[56]) return a[56] > b[56] ? 1 : -1;
-  for (int k = 27; k >= 0; --k) {
-    uint64_t wa, wb;
-    std::memcpy(&wa, a + 2 * k, sizeof wa);
-    std::memcpy(&wb, b + 2 * k, sizeof wb);
-    if (wa != wb) {
-      const int i = a[2 * k + 1] != b[2 * k + 1] ? 2 * k + 1 : 2 * k;
-      return a[i] > b[i] ? 1 : -1;
-    }
-  }
-  return 0;
 }
 
 std::string TrillionNumber::getUnitName(int i) const {

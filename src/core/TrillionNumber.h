@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/TrillionLimbs.h"
+
 // The base of each number type: 10000 for the myriad units (万, 億, 兆 ...), 1000 for K, M, B ...
 inline constexpr int TRILLION_NUMBER_SEPERATOR[2] = {10000, 1000};
 // Unit name of limb i for type t is entry i + 57 * t: row 0 the myriad names, row 1 K, M, B, T,
@@ -22,7 +24,7 @@ class TrillionNumber {
   static int myType;
   static void init();
 
-  TrillionNumber() = default;
+  TrillionNumber() : limbs_() {}
   // Same as assigning the value afterwards.
   explicit TrillionNumber(int64_t v) { *this = v; }
   explicit TrillionNumber(std::string_view digits) { assignDigits(digits); }
@@ -37,15 +39,41 @@ class TrillionNumber {
   TrillionNumber& operator=(const std::string& digits) { return assignDigits(digits); }
   TrillionNumber& assignDigits(std::string_view digits);
 
-  TrillionNumber operator+(const TrillionNumber& o) const;
+  TrillionNumber operator+(const TrillionNumber& o) const {
+    TrillionNumber r{Unset{}};  // written whole below
+    if (myType == 0)
+      trillion_limbs::kernels().add(r.limbs_, limbs_, o.limbs_);
+    else
+      addOtherBase(r, o);
+    return r;
+  }
   TrillionNumber operator+(int64_t v) const { return *this + TrillionNumber(v); }
-  TrillionNumber& operator+=(const TrillionNumber& o);
+  TrillionNumber& operator+=(const TrillionNumber& o) {
+    if (myType == 0)
+      trillion_limbs::kernels().add(limbs_, limbs_, o.limbs_);
+    else
+      addOtherBase(*this, o);
+    return *this;
+  }
   TrillionNumber& operator+=(int64_t v) { return *this += TrillionNumber(v); }
 
   // 0 when the right side is larger: never negative.
-  TrillionNumber operator-(const TrillionNumber& o) const;
+  TrillionNumber operator-(const TrillionNumber& o) const {
+    TrillionNumber r{Unset{}};  // written whole below
+    if (myType == 0)
+      trillion_limbs::kernels().sub(r.limbs_, limbs_, o.limbs_);
+    else
+      subOtherBase(r, o);
+    return r;
+  }
   TrillionNumber operator-(int64_t v) const { return *this - TrillionNumber(v); }
-  TrillionNumber& operator-=(const TrillionNumber& o);
+  TrillionNumber& operator-=(const TrillionNumber& o) {
+    if (myType == 0)
+      trillion_limbs::kernels().sub(limbs_, limbs_, o.limbs_);
+    else
+      subOtherBase(*this, o);
+    return *this;
+  }
   TrillionNumber& operator-=(int64_t v) { return *this -= TrillionNumber(v); }
 
   // Limb by limb in single precision with truncation, each limb taking the part of the next
@@ -59,7 +87,7 @@ class TrillionNumber {
   float operator/(const TrillionNumber& o) const;
 
   // -1, 0 or 1.
-  int compare(const TrillionNumber& o) const;
+  int compare(const TrillionNumber& o) const { return trillion_limbs::kernels().compare(limbs_, o.limbs_); }
   bool operator>(const TrillionNumber& o) const { return compare(o) > 0; }
   bool operator>=(const TrillionNumber& o) const { return compare(o) >= 0; }
   bool operator<(const TrillionNumber& o) const { return compare(o) < 0; }
@@ -93,5 +121,11 @@ class TrillionNumber {
   const int32_t* data() const { return limbs_; }
 
  private:
-  int32_t limbs_[kLimbCount] = {};
+  // For results that are written whole before anyone reads them.
+  struct Unset {};
+  explicit TrillionNumber(Unset) {}
+  // r = *this + o (or - o, stopping at zero) in any base but 10000; r may be *this.
+  void addOtherBase(TrillionNumber& r, const TrillionNumber& o) const;
+  void subOtherBase(TrillionNumber& r, const TrillionNumber& o) const;
+  int32_t limbs_[kLimbCount];
 };

@@ -1,0 +1,28 @@
+#pragma once
+// Limb-wise kernels of TrillionNumber for base 10000, chosen once at start: AVX2 versions where
+// the processor has it, plain loops elsewhere. Both give the same limbs for every number whose
+// limbs lie within 0..9999. Internal to the big-number module.
+#include <cstdint>
+
+namespace trillion_limbs {
+
+struct Kernels {
+  // r = a + b over all 57 limbs, the carry out of the top dropped. r may be a or b.
+  void (*add)(int32_t* r, const int32_t* a, const int32_t* b);
+  // r = a - b when a >= b, else 0. r may be a or b.
+  void (*sub)(int32_t* r, const int32_t* a, const int32_t* b);
+  // -1, 0 or 1: the first differing limb from the top decides.
+  int (*compare)(const int32_t* a, const int32_t* b);
+  // Highest limb that is not 0, or -1.
+  int (*highestNonZero)(const int32_t* a);
+};
+
+// The kernels in use: the plain ones until the module's start-up has looked at the processor.
+extern const Kernels* gKernels;
+inline const Kernels& kernels() { return *gKernels; }
+// The plain loops, whatever the processor (tests compare the two).
+const Kernels& plainKernels();
+// True when kernels() are the AVX2 ones.
+bool usingVectorKernels();
+
+}  // namespace trillion_limbs
