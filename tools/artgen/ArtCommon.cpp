@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -14,7 +15,8 @@ void star(Canvas& c, float cx, float cy, float r, Rgba col, int points, float in
     float rr = (i % 2) ? r * inner : r;
     pts.push_back({cx + std::cos(a) * rr, cy + std::sin(a) * rr});
   }
-  c.shape(polygon(pts), col, withAlpha(kInk, 200), r > 8 ? 1.5f : 0.f);
+  // the outline fades with the star, so a fading effect never leaves a dark ghost
+  c.shape(polygon(pts), col, withAlpha(kInk, std::min<int>(200, col.a)), r > 8 ? 1.5f : 0.f);
 }
 
 void sparkle(Canvas& c, float cx, float cy, float r, Rgba col) {

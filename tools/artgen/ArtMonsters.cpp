@@ -32,7 +32,7 @@ void eyes(Canvas& c, int style, float x, float y, float s, bool blink) {
       for (float dx : {-s * 0.5f, s * 0.5f}) {
         c.shape(circle(x + dx, y, s * 0.3f), rgb(255, 255, 255), kInk, 1.5f);
         if (!blink) c.fill(circle(x + dx + s * 0.1f, y, s * 0.14f), kInk);
-        else c.fill(rect(x + dx - s * 0.3f, y - s * 0.32f, s * 0.6f, s * 0.34f), kInk);
+        else c.fill(capsule({x + dx - s * 0.26f, y}, {x + dx + s * 0.26f, y}, s * 0.06f), kInk);
       }
       break;
     case 2:  // angry slanted
@@ -58,7 +58,7 @@ void eyes(Canvas& c, int style, float x, float y, float s, bool blink) {
         c.fill(circle(x + s * 0.12f, y, s * 0.22f), rgb(200, 40, 60));
         c.fill(circle(x + s * 0.12f, y, s * 0.1f), kInk);
       } else {
-        c.fill(rect(x - s * 0.42f, y - s * 0.44f, s * 0.84f, s * 0.46f), kInk);
+        c.fill(capsule({x - s * 0.36f, y}, {x + s * 0.36f, y}, s * 0.07f), kInk);
       }
   }
 }
@@ -91,6 +91,7 @@ void drawMonster(Canvas& c, int folder, int kind, int frame) {
   float cx = (x0 + x1) * 0.5f;
   float w = bw * sx, h = std::min(H - 14.f, bw * (0.85f + 0.05f * (kind % 4))) * sy;
   float bottom = H - 3 - lift;
+  h = std::min(h, bottom - 14.f);  // room above the head for horns and crowns
   float top = bottom - h;
   bool blink = frame == 0 && kind % 2 == 0;
   bool open = frame == 1;

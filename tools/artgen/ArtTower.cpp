@@ -106,7 +106,7 @@ void drawRoom(Canvas& c, int t, bool boss) {
   for (int i = 0; i < 5; ++i)
     c.shape(rect(2.f + i * 7, floorY - 18.f * (i + 1), 30.f - i * 7, 18.f * (i + 1)), shade(p.floorEdge, 1.1f + i * 0.05f), kInk, 1.f);
   // number plaque behind the three climbing digits
-  c.shape(roundRect(18, 8, 50, 44, 8), shade(p.accent, 0.9f), kInk, 2.f);
+  c.shape(roundRect(10, 8, 50, 44, 8), shade(p.accent, 0.9f), kInk, 2.f);
   c.fill(rect(0, H - 3, W, 3), kInk);
 }
 

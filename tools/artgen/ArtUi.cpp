@@ -59,13 +59,17 @@ void drawHeader(Canvas& c) {
 
 void drawTowerTitle(Canvas& c) {
   float W = c.width(), H = c.height();
-  c.fill(roundRect(0, 0, W, H, H / 2), kInk);
-  c.fill(roundRect(2, 2, W - 4, H - 4, H / 2 - 2), rgb(70, 90, 150));
-  // a little tower at the left end
-  c.shape(rect(18, 10, 20, 30), rgb(230, 220, 200), kInk, 1.5f);
-  c.shape(polygon({{14, 12}, {28, 2}, {42, 12}}), rgb(220, 80, 70), kInk, 1.5f);
-  c.fill(rect(25, 28, 6, 12), kInk);
-  drawText(c, "塔", 46, 8, 30, 30, rgb(255, 230, 120), kInk, 2);
+  // Only the right part is drawn: the coin counter runs under the transparent left part.
+  float x0 = 100;
+  c.fill(roundRect(x0, 0, W - x0, H, H / 2), kInk);
+  c.fill(roundRect(x0 + 2, 2, W - x0 - 4, H - 4, H / 2 - 2), rgb(70, 90, 150));
+  c.fill(roundRect(x0 + 8, 6, W - x0 - 16, 10, 5), rgb(255, 255, 255, 40));
+  // a little tower at the left end of the pill
+  float tx = x0 + 10;
+  c.shape(rect(tx + 4, 14, 18, 26), rgb(230, 220, 200), kInk, 1.5f);
+  c.shape(polygon({{tx, 16}, {tx + 13, 4}, {tx + 26, 16}}), rgb(220, 80, 70), kInk, 1.5f);
+  c.fill(rect(tx + 10, 30, 6, 10), kInk);
+  drawText(c, "塔", tx + 32, 8, 30, 30, rgb(255, 230, 120), kInk, 2);
 }
 
 void drawCoinIcon(Canvas& c) { coin(c, c.width() / 2.f, c.height() / 2.f, c.width() / 2.f - 2); }
@@ -93,16 +97,17 @@ void drawSummonButton(Canvas& c, int s, Look look) {
   c.fill(roundRect(3, 3 + press, W - 6, H - 6 - press, 10), [=](float, float y) { return mix(shade(col, 1.3f), shade(col, 0.8f), y / H); });
   if (look == Look::On) c.stroke(roundRect(4, 4, W - 8, H - 8, 9), rgb(255, 255, 160), 3.f);
   // the beast's mark
-  float cx = W / 2, cy = 26 + press;
+  float cx = W / 2, cy = 20 + press;
   switch (s) {
-    case 0: c.shape(polygon({{cx - 18, cy + 8}, {cx - 4, cy - 14}, {cx + 6, cy}, {cx + 18, cy - 8}, {cx + 8, cy + 12}}), rgb(255, 245, 220), kInk, 1.5f); break;
-    case 1: c.shape(polygon({{cx - 14, cy + 12}, {cx - 12, cy - 14}, {cx - 2, cy - 4}, {cx + 10, cy - 14}, {cx + 14, cy + 12}}), rgb(200, 210, 230), kInk, 1.5f); break;
-    case 2: for (int i = 0; i < 3; ++i) c.shape(capsule({cx - 12.f + i * 12, cy + 14}, {cx - 10.f + i * 12, cy - 12}, 4), rgb(255, 180, 210), kInk, 1.2f); break;
-    case 3: c.shape(polygon({{cx - 18, cy - 10}, {cx + 4, cy - 2}, {cx + 18, cy - 12}, {cx + 10, cy + 12}, {cx - 12, cy + 8}}), rgb(170, 240, 170), kInk, 1.5f); break;
-    default: c.shape(circle(cx, cy, 13), rgb(230, 230, 240), kInk, 1.5f); c.fill(rect(cx - 9, cy - 2, 18, 4), kInk);
+    case 0: c.shape(polygon({{cx - 15, cy + 6}, {cx - 3, cy - 11}, {cx + 5, cy}, {cx + 15, cy - 6}, {cx + 7, cy + 9}}), rgb(255, 245, 220), kInk, 1.5f); break;
+    case 1: c.shape(polygon({{cx - 12, cy + 9}, {cx - 10, cy - 11}, {cx - 2, cy - 3}, {cx + 8, cy - 11}, {cx + 12, cy + 9}}), rgb(200, 210, 230), kInk, 1.5f); break;
+    case 2: for (int i = 0; i < 3; ++i) c.shape(capsule({cx - 10.f + i * 10, cy + 10}, {cx - 8.f + i * 10, cy - 10}, 3.5f), rgb(255, 180, 210), kInk, 1.2f); break;
+    case 3: c.shape(polygon({{cx - 15, cy - 8}, {cx + 3, cy - 2}, {cx + 15, cy - 10}, {cx + 8, cy + 9}, {cx - 10, cy + 6}}), rgb(170, 240, 170), kInk, 1.5f); break;
+    default: c.shape(circle(cx, cy, 11), rgb(230, 230, 240), kInk, 1.5f); c.fill(rect(cx - 8, cy - 2, 16, 4), kInk);
   }
   if (look == Look::Lock) lockIcon(c, W - 16, 16, 18);
-  drawText(c, names[s], 4, H - 26 + press, W - 8, 18, rgb(255, 255, 255), kInk, 2);
+  // the caption sits above the bottom strip, where the timer is drawn over the button
+  drawText(c, names[s], 4, H - 40 + press, W - 8, 16, rgb(255, 255, 255), kInk, 2);
 }
 
 void drawInfoBar(Canvas& c) {
@@ -138,8 +143,10 @@ void drawCloseButton(Canvas& c, Look look) {
 void drawShopFrame(Canvas& c) {
   float W = c.width(), H = c.height();
   panel(c, 0, 0, W, H, rgb(40, 46, 80, 240), rgb(26, 30, 56, 240), rgb(200, 160, 90), 16);
-  c.fill(roundRect(40, 30, 100, 100, 14), rgb(255, 255, 255, 25));  // icon well
-  c.fill(rect(160, 52, 300, 1), rgb(255, 255, 255, 40));
+  // the name runs along the top; the icon sits in its well below it, left
+  c.fill(roundRect(20, 24, W - 40, 36, 10), rgb(255, 255, 255, 18));
+  c.fill(roundRect(38, 58, 94, 94, 14), rgb(255, 255, 255, 25));
+  c.fill(rect(150, 64, 260, 1), rgb(255, 255, 255, 40));
 }
 
 void drawJobIcon(Canvas& c, int job, bool locked) {
@@ -216,16 +223,15 @@ void drawItemTitle(Canvas& c) {
 void drawItemFrame(Canvas& c) {
   float W = c.width(), H = c.height();
   panel(c, 0, 0, W, H, rgb(80, 60, 45), rgb(60, 45, 35), rgb(180, 140, 80), 14);
-  c.fill(roundRect(58, 14, 100, 100, 14), rgb(255, 255, 255, 25));
+  c.fill(roundRect(50, 22, 96, 96, 14), rgb(255, 255, 255, 25));
 }
 
 void drawSleepWindow(Canvas& c) {
   float W = c.width(), H = c.height();
   panel(c, 0, 0, W, H, rgb(50, 60, 110, 245), rgb(30, 35, 70, 245), rgb(250, 200, 80), 18);
-  drawText(c, "离线期间获得的金币", 40, 14, W - 80, 34, rgb(255, 230, 120), kInk, 2);
-  c.fill(rect(40, 54, W - 80, 2), rgb(255, 255, 255, 60));
+  drawText(c, "离线期间获得的金币", 40, 10, W - 80, 28, rgb(255, 230, 120), kInk, 2);
+  c.fill(rect(40, 42, W - 80, 2), rgb(255, 255, 255, 60));
   for (int i = 0; i < 3; ++i) coin(c, 40.f + i * 14, H - 110.f, 12);
-  c.fill(rect(0, 0, 1, 1), rgb(0, 0, 0, 0));
   (void)kPi;
 }
 

@@ -140,12 +140,12 @@ void headgear(Canvas& c, const Style& s, Vec h, int facing) {
       c.fill(rect(x - 10, y - 10, 22, 4), s.trim);
       break;
     case 3:  // headband with flying tails
-      c.shape(circle(x, y - 4, 16), s.hair, kInk, 1.4f);
-      c.shape(rect(x - 17, y - 8, 34, 5), s.trim, kInk, 1.f);
+      c.shape(subtract(circle(x, y - 2, 17.5f), rect(x - 20, y - 6, 40, 30)), s.hair, kInk, 1.4f);
+      c.shape(rect(x - 17, y - 9, 34, 5), s.trim, kInk, 1.f);
       if (facing == 0) c.shape(polygon({{x + 16, y - 7}, {x + 28, y - 12}, {x + 26, y - 2}}), s.trim, kInk, 1.f);
       break;
     case 4:  // long hair with a ribbon
-      c.shape(unite(circle(x, y - 4, 17), roundRect(x - 6, y - 8, 24, 30, 8)), s.hair, kInk, 1.4f);
+      c.shape(subtract(circle(x, y - 2, 17.5f), rect(x - 20, y - 5, 30, 30)), s.hair, kInk, 1.4f);
       c.shape(polygon({{x + 6, y - 18}, {x + 18, y - 26}, {x + 18, y - 12}}), s.trim, kInk, 1.f);
       c.shape(polygon({{x + 6, y - 18}, {x - 4, y - 28}, {x - 2, y - 14}}), s.trim, kInk, 1.f);
       break;
@@ -155,16 +155,14 @@ void headgear(Canvas& c, const Style& s, Vec h, int facing) {
       c.shape(polygon({{x + 8, y - 16}, {x + 26, y - 30}, {x + 14, y - 12}}), rgb(240, 60, 50), kInk, 1.f);
       break;
     case 6:  // wolf hood with ears
-      c.shape(unite(circle(x, y - 2, 19), roundRect(x - 4, y - 4, 24, 28, 10)), s.hair, kInk, 1.5f);
-      c.shape(polygon({{x - 14, y - 12}, {x - 12, y - 30}, {x - 3, y - 17}}), s.hair, kInk, 1.4f);
-      c.shape(polygon({{x + 4, y - 17}, {x + 12, y - 31}, {x + 15, y - 12}}), s.hair, kInk, 1.4f);
+      c.shape(subtract(circle(x, y - 1, 19), rect(x - 22, y - 4, 32, 30)), s.hair, kInk, 1.5f);
       break;
     case 7:  // black hair with a topknot
       c.shape(subtract(circle(x, y - 3, 17.5f), rect(x - 20, y - 1, 26, 22)), s.hair, kInk, 1.4f);
       c.shape(capsule({x + 2, y - 20}, {x + 12, y - 24}, 3.5f), s.hair, kInk, 1.2f);
       break;
     case 8:  // white hair and a golden circlet
-      c.shape(unite(circle(x, y - 4, 17), roundRect(x - 2, y - 8, 20, 26, 8)), s.hair, kInk, 1.4f);
+      c.shape(subtract(circle(x, y - 2, 17.5f), rect(x - 20, y - 5, 30, 30)), s.hair, kInk, 1.4f);
       c.shape(rect(x - 16, y - 11, 32, 4), rgb(250, 200, 50), kInk, 1.f);
       c.fill(circle(x - 10, y - 9, 2.5f), rgb(80, 200, 120));
       break;
@@ -174,6 +172,27 @@ void headgear(Canvas& c, const Style& s, Vec h, int facing) {
                        {x + 14, y - 4}}),
               rgb(255, 255, 255), kInk, 1.3f);
       c.fill(circle(x - 8, y - 8, 3), rgb(80, 140, 250));
+      break;
+  }
+}
+
+// Long hair and hoods hang behind the head; drawn before it so the face stays visible.
+void headgearBack(Canvas& c, const Style& s, Vec h, int facing) {
+  float x = h.x, y = h.y;
+  float back = facing == 0 ? 1.f : 0.f;  // facing left, the back of the head is on the right
+  switch (s.hat) {
+    case 4:
+      c.shape(roundRect(x - 12 + back * 8, y - 8, 26, 34, 10), s.hair, kInk, 1.4f);
+      break;
+    case 6:
+      c.shape(circle(x + back * 2, y - 1, 21), s.hair, kInk, 1.5f);
+      c.shape(polygon({{x - 14, y - 14}, {x - 12, y - 32}, {x - 2, y - 18}}), s.hair, kInk, 1.4f);
+      c.shape(polygon({{x + 4, y - 18}, {x + 12, y - 33}, {x + 16, y - 12}}), s.hair, kInk, 1.4f);
+      break;
+    case 8:
+      c.shape(roundRect(x - 10 + back * 8, y - 8, 22, 30, 9), s.hair, kInk, 1.4f);
+      break;
+    default:
       break;
   }
 }
@@ -244,6 +263,7 @@ void figure(Canvas& c, int who, const Pose& p) {
   c.fill(rect(29, 70 + b, 22, 4), s.trim);  // belt
   if (who == 1) c.shape(ellipse(49, 66 + b, 8, 11), rgb(170, 175, 190), kInk, 1.5f);  // shield
   // head
+  if (p.facing != 2) headgearBack(c, s, head, p.facing);
   c.shape(circle(head.x, head.y, 16.5f), s.skin, kInk, 1.8f);
   if (p.facing == 2) {
     c.shape(circle(head.x, head.y - 1, 16.5f), s.hair, kInk, 1.8f);

@@ -43,7 +43,7 @@ inline constexpr SizeRow kSizes[] = {
     {"statusLower", 500, 220, "title at +80 and rows at +40 .. -80 from its centre"},
     // --- header ---
     {"header", 640, 130, "coin row and tower counter 26..42 below the top edge; plate and summon buttons below"},
-    {"towerTitle", 330, 46, "centred at (65, -26); the floor counter ends on its right at +240"},
+    {"towerTitle", 350, 46, "centred at (65, -26); its pill spans -75..+240 around the floor counter, clear of the coins"},
     {"floorF", 20, 28, "the \"F\" after the floor counter"},
     {"slash", 16, 28, "between the big 22 x 28 digits"},
     {"coinIcon", 36, 36, "bottom-left at (-310, -42); the coin digits follow 10 to its right"},
