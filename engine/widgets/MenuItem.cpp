@@ -26,14 +26,14 @@ void MenuItem::activate() {
   callback(this);
 }
 
-MenuItemImage* MenuItemImage::create(const std::string& normalPicture, const std::string& selectedPicture,
+ImageMenuItem* ImageMenuItem::create(const std::string& normalPicture, const std::string& selectedPicture,
                                      Callback callback) {
   return create(normalPicture, selectedPicture, "", std::move(callback));
 }
 
-MenuItemImage* MenuItemImage::create(const std::string& normalPicture, const std::string& selectedPicture,
+ImageMenuItem* ImageMenuItem::create(const std::string& normalPicture, const std::string& selectedPicture,
                                      const std::string& disabledPicture, Callback callback) {
-  auto* item = new (std::nothrow) MenuItemImage();
+  auto* item = new (std::nothrow) ImageMenuItem();
   if (!item || !item->init() || !item->build(normalPicture, selectedPicture, disabledPicture)) {
     delete item;
     return nullptr;
@@ -43,7 +43,7 @@ MenuItemImage* MenuItemImage::create(const std::string& normalPicture, const std
   return item;
 }
 
-Sprite* MenuItemImage::makeImage(const std::string& path) {
+Sprite* ImageMenuItem::makeImage(const std::string& path) {
   if (path.empty()) return nullptr;
   Sprite* s = Sprite::create(path);
   if (!s) return nullptr;
@@ -53,7 +53,7 @@ Sprite* MenuItemImage::makeImage(const std::string& path) {
   return s;
 }
 
-bool MenuItemImage::build(const std::string& normal, const std::string& selected,
+bool ImageMenuItem::build(const std::string& normal, const std::string& selected,
                           const std::string& disabled) {
   normal_ = makeImage(normal);
   selectedImg_ = makeImage(selected);
@@ -63,7 +63,7 @@ bool MenuItemImage::build(const std::string& normal, const std::string& selected
   return true;
 }
 
-void MenuItemImage::setNormalPicture(const std::string& path) {
+void ImageMenuItem::setNormalPicture(const std::string& path) {
   if (normal_) {
     normal_->setPicture(path);
   } else {
@@ -73,7 +73,7 @@ void MenuItemImage::setNormalPicture(const std::string& path) {
   updateImages();
 }
 
-void MenuItemImage::setSelectedPicture(const std::string& path) {
+void ImageMenuItem::setSelectedPicture(const std::string& path) {
   if (selectedImg_) {
     selectedImg_->setPicture(path);
   } else {
@@ -82,7 +82,7 @@ void MenuItemImage::setSelectedPicture(const std::string& path) {
   updateImages();
 }
 
-void MenuItemImage::setDisabledPicture(const std::string& path) {
+void ImageMenuItem::setDisabledPicture(const std::string& path) {
   if (disabled_) {
     disabled_->setPicture(path);
   } else {
@@ -91,7 +91,7 @@ void MenuItemImage::setDisabledPicture(const std::string& path) {
   updateImages();
 }
 
-void MenuItemImage::updateImages() {
+void ImageMenuItem::updateImages() {
   Sprite* shown = normal_;
   if (!isEnabled()) {
     if (disabled_) shown = disabled_;
@@ -103,17 +103,17 @@ void MenuItemImage::updateImages() {
   }
 }
 
-void MenuItemImage::select() {
+void ImageMenuItem::select() {
   MenuItem::select();
   updateImages();
 }
 
-void MenuItemImage::unselect() {
+void ImageMenuItem::unselect() {
   MenuItem::unselect();
   updateImages();
 }
 
-void MenuItemImage::setEnabled(bool enabled) {
+void ImageMenuItem::setEnabled(bool enabled) {
   MenuItem::setEnabled(enabled);
   updateImages();
 }

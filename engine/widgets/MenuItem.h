@@ -1,6 +1,6 @@
 #pragma once
 // Something a menu can activate. MenuItem is the tappable area (its content rectangle) with a
-// callback and an enabled flag; MenuItemImage shows a picture for each state: normal, selected (the
+// callback and an enabled flag; ImageMenuItem shows a picture for each state: normal, selected (the
 // finger is on it) and disabled (falls back to normal when it has none).
 #include <functional>
 #include <string>
@@ -33,12 +33,12 @@ class MenuItem : public Node {
   bool enabled_ = true;
 };
 
-class MenuItemImage : public MenuItem {
+class ImageMenuItem : public MenuItem {
  public:
   // Missing pictures give empty images (size zero), logged once by the texture cache.
-  static MenuItemImage* create(const std::string& normalPicture, const std::string& selectedPicture,
+  static ImageMenuItem* create(const std::string& normalPicture, const std::string& selectedPicture,
                                Callback callback = nullptr);
-  static MenuItemImage* create(const std::string& normalPicture, const std::string& selectedPicture,
+  static ImageMenuItem* create(const std::string& normalPicture, const std::string& selectedPicture,
                                const std::string& disabledPicture, Callback callback = nullptr);
 
   void setNormalPicture(const std::string& path);

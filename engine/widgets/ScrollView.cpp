@@ -112,14 +112,14 @@ void ScrollView::refreshBounds() {
   y_.setBounds(viewSize_.height - ch, 0.0f);
 }
 
-Vec2 ScrollView::minContainerOffset() const {
+Vec2 ScrollView::minContentOffset() const {
   Size content = container_ ? container_->contentSize() : Size();
   return {std::min(0.0f, viewSize_.width - content.width * (container_ ? container_->scaleX() : 1.0f)),
           viewSize_.height - content.height * (container_ ? container_->scaleY() : 1.0f)};
 }
 
-Vec2 ScrollView::maxContainerOffset() const {
-  Vec2 lo = minContainerOffset();
+Vec2 ScrollView::maxContentOffset() const {
+  Vec2 lo = minContentOffset();
   return {0.0f, std::max(0.0f, lo.y)};
 }
 
@@ -135,7 +135,7 @@ void ScrollView::applyOffset(bool notify) {
 
 void ScrollView::setContentOffset(Vec2 offset, bool animated) {
   if (animated) {
-    setContentOffsetInDuration(offset, kAnimatedOffsetDuration);
+    animateContentOffset(offset, kAnimatedOffsetDuration);
     return;
   }
   tween_.active = false;
@@ -145,7 +145,7 @@ void ScrollView::setContentOffset(Vec2 offset, bool animated) {
   applyOffset(true);
 }
 
-void ScrollView::setContentOffsetInDuration(Vec2 offset, float seconds) {
+void ScrollView::animateContentOffset(Vec2 offset, float seconds) {
   if (!(seconds > 0)) {
     setContentOffset(offset, false);
     return;
@@ -175,7 +175,7 @@ Rect ScrollView::viewRectInWorld() const {
 bool insideScrollViewClips(const Node* node, Vec2 worldPoint) {
   for (Node* n = node ? node->parent() : nullptr; n; n = n->parent()) {
     auto* outer = dynamic_cast<ScrollView*>(n);
-    if (outer && outer->isClippingToBounds() && !outer->viewRectInWorld().containsPoint(worldPoint)) {
+    if (outer && outer->isClipping() && !outer->viewRectInWorld().containsPoint(worldPoint)) {
       return false;
     }
   }

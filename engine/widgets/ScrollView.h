@@ -57,8 +57,8 @@ class ScrollView : public Layer {
   ScrollDirection direction() const { return direction_; }
   void setBounceable(bool bounce);
   bool isBounceable() const { return bounce_; }
-  void setClippingToBounds(bool clip) { clipping_ = clip; }
-  bool isClippingToBounds() const { return clipping_; }
+  void setClipping(bool clip) { clipping_ = clip; }
+  bool isClipping() const { return clipping_; }
   // Off: the view claims no touches and lets go of the one it follows (springing back if past an
   // end, no glide).
   void setTouchEnabled(bool enabled);
@@ -70,11 +70,11 @@ class ScrollView : public Layer {
   // At once, or animated over kAnimatedOffsetDuration. Stops any glide or earlier animation.
   void setContentOffset(Vec2 offset, bool animated = false);
   // Moves there evenly over `seconds` (at once when seconds <= 0).
-  void setContentOffsetInDuration(Vec2 offset, float seconds);
+  void animateContentOffset(Vec2 offset, float seconds);
   // The offsets that show the top-right (min) and bottom-left (max) ends of the content. When the
   // content is shorter than the view, the resting offset shows its top (vertical) or left edge.
-  Vec2 minContainerOffset() const;
-  Vec2 maxContainerOffset() const;
+  Vec2 minContentOffset() const;
+  Vec2 maxContentOffset() const;
 
   bool isDragging() const { return dragging_; }
   // Gliding, springing back or animating.

@@ -31,7 +31,7 @@ class MenuTest : public WidgetTest {
     std::string off = solidPicture("btn_off.png", 80, 40, {200, 0, 0, 255});
     std::string on = solidPicture("btn_on.png", 80, 40, {0, 200, 0, 255});
     std::string dis = solidPicture("btn_dis.png", 80, 40, {90, 90, 90, 255});
-    item = ke::MenuItemImage::create(off, on, dis, [this](ke::MenuItem*) { ++activated; });
+    item = ke::ImageMenuItem::create(off, on, dis, [this](ke::MenuItem*) { ++activated; });
     item->setPosition(100, 100);
     menu = ke::Menu::create({item});
     menu->setPosition(0, 0);
@@ -41,7 +41,7 @@ class MenuTest : public WidgetTest {
 
   ke::Scene* scene = nullptr;
   ke::Menu* menu = nullptr;
-  ke::MenuItemImage* item = nullptr;
+  ke::ImageMenuItem* item = nullptr;
   ke::TouchListener* behind = nullptr;
   int activated = 0;
   int behindBegan = 0;
@@ -183,7 +183,7 @@ TEST_F(MenuTest, MenuTakenOutWithCleanUpWorksWhenAddedAgain) {
 TEST_F(MenuTest, FrontMostItemWins) {
   int second = 0;
   std::string pic = solidPicture("other.png", 80, 40, {0, 0, 200, 255});
-  auto* over = ke::MenuItemImage::create(pic, pic, [&second](ke::MenuItem*) { ++second; });
+  auto* over = ke::ImageMenuItem::create(pic, pic, [&second](ke::MenuItem*) { ++second; });
   over->setPosition(120, 100);  // overlaps the right half of the first item
   menu->addItem(over, 5);
   began({130, 100});
@@ -194,7 +194,7 @@ TEST_F(MenuTest, FrontMostItemWins) {
 
 TEST_F(MenuTest, MissingPicturesGiveAnEmptyItemThatNeverFires) {
   auto* ghost =
-      ke::MenuItemImage::create("nope_off.png", "nope_on.png", [this](ke::MenuItem*) { ++activated; });
+      ke::ImageMenuItem::create("nope_off.png", "nope_on.png", [this](ke::MenuItem*) { ++activated; });
   ASSERT_NE(ghost, nullptr);
   EXPECT_EQ(ghost->contentSize(), ke::Size(0, 0));
   ghost->setPosition(300, 300);
@@ -212,7 +212,7 @@ TEST_F(MenuTest, ItemScrolledOutOfItsViewTakesNoTouch) {
   scene->addChild(view, 20);
   std::string pic = solidPicture("row.png", 80, 40, {0, 0, 200, 255});
   int rows = 0;
-  auto* row = ke::MenuItemImage::create(pic, pic, [&rows](ke::MenuItem*) { ++rows; });
+  auto* row = ke::ImageMenuItem::create(pic, pic, [&rows](ke::MenuItem*) { ++rows; });
   row->setPosition(500, 300);
   auto* inner = ke::Menu::create({row});
   inner->setPosition(0, 0);

@@ -169,7 +169,7 @@ TEST_F(ScrollViewTest, HardFlingStopsAtTheEndAfterBouncing) {
 }
 
 TEST_F(ScrollViewTest, OffsetInDurationMovesEvenlyUnderFixedSteps) {
-  view->setContentOffsetInDuration({0, -600}, 1.0f);
+  view->animateContentOffset({0, -600}, 1.0f);
   frames(30);
   EXPECT_NEAR(view->contentOffset().y, -300, 1);
   EXPECT_TRUE(view->isScrolling());
@@ -193,7 +193,7 @@ TEST_F(ScrollViewTest, AnimatedOffsetTakesAShortMomentAndPlainOffsetIsAtOnce) {
 
 TEST_F(ScrollViewTest, CodeMayPutTheOffsetPastTheEndsWhenBouncing) {
   // Story scenes move the view beyond its content on purpose; nothing pulls it back.
-  view->setContentOffsetInDuration({0, -1200}, 0.5f);
+  view->animateContentOffset({0, -1200}, 0.5f);
   settle();
   EXPECT_FLOAT_EQ(view->contentOffset().y, -1200);
   view->setBounceable(false);
@@ -202,7 +202,7 @@ TEST_F(ScrollViewTest, CodeMayPutTheOffsetPastTheEndsWhenBouncing) {
 }
 
 TEST_F(ScrollViewTest, FingerStopsAnAnimation) {
-  view->setContentOffsetInDuration({0, -600}, 1.0f);
+  view->animateContentOffset({0, -600}, 1.0f);
   frames(30);
   began({320, 300});
   frames(30);
@@ -212,7 +212,7 @@ TEST_F(ScrollViewTest, FingerStopsAnAnimation) {
 
 TEST_F(ScrollViewTest, ContentShorterThanTheViewRestsAtItsTop) {
   view->setContentSize(Size(640, 300));
-  EXPECT_FLOAT_EQ(view->minContainerOffset().y, 100);
+  EXPECT_FLOAT_EQ(view->minContentOffset().y, 100);
   Vec2 p = drag({320, 300}, {0, -10}, 10);
   frames(10);
   ended(p);
@@ -263,7 +263,7 @@ TEST_F(ScrollViewTest, ViewTakenOutWithCleanUpScrollsWhenAddedAgain) {
   view->removeFromParent(true);
   frames(1);
   scene->addChild(view, 1);
-  view->setContentOffsetInDuration({0, -100}, 0.5f);
+  view->animateContentOffset({0, -100}, 0.5f);
   frames(40);
   EXPECT_FLOAT_EQ(view->contentOffset().y, -100);
   Vec2 p = drag({320, 300}, {0, -10}, 3);

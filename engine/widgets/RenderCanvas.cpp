@@ -1,4 +1,4 @@
-#include "engine/widgets/RenderTexture.h"
+#include "engine/widgets/RenderCanvas.h"
 
 #include <algorithm>
 #include <cctype>
@@ -11,14 +11,14 @@
 
 namespace ke {
 
-RenderTexture* RenderTexture::create(int width, int height) {
-  auto* rt = new (std::nothrow) RenderTexture();
+RenderCanvas* RenderCanvas::create(int width, int height) {
+  auto* rt = new (std::nothrow) RenderCanvas();
   if (!rt || !rt->init()) {
     delete rt;
     return nullptr;
   }
   if (width < 1 || height < 1 || width > 8192 || height > 8192) {
-    log("RenderTexture: size %dx%d is out of range; clamped", width, height);
+    log("RenderCanvas: size %dx%d is out of range; clamped", width, height);
   }
   rt->width_ = std::clamp(width, 1, 8192);
   rt->height_ = std::clamp(height, 1, 8192);
@@ -28,43 +28,43 @@ RenderTexture* RenderTexture::create(int width, int height) {
   return rt;
 }
 
-bool RenderTexture::init() {
+bool RenderCanvas::init() {
   if (!Node::init()) return false;
   setAnchorPoint({0.5f, 0.5f});
   return true;
 }
 
-bool RenderTexture::ensureTarget() {
+bool RenderCanvas::ensureTarget() {
   Renderer& renderer = currentRenderer();
   if (target_ && owner_ == &renderer) return true;
   target_ = renderer.createTarget(width_, height_);
   owner_ = &renderer;
-  if (!target_) log("RenderTexture: the renderer cannot make a %dx%d target", width_, height_);
+  if (!target_) log("RenderCanvas: the renderer cannot make a %dx%d target", width_, height_);
   return target_ != nullptr;
 }
 
-bool RenderTexture::begin(Color4B clear) { return begin(clear, SceneRunner::shared().visibleOrigin()); }
+bool RenderCanvas::begin(Color4B clear) { return begin(clear, SceneRunner::shared().visibleOrigin()); }
 
-bool RenderTexture::begin(Color4B clear, Vec2 designOrigin) {
+bool RenderCanvas::begin(Color4B clear, Vec2 designOrigin) {
   if (drawing_) end();
   if (!ensureTarget()) return false;
   drawing_ = currentRenderer().beginTarget(target_.get(), clear, designOrigin, 1.0f);
-  if (!drawing_) log("RenderTexture: cannot draw into the texture");
+  if (!drawing_) log("RenderCanvas: cannot draw into the texture");
   return drawing_;
 }
 
-void RenderTexture::drawNode(Node* node) {
+void RenderCanvas::drawNode(Node* node) {
   if (!drawing_ || !node) return;
   node->visitInPlace(currentRenderer());
 }
 
-void RenderTexture::end() {
+void RenderCanvas::end() {
   if (!drawing_) return;
   currentRenderer().endTarget();
   drawing_ = false;
 }
 
-bool RenderTexture::readPixels(Image& out) {
+bool RenderCanvas::readPixels(Image& out) {
   out = Image();
   if (!target_ || drawing_) return false;
   std::vector<uint8_t> rgba;
@@ -93,32 +93,32 @@ bool plainFileName(const std::string& name) {
 }
 }  // namespace
 
-bool RenderTexture::saveToFile(const std::string& fileName, SaveCallback done) {
+bool RenderCanvas::saveToFile(const std::string& fileName, SaveCallback done) {
   std::string path;
   bool ok = false;
   std::string ext = lowerExtension(fileName);
   if (!plainFileName(fileName)) {
-    log("RenderTexture: \"%s\" is not a plain file name; nothing saved", fileName.c_str());
+    log("RenderCanvas: \"%s\" is not a plain file name; nothing saved", fileName.c_str());
   } else if (ext != ".png" && ext != ".jpg" && ext != ".jpeg") {
-    log("RenderTexture: %s: pictures can only be saved as PNG or JPG", fileName.c_str());
+    log("RenderCanvas: %s: pictures can only be saved as PNG or JPG", fileName.c_str());
   } else {
     path = Files::shared().writableDir() + "/" + fileName;
     Image image;
     if (!readPixels(image)) {
-      log("RenderTexture: no pixels to save for %s", fileName.c_str());
+      log("RenderCanvas: no pixels to save for %s", fileName.c_str());
     } else {
       ok = writeImageFile(path, image);
-      if (!ok) log("RenderTexture: cannot write %s", path.c_str());
+      if (!ok) log("RenderCanvas: cannot write %s", path.c_str());
     }
   }
   if (done) {
-    RefPtr<RenderTexture> keep(this);
+    RefPtr<RenderCanvas> keep(this);
     MainThreadQueue::shared().post([keep, done, path, ok]() { done(keep.get(), path, ok); });
   }
   return ok;
 }
 
-void RenderTexture::draw(Renderer& renderer, const Affine& world, const DrawTint& tint) {
+void RenderCanvas::draw(Renderer& renderer, const Affine& world, const DrawTint& tint) {
   if (!target_ || drawing_ || owner_ != &renderer) return;
   QuadDraw quad;
   quad.texture = target_.get();

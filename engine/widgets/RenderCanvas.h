@@ -14,14 +14,14 @@
 
 namespace ke {
 
-class RenderTexture : public Node {
+class RenderCanvas : public Node {
  public:
   // Called on the main thread at the start of the frame after the save; `path` is the full path.
-  using SaveCallback = std::function<void(RenderTexture* texture, const std::string& path, bool ok)>;
+  using SaveCallback = std::function<void(RenderCanvas* texture, const std::string& path, bool ok)>;
 
   // Autoreleased. Sizes are whole pixels, clamped to 1..8192; null only when allocation fails. A
   // renderer that cannot make targets leaves it without a texture: begin() then fails.
-  static RenderTexture* create(int width, int height);
+  static RenderCanvas* create(int width, int height);
   bool init() override;  // anchor (0.5, 0.5)
 
   int pixelWidth() const { return width_; }

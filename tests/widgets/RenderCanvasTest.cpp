@@ -7,11 +7,11 @@
 #include "engine/base/Files.h"
 #include "engine/base/MainThreadQueue.h"
 #include "engine/scene/Sprite.h"
-#include "engine/widgets/RenderTexture.h"
+#include "engine/widgets/RenderCanvas.h"
 
 namespace {
 
-using ke::RenderTexture;
+using ke::RenderCanvas;
 using widgets_test::Rgba;
 using widgets_test::WidgetTest;
 
@@ -26,25 +26,25 @@ struct SaveResult {
   std::string path;
 };
 
-class RenderTextureTest : public WidgetTest {
+class RenderCanvasTest : public WidgetTest {
  protected:
   // A blue 64 x 64 texture with a red 16 x 16 square whose bottom-left corner is at (8, 8).
-  RenderTexture* paint() {
+  RenderCanvas* paint() {
     ke::Scene* scene = startScene();
     std::string red = solidPicture("red.png", 16, 16, {255, 0, 0, 255});
     auto* sprite = ke::Sprite::create(red);
     sprite->setAnchorPoint({0, 0});
     sprite->setPosition(8, 8);
     scene->addChild(sprite);
-    RenderTexture* rt = RenderTexture::create(64, 64);
+    RenderCanvas* rt = RenderCanvas::create(64, 64);
     EXPECT_TRUE(rt->begin({0, 0, 255, 255}, {0, 0}));
     rt->drawNode(sprite);
     rt->end();
     return rt;
   }
 
-  RenderTexture::SaveCallback recorder(SaveResult& r) {
-    return [&r](RenderTexture*, const std::string& path, bool ok) {
+  RenderCanvas::SaveCallback recorder(SaveResult& r) {
+    return [&r](RenderCanvas*, const std::string& path, bool ok) {
       ++r.calls;
       r.ok = ok;
       r.path = path;
@@ -52,9 +52,9 @@ class RenderTextureTest : public WidgetTest {
   }
 };
 
-TEST_F(RenderTextureTest, SavedPngHoldsTheDrawnColours) {
+TEST_F(RenderCanvasTest, SavedPngHoldsTheDrawnColours) {
   ASSERT_TRUE(useSoftwareRenderer(320, 240));
-  RenderTexture* rt = paint();
+  RenderCanvas* rt = paint();
   SaveResult result;
   EXPECT_TRUE(rt->saveToFile("captureScene1.png", recorder(result)));
   EXPECT_EQ(result.calls, 0);  // told at the start of the next frame
@@ -75,9 +75,9 @@ TEST_F(RenderTextureTest, SavedPngHoldsTheDrawnColours) {
   EXPECT_TRUE(widgets_test::near(pixelOf(img, 7, 56), 0, 0, 255, 2));
 }
 
-TEST_F(RenderTextureTest, JpegIsWrittenToo) {
+TEST_F(RenderCanvasTest, JpegIsWrittenToo) {
   ASSERT_TRUE(useSoftwareRenderer(320, 240));
-  RenderTexture* rt = paint();
+  RenderCanvas* rt = paint();
   SaveResult result;
   EXPECT_TRUE(rt->saveToFile("shot.JPG", recorder(result)));
   ke::MainThreadQueue::shared().drain();
@@ -88,9 +88,9 @@ TEST_F(RenderTextureTest, JpegIsWrittenToo) {
   EXPECT_TRUE(widgets_test::near(pixelOf(img, 40, 20), 0, 0, 255, 40));
 }
 
-TEST_F(RenderTextureTest, RefusesNamesThatAreNotPlainPictureFiles) {
+TEST_F(RenderCanvasTest, RefusesNamesThatAreNotPlainPictureFiles) {
   ASSERT_TRUE(useSoftwareRenderer(320, 240));
-  RenderTexture* rt = paint();
+  RenderCanvas* rt = paint();
   for (const char* name :
        {"captureScene1", "shot.bmp", "../shot.png", "sub/shot.png", "/tmp/shot.png", "", "..png"}) {
     SaveResult result;
@@ -102,9 +102,9 @@ TEST_F(RenderTextureTest, RefusesNamesThatAreNotPlainPictureFiles) {
   EXPECT_FALSE(std::filesystem::exists(dir_ / "shot.png"));
 }
 
-TEST_F(RenderTextureTest, WithoutPixelsTheSaveFailsAndSaysSo) {
+TEST_F(RenderCanvasTest, WithoutPixelsTheSaveFailsAndSaysSo) {
   useNullRenderer();
-  RenderTexture* rt = paint();
+  RenderCanvas* rt = paint();
   SaveResult result;
   EXPECT_FALSE(rt->saveToFile("shot.png", recorder(result)));
   ke::MainThreadQueue::shared().drain();
@@ -113,7 +113,7 @@ TEST_F(RenderTextureTest, WithoutPixelsTheSaveFailsAndSaysSo) {
   EXPECT_FALSE(std::filesystem::exists(ke::Files::shared().writableDir() + "/shot.png"));
 }
 
-TEST_F(RenderTextureTest, ScreenSizedTextureHoldsWhatTheScreenShows) {
+TEST_F(RenderCanvasTest, ScreenSizedTextureHoldsWhatTheScreenShows) {
   ASSERT_TRUE(useSoftwareRenderer(320, 480));
   ke::Scene* scene = startScene();
   std::string green = solidPicture("green.png", 40, 40, {0, 255, 0, 255});
@@ -121,8 +121,7 @@ TEST_F(RenderTextureTest, ScreenSizedTextureHoldsWhatTheScreenShows) {
   sprite->setPosition(100, 400);
   scene->addChild(sprite);
   ke::Size visible = runner().visibleSize();
-  RenderTexture* rt =
-      RenderTexture::create(static_cast<int>(visible.width), static_cast<int>(visible.height));
+  RenderCanvas* rt = RenderCanvas::create(static_cast<int>(visible.width), static_cast<int>(visible.height));
   ASSERT_TRUE(rt->begin({0, 0, 0, 0}));
   rt->drawNode(scene);
   rt->end();
