@@ -30,7 +30,9 @@ void drawCaptionPlate(Canvas& c, const std::string& text, Rgba base, bool withSc
     c.shape(roundRect(14, 14, 84, H - 28, 10), rgb(60, 60, 70), kInk, 2.f);
     c.fill(roundRect(22, 22, 68, H - 44, 6), rgb(120, 200, 255));
     c.fill(polygon({{46, 32}, {46, H - 32}, {70, H / 2}}), rgb(255, 255, 255));
-    drawText(c, text, 104, 6, W - 114, 24, rgb(255, 255, 255), kInk, 2);
+    // the dialog writes its own two lines to the right of the screen; only a tag goes here
+    c.fill(roundRect(W - 96, 8, 84, 20, 10), rgb(255, 255, 255, 60));
+    drawText(c, text, W - 92, 10, 76, 16, rgb(255, 255, 255), kInk, 1);
   } else {
     drawText(c, text, 14, 10, W - 28, H - 20, rgb(255, 255, 255), kInk, 3);
   }

@@ -9,7 +9,6 @@
 namespace artgen {
 
 namespace {
-constexpr float kPi = 3.14159265f;
 
 struct Palette {
   Rgba wall, wallDark, floor, floorEdge, door, accent;
@@ -261,21 +260,32 @@ void drawSavePoint(Canvas& c, int frame) {
 void drawChest(Canvas& c, int frame) {
   float W = c.width(), H = c.height();
   float t = frame / 6.f;
-  if (frame >= 3) {  // light escaping as the lid rises
-    c.fill(polygon({{14, 30}, {W - 14, 30}, {W + 10, -10}, {-10, -10}}), rgb(255, 240, 150, int(60 + 140 * t)));
+  // Seen from the front, the lid's face shrinks as it swings back and its dark inside rises
+  // above the box; the glow of the treasure grows in the gap.
+  float theta = t * 1.75f;  // up to about 100 degrees
+  float hinge = 32;
+  float face = 22.f * std::max(0.f, std::cos(theta));
+  float inside = 24.f * std::sin(std::min(theta, 1.5708f));
+  if (frame >= 2) {
+    c.fill(polygon({{14, hinge}, {W - 14, hinge}, {W - 2, 0}, {2, 0}}), rgb(255, 240, 150, int(40 + 170 * t)));
   }
   c.shape(roundRect(8, 30, W - 16, H - 34, 5), rgb(170, 100, 50), kInk, 2.5f);
   c.fill(rect(8, 44, W - 16, 6), rgb(230, 180, 60));
   c.shape(roundRect(W / 2 - 7, 38, 14, 16, 3), rgb(250, 210, 70), kInk, 1.5f);
-  // the lid swings open around its back hinge
-  float a = -t * 1.9f;
-  Vec hinge{W - 10, 32};
-  auto rp = [&](Vec p) { return rotate(p, hinge, -a); };
-  c.shape(polygon({rp({8, 32}), rp({8, 18}), rp({16, 10}), rp({W - 16, 10}), rp({W - 8, 18}), rp({W - 8, 32})}),
-          rgb(190, 115, 60), kInk, 2.5f);
-  if (frame >= 5) {
-    sparkle(c, W / 2, 14, 10 + frame * 1.5f, rgb(255, 255, 220));
-    star(c, W / 2 - 20, 22, 6, rgb(255, 220, 60));
+  if (frame > 0) {
+    c.shape(rect(11, hinge - 2, W - 22, 6), rgb(60, 35, 20), kInk, 1.5f);  // the open mouth of the box
+    c.fill(rect(14, hinge - 1, W - 28, 3), rgb(255, 220, 90, int(255 * t)));
+    c.shape(polygon({{10, hinge - 2}, {W - 10, hinge - 2}, {W - 14, hinge - 2 - inside}, {14, hinge - 2 - inside}}),
+            rgb(110, 60, 30), kInk, 2.f);
+  }
+  if (face > 0.5f) {
+    c.shape(polygon({{8, hinge}, {W - 8, hinge}, {W - 10, hinge - face}, {10, hinge - face}}), rgb(190, 115, 60), kInk, 2.5f);
+    c.fill(rect(W / 2 - 5, hinge - face * 0.6f, 10, face * 0.4f), rgb(230, 180, 60));
+  }
+  if (frame >= 4) {
+    sparkle(c, W / 2, 12, 6 + frame * 2.f, rgb(255, 255, 220));
+    star(c, W / 2 - 22, 18, 5 + frame * 0.5f, rgb(255, 220, 60));
+    star(c, W / 2 + 22, 14, 4 + frame * 0.5f, rgb(255, 220, 60));
   }
 }
 
