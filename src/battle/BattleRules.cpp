@@ -1,6 +1,7 @@
 #include "battle/BattleRules.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "core/DataTables.h"
 #include "core/AppDelegate.h"
@@ -141,6 +142,12 @@ int BattleRules::topFloorChance(const Game& game) {
 bool BattleRules::isChestFloor(int towerIndex, int floorNo) {
   if (towerIndex == 0) return floorNo == 25 || floorNo == 45;
   return floorNo > 0 && floorNo % 30 == 0;
+}
+
+bool BattleRules::placesChest(const Game& game, int floorNo) {
+  if (!isChestFloor(game.currTower, floorNo)) return false;
+  if (game.currTower == game.topTower) return true;
+  return game.currTower < game.topTower && lrand48() % 100 <= 9;
 }
 
 void BattleRules::creditCoins(Game& game, const TrillionNumber& coins) {

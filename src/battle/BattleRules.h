@@ -42,6 +42,9 @@ struct BattleRules {
   static int topFloorChance(const Game& game);
   // Floors that receive a chest when they are reached.
   static bool isChestFloor(int towerIndex, int floorNo);
+  // Whether a newly reached floor gets a chest: always on the first climb of a tower, one time
+  // in ten when a beaten tower is played again (draws lrand48 only then).
+  static bool placesChest(const Game& game, int floorNo);
 
   // Adds a kill's coins to the four coin totals.
   static void creditCoins(Game& game, const TrillionNumber& coins);

@@ -227,12 +227,8 @@ void Tower::advanceTopFloor() {
     game->allRdTopTowerFloor = game->currTopFloor;
     DataManager::saveData(ALL_RD_TOP_TOWER_FLOOR_KEY, game->allRdTopTowerFloor);
   }
-  if (!BattleRules::isChestFloor(game->currTower, n + 1) || floors[n]->hasTreasure) return;
-  if (game->currTower == game->topTower) {
-    floors[n]->addTreasure();
-  } else if (game->currTower < game->topTower && lrand48() % 100 <= 9) {
-    floors[n]->addTreasure();
-  }
+  // A floor that already holds a chest (restored from the save) does not get a second one.
+  if (!floors[n]->hasTreasure && BattleRules::placesChest(*game, n + 1)) floors[n]->addTreasure();
 }
 
 void Tower::cullAndRemove(std::vector<ke::RefPtr<Army>>& units) {

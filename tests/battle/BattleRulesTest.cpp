@@ -223,6 +223,22 @@ TEST_F(BattleTest, ChestFloorsAndRoofLine) {
   for (const Case& c : cases) EXPECT_EQ(BattleRules::isChestFloor(c.tower, c.floor), c.chest) << c.tower << "/" << c.floor;
 }
 
+TEST_F(BattleTest, ChestOnFirstClimbAlwaysOnReplayOneTimeInTen) {
+  Game& g = game();
+  g.currTower = 2;
+  g.topTower = 2;
+  EXPECT_TRUE(BattleRules::placesChest(g, 30));
+  EXPECT_FALSE(BattleRules::placesChest(g, 31));
+  g.topTower = 3;  // tower 2 played again
+  int placed = 0;
+  for (int i = 0; i < 4000; ++i) placed += BattleRules::placesChest(g, 30) ? 1 : 0;
+  EXPECT_GT(placed, 365);  // 10 %: 400 expected (9 % would give 360)
+  EXPECT_LT(placed, 440);
+  g.currTower = 3;
+  g.topTower = 2;  // a tower beyond the unlocked one (a damaged save): never
+  for (int i = 0; i < 100; ++i) EXPECT_FALSE(BattleRules::placesChest(g, 30));
+}
+
 TEST_F(BattleTest, FloorShowsDiagonalDigitsAndHasNoMonsterBelowTheBirthFloor) {
   Floor* seven = Floor::create(7);
   std::vector<ke::AtlasLabel*> digits;
