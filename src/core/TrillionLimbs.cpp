@@ -60,6 +60,17 @@ void plainSub(int32_t* r, const int32_t* a, const int32_t* b) {
   }
 }
 
+void plainMulTerms(const int32_t* a, int top, float x, int64_t* term) {
+  for (int i = 0; i <= top; ++i) {
+    int64_t t = static_cast<int64_t>(static_cast<float>(a[i]) * x);
+    if (i != N - 1) {
+      const int32_t next = a[i + 1] * B;
+      t += static_cast<int64_t>(static_cast<float>(next) * x) % B;
+    }
+    term[i] = t;
+  }
+}
+
 #ifdef KESTRUNE_TRILLION_AVX2
 
 // Limbs 0..55 are seven vectors of eight; limb 56 is handled on its own. Each kernel first builds
@@ -108,6 +119,11 @@ KESTRUNE_AVX2 inline void zeroFrom(int32_t* r, int from) {
 
 KESTRUNE_AVX2 int avxHighest(const int32_t* l) {
   const __m256i zero = _mm256_setzero_si256();
+  if (highLimbsZero(l, l)) {
+    const uint64_t nz = (~laneMask(_mm256_cmpeq_epi32(load(l), zero)) & 0xff) |
+                        (~laneMask(_mm256_cmpeq_epi32(load(l + 8), zero)) & 0xff) << 8;
+    return nz ? 63 - __builtin_clzll(nz) : -1;
+  }
   uint64_t nz = static_cast<uint64_t>(l[56] != 0) << 56;
   _Pragma("GCC unroll 7") for (int k = 0; k < 7; ++k) nz |=
       (~laneMask(_mm256_cmpeq_epi32(load(l + 8 * k), zero)) & 0xff) << (8 * k);
@@ -219,6 +235,48 @@ KESTRUNE_AVX2 void avxSub(int32_t* r, const int32_t* a, const int32_t* b) {
   r[56] = t56;
 }
 
+// Eight limbs per step. The products are the same single-precision products as in the plain loop;
+// the remainder of the spilled part is taken in double precision, exactly: the truncated product
+// is an integer below 2^53 and its quotient by 10000 is far enough from the next integer to round
+// the right way while it stays below 4.5e15 (the remainder is corrected after a multiplication by
+// the reciprocal, and the products q * 10000 are exact). Hence only for factors up to 2e5 (the game's largest
+// is a few hundred) and numbers below limb 48; anything else takes the plain loop.
+KESTRUNE_AVX2 void avxMulTerms(const int32_t* a, int top, float x, int64_t* term) {
+  if (!(x <= 2e5f) || top >= 48) {
+    plainMulTerms(a, top, x, term);
+    return;
+  }
+  const __m256 vx = _mm256_set1_ps(x);
+  const __m256i vb = _mm256_set1_epi32(B);
+  const __m256d db = _mm256_set1_pd(B);
+  const __m256d inv = _mm256_set1_pd(1.0 / B);
+  const __m256d zero = _mm256_setzero_pd();
+  for (int k = 0; 8 * k <= top; ++k) {
+    const int32_t* p = a + 8 * k;
+    // Own product: below 9999 * 2e5, so it fits an int32.
+    const __m256i own = _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_cvtepi32_ps(load(p)), vx));
+    const __m256 spill = _mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_mullo_epi32(load(p + 1), vb)), vx);
+    __m256i rem[2];
+    for (int h = 0; h < 2; ++h) {
+      const __m128 half = h == 0 ? _mm256_castps256_ps128(spill) : _mm256_extractf128_ps(spill, 1);
+      const __m256d t = _mm256_round_pd(_mm256_cvtps_pd(half), _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC);
+      // A quotient from the reciprocal may be one off either way; the remainder says which.
+      const __m256d q = _mm256_floor_pd(_mm256_mul_pd(t, inv));
+      __m256d m = _mm256_sub_pd(t, _mm256_mul_pd(q, db));
+      m = _mm256_add_pd(m, _mm256_and_pd(_mm256_cmp_pd(m, zero, _CMP_LT_OQ), db));
+      m = _mm256_sub_pd(m, _mm256_and_pd(_mm256_cmp_pd(m, db, _CMP_GE_OQ), db));
+      rem[h] = _mm256_castsi128_si256(_mm256_cvttpd_epi32(m));
+    }
+    const __m256i r =
+        _mm256_add_epi32(own, _mm256_inserti128_si256(rem[0], _mm256_castsi256_si128(rem[1]), 1));
+    // Widen to 64 bits for the carry chain.
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(term + 8 * k),
+                        _mm256_cvtepi32_epi64(_mm256_castsi256_si128(r)));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(term + 8 * k + 4),
+                        _mm256_cvtepi32_epi64(_mm256_extracti128_si256(r, 1)));
+  }
+}
+
 bool detectAvx2() {
   __builtin_cpu_init();
   return __builtin_cpu_supports("avx2");
@@ -226,7 +284,7 @@ bool detectAvx2() {
 
 #endif
 
-const Kernels kPlain = {plainAdd, plainSub, plainCompare, plainHighest};
+const Kernels kPlain = {plainAdd, plainSub, plainCompare, plainHighest, plainMulTerms};
 
 }  // namespace
 
@@ -236,7 +294,7 @@ const Kernels* gKernels = &kPlain;
 
 #ifdef KESTRUNE_TRILLION_AVX2
 namespace {
-const Kernels kVector = {avxAdd, avxSub, avxCompare, avxHighest};
+const Kernels kVector = {avxAdd, avxSub, avxCompare, avxHighest, avxMulTerms};
 // Chosen before main; code running earlier still gets correct (plain) results.
 const bool kChosen = [] {
   if (detectAvx2()) gKernels = &kVector;

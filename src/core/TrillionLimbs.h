@@ -15,6 +15,10 @@ struct Kernels {
   int (*compare)(const int32_t* a, const int32_t* b);
   // Highest limb that is not 0, or -1.
   int (*highestNonZero)(const int32_t* a);
+  // The first half of multiplying by a float x > 0: for limbs 0..top, term[i] = trunc(a[i] * x)
+  // plus trunc(float(a[i+1] * 10000) * x) mod 10000 (no second part for limb 56), all products
+  // in single precision.
+  void (*mulTerms)(const int32_t* a, int top, float x, int64_t* term);
 };
 
 // The kernels in use: the plain ones until the module's start-up has looked at the processor.

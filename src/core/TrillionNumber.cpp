@@ -98,17 +98,37 @@ void mulInto(int32_t* r, const int32_t* a, float x) {
   const int top = highestNonZero(a);
   // First every limb's own product plus the part of the next limb's product that falls below
   // its unit (these do not depend on each other), then the carries from the bottom up.
-  int64_t term[N];
-  for (int i = 0; i <= top; ++i) {
-    int64_t t = static_cast<int64_t>(static_cast<float>(a[i]) * x);
-    if (i != N - 1) {
-      const int32_t next = a[i + 1] * B;
-      t += static_cast<int64_t>(static_cast<float>(next) * x) % B;
+  // term has room for whole vectors of eight past the top.
+  alignas(32) int64_t term[N + 8];
+  if (B == 10000) {
+    trillion_limbs::kernels().mulTerms(a, top, x, term);
+  } else {
+    for (int i = 0; i <= top; ++i) {
+      int64_t t = static_cast<int64_t>(static_cast<float>(a[i]) * x);
+      if (i != N - 1) {
+        const int32_t next = a[i + 1] * B;
+        t += static_cast<int64_t>(static_cast<float>(next) * x) % B;
+      }
+      term[i] = t;
     }
-    term[i] = t;
   }
+  int64_t signs = 0;
+  for (int i = 0; i <= top; ++i) signs |= term[i];
+  term[top + 1] = 0;
   int64_t carry = 0;
   int i = 0;
+  if (signs >= 0 && x <= 1e8f) {
+    // Two limbs per step: with every term non-negative, (carry + t[i] + B * t[i+1]) divided by
+    // B * B is the carry after both limbs, and its remainder holds both digits. Halves the chain
+    // of dependent divisions; the terms are far below 2^63 / B for factors up to 1e8.
+    for (; i + 1 <= top; i += 2) {
+      const int64_t v = carry + term[i] + static_cast<int64_t>(B) * term[i + 1];
+      carry = v / (static_cast<int64_t>(B) * B);
+      const int64_t w = v / B;
+      r[i] = static_cast<int32_t>(v - w * B);
+      r[i + 1] = static_cast<int32_t>(w - carry * B);
+    }
+  }
   for (; i <= top; ++i) {
     carry += term[i];
     const int64_t q = carry / B;  // the same as (carry - carry % B) / B

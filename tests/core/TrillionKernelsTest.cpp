@@ -1,0 +1,93 @@
+// The vector kernels (used where the processor has AVX2) against the plain loops, on numbers of
+// every size and on the carry patterns that cross the vector boundaries.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+#include <vector>
+
+#include "core/TrillionLimbs.h"
+
+namespace {
+
+using Limbs = std::vector<int32_t>;
+constexpr int N = 57;
+
+Limbs randomLimbs(std::mt19937& rng, int top) {
+  Limbs l(N, 0);
+  for (int i = 0; i <= top; ++i) l[i] = static_cast<int32_t>(rng() % 10000);
+  if (top >= 0 && l[top] == 0) l[top] = 1;
+  return l;
+}
+
+// Numbers made of 9999 limbs with a few holes: long carry and borrow chains.
+Limbs nines(int from, int to, std::vector<int> holes = {}) {
+  Limbs l(N, 0);
+  for (int i = from; i <= to; ++i) l[i] = 9999;
+  for (int h : holes) l[h] = 0;
+  return l;
+}
+
+const trillion_limbs::Kernels& fast() { return trillion_limbs::kernels(); }
+const trillion_limbs::Kernels& plain() { return trillion_limbs::plainKernels(); }
+
+void expectSame(const Limbs& a, const Limbs& b) {
+  Limbs r1(N, -1), r2(N, -2);
+  fast().add(r1.data(), a.data(), b.data());
+  plain().add(r2.data(), a.data(), b.data());
+  ASSERT_EQ(r1, r2) << "add";
+  fast().sub(r1.data(), a.data(), b.data());
+  plain().sub(r2.data(), a.data(), b.data());
+  ASSERT_EQ(r1, r2) << "sub";
+  ASSERT_EQ(fast().compare(a.data(), b.data()), plain().compare(a.data(), b.data()));
+  ASSERT_EQ(fast().highestNonZero(a.data()), plain().highestNonZero(a.data()));
+  // In place, as += and -= use them.
+  Limbs in = a;
+  fast().add(in.data(), in.data(), b.data());
+  plain().add(r2.data(), a.data(), b.data());
+  ASSERT_EQ(in, r2) << "add in place";
+}
+
+}  // namespace
+
+TEST(TrillionKernels, AddSubCompareMatchThePlainLoops) {
+  if (!trillion_limbs::usingVectorKernels()) GTEST_SKIP() << "no vector kernels on this processor";
+  std::mt19937 rng(11);
+  for (int round = 0; round < 4000; ++round) {
+    const int ta = static_cast<int>(rng() % 58) - 1, tb = static_cast<int>(rng() % 58) - 1;
+    SCOPED_TRACE(testing::Message() << "tops " << ta << ", " << tb);
+    expectSame(randomLimbs(rng, ta), randomLimbs(rng, tb));
+  }
+  const Limbs one = [] {
+    Limbs l(N, 0);
+    l[0] = 1;
+    return l;
+  }();
+  const Limbs zero(N, 0);
+  const std::vector<Limbs> edges = {zero,          one,           nines(0, 15), nines(0, 16),
+                                    nines(0, 7),   nines(0, 56),  nines(0, 55), nines(3, 40, {8, 16, 24}),
+                                    nines(16, 56), nines(56, 56), nines(15, 15)};
+  for (const Limbs& a : edges)
+    for (const Limbs& b : edges) expectSame(a, b);
+}
+
+TEST(TrillionKernels, MultiplyTermsMatchThePlainLoops) {
+  if (!trillion_limbs::usingVectorKernels()) GTEST_SKIP() << "no vector kernels on this processor";
+  std::mt19937 rng(5);
+  const float factors[] = {1.03f,  1.08f,   3.7f,      2.4f,      0.5f,        0.1f,  1.0f,
+                           360.0f, 1.0e-3f, 199999.0f, 200000.0f, 7.0f / 1001, 1.16f, 0.952381f};
+  for (int round = 0; round < 3000; ++round) {
+    const int top = static_cast<int>(rng() % 57);
+    Limbs a = randomLimbs(rng, top);
+    if (round % 7 == 0)
+      for (int i = 0; i <= top; ++i) a[i] = 9999;
+    const float x = round % 3 == 0 ? factors[rng() % std::size(factors)]
+                                   : std::uniform_real_distribution<float>(0.0001f, 400.0f)(rng);
+    std::vector<int64_t> t1(N + 8, -1), t2(N + 8, -2);
+    fast().mulTerms(a.data(), top, x, t1.data());
+    plain().mulTerms(a.data(), top, x, t2.data());
+    t1.resize(static_cast<size_t>(top) + 1);
+    t2.resize(static_cast<size_t>(top) + 1);
+    ASSERT_EQ(t1, t2) << "top " << top << " x " << x;
+  }
+}
