@@ -3,6 +3,7 @@
 // layouts rely on have those sizes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -242,12 +243,14 @@ TEST(ResourceSizes, MonstersLeaveAReachWindowWiderThanAFastStep) {
   const int offsets[35] = {90, 55, 45, 105, 70, 70, 60, 80, 80, 65, 65, 85, 70, 75, 95, 90, 85, 65,
                            80, 75, 85, 60, 80, 75, 40, 75, 70, 70, 65, 60, 40, 65, 60, 60, 80};
   const double step = 1.55 * 350 * 3 / 60.0;
+  int widestBody = 0;  // picture width less the body offset: the body and what it holds
   for (int folder = 0; folder < 3; ++folder) {
     for (int k = 0; k < 35; ++k) {
       char base[64];
       std::snprintf(base, sizeof base, "Game/monster/tower%02d/monster_%02d", folder, k);
       auto still = sizeOf(std::string(base) + ".png");
       EXPECT_GE(still.w * 0.75 - offsets[k], step) << base;
+      widestBody = std::max(widestBody, still.w - offsets[k]);
       EXPECT_LE(still.h, 140) << base << ": the gauge sits 140 above the foot";
       for (const char* f : {"_00.png", "_01.png"}) {
         auto frame = sizeOf(std::string(base) + f);
@@ -262,7 +265,7 @@ TEST(ResourceSizes, MonstersLeaveAReachWindowWiderThanAFastStep) {
     std::snprintf(path, sizeof path, "Game/monster/boss_%02d.png", t);
     auto s = sizeOf(path);
     EXPECT_GE(s.w * 0.75 - bossOffsets[t], step) << path;
-    EXPECT_GT(s.w, sizeOf("Game/monster/tower00/monster_00.png").w) << path << ": bosses are larger";
+    EXPECT_GT(s.w - bossOffsets[t], widestBody) << path << ": bosses are larger than any monster";
     EXPECT_LE(s.h, 187 - 30) << path << ": must fit in the last room above its foot";
   }
   auto coin = sizeOf("Game/monster/monster_coin.png");

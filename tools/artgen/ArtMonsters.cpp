@@ -70,7 +70,10 @@ void mouth(Canvas& c, float x, float y, float s, bool open) {
 
 }  // namespace
 
-int monsterWidth(int kind) { return kMonsterOffset[kind] + bodyWidth(kind); }
+// Wings, arms and caps reach past the body on its back side; this margin keeps them inside.
+constexpr int kBackMargin = 20;
+
+int monsterWidth(int kind) { return kMonsterOffset[kind] + bodyWidth(kind) + kBackMargin; }
 
 void drawMonster(Canvas& c, int folder, int kind, int frame) {
   const float H = c.height();
