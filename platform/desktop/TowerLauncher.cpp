@@ -26,7 +26,7 @@ bool launchTower(const desktop::Options& o) {
   setup.tower = o.getInt("tower", 0);
   setup.topFloor = o.getInt("floor", 0);
   setup.heroLevel = o.getInt("hero-level", 0);
-  setup.companionLevel = o.getInt("companions", 0);
+  setup.companionLevel = o.getInt("companions", 1);  // companions on the field unless told 0
   setup.autoPlay = o.has("bot");
   ke::Scene* scene = TowerPlayScene::sceneFor(setup);
   if (!scene) return false;
@@ -35,7 +35,7 @@ bool launchTower(const desktop::Options& o) {
 }
 
 const bool registered = desktop::registerLauncher(
-    {"tower", "--tower N       play tower N on its own (--floor F, --hero-level L, --companions L, --bot)",
+    {"tower", "--tower N       play tower N on its own (--floor F, --hero-level L, --companions L=1, --bot)",
      launchTower});
 
 }  // namespace

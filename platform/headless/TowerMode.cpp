@@ -34,7 +34,7 @@ int runTower(const headless::Options& o) {
   setup.tower = o.getInt("tower", 0);
   setup.topFloor = o.getInt("floor", 0);
   setup.heroLevel = o.getInt("hero-level", 0);
-  setup.companionLevel = o.getInt("companions", 0);
+  setup.companionLevel = o.getInt("companions", 1);  // companions on the field unless told 0
   setup.autoPlay = o.has("bot");
   ke::Scene* scene = TowerPlayScene::sceneFor(setup);
   if (!scene) return 1;
@@ -57,7 +57,7 @@ int runTower(const headless::Options& o) {
 
 const bool registered = headless::registerHeadlessMode(
     {"tower",
-     "--tower N [--floor F] [--hero-level L] [--companions L] [--bot] [--seed S] [--frames N] [--shots A,B]:\n"
+     "--tower N [--floor F] [--hero-level L] [--companions L (default 1, 0 keeps the save)] [--bot] [--seed S] [--frames N] [--shots A,B]:\n"
      "      tower N on its own play screen; --bot taps the highest floor; shots to DIR/towerN_FFFFF.png",
      runTower});
 
