@@ -332,4 +332,19 @@ TEST_F(BattleTest, TallScreensGetFlagsAndALongerScroll) {
   }
 }
 
+TEST_F(BattleTest, ThePlayScreenBotClimbsAndEarns) {
+  game().soldierLv[0] = 1;
+  derive();
+  play(0);
+  screen->autoPlay = true;
+  step(60 * 20);
+  EXPECT_GE(game().currTopFloor, 3);
+  EXPECT_GT(game().currCoin, TrillionNumber(0));
+  EXPECT_EQ(DataManager::loadData(CURR_TOP_FLOOR_KEY, 1), game().currTopFloor);
+  // The view followed the climb: the highest floor is on screen.
+  EXPECT_TRUE(floor(game().currTopFloor)->isVisible());
+  // The play screen saved the coins on its 5-second timer.
+  EXPECT_NE(DataManager::loadData(CURR_COIN_KEY, "0"), "0");
+}
+
 }  // namespace
