@@ -55,11 +55,12 @@ struct PngSize {
 // Width and height from the IHDR chunk, or nothing when the bytes are not a PNG.
 std::optional<PngSize> pngSize(const std::string& b) {
   static const unsigned char sig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-  if (b.size() < 33 || b.compare(0, 8, std::string(reinterpret_cast<const char*>(sig), 8)) != 0) return std::nullopt;
+  if (b.size() < 33 || b.compare(0, 8, std::string(reinterpret_cast<const char*>(sig), 8)) != 0)
+    return std::nullopt;
   if (b.compare(12, 4, "IHDR") != 0) return std::nullopt;
   auto be32 = [&](size_t at) {
-    return int(uint32_t(uint8_t(b[at])) << 24 | uint32_t(uint8_t(b[at + 1])) << 16 | uint32_t(uint8_t(b[at + 2])) << 8 |
-               uint32_t(uint8_t(b[at + 3])));
+    return int(uint32_t(uint8_t(b[at])) << 24 | uint32_t(uint8_t(b[at + 1])) << 16 |
+               uint32_t(uint8_t(b[at + 2])) << 8 | uint32_t(uint8_t(b[at + 3])));
   };
   return PngSize{be32(16), be32(20)};
 }
@@ -79,7 +80,8 @@ double mp3Seconds(const std::string& b) {
   static const int kRate[3][3] = {{44100, 48000, 32000}, {22050, 24000, 16000}, {11025, 12000, 8000}};
   size_t at = 0;
   if (b.compare(0, 3, "ID3") == 0 && b.size() > 10)
-    at = 10 + ((size_t(b[6] & 0x7f) << 21) | (size_t(b[7] & 0x7f) << 14) | (size_t(b[8] & 0x7f) << 7) | size_t(b[9] & 0x7f));
+    at = 10 + ((size_t(b[6] & 0x7f) << 21) | (size_t(b[7] & 0x7f) << 14) | (size_t(b[8] & 0x7f) << 7) |
+               size_t(b[9] & 0x7f));
   double seconds = 0;
   int frames = 0;
   while (at + 4 <= b.size()) {
@@ -165,7 +167,7 @@ TEST(ResourceFiles, NoTwoResourcesAreTheSameFile) {
 }
 
 TEST(ResourceFiles, MusicLoopsRunTwentyToFortySecondsAndEffectsAreShort) {
-  const std::set<std::string> music = {"sounds/378-14.mp3", "sounds/SC-6240.mp3", "sounds/SC-7450.mp3",
+  const std::set<std::string> music = {"sounds/378-14.mp3",  "sounds/SC-6240.mp3", "sounds/SC-7450.mp3",
                                        "sounds/S082-76.mp3", "sounds/SC-7698.mp3", "sounds/374-08.mp3"};
   for (const auto& path : listedPaths()) {
     if (!endsWith(path, ".mp3")) continue;
@@ -241,7 +243,7 @@ TEST(ResourceSizes, MonstersLeaveAReachWindowWiderThanAFastStep) {
   // A unit is stopped when its front lies within [m - 3/4 w, m - offset]; the fastest unit
   // (speed 1.55, three times as fast below the birth floor) moves 27 points in a frame.
   const int offsets[35] = {90, 55, 45, 105, 70, 70, 60, 80, 80, 65, 65, 85, 70, 75, 95, 90, 85, 65,
-                           80, 75, 85, 60, 80, 75, 40, 75, 70, 70, 65, 60, 40, 65, 60, 60, 80};
+                           80, 75, 85, 60,  80, 75, 40, 75, 70, 70, 65, 60, 40, 65, 60, 60, 80};
   const double step = 1.55 * 350 * 3 / 60.0;
   int widestBody = 0;  // picture width less the body offset: the body and what it holds
   for (int folder = 0; folder < 3; ++folder) {
@@ -308,8 +310,8 @@ TEST(ResourceSizes, AnimationFramesShareOneSize) {
   const int effectFrames[9] = {7, 8, 6, 12, 8, 11, 6, 14, 10};
   for (int n = 1; n <= 9; ++n) {
     char path[96];
-    for (const char* f : {"Game/char/%02d_dead.png", "Game/char/%02d_attack_01.png", "Game/char/%02d_left_02.png",
-                          "Game/char/%02d_birth_06.png"}) {
+    for (const char* f : {"Game/char/%02d_dead.png", "Game/char/%02d_attack_01.png",
+                          "Game/char/%02d_left_02.png", "Game/char/%02d_birth_06.png"}) {
       std::snprintf(path, sizeof path, f, n);
       EXPECT_EQ(sizeOf(path).w, body.w) << path;
       EXPECT_EQ(sizeOf(path).h, body.h) << path;
@@ -325,11 +327,12 @@ TEST(ResourceSizes, DigitStripsAndUnitWordsMatchTheirGlyphCells) {
     int gw, gh;
     const char* unitFormat;  // unit pictures that sit on the same line, or null
   };
-  const Strip strips[] = {{"UI/number/number_tower_head.png", 22, 28, nullptr},
-                          {"UI/number/number_tower_head_small.png", 16, 20, nullptr},
-                          {"UI/number/number_coin_head.png", 24, 32, "UI/number/JP/number_coin_head_digit_%02d.png"},
-                          {"UI/number/number_coin_shop.png", 16, 20, "UI/number/JP/number_shop_digit_%02d.png"},
-                          {"UI/number/number_summon_gray.png", 14, 18, nullptr}};
+  const Strip strips[] = {
+      {"UI/number/number_tower_head.png", 22, 28, nullptr},
+      {"UI/number/number_tower_head_small.png", 16, 20, nullptr},
+      {"UI/number/number_coin_head.png", 24, 32, "UI/number/JP/number_coin_head_digit_%02d.png"},
+      {"UI/number/number_coin_shop.png", 16, 20, "UI/number/JP/number_shop_digit_%02d.png"},
+      {"UI/number/number_summon_gray.png", 14, 18, nullptr}};
   for (const auto& s : strips) {
     auto size = sizeOf(s.path);
     EXPECT_EQ(size.w, s.gw * 15) << s.path << ": \",-./0123456789:\"";

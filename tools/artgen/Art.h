@@ -16,8 +16,8 @@ void star(Canvas& c, float cx, float cy, float r, Rgba col, int points = 5, floa
 void sparkle(Canvas& c, float cx, float cy, float r, Rgba col);
 void coin(Canvas& c, float cx, float cy, float r, float squeeze = 1.f);
 void lockIcon(Canvas& c, float cx, float cy, float s);
-void panel(Canvas& c, float x, float y, float w, float h, Rgba fillTop, Rgba fillBottom,
-           Rgba border, float radius = 14.f);
+void panel(Canvas& c, float x, float y, float w, float h, Rgba fillTop, Rgba fillBottom, Rgba border,
+           float radius = 14.f);
 // A rounded button with a caption; On is the pressed look, Lock the greyed, padlocked one.
 void button(Canvas& c, const std::string& caption, Rgba base, Look look, float radius = 14.f);
 void iconTile(Canvas& c, Rgba base, bool locked);

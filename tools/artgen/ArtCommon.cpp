@@ -33,22 +33,20 @@ void coin(Canvas& c, float cx, float cy, float r, float squeeze) {
   float rx = r * squeeze;
   c.shape(ellipse(cx, cy, rx, r), rgb(250, 196, 40), kInk, std::max(1.5f, r * 0.1f));
   c.fill(ellipse(cx, cy, rx * 0.72f, r * 0.72f), rgb(255, 222, 90));
-  if (squeeze > 0.4f)
-    drawText(c, "G", cx - rx * 0.6f, cy - r * 0.6f, rx * 1.2f, r * 1.2f, rgb(200, 130, 20));
+  if (squeeze > 0.4f) drawText(c, "G", cx - rx * 0.6f, cy - r * 0.6f, rx * 1.2f, r * 1.2f, rgb(200, 130, 20));
   c.fill(ellipse(cx - rx * 0.35f, cy - r * 0.4f, rx * 0.18f, r * 0.12f), rgb(255, 250, 210));
 }
 
 void lockIcon(Canvas& c, float cx, float cy, float s) {
   c.stroke(roundRect(cx - s * 0.3f, cy - s * 0.55f, s * 0.6f, s * 0.7f, s * 0.3f), kInk, s * 0.22f);
-  c.stroke(roundRect(cx - s * 0.3f, cy - s * 0.55f, s * 0.6f, s * 0.7f, s * 0.3f),
-           rgb(200, 200, 210), s * 0.12f);
-  c.shape(roundRect(cx - s * 0.45f, cy - s * 0.1f, s * 0.9f, s * 0.65f, s * 0.1f),
-          rgb(240, 190, 60), kInk, 2.f);
+  c.stroke(roundRect(cx - s * 0.3f, cy - s * 0.55f, s * 0.6f, s * 0.7f, s * 0.3f), rgb(200, 200, 210),
+           s * 0.12f);
+  c.shape(roundRect(cx - s * 0.45f, cy - s * 0.1f, s * 0.9f, s * 0.65f, s * 0.1f), rgb(240, 190, 60), kInk,
+          2.f);
   c.fill(circle(cx, cy + s * 0.18f, s * 0.09f), kInk);
 }
 
-void panel(Canvas& c, float x, float y, float w, float h, Rgba top, Rgba bottom, Rgba border,
-           float radius) {
+void panel(Canvas& c, float x, float y, float w, float h, Rgba top, Rgba bottom, Rgba border, float radius) {
   c.fill(roundRect(x, y, w, h, radius), kInk);
   c.fill(roundRect(x + 3, y + 3, w - 6, h - 6, radius - 2), border);
   c.fill(roundRect(x + 7, y + 7, w - 14, h - 14, radius - 5),

@@ -11,7 +11,7 @@
 namespace artgen {
 
 const int kMonsterOffset[35] = {90, 55, 45, 105, 70, 70, 60, 80, 80, 65, 65, 85, 70, 75, 95, 90, 85, 65,
-                                80, 75, 85, 60, 80, 75, 40, 75, 70, 70, 65, 60, 40, 65, 60, 60, 80};
+                                80, 75, 85, 60,  80, 75, 40, 75, 70, 70, 65, 60, 40, 65, 60, 60, 80};
 const int kBossOffset[5] = {90, 40, 40, 35, 10};
 
 namespace {
@@ -31,25 +31,33 @@ void eyes(Canvas& c, int style, float x, float y, float s, bool blink) {
     case 1:
       for (float dx : {-s * 0.5f, s * 0.5f}) {
         c.shape(circle(x + dx, y, s * 0.3f), rgb(255, 255, 255), kInk, 1.5f);
-        if (!blink) c.fill(circle(x + dx + s * 0.1f, y, s * 0.14f), kInk);
-        else c.fill(capsule({x + dx - s * 0.26f, y}, {x + dx + s * 0.26f, y}, s * 0.06f), kInk);
+        if (!blink)
+          c.fill(circle(x + dx + s * 0.1f, y, s * 0.14f), kInk);
+        else
+          c.fill(capsule({x + dx - s * 0.26f, y}, {x + dx + s * 0.26f, y}, s * 0.06f), kInk);
       }
       break;
     case 2:  // angry slanted
       for (float sgn : {-1.f, 1.f}) {
         float ex = x + sgn * s * 0.45f;
-        c.fill(polygon({{ex - s * 0.25f, y - s * 0.1f * sgn}, {ex + s * 0.25f, y + s * 0.1f * sgn},
-                        {ex + s * 0.2f, y + s * 0.28f}, {ex - s * 0.2f, y + s * 0.28f}}),
+        c.fill(polygon({{ex - s * 0.25f, y - s * 0.1f * sgn},
+                        {ex + s * 0.25f, y + s * 0.1f * sgn},
+                        {ex + s * 0.2f, y + s * 0.28f},
+                        {ex - s * 0.2f, y + s * 0.28f}}),
                blink ? kInk : rgb(255, 240, 80));
-        c.stroke(polygon({{ex - s * 0.25f, y - s * 0.1f * sgn}, {ex + s * 0.25f, y + s * 0.1f * sgn},
-                          {ex + s * 0.2f, y + s * 0.28f}, {ex - s * 0.2f, y + s * 0.28f}}),
+        c.stroke(polygon({{ex - s * 0.25f, y - s * 0.1f * sgn},
+                          {ex + s * 0.25f, y + s * 0.1f * sgn},
+                          {ex + s * 0.2f, y + s * 0.28f},
+                          {ex - s * 0.2f, y + s * 0.28f}}),
                  kInk, 1.5f);
       }
       break;
     case 3:  // sleepy
       for (float dx : {-s * 0.45f, s * 0.45f}) {
-        c.fill(capsule({x + dx - s * 0.2f, y + (blink ? 0 : s * 0.05f)}, {x + dx + s * 0.2f, y}, s * 0.06f), kInk);
-        c.fill(capsule({x + dx - s * 0.15f, y + s * 0.12f}, {x + dx + s * 0.15f, y + s * 0.12f}, s * 0.05f), kInk);
+        c.fill(capsule({x + dx - s * 0.2f, y + (blink ? 0 : s * 0.05f)}, {x + dx + s * 0.2f, y}, s * 0.06f),
+               kInk);
+        c.fill(capsule({x + dx - s * 0.15f, y + s * 0.12f}, {x + dx + s * 0.15f, y + s * 0.12f}, s * 0.05f),
+               kInk);
       }
       break;
     default:  // one big eye
@@ -64,8 +72,10 @@ void eyes(Canvas& c, int style, float x, float y, float s, bool blink) {
 }
 
 void mouth(Canvas& c, float x, float y, float s, bool open) {
-  if (open) c.shape(ellipse(x, y, s * 0.18f, s * 0.14f), rgb(180, 40, 60), kInk, 1.5f);
-  else c.fill(capsule({x - s * 0.16f, y}, {x + s * 0.16f, y + s * 0.03f}, s * 0.04f), kInk);
+  if (open)
+    c.shape(ellipse(x, y, s * 0.18f, s * 0.14f), rgb(180, 40, 60), kInk, 1.5f);
+  else
+    c.fill(capsule({x - s * 0.16f, y}, {x + s * 0.16f, y + s * 0.03f}, s * 0.04f), kInk);
 }
 
 }  // namespace
@@ -101,7 +111,8 @@ void drawMonster(Canvas& c, int folder, int kind, int frame) {
   c.fill(ellipse(cx, H - 4, w * 0.42f, 4), rgb(0, 0, 0, 60));  // shadow
   switch (shapeKind) {
     case 0: {  // slime dome
-      c.shape(unite(ellipse(cx, bottom - h * 0.45f, w * 0.5f, h * 0.55f), rect(cx - w * 0.5f, bottom - h * 0.45f, w, h * 0.45f)),
+      c.shape(unite(ellipse(cx, bottom - h * 0.45f, w * 0.5f, h * 0.55f),
+                    rect(cx - w * 0.5f, bottom - h * 0.45f, w, h * 0.45f)),
               col, kInk, 2.5f);
       c.fill(ellipse(cx - w * 0.2f, top + h * 0.25f, w * 0.12f, h * 0.08f), rgb(255, 255, 255, 160));
       eyes(c, eyeStyle, cx + w * 0.12f, top + h * 0.5f, w * 0.4f, blink);
@@ -137,9 +148,12 @@ void drawMonster(Canvas& c, int folder, int kind, int frame) {
       c.shape(ellipse(cx, bottom - h * 0.45f, w * 0.45f, h * 0.42f), col, kInk, 2.5f);
       float wingA = frame == 1 ? -0.6f : frame == 0 ? 0.3f : 0.f;
       Vec wb{cx - w * 0.15f, bottom - h * 0.5f};
-      c.shape(polygon({wb, rotate({wb.x - w * 0.4f, wb.y - h * 0.1f}, wb, wingA), rotate({wb.x - w * 0.25f, wb.y + h * 0.25f}, wb, wingA)}),
+      c.shape(polygon({wb, rotate({wb.x - w * 0.4f, wb.y - h * 0.1f}, wb, wingA),
+                       rotate({wb.x - w * 0.25f, wb.y + h * 0.25f}, wb, wingA)}),
               dark, kInk, 2.f);
-      c.shape(polygon({{cx + w * 0.38f, bottom - h * 0.6f}, {cx + w * 0.58f, bottom - h * 0.5f}, {cx + w * 0.38f, bottom - h * 0.42f}}),
+      c.shape(polygon({{cx + w * 0.38f, bottom - h * 0.6f},
+                       {cx + w * 0.58f, bottom - h * 0.5f},
+                       {cx + w * 0.38f, bottom - h * 0.42f}}),
               rgb(250, 190, 40), kInk, 1.8f);
       c.shape(capsule({cx - 6, bottom - h * 0.05f}, {cx - 6, bottom}, 2.f), rgb(250, 190, 40), kInk, 1.f);
       c.shape(capsule({cx + 8, bottom - h * 0.05f}, {cx + 8, bottom}, 2.f), rgb(250, 190, 40), kInk, 1.f);
@@ -147,11 +161,14 @@ void drawMonster(Canvas& c, int folder, int kind, int frame) {
       break;
     }
     case 4: {  // mushroom with a spotted cap
-      c.shape(roundRect(cx - w * 0.22f, bottom - h * 0.55f, w * 0.44f, h * 0.55f, 10), rgb(250, 235, 210), kInk, 2.f);
-      c.shape(subtract(ellipse(cx, bottom - h * 0.55f, w * 0.52f, h * 0.45f), rect(cx - w, bottom - h * 0.5f, w * 2, h)),
+      c.shape(roundRect(cx - w * 0.22f, bottom - h * 0.55f, w * 0.44f, h * 0.55f, 10), rgb(250, 235, 210),
+              kInk, 2.f);
+      c.shape(subtract(ellipse(cx, bottom - h * 0.55f, w * 0.52f, h * 0.45f),
+                       rect(cx - w, bottom - h * 0.5f, w * 2, h)),
               col, kInk, 2.5f);
       for (int i = 0; i < 3; ++i)
-        c.fill(circle(cx - w * 0.28f + i * w * 0.28f, bottom - h * 0.75f + (i % 2) * 8, w * 0.07f), rgb(255, 255, 255, 220));
+        c.fill(circle(cx - w * 0.28f + i * w * 0.28f, bottom - h * 0.75f + (i % 2) * 8, w * 0.07f),
+               rgb(255, 255, 255, 220));
       eyes(c, eyeStyle, cx + w * 0.05f, bottom - h * 0.32f, w * 0.3f, blink);
       mouth(c, cx + w * 0.06f, bottom - h * 0.14f, w * 0.35f, open);
       break;
@@ -159,7 +176,8 @@ void drawMonster(Canvas& c, int folder, int kind, int frame) {
     case 5: {  // block golem with stubby arms
       c.shape(roundRect(cx - w * 0.4f, top + 4, w * 0.8f, h - 4, 8), col, kInk, 2.5f);
       c.shape(roundRect(cx - w * 0.5f, top + h * 0.45f, w * 0.14f, h * 0.3f, 5), dark, kInk, 2.f);
-      c.shape(roundRect(cx + w * 0.36f, top + h * 0.45f - (open ? 10 : 0), w * 0.14f, h * 0.3f, 5), dark, kInk, 2.f);
+      c.shape(roundRect(cx + w * 0.36f, top + h * 0.45f - (open ? 10 : 0), w * 0.14f, h * 0.3f, 5), dark,
+              kInk, 2.f);
       c.stroke(rect(cx - w * 0.3f, top + h * 0.7f, w * 0.6f, 2), dark, 2.f);
       eyes(c, eyeStyle, cx + w * 0.05f, top + h * 0.32f, w * 0.4f, blink);
       mouth(c, cx + w * 0.06f, top + h * 0.56f, w * 0.45f, open);
@@ -167,12 +185,21 @@ void drawMonster(Canvas& c, int folder, int kind, int frame) {
     }
     default: {  // imp with horns and bat wings
       float flap = frame == 1 ? -8.f : frame == 0 ? 4.f : 0.f;
-      c.shape(polygon({{cx - w * 0.1f, top + h * 0.4f}, {cx - w * 0.55f, top + h * 0.1f + flap}, {cx - w * 0.42f, top + h * 0.5f},
-                       {cx - w * 0.5f, top + h * 0.7f}, {cx - w * 0.1f, top + h * 0.6f}}),
+      c.shape(polygon({{cx - w * 0.1f, top + h * 0.4f},
+                       {cx - w * 0.55f, top + h * 0.1f + flap},
+                       {cx - w * 0.42f, top + h * 0.5f},
+                       {cx - w * 0.5f, top + h * 0.7f},
+                       {cx - w * 0.1f, top + h * 0.6f}}),
               dark, kInk, 2.f);
       c.shape(ellipse(cx + w * 0.05f, bottom - h * 0.42f, w * 0.38f, h * 0.42f), col, kInk, 2.5f);
-      c.shape(polygon({{cx - w * 0.15f, top + h * 0.2f}, {cx - w * 0.2f, top}, {cx - w * 0.02f, top + h * 0.12f}}), rgb(240, 240, 230), kInk, 1.5f);
-      c.shape(polygon({{cx + w * 0.15f, top + h * 0.12f}, {cx + w * 0.28f, top - 2}, {cx + w * 0.3f, top + h * 0.2f}}), rgb(240, 240, 230), kInk, 1.5f);
+      c.shape(
+          polygon(
+              {{cx - w * 0.15f, top + h * 0.2f}, {cx - w * 0.2f, top}, {cx - w * 0.02f, top + h * 0.12f}}),
+          rgb(240, 240, 230), kInk, 1.5f);
+      c.shape(polygon({{cx + w * 0.15f, top + h * 0.12f},
+                       {cx + w * 0.28f, top - 2},
+                       {cx + w * 0.3f, top + h * 0.2f}}),
+              rgb(240, 240, 230), kInk, 1.5f);
       eyes(c, eyeStyle, cx + w * 0.12f, top + h * 0.45f, w * 0.36f, blink);
       mouth(c, cx + w * 0.14f, top + h * 0.7f, w * 0.45f, open);
     }
@@ -180,7 +207,8 @@ void drawMonster(Canvas& c, int folder, int kind, int frame) {
   // kinds of the second and later colour rows get a small distinct accessory
   int acc = (kind / 7) % 5;
   if (acc == 1) star(c, cx - w * 0.3f, top + 4, 7, rgb(255, 220, 60));
-  if (acc == 2) c.shape(polygon({{cx - 10, top + 4}, {cx + 10, top + 4}, {cx, top - 12}}), rgb(250, 80, 80), kInk, 1.5f);
+  if (acc == 2)
+    c.shape(polygon({{cx - 10, top + 4}, {cx + 10, top + 4}, {cx, top - 12}}), rgb(250, 80, 80), kInk, 1.5f);
   if (acc == 3) c.shape(circle(cx - w * 0.32f, top + h * 0.3f, 6), rgb(255, 160, 200), kInk, 1.2f);
   if (acc == 4) c.shape(rect(cx - 12, top - 2, 24, 8), rgb(60, 60, 70), kInk, 1.5f);
 }
@@ -191,18 +219,25 @@ void drawBoss(Canvas& c, int tower) {
   float cx = (x0 + x1) * 0.5f, bottom = H - 3;
   c.fill(ellipse(cx, H - 4, bw * 0.45f, 6), rgb(0, 0, 0, 70));
   auto crown = [&](float x, float y, float s) {
-    c.shape(polygon({{x - s, y}, {x - s, y - s * 0.9f}, {x - s * 0.5f, y - s * 0.4f}, {x, y - s * 1.1f},
-                     {x + s * 0.5f, y - s * 0.4f}, {x + s, y - s * 0.9f}, {x + s, y}}),
+    c.shape(polygon({{x - s, y},
+                     {x - s, y - s * 0.9f},
+                     {x - s * 0.5f, y - s * 0.4f},
+                     {x, y - s * 1.1f},
+                     {x + s * 0.5f, y - s * 0.4f},
+                     {x + s, y - s * 0.9f},
+                     {x + s, y}}),
             rgb(255, 210, 50), kInk, 2.f);
   };
   switch (tower) {
     case 0: {  // king of the bamboo shoots: layered cone with a crown
       for (int i = 0; i < 4; ++i) {
         float y0 = bottom - i * 30.f, ww = 90.f - i * 18.f;
-        c.shape(polygon({{cx - ww, y0}, {cx + ww, y0}, {cx + ww * 0.55f, y0 - 48}, {cx - ww * 0.55f, y0 - 48}}),
-                i % 2 ? rgb(170, 130, 70) : rgb(200, 160, 90), kInk, 2.5f);
+        c.shape(
+            polygon({{cx - ww, y0}, {cx + ww, y0}, {cx + ww * 0.55f, y0 - 48}, {cx - ww * 0.55f, y0 - 48}}),
+            i % 2 ? rgb(170, 130, 70) : rgb(200, 160, 90), kInk, 2.5f);
       }
-      c.shape(polygon({{cx - 18, bottom - 110}, {cx + 18, bottom - 110}, {cx, bottom - 140}}), rgb(140, 190, 80), kInk, 2.f);
+      c.shape(polygon({{cx - 18, bottom - 110}, {cx + 18, bottom - 110}, {cx, bottom - 140}}),
+              rgb(140, 190, 80), kInk, 2.f);
       eyes(c, 2, cx + 20, bottom - 55, 40, false);
       mouth(c, cx + 22, bottom - 30, 50, true);
       crown(cx, bottom - 115, 22);
@@ -228,7 +263,8 @@ void drawBoss(Canvas& c, int tower) {
       c.shape(circle(cx + 70, bottom - 75, 26), rgb(230, 80, 60), kInk, 2.5f);
       c.shape(ellipse(cx - 10, bottom - 100, 60, 22), rgb(200, 220, 255, 160), kInk, 2.f);  // wing
       for (int i = 0; i < 6; ++i)
-        c.shape(capsule({cx - 20.f + i * 18, bottom - 26}, {cx - 26.f + i * 18, bottom - 2}, 2.f), rgb(40, 40, 50), kInk, 1.f);
+        c.shape(capsule({cx - 20.f + i * 18, bottom - 26}, {cx - 26.f + i * 18, bottom - 2}, 2.f),
+                rgb(40, 40, 50), kInk, 1.f);
       eyes(c, 3, cx + 76, bottom - 78, 26, false);
       c.shape(capsule({cx + 80, bottom - 100}, {cx + 96, bottom - 128}, 2), rgb(40, 40, 50), kInk, 1.f);
       crown(cx + 70, bottom - 100, 12);
@@ -237,21 +273,28 @@ void drawBoss(Canvas& c, int tower) {
     case 3: {  // the nimble minotaur
       c.shape(roundRect(cx - 60, bottom - 80, 120, 80, 20), rgb(150, 90, 50), kInk, 2.5f);
       c.shape(circle(cx + 20, bottom - 100, 38), rgb(170, 110, 60), kInk, 2.5f);
-      c.shape(polygon({{cx - 10, bottom - 120}, {cx - 40, bottom - 146}, {cx - 14, bottom - 104}}), rgb(245, 240, 220), kInk, 2.f);
-      c.shape(polygon({{cx + 50, bottom - 120}, {cx + 80, bottom - 146}, {cx + 54, bottom - 104}}), rgb(245, 240, 220), kInk, 2.f);
+      c.shape(polygon({{cx - 10, bottom - 120}, {cx - 40, bottom - 146}, {cx - 14, bottom - 104}}),
+              rgb(245, 240, 220), kInk, 2.f);
+      c.shape(polygon({{cx + 50, bottom - 120}, {cx + 80, bottom - 146}, {cx + 54, bottom - 104}}),
+              rgb(245, 240, 220), kInk, 2.f);
       c.shape(ellipse(cx + 40, bottom - 84, 20, 14), rgb(220, 160, 130), kInk, 2.f);
       c.stroke(ring(cx + 40, bottom - 74, 6, 2), rgb(250, 210, 60), 2.f);
       eyes(c, 2, cx + 22, bottom - 108, 36, false);
       c.shape(capsule({cx + 70, bottom - 20}, {cx + 76, bottom - 80}, 4), rgb(120, 80, 40), kInk, 1.5f);
-      c.shape(polygon({{cx + 76, bottom - 80}, {cx + 96, bottom - 96}, {cx + 92, bottom - 66}}), rgb(200, 200, 210), kInk, 1.5f);
+      c.shape(polygon({{cx + 76, bottom - 80}, {cx + 96, bottom - 96}, {cx + 92, bottom - 66}}),
+              rgb(200, 200, 210), kInk, 1.5f);
       break;
     }
     default: {  // the great demon lord with cape and horns
-      c.shape(polygon({{cx - 90, bottom}, {cx + 90, bottom}, {cx + 50, bottom - 110}, {cx - 50, bottom - 110}}), rgb(110, 20, 60), kInk, 2.5f);
+      c.shape(
+          polygon({{cx - 90, bottom}, {cx + 90, bottom}, {cx + 50, bottom - 110}, {cx - 50, bottom - 110}}),
+          rgb(110, 20, 60), kInk, 2.5f);
       c.shape(roundRect(cx - 40, bottom - 100, 80, 100, 20), rgb(70, 40, 110), kInk, 2.5f);
       c.shape(circle(cx + 5, bottom - 112, 30), rgb(150, 110, 200), kInk, 2.5f);
-      c.shape(polygon({{cx - 18, bottom - 132}, {cx - 44, bottom - 148}, {cx - 24, bottom - 118}}), rgb(240, 230, 200), kInk, 2.f);
-      c.shape(polygon({{cx + 28, bottom - 132}, {cx + 54, bottom - 148}, {cx + 34, bottom - 118}}), rgb(240, 230, 200), kInk, 2.f);
+      c.shape(polygon({{cx - 18, bottom - 132}, {cx - 44, bottom - 148}, {cx - 24, bottom - 118}}),
+              rgb(240, 230, 200), kInk, 2.f);
+      c.shape(polygon({{cx + 28, bottom - 132}, {cx + 54, bottom - 148}, {cx + 34, bottom - 118}}),
+              rgb(240, 230, 200), kInk, 2.f);
       eyes(c, 2, cx + 12, bottom - 116, 32, false);
       mouth(c, cx + 14, bottom - 98, 40, true);
       c.shape(circle(cx + 70, bottom - 70, 14), rgb(255, 100, 200, 200), kInk, 2.f);

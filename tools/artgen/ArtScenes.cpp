@@ -19,13 +19,15 @@ void cloud(Canvas& c, float x, float y, float s, int a = 230) {
 void drawPopup(Canvas& c) {
   float W = c.width(), H = c.height();
   panel(c, 0, 0, W, H, rgb(255, 248, 230), rgb(250, 225, 180), rgb(240, 150, 60), 26);
-  for (int i = 0; i < 12; ++i) sparkle(c, 30.f + (i * 71) % int(W - 60), 40.f + (i * 137) % int(H - 80), 5, rgb(255, 200, 90, 150));
+  for (int i = 0; i < 12; ++i)
+    sparkle(c, 30.f + (i * 71) % int(W - 60), 40.f + (i * 137) % int(H - 80), 5, rgb(255, 200, 90, 150));
 }
 
 void drawCaptionPlate(Canvas& c, const std::string& text, Rgba base, bool withScreen) {
   float W = c.width(), H = c.height();
   c.fill(roundRect(0, 0, W, H, 18), kInk);
-  c.fill(roundRect(3, 3, W - 6, H - 6, 16), [=](float, float y) { return mix(shade(base, 1.2f), base, y / H); });
+  c.fill(roundRect(3, 3, W - 6, H - 6, 16),
+         [=](float, float y) { return mix(shade(base, 1.2f), base, y / H); });
   if (withScreen) {  // a little television on the left, the text sits to its right
     c.shape(roundRect(14, 14, 84, H - 28, 10), rgb(60, 60, 70), kInk, 2.f);
     c.fill(roundRect(22, 22, 68, H - 44, 6), rgb(120, 200, 255));
@@ -44,7 +46,9 @@ void drawPrize(Canvas& c, int prize, int lamp) {
   if (lamp == 2) {
     for (int i = 0; i < 12; ++i) {
       float a = i * kPi / 6;
-      c.fill(capsule({cx + std::cos(a) * 30, cy + std::sin(a) * 30}, {cx + std::cos(a) * 58, cy + std::sin(a) * 58}, 4), rgb(255, 240, 120, 200));
+      c.fill(capsule({cx + std::cos(a) * 30, cy + std::sin(a) * 30},
+                     {cx + std::cos(a) * 58, cy + std::sin(a) * 58}, 4),
+             rgb(255, 240, 120, 200));
     }
   }
   Rgba ring = lamp == 1 ? rgb(90, 90, 100) : lamp == 2 ? rgb(255, 220, 60) : rgb(240, 170, 70);
@@ -57,7 +61,8 @@ void drawPrize(Canvas& c, int prize, int lamp) {
       coin(icon, 50, 36, 22);
       break;
     case 1:
-      icon.shape(polygon({{40, 6}, {70, 40}, {52, 40}, {52, 74}, {28, 74}, {28, 40}, {10, 40}}), rgb(80, 200, 90), kInk, 3.f);
+      icon.shape(polygon({{40, 6}, {70, 40}, {52, 40}, {52, 74}, {28, 74}, {28, 40}, {10, 40}}),
+                 rgb(80, 200, 90), kInk, 3.f);
       drawText(icon, "Lv", 26, 44, 28, 20, rgb(255, 255, 255), kInk, 2);
       break;
     default:
@@ -75,13 +80,16 @@ void drawPrize(Canvas& c, int prize, int lamp) {
   }
   c.draw(icon, cx - 36, cy - 38, 72, 72);
   const char* caption[3] = {"金币", "勇者Lv+1", "召唤兽"};
-  if (lamp != 0) drawText(c, caption[prize], 10, H - 26, W - 20, 20, lamp == 2 ? rgb(255, 255, 255) : rgb(160, 160, 170), kInk, 2);
+  if (lamp != 0)
+    drawText(c, caption[prize], 10, H - 26, W - 20, 20, lamp == 2 ? rgb(255, 255, 255) : rgb(160, 160, 170),
+             kInk, 2);
 }
 
 void drawOfferButton(Canvas& c, int frame) {
   float W = c.width(), H = c.height();
   c.fill(roundRect(2, 2, W - 4, H - 4, 16), kInk);
-  c.fill(roundRect(5, 5, W - 10, H - 10, 13), [=](float, float y) { return mix(rgb(255, 150, 60), rgb(230, 80, 40), y / H); });
+  c.fill(roundRect(5, 5, W - 10, H - 10, 13),
+         [=](float, float y) { return mix(rgb(255, 150, 60), rgb(230, 80, 40), y / H); });
   c.shape(roundRect(12, 12, 40, 30, 6), rgb(60, 60, 70), kInk, 1.5f);
   c.fill(polygon({{26, 18}, {26, 36}, {40, 27}}), rgb(255, 255, 255));
   drawText(c, "奖励", 56, 12, W - 64, 30, rgb(255, 255, 255), kInk, 2);
@@ -102,7 +110,8 @@ void drawHand(Canvas& c, bool click) {
   // index finger pointing up to the picture's centre, palm and curled fingers below
   c.shape(capsule({cx, tipY + 4}, {cx, tipY + 40}, 8), skin, kInk, 2.5f);
   c.shape(roundRect(cx - 14, tipY + 30, 44, 42, 14), skin, kInk, 2.5f);
-  for (int i = 0; i < 3; ++i) c.fill(capsule({cx + 2.f + i * 9, tipY + 34}, {cx + 2.f + i * 9, tipY + 44}, 1.2f), rgb(220, 170, 140));
+  for (int i = 0; i < 3; ++i)
+    c.fill(capsule({cx + 2.f + i * 9, tipY + 34}, {cx + 2.f + i * 9, tipY + 44}, 1.2f), rgb(220, 170, 140));
   c.shape(capsule({cx - 14, tipY + 50}, {cx - 24, tipY + 38}, 6), skin, kInk, 2.f);
   c.shape(roundRect(cx - 10, tipY + 70, 36, 12, 4), rgb(90, 150, 230), kInk, 2.f);  // cuff
   (void)W;
@@ -119,18 +128,22 @@ void drawOpeningWorld(Canvas& c) {
   for (int i = 0; i < 3; ++i) {
     float x = bx - 120 + i * 100.f;
     c.shape(rect(x, by - 220, 40, 220), rgb(120, 110, 140), kInk, 3.f);
-    c.shape(polygon({{x - 8, by - 220}, {x + 20, by - 270}, {x + 48, by - 220}}), rgb(80, 60, 110), kInk, 3.f);
+    c.shape(polygon({{x - 8, by - 220}, {x + 20, by - 270}, {x + 48, by - 220}}), rgb(80, 60, 110), kInk,
+            3.f);
   }
-  c.shape(polygon({{bx - 30, by}, {bx - 30, by - 70}, {bx, by - 90}, {bx + 30, by - 70}, {bx + 30, by}}), rgb(50, 40, 50), kInk, 2.f);
+  c.shape(polygon({{bx - 30, by}, {bx - 30, by - 70}, {bx, by - 90}, {bx + 30, by - 70}, {bx + 30, by}}),
+          rgb(50, 40, 50), kInk, 2.f);
   c.shape(capsule({bx + 20, by - 270}, {bx + 20, by - 330}, 2), rgb(200, 200, 200), kInk, 1.f);
-  c.shape(polygon({{bx + 22, by - 328}, {bx + 70, by - 312}, {bx + 22, by - 296}}), rgb(255, 255, 255), kInk, 2.f);  // white flag
+  c.shape(polygon({{bx + 22, by - 328}, {bx + 70, by - 312}, {bx + 22, by - 296}}), rgb(255, 255, 255), kInk,
+          2.f);  // white flag
   // fields
   c.verticalGradient(0, H * 0.52f, W, H * 0.48f, rgb(120, 200, 90), rgb(70, 150, 60));
   for (int i = 0; i < 60; ++i) {
     float x = (i * 97) % int(W), y = H * 0.55f + (i * 61) % int(H * 0.43f);
     c.fill(polygon({{x, y}, {x + 5, y - 12}, {x + 10, y}}), rgb(60, 130, 50));
   }
-  c.fill(polygon({{W / 2 - 40, H * 0.52f}, {W / 2 + 40, H * 0.52f}, {W / 2 + 160, H}, {W / 2 - 160, H}}), rgb(220, 200, 150));
+  c.fill(polygon({{W / 2 - 40, H * 0.52f}, {W / 2 + 40, H * 0.52f}, {W / 2 + 160, H}, {W / 2 - 160, H}}),
+         rgb(220, 200, 150));
   for (int i = 0; i < 8; ++i) {
     float x = 50.f + (i * 173) % int(W - 100), y = H * 0.6f + (i * 89) % int(H * 0.35f);
     c.shape(circle(x, y, 18), rgb(80, 160, 70), kInk, 2.f);
@@ -140,8 +153,10 @@ void drawOpeningWorld(Canvas& c) {
 
 void drawOpeningSky(Canvas& c) {
   float W = c.width(), H = c.height();
-  c.fill(rect(0, 0, W, H), [=](float, float y) { return mix(rgb(255, 240, 200), rgb(100, 170, 255), y / H); });
-  for (int i = 0; i < 18; ++i) cloud(c, float((i * 211) % int(W)), float((i * 379) % int(H)), 1.f + (i % 3) * 0.4f, 200);
+  c.fill(rect(0, 0, W, H),
+         [=](float, float y) { return mix(rgb(255, 240, 200), rgb(100, 170, 255), y / H); });
+  for (int i = 0; i < 18; ++i)
+    cloud(c, float((i * 211) % int(W)), float((i * 379) % int(H)), 1.f + (i % 3) * 0.4f, 200);
   for (int i = 0; i < 30; ++i) {  // speed streaks: the sky streams past
     float x = float((i * 151) % int(W)), y = float((i * 263) % int(H));
     c.fill(capsule({x, y}, {x, y + 80}, 2), rgb(255, 255, 255, 120));
@@ -159,7 +174,8 @@ void drawGodFrame(Canvas& c) {
   float W = c.width(), H = c.height();
   // Rotated half a turn in the clear scene and upright in the opening: keep it symmetric.
   panel(c, 0, 0, W, H, rgb(60, 40, 100, 240), rgb(60, 40, 100, 240), rgb(250, 210, 100), 24);
-  for (int i = 0; i < 10; ++i) sparkle(c, 24.f + i * (W - 48) / 9, (i % 2) ? 14.f : H - 14.f, 5, rgb(255, 240, 170, 200));
+  for (int i = 0; i < 10; ++i)
+    sparkle(c, 24.f + i * (W - 48) / 9, (i % 2) ? 14.f : H - 14.f, 5, rgb(255, 240, 170, 200));
 }
 
 void drawGod(Canvas& c) {
@@ -167,9 +183,11 @@ void drawGod(Canvas& c) {
   float cx = W / 2;
   c.fill(circle(cx, 70, 70), rgb(255, 250, 200, 90));  // halo glow
   c.stroke(ellipse(cx, 24, 50, 12), rgb(255, 220, 80), 6.f);
-  c.shape(polygon({{cx - 80, H - 4}, {cx + 80, H - 4}, {cx + 50, 110}, {cx - 50, 110}}), rgb(250, 250, 255), kInk, 3.f);  // robe
+  c.shape(polygon({{cx - 80, H - 4}, {cx + 80, H - 4}, {cx + 50, 110}, {cx - 50, 110}}), rgb(250, 250, 255),
+          kInk, 3.f);  // robe
   c.shape(circle(cx, 80, 44), rgb(255, 220, 190), kInk, 3.f);
-  c.shape(polygon({{cx - 40, 90}, {cx + 40, 90}, {cx + 20, 190}, {cx, 210}, {cx - 20, 190}}), rgb(245, 245, 245), kInk, 2.5f);  // beard
+  c.shape(polygon({{cx - 40, 90}, {cx + 40, 90}, {cx + 20, 190}, {cx, 210}, {cx - 20, 190}}),
+          rgb(245, 245, 245), kInk, 2.5f);  // beard
   c.fill(capsule({cx - 24, 70}, {cx - 10, 72}, 3), kInk);
   c.fill(capsule({cx + 24, 70}, {cx + 10, 72}, 3), kInk);
   c.shape(capsule({cx + 70, 130}, {cx + 70, H - 10}, 5), rgb(150, 100, 50), kInk, 2.f);
@@ -250,8 +268,10 @@ void drawSelectTower(Canvas& c, bool cleared) {
   c.fill(ellipse(cx, H - 8, W * 0.45f, 8), rgb(0, 0, 0, 60));
   c.shape(polygon({{cx - 40, H - 8}, {cx + 40, H - 8}, {cx + 30, 40}, {cx - 30, 40}}), wall, kInk, 3.f);
   for (int i = 0; i < 4; ++i)
-    for (int j = 0; j < 2; ++j) c.shape(rect(cx - 18 + j * 24.f, 56.f + i * 26, 12, 14), rgb(120, 180, 230), kInk, 1.5f);
-  c.shape(polygon({{cx - 40, 42}, {cx, 4}, {cx + 40, 42}}), cleared ? rgb(250, 190, 40) : rgb(200, 70, 60), kInk, 3.f);
+    for (int j = 0; j < 2; ++j)
+      c.shape(rect(cx - 18 + j * 24.f, 56.f + i * 26, 12, 14), rgb(120, 180, 230), kInk, 1.5f);
+  c.shape(polygon({{cx - 40, 42}, {cx, 4}, {cx + 40, 42}}), cleared ? rgb(250, 190, 40) : rgb(200, 70, 60),
+          kInk, 3.f);
   c.shape(roundRect(cx - 12, H - 34, 24, 26, 10), rgb(90, 60, 40), kInk, 2.f);
   if (cleared) {
     c.shape(capsule({cx, 6}, {cx, -10}, 2), rgb(200, 200, 200), kInk, 1.f);
@@ -262,7 +282,8 @@ void drawSelectTower(Canvas& c, bool cleared) {
 void drawNameFrame(Canvas& c) {
   float W = c.width(), H = c.height();
   c.fill(roundRect(0, 0, W, H, H / 2), kInk);
-  c.fill(roundRect(2, 2, W - 4, H - 4, H / 2 - 2), [=](float, float y) { return mix(rgb(90, 70, 160), rgb(50, 40, 110), y / H); });
+  c.fill(roundRect(2, 2, W - 4, H - 4, H / 2 - 2),
+         [=](float, float y) { return mix(rgb(90, 70, 160), rgb(50, 40, 110), y / H); });
   c.stroke(roundRect(5, 5, W - 10, H - 10, H / 2 - 5), rgb(250, 210, 100, 180), 1.5f);
 }
 
@@ -276,26 +297,33 @@ void drawClearStamp(Canvas& c) {
 void drawSplash(Canvas& c) {
   float W = c.width(), H = c.height();
   c.fill(rect(0, 0, W, H), [=](float, float y) { return mix(rgb(40, 50, 120), rgb(250, 170, 90), y / H); });
-  for (int i = 0; i < 50; ++i) c.fill(circle(float((i * 137) % int(W)), float((i * 89) % int(H * 0.4f)), 1.5f + i % 3), rgb(255, 255, 230, 200));
+  for (int i = 0; i < 50; ++i)
+    c.fill(circle(float((i * 137) % int(W)), float((i * 89) % int(H * 0.4f)), 1.5f + i % 3),
+           rgb(255, 255, 230, 200));
   // a tall tower in the middle of the picture
   float cx = W / 2, base = H * 0.82f;
-  c.shape(polygon({{cx - 110, base}, {cx + 110, base}, {cx + 80, H * 0.36f}, {cx - 80, H * 0.36f}}), rgb(220, 205, 180), kInk, 4.f);
+  c.shape(polygon({{cx - 110, base}, {cx + 110, base}, {cx + 80, H * 0.36f}, {cx - 80, H * 0.36f}}),
+          rgb(220, 205, 180), kInk, 4.f);
   for (int i = 0; i < 8; ++i)
     for (int j = 0; j < 3; ++j)
       c.shape(rect(cx - 60 + j * 45.f, H * 0.39f + i * 50, 22, 26), rgb(255, 230, 140), kInk, 2.f);
-  c.shape(polygon({{cx - 100, H * 0.37f}, {cx, H * 0.26f}, {cx + 100, H * 0.37f}}), rgb(210, 70, 60), kInk, 4.f);
+  c.shape(polygon({{cx - 100, H * 0.37f}, {cx, H * 0.26f}, {cx + 100, H * 0.37f}}), rgb(210, 70, 60), kInk,
+          4.f);
   c.fill(rect(0, base, W, H - base), rgb(80, 150, 70));
   Canvas hero(80, 100);
   drawUnit(hero, 0, "front", 0);
   c.draw(hero, cx - 80, base - 60, 160, 200);
-  drawText(c, "Kestrune", 40, H * 0.08f, W - 80, 110, rgb(255, 255, 255), kInk, 5);
-  drawText(c, "勇者之塔", 120, H * 0.08f + 120, W - 240, 60, rgb(255, 220, 90), kInk, 3);
+  // the title stays inside the 640-point width every phone shows
+  drawText(c, "Kestrune", cx - 260, H * 0.08f, 520, 110, rgb(255, 255, 255), kInk, 5);
+  drawText(c, "勇者之塔", cx - 160, H * 0.08f + 120, 320, 60, rgb(255, 220, 90), kInk, 3);
 }
 
 void drawShareIcon(Canvas& c) {
   float W = c.width(), H = c.height();
-  c.fill(roundRect(0, 0, W, H, 24), [=](float, float y) { return mix(rgb(70, 90, 200), rgb(250, 160, 80), y / H); });
-  c.shape(polygon({{W / 2 - 26, H - 14}, {W / 2 + 26, H - 14}, {W / 2 + 18, 34}, {W / 2 - 18, 34}}), rgb(230, 215, 190), kInk, 3.f);
+  c.fill(roundRect(0, 0, W, H, 24),
+         [=](float, float y) { return mix(rgb(70, 90, 200), rgb(250, 160, 80), y / H); });
+  c.shape(polygon({{W / 2 - 26, H - 14}, {W / 2 + 26, H - 14}, {W / 2 + 18, 34}, {W / 2 - 18, 34}}),
+          rgb(230, 215, 190), kInk, 3.f);
   c.shape(polygon({{W / 2 - 26, 36}, {W / 2, 12}, {W / 2 + 26, 36}}), rgb(210, 70, 60), kInk, 3.f);
   drawText(c, "K", W / 2 - 14, 48, 28, 36, rgb(60, 60, 90));
 }

@@ -16,11 +16,16 @@ struct Palette {
 
 // 0 apartment block, 1 penny-candy shop, 2 classroom, 3 secret base, 4 shrine
 const Palette kPalettes[5] = {
-    {rgb(232, 222, 196), rgb(200, 188, 160), rgb(150, 150, 158), rgb(110, 110, 120), rgb(90, 130, 170), rgb(120, 170, 220)},
-    {rgb(255, 214, 160), rgb(235, 180, 120), rgb(180, 120, 70), rgb(130, 80, 40), rgb(220, 90, 90), rgb(255, 120, 170)},
-    {rgb(214, 232, 200), rgb(180, 205, 165), rgb(196, 150, 96), rgb(140, 100, 60), rgb(150, 110, 70), rgb(60, 110, 80)},
-    {rgb(205, 170, 120), rgb(175, 140, 95), rgb(120, 100, 80), rgb(80, 65, 50), rgb(110, 90, 60), rgb(90, 170, 220)},
-    {rgb(250, 235, 215), rgb(225, 205, 180), rgb(200, 180, 120), rgb(150, 130, 80), rgb(210, 60, 40), rgb(230, 70, 50)},
+    {rgb(232, 222, 196), rgb(200, 188, 160), rgb(150, 150, 158), rgb(110, 110, 120), rgb(90, 130, 170),
+     rgb(120, 170, 220)},
+    {rgb(255, 214, 160), rgb(235, 180, 120), rgb(180, 120, 70), rgb(130, 80, 40), rgb(220, 90, 90),
+     rgb(255, 120, 170)},
+    {rgb(214, 232, 200), rgb(180, 205, 165), rgb(196, 150, 96), rgb(140, 100, 60), rgb(150, 110, 70),
+     rgb(60, 110, 80)},
+    {rgb(205, 170, 120), rgb(175, 140, 95), rgb(120, 100, 80), rgb(80, 65, 50), rgb(110, 90, 60),
+     rgb(90, 170, 220)},
+    {rgb(250, 235, 215), rgb(225, 205, 180), rgb(200, 180, 120), rgb(150, 130, 80), rgb(210, 60, 40),
+     rgb(230, 70, 50)},
 };
 
 void roomDecor(Canvas& c, int t, bool boss, float floorY) {
@@ -64,7 +69,8 @@ void roomDecor(Canvas& c, int t, bool boss, float floorY) {
       c.fill(capsule({120, 22}, {440, 22}, 5), rgb(210, 180, 110));
       for (int i = 0; i < 4; ++i) {
         float x = 160.f + i * 80;
-        c.fill(polygon({{x, 26}, {x + 10, 26}, {x + 4, 46}, {x + 12, 46}, {x + 4, 66}, {x - 4, 46}}), rgb(255, 255, 255));
+        c.fill(polygon({{x, 26}, {x + 10, 26}, {x + 4, 46}, {x + 12, 46}, {x + 4, 66}, {x - 4, 46}}),
+               rgb(255, 255, 255));
       }
       for (float x : {175.f, 385.f}) {
         c.shape(roundRect(x - 16, 70, 32, 42, 12), rgb(250, 90, 60), kInk, 2.f);
@@ -75,7 +81,8 @@ void roomDecor(Canvas& c, int t, bool boss, float floorY) {
   if (boss) {  // a red carpet and the boss's banners
     c.fill(rect(60, floorY + 2, 380, 10), rgb(190, 30, 40));
     for (float x : {120.f, 420.f}) {
-      c.shape(polygon({{x - 22, 10}, {x + 22, 10}, {x + 22, 90}, {x, 76}, {x - 22, 90}}), rgb(150, 30, 50), kInk, 2.f);
+      c.shape(polygon({{x - 22, 10}, {x + 22, 10}, {x + 22, 90}, {x, 76}, {x - 22, 90}}), rgb(150, 30, 50),
+              kInk, 2.f);
       star(c, x, 44, 12, rgb(255, 210, 60));
     }
   }
@@ -96,14 +103,16 @@ void drawRoom(Canvas& c, int t, bool boss) {
   c.fill(rect(0, 0, W, 8), shade(p.wallDark, 0.7f));  // ceiling beam
   c.verticalGradient(0, floorY, W, H - floorY, p.floor, p.floorEdge);
   c.fill(rect(0, floorY - 2, W, 4), shade(p.floorEdge, 0.8f));
-  for (int i = 0; i < 12; ++i) c.fill(rect(i * 48.f + 20, floorY + 4, 2, H - floorY - 4), withAlpha(p.floorEdge, 120));
+  for (int i = 0; i < 12; ++i)
+    c.fill(rect(i * 48.f + 20, floorY + 4, 2, H - floorY - 4), withAlpha(p.floorEdge, 120));
   roomDecor(c, t, boss, floorY);
   // the door units come out of, on the right; the way up on the left
   c.shape(roundRect(458, floorY - 92, 66, 92, 6), p.door, kInk, 2.5f);
   c.fill(roundRect(466, floorY - 84, 50, 36, 4), shade(p.door, 1.2f));
   c.fill(circle(468, floorY - 44, 3.5f), rgb(250, 210, 60));
   for (int i = 0; i < 5; ++i)
-    c.shape(rect(2.f + i * 7, floorY - 18.f * (i + 1), 30.f - i * 7, 18.f * (i + 1)), shade(p.floorEdge, 1.1f + i * 0.05f), kInk, 1.f);
+    c.shape(rect(2.f + i * 7, floorY - 18.f * (i + 1), 30.f - i * 7, 18.f * (i + 1)),
+            shade(p.floorEdge, 1.1f + i * 0.05f), kInk, 1.f);
   // number plaque behind the three climbing digits
   c.shape(roundRect(10, 8, 50, 44, 8), shade(p.accent, 0.9f), kInk, 2.f);
   c.fill(rect(0, H - 3, W, 3), kInk);
@@ -151,7 +160,7 @@ void drawWallTop(Canvas& c, bool left) {
 
 void drawBottom(Canvas& c) {
   float W = c.width(), H = c.height();
-  c.verticalGradient(0, 0, W, H, rgb(120, 200, 255), rgb(190, 235, 255));  // sky behind the base
+  c.verticalGradient(0, 0, W, H, rgb(120, 200, 255), rgb(190, 235, 255));     // sky behind the base
   c.verticalGradient(0, 60, W, H - 60, rgb(110, 190, 80), rgb(70, 140, 60));  // grass
   for (int i = 0; i < 40; ++i) {
     float x = (i * 97) % int(W), y = 70.f + (i * 53) % int(H - 90);
@@ -188,7 +197,8 @@ void drawSky(Canvas& c) {
   c.shape(circle(W * 0.8f, H * 0.12f, 40), rgb(255, 245, 200), rgb(255, 255, 255, 120), 8.f);
   for (int i = 0; i < 9; ++i) {  // clouds lower down
     float x = (i * 233) % int(W), y = H * 0.55f + (i * 131) % int(H * 0.4f);
-    for (int k = 0; k < 4; ++k) c.fill(circle(x + k * 26.f, y + (k % 2) * 6.f, 24.f + (k % 2) * 8), rgb(255, 255, 255, 220));
+    for (int k = 0; k < 4; ++k)
+      c.fill(circle(x + k * 26.f, y + (k % 2) * 6.f, 24.f + (k % 2) * 8), rgb(255, 255, 255, 220));
   }
 }
 
@@ -228,7 +238,8 @@ void drawController(Canvas& c, int frame) {
 
 void drawCassette(Canvas& c, int tower) {
   float W = c.width(), H = c.height();
-  const Rgba body[5] = {rgb(90, 130, 200), rgb(230, 110, 150), rgb(80, 160, 100), rgb(170, 120, 70), rgb(220, 60, 50)};
+  const Rgba body[5] = {rgb(90, 130, 200), rgb(230, 110, 150), rgb(80, 160, 100), rgb(170, 120, 70),
+                        rgb(220, 60, 50)};
   c.shape(polygon({{6, 14}, {W - 22, 14}, {W - 6, 30}, {W - 6, H - 6}, {6, H - 6}}), body[tower], kInk, 3.f);
   for (int i = 0; i < 6; ++i) c.fill(rect(16.f + i * 16, H - 30, 8, 24), shade(body[tower], 0.75f));
   c.shape(roundRect(16, 40, W - 32, H - 90, 8), rgb(250, 245, 230), kInk, 2.f);
@@ -250,9 +261,13 @@ void drawSavePoint(Canvas& c, int frame) {
   float glow = frame == 0 ? 1.f : 1.25f;
   c.fill(ellipse(W / 2, H - 6, 26 * glow, 6), rgb(120, 220, 255, 120));
   c.fill(ellipse(W / 2, H * 0.45f, 24 * glow, 30 * glow), rgb(150, 230, 255, 70));
-  c.shape(polygon({{W / 2, 8.f + frame * 4}, {W / 2 + 16, 34.f + frame * 4}, {W / 2, 62.f + frame * 4}, {W / 2 - 16, 34.f + frame * 4}}),
+  c.shape(polygon({{W / 2, 8.f + frame * 4},
+                   {W / 2 + 16, 34.f + frame * 4},
+                   {W / 2, 62.f + frame * 4},
+                   {W / 2 - 16, 34.f + frame * 4}}),
           rgb(120, 210, 255), kInk, 2.f);
-  c.fill(polygon({{W / 2, 14.f + frame * 4}, {W / 2 + 6, 30.f + frame * 4}, {W / 2, 40.f + frame * 4}}), rgb(230, 250, 255));
+  c.fill(polygon({{W / 2, 14.f + frame * 4}, {W / 2 + 6, 30.f + frame * 4}, {W / 2, 40.f + frame * 4}}),
+         rgb(230, 250, 255));
   drawText(c, "SAVE", 4, H - 18, W - 8, 14, rgb(255, 255, 255), kInk, 2);
   if (frame == 1) sparkle(c, W - 10, 12, 7, rgb(255, 255, 220));
 }
@@ -267,7 +282,8 @@ void drawChest(Canvas& c, int frame) {
   float face = 22.f * std::max(0.f, std::cos(theta));
   float inside = 24.f * std::sin(std::min(theta, 1.5708f));
   if (frame >= 2) {
-    c.fill(polygon({{14, hinge}, {W - 14, hinge}, {W - 2, 0}, {2, 0}}), rgb(255, 240, 150, int(40 + 170 * t)));
+    c.fill(polygon({{14, hinge}, {W - 14, hinge}, {W - 2, 0}, {2, 0}}),
+           rgb(255, 240, 150, int(40 + 170 * t)));
   }
   c.shape(roundRect(8, 30, W - 16, H - 34, 5), rgb(170, 100, 50), kInk, 2.5f);
   c.fill(rect(8, 44, W - 16, 6), rgb(230, 180, 60));
@@ -275,11 +291,14 @@ void drawChest(Canvas& c, int frame) {
   if (frame > 0) {
     c.shape(rect(11, hinge - 2, W - 22, 6), rgb(60, 35, 20), kInk, 1.5f);  // the open mouth of the box
     c.fill(rect(14, hinge - 1, W - 28, 3), rgb(255, 220, 90, int(255 * t)));
-    c.shape(polygon({{10, hinge - 2}, {W - 10, hinge - 2}, {W - 14, hinge - 2 - inside}, {14, hinge - 2 - inside}}),
-            rgb(110, 60, 30), kInk, 2.f);
+    c.shape(
+        polygon(
+            {{10, hinge - 2}, {W - 10, hinge - 2}, {W - 14, hinge - 2 - inside}, {14, hinge - 2 - inside}}),
+        rgb(110, 60, 30), kInk, 2.f);
   }
   if (face > 0.5f) {
-    c.shape(polygon({{8, hinge}, {W - 8, hinge}, {W - 10, hinge - face}, {10, hinge - face}}), rgb(190, 115, 60), kInk, 2.5f);
+    c.shape(polygon({{8, hinge}, {W - 8, hinge}, {W - 10, hinge - face}, {10, hinge - face}}),
+            rgb(190, 115, 60), kInk, 2.5f);
     c.fill(rect(W / 2 - 5, hinge - face * 0.6f, 10, face * 0.4f), rgb(230, 180, 60));
   }
   if (frame >= 4) {
@@ -314,28 +333,41 @@ void drawCutin(Canvas& c, int s) {
   float bx = 170, by = H / 2;
   switch (s) {
     case 0:  // griffin: eagle head and wing
-      c.shape(polygon({{bx - 120, by - 60}, {bx - 30, by - 90}, {bx + 10, by - 20}, {bx - 80, by + 40}}), rgb(250, 240, 220), kInk, 3.f);
+      c.shape(polygon({{bx - 120, by - 60}, {bx - 30, by - 90}, {bx + 10, by - 20}, {bx - 80, by + 40}}),
+              rgb(250, 240, 220), kInk, 3.f);
       c.shape(circle(bx + 20, by - 10, 50), rgb(240, 200, 120), kInk, 3.f);
-      c.shape(polygon({{bx + 60, by - 20}, {bx + 110, by}, {bx + 60, by + 20}}), rgb(250, 190, 40), kInk, 3.f);
+      c.shape(polygon({{bx + 60, by - 20}, {bx + 110, by}, {bx + 60, by + 20}}), rgb(250, 190, 40), kInk,
+              3.f);
       break;
     case 1:  // wolf
-      c.shape(polygon({{bx - 40, by + 60}, {bx - 30, by - 60}, {bx - 5, by - 20}, {bx + 30, by - 70}, {bx + 40, by - 10},
-                       {bx + 110, by + 20}, {bx + 40, by + 60}}),
+      c.shape(polygon({{bx - 40, by + 60},
+                       {bx - 30, by - 60},
+                       {bx - 5, by - 20},
+                       {bx + 30, by - 70},
+                       {bx + 40, by - 10},
+                       {bx + 110, by + 20},
+                       {bx + 40, by + 60}}),
               rgb(120, 130, 150), kInk, 3.f);
       break;
     case 2:  // kraken: tentacles
       for (int i = 0; i < 5; ++i)
-        c.shape(capsule({bx - 60.f + i * 30, by + 80}, {bx - 40.f + i * 30 + std::sin(i * 1.f) * 30, by - 40}, 10), rgb(200, 90, 140), kInk, 3.f);
+        c.shape(capsule({bx - 60.f + i * 30, by + 80}, {bx - 40.f + i * 30 + std::sin(i * 1.f) * 30, by - 40},
+                        10),
+                rgb(200, 90, 140), kInk, 3.f);
       c.shape(circle(bx, by - 40, 50), rgb(210, 100, 150), kInk, 3.f);
       break;
     case 3:  // wyvern
-      c.shape(polygon({{bx - 120, by - 70}, {bx - 10, by - 30}, {bx - 100, by + 50}}), rgb(90, 160, 90), kInk, 3.f);
-      c.shape(polygon({{bx - 20, by - 40}, {bx + 100, by - 10}, {bx + 90, by + 20}, {bx - 20, by + 40}}), rgb(110, 190, 110), kInk, 3.f);
+      c.shape(polygon({{bx - 120, by - 70}, {bx - 10, by - 30}, {bx - 100, by + 50}}), rgb(90, 160, 90), kInk,
+              3.f);
+      c.shape(polygon({{bx - 20, by - 40}, {bx + 100, by - 10}, {bx + 90, by + 20}, {bx - 20, by + 40}}),
+              rgb(110, 190, 110), kInk, 3.f);
       break;
     default:  // Odin: helmet with a single eye
       c.shape(circle(bx, by, 60), rgb(200, 200, 220), kInk, 3.f);
-      c.shape(polygon({{bx - 60, by - 20}, {bx - 110, by - 80}, {bx - 40, by - 50}}), rgb(255, 255, 255), kInk, 3.f);
-      c.shape(polygon({{bx + 60, by - 20}, {bx + 110, by - 80}, {bx + 40, by - 50}}), rgb(255, 255, 255), kInk, 3.f);
+      c.shape(polygon({{bx - 60, by - 20}, {bx - 110, by - 80}, {bx - 40, by - 50}}), rgb(255, 255, 255),
+              kInk, 3.f);
+      c.shape(polygon({{bx + 60, by - 20}, {bx + 110, by - 80}, {bx + 40, by - 50}}), rgb(255, 255, 255),
+              kInk, 3.f);
       c.fill(rect(bx - 40, by - 5, 80, 10), kInk);
   }
   c.fill(circle(bx + 24, by - 20, 7), rgb(255, 60, 40));
@@ -344,7 +376,8 @@ void drawCutin(Canvas& c, int s) {
 
 void drawStatusPanel(Canvas& c, bool upper) {
   float W = c.width(), H = c.height();
-  panel(c, 0, 0, W, H, rgb(40, 50, 90, 235), rgb(20, 25, 50, 235), upper ? rgb(120, 170, 255) : rgb(250, 200, 80));
+  panel(c, 0, 0, W, H, rgb(40, 50, 90, 235), rgb(20, 25, 50, 235),
+        upper ? rgb(120, 170, 255) : rgb(250, 200, 80));
   float titleY = upper ? H / 2 - 40 : H / 2 - 80;
   c.fill(roundRect(W / 2 - 110, titleY - 16, 220, 32, 14), rgb(255, 255, 255, 40));
   for (int i = 0; i < (upper ? 3 : 5); ++i) {

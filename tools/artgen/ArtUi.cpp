@@ -1,4 +1,5 @@
 // Header, footer, panel rows, buttons, icons and the digit strips and unit words.
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -33,9 +34,17 @@ void drawDigitStrip(Canvas& c, const std::string& glyphs, int cellW, Rgba fillCo
   for (size_t i = 0; i < cs.size(); ++i) {
     float x = i * float(cellW);
     // Glyphs fill the cell height; the comma and period sit on the baseline like in print.
-    bool low = cs[i] == "," || cs[i] == ".";
-    float gh = low ? h * 0.35f : h - 2;
-    drawText(c, cs[i], x + 1, low ? h - gh - 1 : 1, cellW - 2.f, gh, fillColor, outline, h >= 24 ? 2 : 1);
+    int ow = h >= 24 ? 2 : 1;
+    if (cs[i] == "," || cs[i] == "." || cs[i] == "-" || cs[i] == ":") {
+      // punctuation keeps its shape and its place on the line
+      float gh = cs[i] == "-" ? h * 0.22f : cs[i] == ":" ? h * 0.7f : h * 0.3f;
+      float gw = std::min(cellW * 0.5f, gh * (cs[i] == "-" ? 3.f : 0.6f));
+      float gy = cs[i] == "-" ? h * 0.42f : cs[i] == ":" ? h * 0.2f : h - gh - 1;
+      drawTextFilled(c, cs[i], x + (cellW - gw) / 2, gy, gw, gh, fillColor, outline, ow);
+    } else {
+      // digits fill their cell, so counters read as one bold number
+      drawTextFilled(c, cs[i], x + 1, 1, cellW - 2.f, h - 2, fillColor, outline, ow);
+    }
   }
 }
 
@@ -80,7 +89,8 @@ void drawHeroPlate(Canvas& c) {
   // the hero's face in a round window on the left
   c.shape(circle(40, 40, 28), rgb(120, 180, 240), kInk, 2.f);
   c.shape(circle(40, 46, 16), rgb(255, 214, 170), kInk, 1.5f);
-  c.shape(polygon({{24, 42}, {28, 26}, {36, 32}, {42, 20}, {48, 31}, {56, 26}, {56, 42}, {46, 36}}), rgb(120, 70, 30), kInk, 1.2f);
+  c.shape(polygon({{24, 42}, {28, 26}, {36, 32}, {42, 20}, {48, 31}, {56, 26}, {56, 42}, {46, 36}}),
+          rgb(120, 70, 30), kInk, 1.2f);
   c.fill(circle(34, 48, 2), kInk);
   c.fill(circle(46, 48, 2), kInk);
   drawText(c, "勇者", 12, 72, 56, 22, rgb(120, 70, 30));
@@ -94,16 +104,39 @@ void drawSummonButton(Canvas& c, int s, Look look) {
   if (look == Look::Lock) col = rgb(110, 110, 120);
   float press = look == Look::On ? 2.f : 0.f;
   c.fill(roundRect(1, 1, W - 2, H - 2, 12), kInk);
-  c.fill(roundRect(3, 3 + press, W - 6, H - 6 - press, 10), [=](float, float y) { return mix(shade(col, 1.3f), shade(col, 0.8f), y / H); });
+  c.fill(roundRect(3, 3 + press, W - 6, H - 6 - press, 10),
+         [=](float, float y) { return mix(shade(col, 1.3f), shade(col, 0.8f), y / H); });
   if (look == Look::On) c.stroke(roundRect(4, 4, W - 8, H - 8, 9), rgb(255, 255, 160), 3.f);
   // the beast's mark
   float cx = W / 2, cy = 20 + press;
   switch (s) {
-    case 0: c.shape(polygon({{cx - 15, cy + 6}, {cx - 3, cy - 11}, {cx + 5, cy}, {cx + 15, cy - 6}, {cx + 7, cy + 9}}), rgb(255, 245, 220), kInk, 1.5f); break;
-    case 1: c.shape(polygon({{cx - 12, cy + 9}, {cx - 10, cy - 11}, {cx - 2, cy - 3}, {cx + 8, cy - 11}, {cx + 12, cy + 9}}), rgb(200, 210, 230), kInk, 1.5f); break;
-    case 2: for (int i = 0; i < 3; ++i) c.shape(capsule({cx - 10.f + i * 10, cy + 10}, {cx - 8.f + i * 10, cy - 10}, 3.5f), rgb(255, 180, 210), kInk, 1.2f); break;
-    case 3: c.shape(polygon({{cx - 15, cy - 8}, {cx + 3, cy - 2}, {cx + 15, cy - 10}, {cx + 8, cy + 9}, {cx - 10, cy + 6}}), rgb(170, 240, 170), kInk, 1.5f); break;
-    default: c.shape(circle(cx, cy, 11), rgb(230, 230, 240), kInk, 1.5f); c.fill(rect(cx - 8, cy - 2, 16, 4), kInk);
+    case 0:
+      c.shape(
+          polygon({{cx - 15, cy + 6}, {cx - 3, cy - 11}, {cx + 5, cy}, {cx + 15, cy - 6}, {cx + 7, cy + 9}}),
+          rgb(255, 245, 220), kInk, 1.5f);
+      break;
+    case 1:
+      c.shape(polygon({{cx - 12, cy + 9},
+                       {cx - 10, cy - 11},
+                       {cx - 2, cy - 3},
+                       {cx + 8, cy - 11},
+                       {cx + 12, cy + 9}}),
+              rgb(200, 210, 230), kInk, 1.5f);
+      break;
+    case 2:
+      for (int i = 0; i < 3; ++i)
+        c.shape(capsule({cx - 10.f + i * 10, cy + 10}, {cx - 8.f + i * 10, cy - 10}, 3.5f),
+                rgb(255, 180, 210), kInk, 1.2f);
+      break;
+    case 3:
+      c.shape(
+          polygon(
+              {{cx - 15, cy - 8}, {cx + 3, cy - 2}, {cx + 15, cy - 10}, {cx + 8, cy + 9}, {cx - 10, cy + 6}}),
+          rgb(170, 240, 170), kInk, 1.5f);
+      break;
+    default:
+      c.shape(circle(cx, cy, 11), rgb(230, 230, 240), kInk, 1.5f);
+      c.fill(rect(cx - 8, cy - 2, 16, 4), kInk);
   }
   if (look == Look::Lock) lockIcon(c, W - 16, 16, 18);
   // the caption sits above the bottom strip, where the timer is drawn over the button
@@ -113,7 +146,8 @@ void drawSummonButton(Canvas& c, int s, Look look) {
 void drawInfoBar(Canvas& c) {
   float W = c.width(), H = c.height();
   c.fill(roundRect(0, 0, W, H, 18), kInk);
-  c.fill(roundRect(3, 3, W - 6, H - 6, 16), [=](float, float y) { return mix(rgb(40, 60, 110, 240), rgb(20, 30, 60, 240), y / H); });
+  c.fill(roundRect(3, 3, W - 6, H - 6, 16),
+         [=](float, float y) { return mix(rgb(40, 60, 110, 240), rgb(20, 30, 60, 240), y / H); });
   c.stroke(roundRect(8, 8, W - 16, H - 16, 12), rgb(120, 200, 255, 160), 2.f);
   star(c, 30, H / 2, 12, rgb(255, 220, 80));
 }
@@ -121,12 +155,13 @@ void drawInfoBar(Canvas& c) {
 void drawFooter(Canvas& c) {
   float W = c.width(), H = c.height();
   c.fill(rect(0, 20, W, H - 20), kInk);
-  c.fill(rect(0, 24, W, H - 24), [=](float, float y) { return mix(rgb(150, 100, 60), rgb(90, 60, 40), y / H); });
+  c.fill(rect(0, 24, W, H - 24),
+         [=](float, float y) { return mix(rgb(150, 100, 60), rgb(90, 60, 40), y / H); });
   // wood grain planks of the panel body
   for (int i = 0; i < 24; ++i) c.fill(rect(0, 40.f + i * 24, W, 2), rgb(70, 45, 30, 90));
   c.fill(rect(0, 24, W, 10), rgb(230, 180, 90));
   c.fill(rect(0, 34, W, 3), kInk);
-  for (float x : {12.f, W - 12}) c.shape(circle(x, 48, 5), rgb(240, 210, 120), kInk, 1.5f);
+  for (float x : {W / 2 - 308, W / 2 + 308}) c.shape(circle(x, 48, 5), rgb(240, 210, 120), kInk, 1.5f);
 }
 
 void drawCloseButton(Canvas& c, Look look) {
@@ -136,8 +171,10 @@ void drawCloseButton(Canvas& c, Look look) {
   c.shape(circle(W / 2, H / 2 + press, W / 2 - 4), base, kInk, 3.f);
   c.fill(circle(W / 2, H / 2 - 6 + press, W / 2 - 14), withAlpha(rgb(255, 255, 255), 50));
   float k = W * 0.18f;
-  c.shape(capsule({W / 2 - k, H / 2 - k + press}, {W / 2 + k, H / 2 + k + press}, 4.5f), rgb(255, 255, 255), kInk, 1.5f);
-  c.shape(capsule({W / 2 + k, H / 2 - k + press}, {W / 2 - k, H / 2 + k + press}, 4.5f), rgb(255, 255, 255), kInk, 1.5f);
+  c.shape(capsule({W / 2 - k, H / 2 - k + press}, {W / 2 + k, H / 2 + k + press}, 4.5f), rgb(255, 255, 255),
+          kInk, 1.5f);
+  c.shape(capsule({W / 2 + k, H / 2 - k + press}, {W / 2 - k, H / 2 + k + press}, 4.5f), rgb(255, 255, 255),
+          kInk, 1.5f);
 }
 
 void drawShopFrame(Canvas& c) {
@@ -150,8 +187,9 @@ void drawShopFrame(Canvas& c) {
 }
 
 void drawJobIcon(Canvas& c, int job, bool locked) {
-  const Rgba tiles[10] = {rgb(60, 120, 225), rgb(205, 55, 45), rgb(75, 50, 130), rgb(245, 140, 35), rgb(240, 105, 170),
-                          rgb(70, 150, 70), rgb(150, 100, 60), rgb(50, 60, 145), rgb(200, 200, 215), rgb(150, 185, 235)};
+  const Rgba tiles[10] = {rgb(60, 120, 225),  rgb(205, 55, 45),  rgb(75, 50, 130),  rgb(245, 140, 35),
+                          rgb(240, 105, 170), rgb(70, 150, 70),  rgb(150, 100, 60), rgb(50, 60, 145),
+                          rgb(200, 200, 215), rgb(150, 185, 235)};
   iconTile(c, shade(tiles[job], 0.9f), locked);
   Canvas fig(80, 100);
   drawUnit(fig, job, "attack", 0);
@@ -194,19 +232,49 @@ void drawItemIcon(Canvas& c, int item) {
   iconTile(c, shade(col, 0.55f), false);
   float W = c.width(), cx = W / 2, cy = W / 2;
   switch (i % 6) {
-    case 0: c.shape(circle(cx, cy, 22), col, kInk, 2.5f); c.fill(circle(cx - 7, cy - 7, 6), rgb(255, 255, 255, 150)); break;  // orb
-    case 1: c.stroke(ring(cx, cy + 4, 18, 6), kInk, 3.f); c.fill(ring(cx, cy + 4, 18, 6), col); star(c, cx, cy - 16, 9, rgb(255, 255, 255)); break;  // ring
-    case 2: c.shape(roundRect(cx - 20, cy - 24, 40, 48, 5), col, kInk, 2.5f); c.fill(rect(cx - 14, cy - 18, 4, 36), rgb(255, 255, 255, 120)); break;  // book
-    case 3: c.shape(polygon({{cx, cy - 26}, {cx + 22, cy}, {cx, cy + 26}, {cx - 22, cy}}), col, kInk, 2.5f); break;  // gem
-    case 4: c.shape(roundRect(cx - 14, cy - 10, 28, 34, 8), col, kInk, 2.5f); c.shape(rect(cx - 6, cy - 24, 12, 14), rgb(220, 220, 230), kInk, 2.f); break;  // potion
-    default: c.shape(polygon({{cx - 24, cy + 16}, {cx - 24, cy - 14}, {cx - 12, cy}, {cx, cy - 22}, {cx + 12, cy}, {cx + 24, cy - 14}, {cx + 24, cy + 16}}), col, kInk, 2.5f); break;  // crown
+    case 0:
+      c.shape(circle(cx, cy, 22), col, kInk, 2.5f);
+      c.fill(circle(cx - 7, cy - 7, 6), rgb(255, 255, 255, 150));
+      break;  // orb
+    case 1:
+      c.stroke(ring(cx, cy + 4, 18, 6), kInk, 3.f);
+      c.fill(ring(cx, cy + 4, 18, 6), col);
+      star(c, cx, cy - 16, 9, rgb(255, 255, 255));
+      break;  // ring
+    case 2:
+      c.shape(roundRect(cx - 20, cy - 24, 40, 48, 5), col, kInk, 2.5f);
+      c.fill(rect(cx - 14, cy - 18, 4, 36), rgb(255, 255, 255, 120));
+      break;  // book
+    case 3:
+      c.shape(polygon({{cx, cy - 26}, {cx + 22, cy}, {cx, cy + 26}, {cx - 22, cy}}), col, kInk, 2.5f);
+      break;  // gem
+    case 4:
+      c.shape(roundRect(cx - 14, cy - 10, 28, 34, 8), col, kInk, 2.5f);
+      c.shape(rect(cx - 6, cy - 24, 12, 14), rgb(220, 220, 230), kInk, 2.f);
+      break;  // potion
+    default:
+      c.shape(polygon({{cx - 24, cy + 16},
+                       {cx - 24, cy - 14},
+                       {cx - 12, cy},
+                       {cx, cy - 22},
+                       {cx + 12, cy},
+                       {cx + 24, cy - 14},
+                       {cx + 24, cy + 16}}),
+              col, kInk, 2.5f);
+      break;  // crown
   }
   drawText(c, std::to_string(item), W - 32, W - 26, 26, 20, rgb(255, 255, 255), kInk, 2);
 }
 
 void drawArrow(Canvas& c) {
   float W = c.width(), H = c.height();
-  c.shape(polygon({{2, H / 2 - 6}, {W - 16, H / 2 - 6}, {W - 16, 3}, {W - 2, H / 2}, {W - 16, H - 3}, {W - 16, H / 2 + 6}, {2, H / 2 + 6}}),
+  c.shape(polygon({{2, H / 2 - 6},
+                   {W - 16, H / 2 - 6},
+                   {W - 16, 3},
+                   {W - 2, H / 2},
+                   {W - 16, H - 3},
+                   {W - 16, H / 2 + 6},
+                   {2, H / 2 + 6}}),
           rgb(120, 230, 60), kInk, 2.f);
 }
 
@@ -216,9 +284,7 @@ void drawItemWindow(Canvas& c) {
   c.fill(roundRect(14, 46, W - 28, H - 92, 12), rgb(0, 0, 0, 60));
 }
 
-void drawItemTitle(Canvas& c) {
-  button(c, "道具一览", rgb(200, 130, 50), Look::Off, 20);
-}
+void drawItemTitle(Canvas& c) { button(c, "道具一览", rgb(200, 130, 50), Look::Off, 20); }
 
 void drawItemFrame(Canvas& c) {
   float W = c.width(), H = c.height();

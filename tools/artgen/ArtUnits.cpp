@@ -62,8 +62,10 @@ void weapon(Canvas& c, const Style& s, int kind, Vec hand, float a, const Pose& 
     case 8: {  // staff with a knob or an orb
       c.shape(capsule(along(-12), along(30), 2.2f), rgb(140, 90, 45), kInk, 1.2f);
       Vec top = along(33);
-      if (kind == 2) c.shape(circle(top.x, top.y, 5), rgb(250, 80, 80), kInk, 1.5f);
-      else c.shape(circle(top.x, top.y, 6), rgb(120, 230, 255), kInk, 1.5f);
+      if (kind == 2)
+        c.shape(circle(top.x, top.y, 5), rgb(250, 80, 80), kInk, 1.5f);
+      else
+        c.shape(circle(top.x, top.y, 6), rgb(120, 230, 255), kInk, 1.5f);
       c.fill(circle(top.x - 1.5f, top.y - 1.5f, 1.8f), rgb(255, 255, 255, 220));
       break;
     }
@@ -125,8 +127,9 @@ void headgear(Canvas& c, const Style& s, Vec h, int facing) {
                               {x + 5, y - 13}, {x + 13, y - 20}, {x + 14, y - 8}, {x + 18, y + 2},
                               {x + 10, y - 6}, {x - 8, y - 7}};
       c.shape(polygon(spikes), s.hair, kInk, 1.6f);
-      if (s.hat == 10) c.shape(polygon({{x - 10, y - 15}, {x - 6, y - 27}, {x, y - 18}, {x + 6, y - 28}, {x + 10, y - 16}}),
-                               rgb(255, 215, 60), kInk, 1.4f);
+      if (s.hat == 10)
+        c.shape(polygon({{x - 10, y - 15}, {x - 6, y - 27}, {x, y - 18}, {x + 6, y - 28}, {x + 10, y - 16}}),
+                rgb(255, 215, 60), kInk, 1.4f);
       break;
     }
     case 1:  // helmet with a crest
@@ -134,15 +137,16 @@ void headgear(Canvas& c, const Style& s, Vec h, int facing) {
       c.shape(capsule({x - 6, y - 20}, {x + 8, y - 22}, 3), rgb(230, 40, 40), kInk, 1.2f);
       break;
     case 2:  // pointed wizard hat with a wide brim
-      c.shape(polygon({{x - 24, y - 4}, {x + 22, y - 4}, {x + 10, y - 10}, {x + 14, y - 38},
-                       {x - 4, y - 12}}),
-              rgb(60, 40, 105), kInk, 1.6f);
+      c.shape(
+          polygon({{x - 24, y - 4}, {x + 22, y - 4}, {x + 10, y - 10}, {x + 14, y - 38}, {x - 4, y - 12}}),
+          rgb(60, 40, 105), kInk, 1.6f);
       c.fill(rect(x - 10, y - 10, 22, 4), s.trim);
       break;
     case 3:  // headband with flying tails
       c.shape(subtract(circle(x, y - 2, 17.5f), rect(x - 20, y - 6, 40, 30)), s.hair, kInk, 1.4f);
       c.shape(rect(x - 17, y - 9, 34, 5), s.trim, kInk, 1.f);
-      if (facing == 0) c.shape(polygon({{x + 16, y - 7}, {x + 28, y - 12}, {x + 26, y - 2}}), s.trim, kInk, 1.f);
+      if (facing == 0)
+        c.shape(polygon({{x + 16, y - 7}, {x + 28, y - 12}, {x + 26, y - 2}}), s.trim, kInk, 1.f);
       break;
     case 4:  // long hair with a ribbon
       c.shape(subtract(circle(x, y - 2, 17.5f), rect(x - 20, y - 5, 30, 30)), s.hair, kInk, 1.4f);
@@ -168,9 +172,9 @@ void headgear(Canvas& c, const Style& s, Vec h, int facing) {
       break;
     case 9:  // winged helmet
       c.shape(subtract(circle(x, y - 2, 18), rect(x - 20, y + 1, 40, 20)), rgb(225, 230, 245), kInk, 1.6f);
-      c.shape(polygon({{x + 10, y - 10}, {x + 30, y - 22}, {x + 26, y - 12}, {x + 30, y - 8},
-                       {x + 14, y - 4}}),
-              rgb(255, 255, 255), kInk, 1.3f);
+      c.shape(
+          polygon({{x + 10, y - 10}, {x + 30, y - 22}, {x + 26, y - 12}, {x + 30, y - 8}, {x + 14, y - 4}}),
+          rgb(255, 255, 255), kInk, 1.3f);
       c.fill(circle(x - 8, y - 8, 3), rgb(80, 140, 250));
       break;
   }
@@ -254,13 +258,14 @@ void figure(Canvas& c, int who, const Pose& p) {
     c.shape(ellipse(46, 95 + r, 5, 3), rgb(90, 55, 30), kInk, 1.2f);
   }
   // back arm
-  if (p.facing == 0)
-    c.shape(capsule({46, 57 + b}, {51, 70 + b}, 4.f), shade(body, 0.8f), kInk, 1.4f);
+  if (p.facing == 0) c.shape(capsule({46, 57 + b}, {51, 70 + b}, 4.f), shade(body, 0.8f), kInk, 1.4f);
   // body: robes reach the ground
   bool robe = s.hat == 2 || s.hat == 8;
-  if (robe) c.shape(polygon({{30, 50 + b}, {50, 50 + b}, {56, 90}, {24, 90}}), body, kInk, 1.8f);
-  else c.shape(roundRect(28, 50 + b, 24, 30, 8), body, kInk, 1.8f);
-  c.fill(rect(29, 70 + b, 22, 4), s.trim);  // belt
+  if (robe)
+    c.shape(polygon({{30, 50 + b}, {50, 50 + b}, {56, 90}, {24, 90}}), body, kInk, 1.8f);
+  else
+    c.shape(roundRect(28, 50 + b, 24, 30, 8), body, kInk, 1.8f);
+  c.fill(rect(29, 70 + b, 22, 4), s.trim);                                            // belt
   if (who == 1) c.shape(ellipse(49, 66 + b, 8, 11), rgb(170, 175, 190), kInk, 1.5f);  // shield
   // head
   if (p.facing != 2) headgearBack(c, s, head, p.facing);
@@ -311,7 +316,10 @@ Pose attackPose(int who, int frame) {
     p.weaponAngle = -0.7f;
     p.legSwing = 3;
     if (w == 3) p.hand = {42, 62};
-    if (w == 5) { p.hand = {26, 62}; p.bowDrawn = true; }
+    if (w == 5) {
+      p.hand = {26, 62};
+      p.bowDrawn = true;
+    }
   } else {  // strike: lunging forward
     p.hand = {20, 64};
     p.weaponAngle = 2.9f;
@@ -421,12 +429,15 @@ void drawEffect(Canvas& c, int who, int frame, int frames) {
     }
     case 1: {  // two crossing red slashes
       float k = std::min(1.f, t * 2.f);
-      c.fill(capsule({cx - 40, cy - 40}, {cx - 40 + 80 * k, cy - 40 + 80 * k}, 6), rgb(255, 90, 70, fade(230)));
+      c.fill(capsule({cx - 40, cy - 40}, {cx - 40 + 80 * k, cy - 40 + 80 * k}, 6),
+             rgb(255, 90, 70, fade(230)));
       if (t > 0.3f) {
         float k2 = std::min(1.f, (t - 0.3f) * 2.f);
-        c.fill(capsule({cx + 40, cy - 40}, {cx + 40 - 80 * k2, cy - 40 + 80 * k2}, 6), rgb(255, 200, 80, fade(230)));
+        c.fill(capsule({cx + 40, cy - 40}, {cx + 40 - 80 * k2, cy - 40 + 80 * k2}, 6),
+               rgb(255, 200, 80, fade(230)));
       }
-      c.fill(capsule({cx - 40, cy - 40}, {cx - 40 + 80 * k, cy - 40 + 80 * k}, 2), rgb(255, 255, 255, fade(255)));
+      c.fill(capsule({cx - 40, cy - 40}, {cx - 40 + 80 * k, cy - 40 + 80 * k}, 2),
+             rgb(255, 255, 255, fade(255)));
       break;
     }
     case 2: {  // dark fire ball that bursts
@@ -473,8 +484,10 @@ void drawEffect(Canvas& c, int who, int frame, int frames) {
         float k = std::clamp(t * 3.f - i * 0.6f, 0.f, 1.f);
         if (k <= 0) continue;
         float x = cx - 24 + i * 20;
-        c.fill(capsule({x + 10, cy - 40}, {x + 10 - 30 * k, cy - 40 + 80 * k}, 4), rgb(255, 120, 40, fade(230)));
-        c.fill(capsule({x + 10, cy - 40}, {x + 10 - 30 * k, cy - 40 + 80 * k}, 1.5f), rgb(255, 240, 200, fade(255)));
+        c.fill(capsule({x + 10, cy - 40}, {x + 10 - 30 * k, cy - 40 + 80 * k}, 4),
+               rgb(255, 120, 40, fade(230)));
+        c.fill(capsule({x + 10, cy - 40}, {x + 10 - 30 * k, cy - 40 + 80 * k}, 1.5f),
+               rgb(255, 240, 200, fade(255)));
       }
       break;
     }
@@ -498,7 +511,8 @@ void drawEffect(Canvas& c, int who, int frame, int frames) {
       for (int i = 0; i < 12; ++i) {
         float a = i * kPi / 6 + t;
         float r0 = 10 + t * 20, r1 = 20 + t * 46;
-        c.fill(capsule({cx + std::cos(a) * r0, cy + std::sin(a) * r0}, {cx + std::cos(a) * r1, cy + std::sin(a) * r1}, 3),
+        c.fill(capsule({cx + std::cos(a) * r0, cy + std::sin(a) * r0},
+                       {cx + std::cos(a) * r1, cy + std::sin(a) * r1}, 3),
                rgb(255, 215, 80, fade(230)));
       }
       c.fill(ring(cx, cy, 12 + t * 44, 5), rgb(255, 255, 220, fade(220)));

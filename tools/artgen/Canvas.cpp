@@ -30,12 +30,18 @@ Rgba hsv(float h, float s, float v, int a) {
   h = std::fmod(std::fmod(h, 360.f) + 360.f, 360.f);
   float c = v * s, x = c * (1 - std::fabs(std::fmod(h / 60.f, 2.f) - 1)), m = v - c;
   float r = 0, g = 0, b = 0;
-  if (h < 60) r = c, g = x;
-  else if (h < 120) r = x, g = c;
-  else if (h < 180) g = c, b = x;
-  else if (h < 240) g = x, b = c;
-  else if (h < 300) r = x, b = c;
-  else r = c, b = x;
+  if (h < 60)
+    r = c, g = x;
+  else if (h < 120)
+    r = x, g = c;
+  else if (h < 180)
+    g = c, b = x;
+  else if (h < 240)
+    g = x, b = c;
+  else if (h < 300)
+    r = x, b = c;
+  else
+    r = c, b = x;
   return rgb(int((r + m) * 255), int((g + m) * 255), int((b + m) * 255), a);
 }
 
@@ -46,8 +52,7 @@ Vec rotate(Vec p, Vec c, float a) {
 }
 
 Shape circle(float cx, float cy, float r) {
-  return {[=](float x, float y) { return std::hypot(x - cx, y - cy) - r; }, cx - r, cy - r, cx + r,
-          cy + r};
+  return {[=](float x, float y) { return std::hypot(x - cx, y - cy) - r; }, cx - r, cy - r, cx + r, cy + r};
 }
 
 Shape ellipse(float cx, float cy, float rx, float ry) {
@@ -84,8 +89,7 @@ Shape capsule(Vec a, Vec b, float r) {
             float t = len2 > 0 ? std::clamp((pa.x * ba.x + pa.y * ba.y) / len2, 0.f, 1.f) : 0.f;
             return std::hypot(pa.x - ba.x * t, pa.y - ba.y * t) - r;
           },
-          std::min(a.x, b.x) - r, std::min(a.y, b.y) - r, std::max(a.x, b.x) + r,
-          std::max(a.y, b.y) + r};
+          std::min(a.x, b.x) - r, std::min(a.y, b.y) - r, std::max(a.x, b.x) + r, std::max(a.y, b.y) + r};
 }
 
 Shape polygon(std::vector<Vec> pts) {
@@ -112,26 +116,24 @@ Shape polygon(std::vector<Vec> pts) {
 }
 
 Shape ring(float cx, float cy, float r, float t) {
-  return {[=](float x, float y) { return std::fabs(std::hypot(x - cx, y - cy) - r) - t * 0.5f; },
-          cx - r - t, cy - r - t, cx + r + t, cy + r + t};
+  return {[=](float x, float y) { return std::fabs(std::hypot(x - cx, y - cy) - r) - t * 0.5f; }, cx - r - t,
+          cy - r - t, cx + r + t, cy + r + t};
 }
 
 Shape grow(const Shape& s, float by) {
   auto d = s.dist;
-  return {[d, by](float x, float y) { return d(x, y) - by; }, s.x0 - by, s.y0 - by, s.x1 + by,
-          s.y1 + by};
+  return {[d, by](float x, float y) { return d(x, y) - by; }, s.x0 - by, s.y0 - by, s.x1 + by, s.y1 + by};
 }
 
 Shape subtract(const Shape& a, const Shape& b) {
   auto da = a.dist, db = b.dist;
-  return {[da, db](float x, float y) { return std::max(da(x, y), -db(x, y)); }, a.x0, a.y0, a.x1,
-          a.y1};
+  return {[da, db](float x, float y) { return std::max(da(x, y), -db(x, y)); }, a.x0, a.y0, a.x1, a.y1};
 }
 
 Shape unite(const Shape& a, const Shape& b) {
   auto da = a.dist, db = b.dist;
-  return {[da, db](float x, float y) { return std::min(da(x, y), db(x, y)); },
-          std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
+  return {[da, db](float x, float y) { return std::min(da(x, y), db(x, y)); }, std::min(a.x0, b.x0),
+          std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
 }
 
 Canvas::Canvas(int w, int h) : w_(std::max(w, 1)), h_(std::max(h, 1)), px_(size_t(w_) * h_ * 4, 0) {}
@@ -183,8 +185,8 @@ void Canvas::shape(const Shape& s, Rgba fillColor, Rgba outline, float ow) {
 void Canvas::stroke(const Shape& s, Rgba c, float width) {
   auto d = s.dist;
   float h = width * 0.5f;
-  fill(Shape{[d, h](float x, float y) { return std::fabs(d(x, y)) - h; }, s.x0 - h, s.y0 - h,
-             s.x1 + h, s.y1 + h},
+  fill(Shape{[d, h](float x, float y) { return std::fabs(d(x, y)) - h; }, s.x0 - h, s.y0 - h, s.x1 + h,
+             s.y1 + h},
        c);
 }
 
@@ -249,8 +251,8 @@ void Canvas::drawRotated(const Canvas& src, float cx, float cy, float scale, flo
 }
 
 bool Canvas::savePng(const std::string& path) const {
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(px_.data()), w_, h_, 32,
-                                                      w_ * 4, SDL_PIXELFORMAT_RGBA32);
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(px_.data()), w_, h_, 32, w_ * 4,
+                                                      SDL_PIXELFORMAT_RGBA32);
   if (!s) return false;
   int rc = IMG_SavePNG(s, path.c_str());
   SDL_FreeSurface(s);

@@ -43,7 +43,7 @@ Shape rect(float x, float y, float w, float h);
 Shape capsule(Vec a, Vec b, float r);  // a thick line with round ends
 Shape polygon(std::vector<Vec> pts);
 Shape ring(float cx, float cy, float r, float thickness);
-Shape grow(const Shape& s, float by);     // outline helper: the shape widened by `by`
+Shape grow(const Shape& s, float by);  // outline helper: the shape widened by `by`
 Shape subtract(const Shape& a, const Shape& b);
 Shape unite(const Shape& a, const Shape& b);
 
@@ -67,8 +67,7 @@ class Canvas {
   void verticalGradient(float x, float y, float w, float h, Rgba top, Rgba bottom);
   // Draws `src` scaled into the rectangle (bilinear), multiplied by `tint`.
   void draw(const Canvas& src, float x, float y, float w, float h, float opacity = 1.f);
-  void drawRotated(const Canvas& src, float cx, float cy, float scale, float radians,
-                   float opacity = 1.f);
+  void drawRotated(const Canvas& src, float cx, float cy, float scale, float radians, float opacity = 1.f);
   Rgba at(int x, int y) const;
 
   bool savePng(const std::string& path) const;

@@ -58,9 +58,14 @@ void units(Builder& b) {
   auto stem = [](int who) { return who == 10 ? std::string("00super") : fmt("%02d", who); };
   for (int who : {0, 10, 1, 2, 3, 4, 5, 6, 7, 8, 9}) {
     std::string s = "Game/char/" + stem(who);
-    for (int f = 1; f <= 6; ++f) b.add(fmt((s + "_birth_%02d.png").c_str(), f), "unit", [=](Canvas& c) { drawUnit(c, who, "birth", f); });
-    for (int f = 0; f <= 2; ++f) b.add(fmt((s + "_left_%02d.png").c_str(), f), "unit", [=](Canvas& c) { drawUnit(c, who, "left", f); });
-    for (int f = 0; f <= 1; ++f) b.add(fmt((s + "_attack_%02d.png").c_str(), f), "unit", [=](Canvas& c) { drawUnit(c, who, "attack", f); });
+    for (int f = 1; f <= 6; ++f)
+      b.add(fmt((s + "_birth_%02d.png").c_str(), f), "unit",
+            [=](Canvas& c) { drawUnit(c, who, "birth", f); });
+    for (int f = 0; f <= 2; ++f)
+      b.add(fmt((s + "_left_%02d.png").c_str(), f), "unit", [=](Canvas& c) { drawUnit(c, who, "left", f); });
+    for (int f = 0; f <= 1; ++f)
+      b.add(fmt((s + "_attack_%02d.png").c_str(), f), "unit",
+            [=](Canvas& c) { drawUnit(c, who, "attack", f); });
     b.add(s + "_dead.png", "unit", [=](Canvas& c) { drawUnit(c, who, "dead", 0); });
   }
   // the hero also walks towards and away from the viewer and to the right (story scenes, map)
@@ -73,14 +78,18 @@ void units(Builder& b) {
   b.add("Opening/00_jump_00.png", "unit", [](Canvas& c) { drawUnit(c, 0, "jump", 0); });
   b.add("Opening/00_jump_01.png", "unit", [](Canvas& c) { drawUnit(c, 0, "jump", 1); });
   // auras
-  for (int f = 0; f <= 1; ++f) b.add(fmt("Game/char/00super_ef_%02d.png", f), "aura", [=](Canvas& c) { drawAura(c, 10, f); });
-  for (int f = 1; f <= 4; ++f) b.add(fmt("Game/char/09_ef_%02d.png", f), "aura", [=](Canvas& c) { drawAura(c, 9, f); });
+  for (int f = 0; f <= 1; ++f)
+    b.add(fmt("Game/char/00super_ef_%02d.png", f), "aura", [=](Canvas& c) { drawAura(c, 10, f); });
+  for (int f = 1; f <= 4; ++f)
+    b.add(fmt("Game/char/09_ef_%02d.png", f), "aura", [=](Canvas& c) { drawAura(c, 9, f); });
   // hit effects: the hero's five frames, then each job's own count
-  for (int f = 0; f < 5; ++f) b.add(fmt("Game/effect/effect_00_%02d.png", f), "effect", [=](Canvas& c) { drawEffect(c, 0, f, 5); });
+  for (int f = 0; f < 5; ++f)
+    b.add(fmt("Game/effect/effect_00_%02d.png", f), "effect", [=](Canvas& c) { drawEffect(c, 0, f, 5); });
   for (int j = 0; j < 9; ++j) {
     int n = kEffectFrames[j];
     for (int f = 0; f < n; ++f)
-      b.add(fmt("Game/effect/effect_%02d_%02d.png", j + 1, f), "effect", [=](Canvas& c) { drawEffect(c, j + 1, f, n); });
+      b.add(fmt("Game/effect/effect_%02d_%02d.png", j + 1, f), "effect",
+            [=](Canvas& c) { drawEffect(c, j + 1, f, n); });
   }
 }
 
@@ -100,8 +109,10 @@ void monsters(Builder& b) {
     b.add(fmt("Game/monster/boss_%02d.png", t), kBossOffset[t] + bb, bh, [=](Canvas& c) { drawBoss(c, t); });
   b.add("Game/monster/monster_coin.png", "coinMonster", [](Canvas& c) { drawCoinMonster(c, -1); });
   for (int f = 0; f <= 1; ++f)
-    b.add(fmt("Game/monster/monster_coin_%02d.png", f), "coinMonster", [=](Canvas& c) { drawCoinMonster(c, f); });
-  for (int f = 0; f <= 6; ++f) b.add(fmt("Game/monster/monster_revive_%02d.png", f), "revive", [=](Canvas& c) { drawRevive(c, f); });
+    b.add(fmt("Game/monster/monster_coin_%02d.png", f), "coinMonster",
+          [=](Canvas& c) { drawCoinMonster(c, f); });
+  for (int f = 0; f <= 6; ++f)
+    b.add(fmt("Game/monster/monster_revive_%02d.png", f), "revive", [=](Canvas& c) { drawRevive(c, f); });
   b.add("Game/gauge_monster_hp.png", "gaugeFrame", drawGaugeFrame);
   b.add("Game/gauge_monster_red.png", "gaugeBar", drawGaugeBar);
 }
@@ -115,7 +126,8 @@ void tower(Builder& b) {
   b.add("Game/bg_room_black.png", "room", [](Canvas& c) { drawRoomCover(c, false); });
   b.add("Game/bg_room_black_top.png", "room", [](Canvas& c) { drawRoomCover(c, true); });
   b.strip("Game/number_tower_f.png", 14, 24, "0123456789", rgb(255, 255, 255), kInk);
-  for (int f = 0; f <= 6; ++f) b.add(fmt("Game/box_%02d.png", f), "chest", [=](Canvas& c) { drawChest(c, f); });
+  for (int f = 0; f <= 6; ++f)
+    b.add(fmt("Game/box_%02d.png", f), "chest", [=](Canvas& c) { drawChest(c, f); });
   b.add("Game/bg_bottom.png", "bottom", drawBottom);
   b.add("Game/bg_left.png", "wall", [](Canvas& c) { drawWall(c, true); });
   b.add("Game/bg_right.png", "wall", [](Canvas& c) { drawWall(c, false); });
@@ -123,10 +135,13 @@ void tower(Builder& b) {
   b.add("Game/bg_right_top.png", "wallTop", [](Canvas& c) { drawWallTop(c, false); });
   b.add("Game/bg_game.png", "sky", drawSky);
   b.add("Game/bg_roof.png", "roof", drawRoof);
-  for (int f = 0; f <= 2; ++f) b.add(fmt("Game/2p_%02d.png", f), "controller", [=](Canvas& c) { drawController(c, f); });
+  for (int f = 0; f <= 2; ++f)
+    b.add(fmt("Game/2p_%02d.png", f), "controller", [=](Canvas& c) { drawController(c, f); });
   b.add("Game/flag_clear.png", "flag", drawFlag);
-  for (int f = 0; f <= 1; ++f) b.add(fmt("Game/save_point_%02d.png", f), "savePoint", [=](Canvas& c) { drawSavePoint(c, f); });
-  for (int s = 0; s < 5; ++s) b.add(fmt("Game/summon/img_cutin_%02d.png", s), "cutin", [=](Canvas& c) { drawCutin(c, s); });
+  for (int f = 0; f <= 1; ++f)
+    b.add(fmt("Game/save_point_%02d.png", f), "savePoint", [=](Canvas& c) { drawSavePoint(c, f); });
+  for (int s = 0; s < 5; ++s)
+    b.add(fmt("Game/summon/img_cutin_%02d.png", s), "cutin", [=](Canvas& c) { drawCutin(c, s); });
   b.add("Game/bg_status_00.png", "statusUpper", [](Canvas& c) { drawStatusPanel(c, true); });
   b.add("Game/bg_status_01.png", "statusLower", [](Canvas& c) { drawStatusPanel(c, false); });
 }
@@ -134,20 +149,28 @@ void tower(Builder& b) {
 void header(Builder& b) {
   b.add("UI/bg_head.png", "header", drawHeader);
   b.add("UI/tower_head.png", "towerTitle", drawTowerTitle);
-  b.add("UI/number/number_tower_head_f.png", "floorF", [](Canvas& c) { drawGlyph(c, "F", rgb(255, 255, 255), kInk); });
-  b.add("UI/number/number_tower_head_slash.png", "slash", [](Canvas& c) { drawGlyph(c, "/", rgb(255, 255, 255), kInk); });
+  b.add("UI/number/number_tower_head_f.png", "floorF",
+        [](Canvas& c) { drawGlyph(c, "F", rgb(255, 255, 255), kInk); });
+  b.add("UI/number/number_tower_head_slash.png", "slash",
+        [](Canvas& c) { drawGlyph(c, "/", rgb(255, 255, 255), kInk); });
   b.strip("UI/number/number_tower_head.png", 22, 28, kDigits, rgb(255, 255, 255), kInk);
   b.strip("UI/number/number_tower_head_small.png", 16, 20, kDigits, rgb(200, 220, 255), kInk);
   b.add("UI/coin_head.png", "coinIcon", drawCoinIcon);
   b.strip("UI/number/number_coin_head.png", 24, 32, kDigits, rgb(255, 220, 80), kInk);
-  b.add("UI/number/number_head_g.png", "coinG", [](Canvas& c) { drawGlyph(c, "G", rgb(255, 200, 60), kInk); });
+  b.add("UI/number/number_head_g.png", "coinG",
+        [](Canvas& c) { drawGlyph(c, "G", rgb(255, 200, 60), kInk); });
   b.add("UI/bg_hero_head.png", "heroPlate", drawHeroPlate);
-  b.add("UI/btn_menu_off.png", "menuButton", [](Canvas& c) { button(c, "道具", rgb(200, 130, 50), Look::Off, 12); });
-  b.add("UI/btn_menu_on.png", "menuButton", [](Canvas& c) { button(c, "道具", rgb(200, 130, 50), Look::On, 12); });
+  b.add("UI/btn_menu_off.png", "menuButton",
+        [](Canvas& c) { button(c, "道具", rgb(200, 130, 50), Look::Off, 12); });
+  b.add("UI/btn_menu_on.png", "menuButton",
+        [](Canvas& c) { button(c, "道具", rgb(200, 130, 50), Look::On, 12); });
   for (int s = 0; s < 5; ++s) {
-    b.add(fmt("UI/btn_summon_%02d_off.png", s), "summonButton", [=](Canvas& c) { drawSummonButton(c, s, Look::Off); });
-    b.add(fmt("UI/btn_summon_%02d_on.png", s), "summonButton", [=](Canvas& c) { drawSummonButton(c, s, Look::On); });
-    b.add(fmt("UI/btn_summon_%02d_lock.png", s), "summonButton", [=](Canvas& c) { drawSummonButton(c, s, Look::Lock); });
+    b.add(fmt("UI/btn_summon_%02d_off.png", s), "summonButton",
+          [=](Canvas& c) { drawSummonButton(c, s, Look::Off); });
+    b.add(fmt("UI/btn_summon_%02d_on.png", s), "summonButton",
+          [=](Canvas& c) { drawSummonButton(c, s, Look::On); });
+    b.add(fmt("UI/btn_summon_%02d_lock.png", s), "summonButton",
+          [=](Canvas& c) { drawSummonButton(c, s, Look::Lock); });
   }
   b.strip("UI/number/number_summon_gray.png", 14, 18, kDigits, rgb(230, 230, 235), kInk);
   b.add("UI/bg_head_info.png", "infoBar", drawInfoBar);
@@ -180,27 +203,36 @@ void footer(Builder& b) {
     b.add(fmt("UI/shop/job_%02d.png", j), "icon", [=](Canvas& c) { drawJobIcon(c, j, false); });
     b.add(fmt("UI/shop/job_%02d_lock.png", j), "icon", [=](Canvas& c) { drawJobIcon(c, j, true); });
   }
-  for (int m = 1; m <= 13; ++m) b.add(fmt("UI/shop/magic_%02d.png", m), "icon", [=](Canvas& c) { drawMagicIcon(c, m); });
-  for (int s = 1; s <= 5; ++s) b.add(fmt("UI/shop/summon_%02d.png", s), "icon", [=](Canvas& c) { drawSummonIcon(c, s); });
-  for (int i = 1; i <= 24; ++i) b.add(fmt("UI/shop/item_%02d.png", i), "icon", [=](Canvas& c) { drawItemIcon(c, i); });
+  for (int m = 1; m <= 13; ++m)
+    b.add(fmt("UI/shop/magic_%02d.png", m), "icon", [=](Canvas& c) { drawMagicIcon(c, m); });
+  for (int s = 1; s <= 5; ++s)
+    b.add(fmt("UI/shop/summon_%02d.png", s), "icon", [=](Canvas& c) { drawSummonIcon(c, s); });
+  for (int i = 1; i <= 24; ++i)
+    b.add(fmt("UI/shop/item_%02d.png", i), "icon", [=](Canvas& c) { drawItemIcon(c, i); });
   b.add("UI/shop/txt_arrow.png", "arrow", drawArrow);
   b.button3("UI/shop/btn_party", "雇佣", rgb(60, 160, 230), "rowButton");
-  b.add("UI/shop/btn_party_off_lock.png", "rowButton", [](Canvas& c) { button(c, "雇佣", rgb(60, 160, 230), Look::Lock); });
+  b.add("UI/shop/btn_party_off_lock.png", "rowButton",
+        [](Canvas& c) { button(c, "雇佣", rgb(60, 160, 230), Look::Lock); });
   b.button3("UI/shop/btn_lvup", "升级", rgb(240, 140, 40), "rowButton");
-  b.add("UI/shop/btn_lvup_on_lock.png", "rowButton", [](Canvas& c) { button(c, "升级", rgb(240, 140, 40), Look::Lock); });
+  b.add("UI/shop/btn_lvup_on_lock.png", "rowButton",
+        [](Canvas& c) { button(c, "升级", rgb(240, 140, 40), Look::Lock); });
   b.button3("UI/shop/btn_buy", "购买", rgb(80, 180, 80), "rowButton");
   b.strip("UI/number/number_coin_shop.png", 16, 20, kDigits, rgb(255, 220, 80), kInk);
   b.add("UI/number/number_shop_g.png", 20, 20, [](Canvas& c) { drawGlyph(c, "G", rgb(255, 200, 60), kInk); });
   // sleep-coin window
   b.add("UI/bg_status_01.png", "sleepWindow", drawSleepWindow);
   b.button3("UI/btn_ok", "OK", rgb(240, 140, 40), "okButton");
-  b.add("UI/txt_gain.png", "gainCaption", [](Canvas& c) { drawText(c, "获得了！", 0, 0, c.width(), c.height(), rgb(255, 255, 255), kInk, 1, Align::Left); });
+  b.add("UI/txt_gain.png", "gainCaption", [](Canvas& c) {
+    drawText(c, "获得了！", 0, 0, c.width(), c.height(), rgb(255, 255, 255), kInk, 1, Align::Left);
+  });
 }
 
 void dialogs(Builder& b) {
   b.add("MovieAds/frame_popup.png", "popup", drawPopup);
-  b.add("MovieAds/txt_movie.png", "movieCaption", [](Canvas& c) { drawCaptionPlate(c, "视频奖励", rgb(240, 120, 60), true); });
-  b.add("MovieAds/txt_movie_prize.png", "movieCaption", [](Canvas& c) { drawCaptionPlate(c, "抽选奖励！", rgb(230, 80, 120), false); });
+  b.add("MovieAds/txt_movie.png", "movieCaption",
+        [](Canvas& c) { drawCaptionPlate(c, "视频奖励", rgb(240, 120, 60), true); });
+  b.add("MovieAds/txt_movie_prize.png", "movieCaption",
+        [](Canvas& c) { drawCaptionPlate(c, "抽选奖励！", rgb(230, 80, 120), false); });
   for (int p = 0; p < 3; ++p) {
     b.add(fmt("MovieAds/prize_%02d.png", p), "prize", [=](Canvas& c) { drawPrize(c, p, 0); });
     b.add(fmt("MovieAds/prize_%02d_dark.png", p), "prizeLamp", [=](Canvas& c) { drawPrize(c, p, 1); });
@@ -208,7 +240,8 @@ void dialogs(Builder& b) {
   }
   b.button3("MovieAds/btn_movie", "观看视频", rgb(240, 110, 50), "dialogButton");
   b.button3("MovieAds/btn_stop", "停！", rgb(220, 50, 70), "dialogButton");
-  for (int f = 0; f <= 3; ++f) b.add(fmt("MovieAds/btn_movie_%02d.png", f), "offerButton", [=](Canvas& c) { drawOfferButton(c, f); });
+  for (int f = 0; f <= 3; ++f)
+    b.add(fmt("MovieAds/btn_movie_%02d.png", f), "offerButton", [=](Canvas& c) { drawOfferButton(c, f); });
   b.add("Tutorial/obj_hand.png", "hand", [](Canvas& c) { drawHand(c, false); });
   b.add("Tutorial/obj_hand_click.png", "hand", [](Canvas& c) { drawHand(c, true); });
   b.add("Ads/none.png", "pixel", [](Canvas& c) { c.clear(rgb(0, 0, 0, 150)); });

@@ -28,11 +28,16 @@ enum class Wave { Sine, Square, Triangle, Saw, Noise };
 float osc(Wave w, float phase, Rng& rng, float duty = 0.5f) {
   float p = phase - std::floor(phase);
   switch (w) {
-    case Wave::Sine: return std::sin(2 * kPi * p);
-    case Wave::Square: return p < duty ? 1.f : -1.f;
-    case Wave::Triangle: return 4.f * std::fabs(p - 0.5f) - 1.f;
-    case Wave::Saw: return 2.f * p - 1.f;
-    case Wave::Noise: return rng.noise();
+    case Wave::Sine:
+      return std::sin(2 * kPi * p);
+    case Wave::Square:
+      return p < duty ? 1.f : -1.f;
+    case Wave::Triangle:
+      return 4.f * std::fabs(p - 0.5f) - 1.f;
+    case Wave::Saw:
+      return 2.f * p - 1.f;
+    case Wave::Noise:
+      return rng.noise();
   }
   return 0.f;
 }
@@ -42,9 +47,8 @@ void ensure(Samples& s, size_t n) {
 }
 
 // One note: frequency glides from f0 to f1, attack/release in seconds, optional vibrato.
-void tone(Samples& out, float start, float dur, float f0, float f1, Wave w, float vol,
-          float attack = 0.005f, float release = 0.05f, float duty = 0.5f, float vib = 0.f,
-          uint32_t seed = 1) {
+void tone(Samples& out, float start, float dur, float f0, float f1, Wave w, float vol, float attack = 0.005f,
+          float release = 0.05f, float duty = 0.5f, float vib = 0.f, uint32_t seed = 1) {
   Rng rng(seed);
   size_t a = size_t(start * kSampleRate), n = size_t(dur * kSampleRate);
   ensure(out, a + n);
@@ -62,8 +66,8 @@ void tone(Samples& out, float start, float dur, float f0, float f1, Wave w, floa
 }
 
 // Filtered noise burst; the one-pole low-pass cut-off glides from c0 to c1 (0..1).
-void noise(Samples& out, float start, float dur, float c0, float c1, float vol, float decay,
-           bool highPass, uint32_t seed) {
+void noise(Samples& out, float start, float dur, float c0, float c1, float vol, float decay, bool highPass,
+           uint32_t seed) {
   Rng rng(seed);
   size_t a = size_t(start * kSampleRate), n = size_t(dur * kSampleRate);
   ensure(out, a + n);
@@ -135,8 +139,8 @@ Samples zap(uint32_t seed) {
   Samples s;
   Rng r(seed);
   for (int i = 0; i < 3; ++i)
-    tone(s, i * 0.07f, 0.18f, 1200.f - i * 150.f, 200.f + r.uniform() * 100.f, Wave::Square,
-         0.35f, 0.002f, 0.06f, 0.3f);
+    tone(s, i * 0.07f, 0.18f, 1200.f - i * 150.f, 200.f + r.uniform() * 100.f, Wave::Square, 0.35f, 0.002f,
+         0.06f, 0.3f);
   noise(s, 0, 0.3f, 0.6f, 0.2f, 0.3f, 3.f, true, seed);
   finish(s);
   return s;
@@ -156,8 +160,7 @@ Samples sparkle(uint32_t seed) {
   Rng r(seed);
   int notes[] = {84, 88, 91, 96, 100};
   for (int i = 0; i < 5; ++i)
-    tone(s, i * 0.06f, 0.25f, midi(notes[i] + r.below(2)), midi(notes[i]), Wave::Sine, 0.4f,
-         0.002f, 0.2f);
+    tone(s, i * 0.06f, 0.25f, midi(notes[i] + r.below(2)), midi(notes[i]), Wave::Sine, 0.4f, 0.002f, 0.2f);
   noise(s, 0, 0.4f, 0.9f, 0.9f, 0.08f, 5.f, true, seed);
   finish(s);
   return s;
@@ -195,8 +198,8 @@ Samples chime(uint32_t seed) {
   int base = 76 + r.below(3);
   int steps[] = {0, 4, 7, 12, 16, 19};
   for (int i = 0; i < 6; ++i)
-    tone(s, i * 0.05f, 0.45f, midi(base + steps[i]), midi(base + steps[i]), Wave::Triangle, 0.35f,
-         0.003f, 0.35f);
+    tone(s, i * 0.05f, 0.45f, midi(base + steps[i]), midi(base + steps[i]), Wave::Triangle, 0.35f, 0.003f,
+         0.35f);
   finish(s);
   return s;
 }
@@ -256,8 +259,8 @@ Samples levelUp(uint32_t seed) {
   (void)seed;
   int n[] = {72, 76, 79, 84};
   for (int i = 0; i < 4; ++i)
-    tone(s, i * 0.06f, i == 3 ? 0.25f : 0.07f, midi(n[i]), midi(n[i]), Wave::Square, 0.35f,
-         0.002f, 0.03f, 0.25f);
+    tone(s, i * 0.06f, i == 3 ? 0.25f : 0.07f, midi(n[i]), midi(n[i]), Wave::Square, 0.35f, 0.002f, 0.03f,
+         0.25f);
   finish(s);
   return s;
 }
@@ -297,8 +300,7 @@ Samples thud(uint32_t seed) {
   return s;
 }
 
-void fanfareNotes(Samples& s, const std::vector<std::pair<int, float>>& melody, float beat,
-                  Wave w) {
+void fanfareNotes(Samples& s, const std::vector<std::pair<int, float>>& melody, float beat, Wave w) {
   float t = 0;
   for (auto [n, len] : melody) {
     if (n > 0) {
@@ -318,11 +320,10 @@ Samples nameFanfare(uint32_t) {
 
 Samples clearFanfare(uint32_t) {
   Samples s;
-  fanfareNotes(s,
-               {{67, 1}, {72, 1}, {76, 1}, {79, 2}, {76, 1}, {79, 4}, {0, 1}, {68, 1}, {72, 1},
-                {75, 1}, {80, 2}, {75, 1}, {80, 4}, {0, 1}, {70, 1}, {74, 1}, {77, 1}, {82, 2},
-                {82, 1}, {82, 1}, {84, 6}},
-               0.11f, Wave::Square);
+  fanfareNotes(
+      s, {{67, 1}, {72, 1}, {76, 1}, {79, 2}, {76, 1}, {79, 4}, {0, 1},  {68, 1}, {72, 1}, {75, 1}, {80, 2},
+          {75, 1}, {80, 4}, {0, 1},  {70, 1}, {74, 1}, {77, 1}, {82, 2}, {82, 1}, {82, 1}, {84, 6}},
+      0.11f, Wave::Square);
   finish(s);
   return s;
 }
@@ -368,8 +369,8 @@ Samples music(uint32_t seed) {
     for (int e = 0; e < 8; ++e) {
       int d = chord + (e % 3) * 2;
       int n = key + scale[d % 7] + 12 * (d / 7);
-      tone(s, t + e * beat * 0.5f, beat * 0.45f, midi(n), midi(n), Wave::Square, 0.08f, 0.002f,
-           0.03f, 0.125f);
+      tone(s, t + e * beat * 0.5f, beat * 0.45f, midi(n), midi(n), Wave::Square, 0.08f, 0.002f, 0.03f,
+           0.125f);
     }
     // melody: motif eighths, varied every other phrase
     for (int e = 0; e < 8; ++e) {
@@ -377,13 +378,15 @@ Samples music(uint32_t seed) {
       if (m < 0) continue;
       if ((bar / 4) % 2 == 1 && e % 4 == 3) m += 2;
       int n = key + 12 + scale[m % 7] + 12 * (m / 7);
-      tone(s, t + e * beat * 0.5f, beat * 0.48f, midi(n), midi(n), lead, 0.22f, 0.004f, 0.06f,
-           duty, 0.003f, seed + bar);
+      tone(s, t + e * beat * 0.5f, beat * 0.48f, midi(n), midi(n), lead, 0.22f, 0.004f, 0.06f, duty, 0.003f,
+           seed + bar);
     }
     // drums: kick on 1 and 3, snare on 2 and 4, hats on eighths
     for (int b = 0; b < 4; ++b) {
-      if (b % 2 == 0) tone(s, t + b * beat, 0.12f, 150.f, 45.f, Wave::Sine, 0.6f, 0.001f, 0.06f);
-      else noise(s, t + b * beat, 0.12f, 0.5f, 0.3f, 0.25f, 5.f, false, seed + bar * 4 + b);
+      if (b % 2 == 0)
+        tone(s, t + b * beat, 0.12f, 150.f, 45.f, Wave::Sine, 0.6f, 0.001f, 0.06f);
+      else
+        noise(s, t + b * beat, 0.12f, 0.5f, 0.3f, 0.25f, 5.f, false, seed + bar * 4 + b);
     }
     for (int e = 0; e < 8; ++e)
       noise(s, t + e * beat * 0.5f, 0.03f, 0.9f, 0.9f, 0.08f, 6.f, true, seed * 31 + bar * 8 + e);
@@ -450,8 +453,7 @@ std::vector<uint8_t> encodeMp3(const Samples& s, int kbps) {
     return out;
   }
   std::vector<short> pcm(s.size());
-  for (size_t i = 0; i < s.size(); ++i)
-    pcm[i] = short(std::clamp(s[i], -1.f, 1.f) * 32000.f);
+  for (size_t i = 0; i < s.size(); ++i) pcm[i] = short(std::clamp(s[i], -1.f, 1.f) * 32000.f);
   const size_t chunk = 8192;
   std::vector<unsigned char> buf(chunk * 5 / 4 + 7200);
   for (size_t i = 0; i < pcm.size(); i += chunk) {

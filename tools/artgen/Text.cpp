@@ -136,3 +136,28 @@ void drawText(Canvas& c, const std::string& utf8, float x, float y, float w, flo
 }
 
 }  // namespace artgen
+
+namespace artgen {
+
+void drawTextFilled(Canvas& c, const std::string& utf8, float x, float y, float w, float h, Rgba color,
+                    Rgba outline, int outlinePx) {
+  if (utf8.empty() || w <= 1 || h <= 1) return;
+  int big = std::clamp(int(h * 3), 24, 160);
+  Canvas t = renderText(utf8, big, color, outline, outlinePx * 3);
+  int x0 = t.width(), y0 = t.height(), x1 = -1, y1 = -1;
+  for (int py = 0; py < t.height(); ++py)
+    for (int px = 0; px < t.width(); ++px)
+      if (t.at(px, py).a > 8)
+        x0 = std::min(x0, px), y0 = std::min(y0, py), x1 = std::max(x1, px), y1 = std::max(y1, py);
+  if (x1 < x0) return;
+  Canvas ink(x1 - x0 + 1, y1 - y0 + 1);
+  for (int py = y0; py <= y1; ++py)
+    for (int px = x0; px <= x1; ++px) {
+      Rgba p = t.at(px, py);
+      uint8_t* d = &ink.pixels()[(size_t(py - y0) * ink.width() + (px - x0)) * 4];
+      d[0] = p.r, d[1] = p.g, d[2] = p.b, d[3] = p.a;
+    }
+  c.draw(ink, x, y, w, h);
+}
+
+}  // namespace artgen

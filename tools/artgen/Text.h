@@ -19,7 +19,10 @@ enum class Align { Left, Centre, Right };
 
 // Draws the text scaled to fit inside the box (never enlarged past `px`), centred vertically.
 void drawText(Canvas& c, const std::string& utf8, float x, float y, float w, float h, Rgba color,
-              Rgba outline = rgb(0, 0, 0, 0), int outlinePx = 0, Align align = Align::Centre,
-              int px = 0);
+              Rgba outline = rgb(0, 0, 0, 0), int outlinePx = 0, Align align = Align::Centre, int px = 0);
+
+// Draws the text's ink stretched to fill the box exactly (digit cells: bold, evenly spaced).
+void drawTextFilled(Canvas& c, const std::string& utf8, float x, float y, float w, float h, Rgba color,
+                    Rgba outline = rgb(0, 0, 0, 0), int outlinePx = 0);
 
 }  // namespace artgen

@@ -98,37 +98,47 @@ bool checkList(const std::string& listFile) {
   std::set<std::string> made(mine.begin(), mine.end());
   bool ok = true;
   for (const auto& p : made)
-    if (!listed.count(p)) std::fprintf(stderr, "artgen: %s is made but not in the list\n", p.c_str()), ok = false;
+    if (!listed.count(p))
+      std::fprintf(stderr, "artgen: %s is made but not in the list\n", p.c_str()), ok = false;
   for (const auto& p : listed)
     if (!made.count(p)) std::fprintf(stderr, "artgen: %s is listed but never made\n", p.c_str()), ok = false;
   return ok;
 }
 
-void writeSheet(const std::string& file, const std::vector<Canvas>& thumbs) {
+void writeSheet(const std::string& file, const std::vector<Canvas>& thumbs, int jobs) {
   const auto& pics = pictureCatalog();
   const int cellW = 150, cellH = 150, thumbH = 112, cols = 18;
   int rows = int((pics.size() + cols - 1) / cols);
   Canvas sheet(cols * cellW, rows * cellH);
   sheet.clear(rgb(48, 48, 56));
-  for (size_t i = 0; i < pics.size(); ++i) {
-    float x = float(i % cols) * cellW, y = float(i / cols) * cellH;
-    // a checkerboard shows which parts of a picture are transparent
-    for (int cy = 0; cy < thumbH; cy += 8)
-      for (int cx = 0; cx < cellW - 6; cx += 8)
-        sheet.fill(rect(x + 3 + cx, y + 3 + cy, 8, 8), ((cx + cy) / 8) % 2 ? rgb(92, 92, 100) : rgb(72, 72, 80));
-    const Canvas& t = thumbs[i];
-    sheet.draw(t, x + 3 + (cellW - 6 - t.width()) / 2.f, y + 3 + (thumbH - t.height()) / 2.f, float(t.width()),
-               float(t.height()));
-    std::string p = pics[i].path;
-    size_t slash = p.rfind('/');
-    std::string dir = slash == std::string::npos ? "" : p.substr(0, slash);
-    std::string name = slash == std::string::npos ? p : p.substr(slash + 1);
-    char size[32];
-    std::snprintf(size, sizeof size, "%dx%d", pics[i].w, pics[i].h);
-    drawText(sheet, name, x + 3, y + thumbH + 5, cellW - 6, 14, rgb(255, 255, 255), rgb(0, 0, 0, 0), 0, Align::Centre, 14);
-    drawText(sheet, dir + "  " + size, x + 3, y + thumbH + 21, cellW - 6, 12, rgb(180, 190, 210), rgb(0, 0, 0, 0), 0,
-             Align::Centre, 12);
-  }
+  // Cells do not overlap, so threads can fill them side by side.
+  std::atomic<size_t> nextCell{0};
+  auto fillCells = [&] {
+    for (size_t i; (i = nextCell.fetch_add(1)) < pics.size();) {
+      float x = float(i % cols) * cellW, y = float(i / cols) * cellH;
+      // a checkerboard shows which parts of a picture are transparent
+      for (int cy = 0; cy < thumbH; cy += 8)
+        for (int cx = 0; cx < cellW - 6; cx += 8)
+          sheet.fill(rect(x + 3 + cx, y + 3 + cy, 8, 8),
+                     ((cx + cy) / 8) % 2 ? rgb(92, 92, 100) : rgb(72, 72, 80));
+      const Canvas& t = thumbs[i];
+      sheet.draw(t, x + 3 + (cellW - 6 - t.width()) / 2.f, y + 3 + (thumbH - t.height()) / 2.f,
+                 float(t.width()), float(t.height()));
+      std::string p = pics[i].path;
+      size_t slash = p.rfind('/');
+      std::string dir = slash == std::string::npos ? "" : p.substr(0, slash);
+      std::string name = slash == std::string::npos ? p : p.substr(slash + 1);
+      char size[32];
+      std::snprintf(size, sizeof size, "%dx%d", pics[i].w, pics[i].h);
+      drawText(sheet, name, x + 3, y + thumbH + 5, cellW - 6, 14, rgb(255, 255, 255), rgb(0, 0, 0, 0), 0,
+               Align::Centre, 14);
+      drawText(sheet, dir + "  " + size, x + 3, y + thumbH + 21, cellW - 6, 12, rgb(180, 190, 210),
+               rgb(0, 0, 0, 0), 0, Align::Centre, 12);
+    }
+  };
+  std::vector<std::thread> pool;
+  for (int t = 0; t < jobs; ++t) pool.emplace_back(fillCells);
+  for (auto& t : pool) t.join();
   if (!sheet.savePng(file)) std::fprintf(stderr, "artgen: cannot write the contact sheet %s\n", file.c_str());
 }
 
@@ -141,22 +151,31 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     auto next = [&]() -> std::string { return i + 1 < argc ? argv[++i] : ""; };
-    if (a == "--out") out = next();
-    else if (a == "--list") listFile = next();
-    else if (a == "--sheet") sheetFile = next();
-    else if (a == "--stamp") stampFile = next();
-    else if (a == "--jobs") jobs = std::max(1, std::atoi(next().c_str()));
-    else if (a == "--print-list") printList = true;
+    if (a == "--out")
+      out = next();
+    else if (a == "--list")
+      listFile = next();
+    else if (a == "--sheet")
+      sheetFile = next();
+    else if (a == "--stamp")
+      stampFile = next();
+    else if (a == "--jobs")
+      jobs = std::max(1, std::atoi(next().c_str()));
+    else if (a == "--print-list")
+      printList = true;
     else {
-      std::fprintf(stderr, "usage: artgen --out DIR [--list FILE] [--sheet FILE] [--stamp FILE] [--jobs N] | --print-list\n");
+      std::fprintf(
+          stderr,
+          "usage: artgen --out DIR [--list FILE] [--sheet FILE] [--stamp FILE] [--jobs N] | --print-list\n");
       return 2;
     }
   }
   if (printList) {
-    std::printf("# Every resource path the game loads, one per line; pictures and sounds are made by\n"
-                "# tools/artgen under <resources>/hd/, the Localized files are copied to <resources>/.\n"
-                "# The font \"fonts/Hiragino Kaku Gothic ProN W6.otf\" is not shipped: the engine and the\n"
-                "# generator both resolve it to Noto Sans CJK through fontconfig.\n");
+    std::printf(
+        "# Every resource path the game loads, one per line; pictures and sounds are made by\n"
+        "# tools/artgen under <resources>/hd/, the Localized files are copied to <resources>/.\n"
+        "# The font \"fonts/Hiragino Kaku Gothic ProN W6.otf\" is not shipped: the engine and the\n"
+        "# generator both resolve it to Noto Sans CJK through fontconfig.\n");
     for (const auto& p : allListedPaths()) std::printf("%s\n", p.c_str());
     return 0;
   }
@@ -214,10 +233,10 @@ int main(int argc, char** argv) {
   std::vector<std::thread> pool;
   for (int i = 0; i < jobs; ++i) pool.emplace_back(worker);
   for (auto& t : pool) t.join();
-  if (!sheetFile.empty()) writeSheet(sheetFile, thumbs);
+  if (!sheetFile.empty()) writeSheet(sheetFile, thumbs, jobs);
   double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  std::printf("artgen: %zu pictures and %zu sounds in %.1f s on %d threads%s\n", pics.size(), sounds.size(), secs,
-              jobs, failures ? " (with failures)" : "");
+  std::printf("artgen: %zu pictures and %zu sounds in %.1f s on %d threads%s\n", pics.size(), sounds.size(),
+              secs, jobs, failures ? " (with failures)" : "");
   if (failures) return 1;
   if (!stampFile.empty()) {
     std::ofstream s(stampFile, std::ios::trunc);
