@@ -161,6 +161,17 @@ TEST_F(BattleTest, UnitHurtKillsAtExactlyZeroAndIgnoreChangesNothing) {
   EXPECT_TRUE(hero->isDead);
 }
 
+TEST_F(BattleTest, AUnitWithNoFloorAboveLeavesTheField) {
+  play(0);
+  Hero* hero = Hero::create(tower->floors);
+  hero->moveToFloor(50);
+  ASSERT_EQ(hero->floorNo, 50);
+  hero->moveToNextFloor();
+  EXPECT_EQ(hero->floorNo, 50);
+  EXPECT_EQ(hero->scale(), 0);
+  EXPECT_FALSE(hero->isVisible());
+}
+
 TEST_F(BattleTest, SuperHeroValuesAndTheMeatItem) {
   play(0);
   Game& g = game();

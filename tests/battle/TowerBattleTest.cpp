@@ -197,6 +197,10 @@ TEST_F(BattleTest, BossKeepsOneHitPointTapFinishesItAndUnitsWalkOff) {
   EXPECT_EQ(heroCount(tower), 1);
   const TrillionNumber paid = game().currCoin;
   EXPECT_EQ(paid, boss->getCoinDrop());
+  // A second tap before the tower counts as cleared pays nothing more.
+  ke::Touch again(1, floorCentreOnScreen(50), {0, 0});
+  EXPECT_FALSE(tower->onTouchBegan(again));
+  EXPECT_EQ(game().currCoin, paid);
   ASSERT_TRUE(stepUntil([&] { return game().towerCleared; }, 5));
 
   const bool touching = tower->isTouching;
