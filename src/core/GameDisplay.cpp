@@ -36,8 +36,8 @@ void Game::setTrillionImg(ke::AtlasLabel** digitLabels, ke::Sprite** unitSprites
     unitSprites[k]->setVisible(unitShown);
     if (unitShown) {
       // Limb 1 (the first unit) is picture 00.
-      std::snprintf(buf, sizeof buf, "%s_%02d.png", unitImagePrefix.c_str(), j - 1);
-      unitSprites[k]->setPicture(buf);
+      std::snprintf(buf, sizeof buf, "_%02d.png", j - 1);
+      unitSprites[k]->setPicture(unitImagePrefix + buf);
     }
   }
   digitLabels[0]->setVisible(true);
