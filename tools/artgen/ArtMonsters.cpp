@@ -301,7 +301,6 @@ void drawBoss(Canvas& c, int tower) {
       crown(cx + 5, bottom - 138, 14);
     }
   }
-  drawText(c, "BOSS", x0 + 4, 2, 60, 18, rgb(255, 230, 80), kInk, 2);
 }
 
 void drawCoinMonster(Canvas& c, int frame) {
