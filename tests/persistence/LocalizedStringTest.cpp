@@ -108,7 +108,8 @@ TEST(LocalizedString, ReadsTheShippedFilesForTheChosenLanguage) {
   // The committed files, found the way the game finds resources.
   ke::Files::shared().setResourceRoots({std::string(KESTRUNE_SOURCE_DIR) + "/resources"});
   ke::Files::shared().setSearchPaths({"hd"});
-  if (!ke::Files::shared().exists("Localized_ja")) GTEST_SKIP() << "resources/Localized_ja not there yet";
+  ASSERT_TRUE(ke::Files::shared().exists("Localized_ja"));
+  ASSERT_TRUE(ke::Files::shared().exists("Localized_en"));
   int asked = 0;
   setLocalizedLanguageQuery([&] {
     ++asked;
@@ -116,6 +117,9 @@ TEST(LocalizedString, ReadsTheShippedFilesForTheChosenLanguage) {
   });
   std::map<std::string, std::string> ja;
   parseLocalizedText(*ke::Files::shared().readText("Localized_ja"), ja);
+  std::map<std::string, std::string> en;
+  parseLocalizedText(*ke::Files::shared().readText("Localized_en"), en);
+  ASSERT_NE(ja["APP_NAME"], en["APP_NAME"]);  // so the texts below show which file was read
   for (const char* key : {"APP_NAME", "MOREAPP_URL_AND", "NOTICE_TEXT", "CANCEL_TEXT", "INSTALL_TEXT"}) {
     ASSERT_EQ(ja.count(key), 1u) << key;
     EXPECT_EQ(localizedString(key, "comment"), ja.at(key)) << key;
