@@ -23,26 +23,46 @@ namespace {
 
 constexpr int64_t kStep = 1000;  // coins earned between two autosaves
 
-// The child: load, then earn and autosave for ever, reporting each finished save on the pipe.
-[[noreturn]] void autosaveForever(const std::string& storePath, int reportFd) {
-  ke::setLogSink([](const std::string&) {});
-  ke::SettingsStore::reopenShared(storePath);
-  Game g;
-  g.readData();
-  int64_t coins = g.currCoin.getUnitValue(0) + int64_t(g.currCoin.getUnitValue(1)) * 10000 +
-                  int64_t(g.currCoin.getUnitValue(2)) * 100000000;
-  for (;;) {
-    if (::write(reportFd, &coins, sizeof coins) != sizeof coins) ::_exit(2);
-    coins += kStep;
-    g.currCoin = coins;
-    g.allRdTotalCoin = coins;
-    g.currRdTotalCoin = coins;
-    g.towerTotalCoin = coins;
-    g.allRdTotalPlayTime = coins / kStep;
-    g.totalSummonHero = coins / kStep;
-    for (float& t : g.summonCooldown) t = float(coins / kStep) + 0.5f;
-    g.autoSave();
+// The helper (AutosaveChild.cc) runs in a process of its own, started fresh by exec: a forked
+// copy of this process would inherit the store's threads and locks.
+class AutosaveChild {
+ public:
+  AutosaveChild(const std::string& storePath, int reportFd) {
+    const std::string step = std::to_string(kStep);  // nothing but system calls after the fork
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      if (reportFd == 3) {
+        ::fcntl(3, F_SETFD, 0);
+      } else {
+        ::dup2(reportFd, 3);
+      }
+      ::execl(KESTRUNE_AUTOSAVE_CHILD, KESTRUNE_AUTOSAVE_CHILD, storePath.c_str(), step.c_str(),
+              static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
   }
+  // Whatever the test concluded, the child does not outlive it.
+  ~AutosaveChild() {
+    if (pid_ > 0) kill();
+  }
+  bool started() const { return pid_ > 0; }
+  // SIGKILL and reap; true when it was the signal that ended it.
+  bool kill() {
+    ::kill(pid_, SIGKILL);
+    int status = 0;
+    const pid_t reaped = ::waitpid(pid_, &status, 0);
+    pid_ = -1;
+    return reaped > 0 && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+  }
+
+ private:
+  pid_t pid_ = -1;
+};
+
+// One report, waiting up to `waitMs` for it.
+bool readOne(int fd, int64_t& value, int waitMs) {
+  pollfd p{fd, POLLIN, 0};
+  return ::poll(&p, 1, waitMs) > 0 && (p.revents & POLLIN) && ::read(fd, &value, sizeof value) == sizeof value;
 }
 
 // Reads whatever reports are there (waiting up to `waitMs` for the first), keeping the last.
@@ -67,29 +87,26 @@ TEST_F(KillDuringAutosaveTest, EveryKillLeavesALoadableStoreWithNoCoinsLost) {
   int roundsWithSaves = 0;
   for (int round = 0; round < 50; ++round) {
     SCOPED_TRACE(round);
-    // The child must not inherit a connection to the store it writes.
-    ke::SettingsStore::reopenShared((dir_ / "parked.sqlite").string());
+    ke::SettingsStore::reopenShared((dir_ / "parked.sqlite").string());  // not open while the child writes
     int fds[2];
-    ASSERT_EQ(::pipe(fds), 0);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      ::close(fds[0]);
-      autosaveForever(storePath(), fds[1]);
-    }
-    ::close(fds[1]);
-    // The first report is what the child loaded; every later one follows a finished autosave.
+    ASSERT_EQ(::pipe2(fds, O_CLOEXEC), 0);
     int64_t reported = -1;
-    ASSERT_TRUE(readReports(fds[0], reported, 10000)) << "the child never loaded";
+    bool loaded = false, killedBySignal = false;
+    {
+      AutosaveChild child(storePath(), fds[1]);
+      ::close(fds[1]);
+      ASSERT_TRUE(child.started());
+      // The first report is what the child loaded; every later one follows a finished autosave.
+      loaded = readOne(fds[0], reported, 10000);
+      if (loaded) ::usleep(std::uniform_int_distribution<int>(0, 12000)(rng));
+      killedBySignal = child.kill();
+    }
     const int64_t loadedByChild = reported;
-    EXPECT_GE(loadedByChild, saved) << "coins of a finished autosave were lost";
-    ::usleep(std::uniform_int_distribution<int>(0, 12000)(rng));
-    ::kill(child, SIGKILL);
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status)) << "the child stopped by itself: " << status;
     readReports(fds[0], reported, 0);
     ::close(fds[0]);
+    ASSERT_TRUE(loaded) << "the child never loaded";
+    ASSERT_TRUE(killedBySignal) << "the child stopped by itself";
+    EXPECT_GE(loadedByChild, saved) << "coins of a finished autosave were lost";
     if (reported > loadedByChild) {
       ++roundsWithSaves;
       saved = std::max(saved, reported);
