@@ -3,6 +3,7 @@
 // floor the store itself sets. Also the full load (Game::readData). Prints the figures, then the
 // Google Benchmark table.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -10,7 +11,6 @@
 #include <filesystem>
 #include <string>
 #include <vector>
-#include <unistd.h>
 
 #include "core/Game.h"
 #include "engine/base/Log.h"

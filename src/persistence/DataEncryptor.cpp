@@ -16,7 +16,8 @@ std::string DataEncryptor::decrypt(const std::string& base64, const std::string&
   return tryDecrypt(base64, key).value_or(std::string());
 }
 
-std::optional<std::string> DataEncryptor::tryDecrypt(const std::string& base64, const std::string& key) const {
+std::optional<std::string> DataEncryptor::tryDecrypt(const std::string& base64,
+                                                     const std::string& key) const {
   std::optional<std::string> bytes = base64Decode(base64);
   if (!bytes) return std::nullopt;
   return xxteaDecrypt(*bytes, key);

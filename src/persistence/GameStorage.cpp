@@ -84,8 +84,9 @@ void Game::readData() {
   towerTotalCoin = loadBigNumber(TOWER_TOTAL_COIN_KEY);
 
   allRdTopTower = withinRange(ALL_RD_TOP_TOWER_KEY, DataManager::loadData(ALL_RD_TOP_TOWER_KEY, 0), 0, 4);
-  allRdTopTowerFloor = withinRange(ALL_RD_TOP_TOWER_FLOOR_KEY, DataManager::loadData(ALL_RD_TOP_TOWER_FLOOR_KEY, 1),
-                                   1, towerFloorLimit(allRdTopTower));
+  allRdTopTowerFloor =
+      withinRange(ALL_RD_TOP_TOWER_FLOOR_KEY, DataManager::loadData(ALL_RD_TOP_TOWER_FLOOR_KEY, 1), 1,
+                  towerFloorLimit(allRdTopTower));
   totalClearTower = notNegative(TOTAL_CLEAR_TOWER_KEY, DataManager::loadData(TOTAL_CLEAR_TOWER_KEY, 0));
 
   totalSummonHero = loadTextInt64(TOTAL_SUMMON_HERO_KEY, "0");
@@ -93,7 +94,8 @@ void Game::readData() {
   currRdTotalPlayTime = loadTextInt64(CURR_RD_TOTAL_PLAY_TIME_KEY, "0");
   towerTotalPlayTime = loadTextInt64(TOWER_TOTAL_PLAY_TIME_KEY, "0");
 
-  for (int job = 0; job < 9; ++job) soldierLv[job] = notNegative(SOLDIER_LV_KEY, loadIndexed(SOLDIER_LV_KEY, job, 0));
+  for (int job = 0; job < 9; ++job)
+    soldierLv[job] = notNegative(SOLDIER_LV_KEY, loadIndexed(SOLDIER_LV_KEY, job, 0));
   for (int i = 0; i < 13; ++i) magicLv[i] = notNegative(MAGIC_LV_KEY, loadIndexed(MAGIC_LV_KEY, i, 0));
   for (int i = 0; i < 5; ++i) {
     summonLv[i] = notNegative(SUMMON_LV_KEY, loadIndexed(SUMMON_LV_KEY, i, 0));
@@ -133,7 +135,8 @@ void Game::actionDuringSleep() {
 
   const int64_t now = wallClockNow();
   int64_t elapsed = 0;
-  if (__builtin_sub_overflow(now, lastSaveTime, &elapsed)) elapsed = lastSaveTime > now ? -1 : SLEEP_MAX_SECONDS;
+  if (__builtin_sub_overflow(now, lastSaveTime, &elapsed))
+    elapsed = lastSaveTime > now ? -1 : SLEEP_MAX_SECONDS;
   DataManager::saveInt64(LAST_SAVE_TIME_KEY, now);
   if (elapsed < 0) return;  // the clock was set back
 
@@ -145,5 +148,6 @@ void Game::actionDuringSleep() {
   if (elapsed <= SLEEP_MIN_SECONDS) return;
 
   // Replaces an earlier reward that was not collected.
-  sleepCoin = sleepCoinFor(currTower, currTopFloor, std::min(elapsed, SLEEP_MAX_SECONDS), itemLv[OFFLINE_COIN_ITEM]);
+  sleepCoin =
+      sleepCoinFor(currTower, currTopFloor, std::min(elapsed, SLEEP_MAX_SECONDS), itemLv[OFFLINE_COIN_ITEM]);
 }

@@ -1,6 +1,5 @@
 #include "persistence/LocalizedString.h"
 
-
 namespace {
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }

@@ -29,7 +29,8 @@ TrillionNumber sleepCoinPerMinute(int level) {
 
 TrillionNumber sleepCoinFor(int currTower, int currTopFloor, int64_t seconds, int offlineItemLv) {
   const int minutes = static_cast<int>(std::clamp<int64_t>(seconds, 0, SLEEP_MAX_SECONDS) / 60);
-  TrillionNumber coins = sleepCoinPerMinute(sleepRewardLevel(currTower, currTopFloor)) * static_cast<float>(minutes);
+  TrillionNumber coins =
+      sleepCoinPerMinute(sleepRewardLevel(currTower, currTopFloor)) * static_cast<float>(minutes);
   if (offlineItemLv > 0) coins *= static_cast<float>(1.0 + 0.1 * offlineItemLv);
   return coins;
 }

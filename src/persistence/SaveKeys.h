@@ -4,35 +4,35 @@
 // per key, named DataManager::indexedKey(base, index) ("SOLDIER_LV_KEY_[3]").
 
 // Encrypted game values.
-inline constexpr const char* OP_FINISHED_KEY = "OP_FINISHED_KEY";                        // bool, false
-inline constexpr const char* TU_FINISHED_KEY = "TU_FINISHED_KEY";                        // bool, false
-inline constexpr const char* TU_INDEX_KEY = "TU_INDEX_KEY";                              // int, -1
-inline constexpr const char* LAST_SAVE_TIME_KEY = "LAST_SAVE_TIME_KEY";                  // seconds, now
-inline constexpr const char* LAST_MOVIE_ADS_TIME_KEY = "LAST_MOVIE_ADS_TIME_KEY";        // seconds, now
-inline constexpr const char* CURR_TOWER_KEY = "CURR_TOWER_KEY";                          // int, 0
-inline constexpr const char* LAST_TOWER_KEY = "LAST_TOWER_KEY";                          // int, 0
-inline constexpr const char* CURR_TOP_FLOOR_KEY = "CURR_TOP_FLOOR_KEY";                  // int, 1
-inline constexpr const char* TOP_TOWER_KEY = "TOP_TOWER_KEY";                            // int, 0
-inline constexpr const char* TREASURE_FLOOR_KEY = "TREASURE_FLOOR_KEY";                  // int, 0
-inline constexpr const char* CURR_COIN_KEY = "CURR_COIN_KEY";                            // big number, "0"
-inline constexpr const char* ALL_RD_TOTAL_COIN_KEY = "ALL_RD_TOTAL_COIN_KEY";            // big number, "0"
-inline constexpr const char* CURR_RD_TOTAL_COIN_KEY = "CURR_RD_TOTAL_COIN_KEY";          // big number, "0"
-inline constexpr const char* TOWER_TOTAL_COIN_KEY = "TOWER_TOTAL_COIN_KEY";              // big number, "0"
-inline constexpr const char* ALL_RD_TOTAL_PLAY_TIME_KEY = "ALL_RD_TOTAL_PLAY_TIME_KEY";  // 64-bit, "0"
+inline constexpr const char* OP_FINISHED_KEY = "OP_FINISHED_KEY";                          // bool, false
+inline constexpr const char* TU_FINISHED_KEY = "TU_FINISHED_KEY";                          // bool, false
+inline constexpr const char* TU_INDEX_KEY = "TU_INDEX_KEY";                                // int, -1
+inline constexpr const char* LAST_SAVE_TIME_KEY = "LAST_SAVE_TIME_KEY";                    // seconds, now
+inline constexpr const char* LAST_MOVIE_ADS_TIME_KEY = "LAST_MOVIE_ADS_TIME_KEY";          // seconds, now
+inline constexpr const char* CURR_TOWER_KEY = "CURR_TOWER_KEY";                            // int, 0
+inline constexpr const char* LAST_TOWER_KEY = "LAST_TOWER_KEY";                            // int, 0
+inline constexpr const char* CURR_TOP_FLOOR_KEY = "CURR_TOP_FLOOR_KEY";                    // int, 1
+inline constexpr const char* TOP_TOWER_KEY = "TOP_TOWER_KEY";                              // int, 0
+inline constexpr const char* TREASURE_FLOOR_KEY = "TREASURE_FLOOR_KEY";                    // int, 0
+inline constexpr const char* CURR_COIN_KEY = "CURR_COIN_KEY";                              // big number, "0"
+inline constexpr const char* ALL_RD_TOTAL_COIN_KEY = "ALL_RD_TOTAL_COIN_KEY";              // big number, "0"
+inline constexpr const char* CURR_RD_TOTAL_COIN_KEY = "CURR_RD_TOTAL_COIN_KEY";            // big number, "0"
+inline constexpr const char* TOWER_TOTAL_COIN_KEY = "TOWER_TOTAL_COIN_KEY";                // big number, "0"
+inline constexpr const char* ALL_RD_TOTAL_PLAY_TIME_KEY = "ALL_RD_TOTAL_PLAY_TIME_KEY";    // 64-bit, "0"
 inline constexpr const char* CURR_RD_TOTAL_PLAY_TIME_KEY = "CURR_RD_TOTAL_PLAY_TIME_KEY";  // 64-bit, "0"
-inline constexpr const char* TOWER_TOTAL_PLAY_TIME_KEY = "TOWER_TOTAL_PLAY_TIME_KEY";    // 64-bit, "0"
-inline constexpr const char* TOTAL_SUMMON_HERO_KEY = "TOTAL_SUMMON_HERO_KEY";            // 64-bit, "0"
-inline constexpr const char* ALL_RD_TOP_TOWER_KEY = "ALL_RD_TOP_TOWER_KEY";              // int, 0
-inline constexpr const char* ALL_RD_TOP_TOWER_FLOOR_KEY = "ALL_RD_TOP_TOWER_FLOOR_KEY";  // int, 1
-inline constexpr const char* TOTAL_CLEAR_TOWER_KEY = "TOTAL_CLEAR_TOWER_KEY";            // int, 0
-inline constexpr const char* HERO_LV_KEY = "HERO_LV_KEY";                                // int, 1
-inline constexpr const char* MOVIE_ADS_HERO_LV_KEY = "MOVIE_ADS_HERO_LV_KEY";            // int, 0
-inline constexpr const char* SOLDIER_LV_KEY = "SOLDIER_LV_KEY";                          // int[9], 0
-inline constexpr const char* MAGIC_LV_KEY = "MAGIC_LV_KEY";                              // int[13], 0
-inline constexpr const char* SUMMON_LV_KEY = "SUMMON_LV_KEY";                            // int[5], 0
+inline constexpr const char* TOWER_TOTAL_PLAY_TIME_KEY = "TOWER_TOTAL_PLAY_TIME_KEY";      // 64-bit, "0"
+inline constexpr const char* TOTAL_SUMMON_HERO_KEY = "TOTAL_SUMMON_HERO_KEY";              // 64-bit, "0"
+inline constexpr const char* ALL_RD_TOP_TOWER_KEY = "ALL_RD_TOP_TOWER_KEY";                // int, 0
+inline constexpr const char* ALL_RD_TOP_TOWER_FLOOR_KEY = "ALL_RD_TOP_TOWER_FLOOR_KEY";    // int, 1
+inline constexpr const char* TOTAL_CLEAR_TOWER_KEY = "TOTAL_CLEAR_TOWER_KEY";              // int, 0
+inline constexpr const char* HERO_LV_KEY = "HERO_LV_KEY";                                  // int, 1
+inline constexpr const char* MOVIE_ADS_HERO_LV_KEY = "MOVIE_ADS_HERO_LV_KEY";              // int, 0
+inline constexpr const char* SOLDIER_LV_KEY = "SOLDIER_LV_KEY";                            // int[9], 0
+inline constexpr const char* MAGIC_LV_KEY = "MAGIC_LV_KEY";                                // int[13], 0
+inline constexpr const char* SUMMON_LV_KEY = "SUMMON_LV_KEY";                              // int[5], 0
 inline constexpr const char* SUMMON_COOLDOWN_KEY = "SUMMON_COOLDOWN_KEY";  // float[5] read as int, 0
 inline constexpr const char* SUMMON_ACTIVE_KEY = "SUMMON_ACTIVE_KEY";      // float[5] read as int, 0
-inline constexpr const char* ITEM_LV_KEY = "ITEM_LV_KEY";                                // int[24], 0
+inline constexpr const char* ITEM_LV_KEY = "ITEM_LV_KEY";                  // int[24], 0
 
 // Plain settings.
 inline constexpr const char* KEY_SOUND = "KEY_SOUND";                              // bool, true

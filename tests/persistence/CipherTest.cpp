@@ -20,8 +20,13 @@ std::string randomBytes(std::mt19937& rng, size_t n) {
 
 TEST(Base64, EncodesAndDecodesTheRfcVectors) {
   const std::pair<const char*, const char*> cases[] = {
-      {"", ""},         {"f", "Zg=="},         {"fo", "Zm8="},        {"foo", "Zm9v"},
-      {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"},
+      {"", ""},
+      {"f", "Zg=="},
+      {"fo", "Zm8="},
+      {"foo", "Zm9v"},
+      {"foob", "Zm9vYg=="},
+      {"fooba", "Zm9vYmE="},
+      {"foobar", "Zm9vYmFy"},
   };
   for (auto [plain, encoded] : cases) {
     EXPECT_EQ(base64Encode(plain), encoded) << plain;
@@ -36,17 +41,17 @@ TEST(Base64, EncodesAndDecodesTheRfcVectors) {
 
 TEST(Base64, RefusesWhatIsNotStrictBase64) {
   const char* bad[] = {
-      "Zg",        // not a multiple of four
-      "Zm9vY",     // ditto
-      "Zm9v\n",    // line break
-      "Zm 9",      // blank
-      "Zm9-",      // URL alphabet
-      "=Zm9",      // padding first
-      "Zg=a",      // padding inside the quad
-      "Zg==Zm9v",  // padding before the end
-      "Z===",      // three pads
-      "Zh==",      // bits set after the last byte
-      "Zm9=",      // ditto
+      "Zg",                // not a multiple of four
+      "Zm9vY",             // ditto
+      "Zm9v\n",            // line break
+      "Zm 9",              // blank
+      "Zm9-",              // URL alphabet
+      "=Zm9",              // padding first
+      "Zg=a",              // padding inside the quad
+      "Zg==Zm9v",          // padding before the end
+      "Z===",              // three pads
+      "Zh==",              // bits set after the last byte
+      "Zm9=",              // ditto
       "\xc3\xa9\xc3\xa9",  // non-ASCII
   };
   for (const char* text : bad) EXPECT_FALSE(base64Decode(text).has_value()) << text;
@@ -122,7 +127,8 @@ TEST(DataEncryptor, StoresBase64OfTheCipherAndReadsItBack) {
   DataEncryptor* e = DataEncryptor::getInstance();
   EXPECT_EQ(e, DataEncryptor::getInstance());
   const std::string key = "qT4wMz8kLr2";
-  for (const std::string& plain : std::vector<std::string>{"0", "1", "-1", "599.983", "1700000000", std::string(228, '9')}) {
+  for (const std::string& plain :
+       std::vector<std::string>{"0", "1", "-1", "599.983", "1700000000", std::string(228, '9')}) {
     const std::string stored = e->encrypt(plain, key);
     EXPECT_EQ(base64Decode(stored), xxteaEncrypt(plain, key));
     EXPECT_EQ(e->decrypt(stored, key), plain);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "StoreFixture.h"
 #include "engine/base/Log.h"
 #include "engine/services/Config.h"
 #include "persistence/Base64.h"
@@ -12,7 +13,6 @@
 #include "persistence/DataManager.h"
 #include "persistence/PersistenceConfig.h"
 #include "persistence/Xxtea.h"
-#include "StoreFixture.h"
 
 namespace {
 
@@ -87,8 +87,13 @@ TEST_F(DataManagerTest, DamagedValuesLoadAsTheDefault) {
 
 TEST_F(DataManagerTest, NumbersReadAsAtoiWouldWithoutOverflow) {
   const std::pair<const char*, int> cases[] = {
-      {"17", 17},          {"  -3x", -3},         {"+8", 8},     {"abc", 0},
-      {"12.9", 12},        {"99999999999", 2147483647}, {"-99999999999", -2147483648},
+      {"17", 17},
+      {"  -3x", -3},
+      {"+8", 8},
+      {"abc", 0},
+      {"12.9", 12},
+      {"99999999999", 2147483647},
+      {"-99999999999", -2147483648},
   };
   for (auto [text, value] : cases) {
     DataManager::encryptAndSave(TU_INDEX_KEY, text);
@@ -101,7 +106,8 @@ TEST_F(DataManagerTest, NumbersReadAsAtoiWouldWithoutOverflow) {
 TEST_F(DataManagerTest, ArraysUseOneKeyPerElement) {
   EXPECT_EQ(DataManager::indexedKey(SOLDIER_LV_KEY, 3), "SOLDIER_LV_KEY_[3]");
   EXPECT_EQ(DataManager::indexedKey(ITEM_LV_KEY, 23), "ITEM_LV_KEY_[23]");
-  for (int i = 0; i < 9; ++i) DataManager::saveData(DataManager::indexedKey(SOLDIER_LV_KEY, i).c_str(), i * 10);
+  for (int i = 0; i < 9; ++i)
+    DataManager::saveData(DataManager::indexedKey(SOLDIER_LV_KEY, i).c_str(), i * 10);
   for (int i = 0; i < 9; ++i) {
     EXPECT_EQ(DataManager::loadData(DataManager::indexedKey(SOLDIER_LV_KEY, i).c_str(), -1), i * 10);
   }

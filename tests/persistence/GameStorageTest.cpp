@@ -4,11 +4,11 @@
 #include <random>
 #include <string>
 
+#include "StoreFixture.h"
 #include "core/Game.h"
 #include "persistence/DataManager.h"
 #include "persistence/OfflineReward.h"
 #include "persistence/WallClock.h"
-#include "StoreFixture.h"
 
 namespace {
 
@@ -86,8 +86,10 @@ TEST_F(GameStorageTest, EverythingSavedReadsBack) {
   DataManager::saveData(HERO_LV_KEY, 5000);
   DataManager::saveData(MOVIE_ADS_HERO_LV_KEY, 4);
   DataManager::saveInt64(LAST_MOVIE_ADS_TIME_KEY, kStart - 50);
-  for (int i = 0; i < 9; ++i) DataManager::saveData(DataManager::indexedKey(SOLDIER_LV_KEY, i).c_str(), 100 + i);
-  for (int i = 0; i < 13; ++i) DataManager::saveData(DataManager::indexedKey(MAGIC_LV_KEY, i).c_str(), 20 + i);
+  for (int i = 0; i < 9; ++i)
+    DataManager::saveData(DataManager::indexedKey(SOLDIER_LV_KEY, i).c_str(), 100 + i);
+  for (int i = 0; i < 13; ++i)
+    DataManager::saveData(DataManager::indexedKey(MAGIC_LV_KEY, i).c_str(), 20 + i);
   for (int i = 0; i < 5; ++i) DataManager::saveData(DataManager::indexedKey(SUMMON_LV_KEY, i).c_str(), 3 + i);
   for (int i = 0; i < 24; ++i) DataManager::saveData(DataManager::indexedKey(ITEM_LV_KEY, i).c_str(), i % 4);
   // ... and what the autosave writes.
@@ -182,12 +184,12 @@ TEST_F(GameStorageTest, AbsenceRunsTheTimersAndPaysFromFifteenMinutes) {
   };
   const Case cases[] = {
       {0, "0", 1000},
-      {899, "0", 101},             // just short of 15 minutes: timers only
-      {900, "45", 100},            // 15 minutes of coins
-      {959, "45", 41},             // whole minutes only
-      {36000, "1080", 0},          // 10 hours pay the 6-hour cap
-      {21600 + 3600, "1080", 0},   // the cap
-      {-3600, "0", 1000},          // the clock went back: nothing at all
+      {899, "0", 101},            // just short of 15 minutes: timers only
+      {900, "45", 100},           // 15 minutes of coins
+      {959, "45", 41},            // whole minutes only
+      {36000, "1080", 0},         // 10 hours pay the 6-hour cap
+      {21600 + 3600, "1080", 0},  // the cap
+      {-3600, "0", 1000},         // the clock went back: nothing at all
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.away);
@@ -212,13 +214,16 @@ TEST_F(GameStorageTest, RewardLevelCountsEveryTowerClimbed) {
     const char* perMinute;
   };
   const Case cases[] = {
-      {0, 1, 1, "3"},     {0, 2, 1, "3"},     {0, 3, 2, "5"},   {0, 11, 10, "280"},
-      {0, 12, 11, "302"},                     // 280 x 1.08, truncated
+      {0, 1, 1, "3"},
+      {0, 2, 1, "3"},
+      {0, 3, 2, "5"},
+      {0, 11, 10, "280"},
+      {0, 12, 11, "302"},  // 280 x 1.08, truncated
       {0, 21, 20, "600"},
-      {1, 6, 50, "5986"},                     // 5 + (50 - 5): 280 x 1.08f forty times, truncating
-      {4, 170, 529, nullptr},                 // 169 + 45 + 75 + 105 + 135
-      {-1, 110, 109, nullptr},                // no tower in progress: the floors of the last one
-      {0, 9999, 49, nullptr},                 // a damaged floor stays inside the tower
+      {1, 6, 50, "5986"},                        // 5 + (50 - 5): 280 x 1.08f forty times, truncating
+      {4, 170, 529, nullptr},                    // 169 + 45 + 75 + 105 + 135
+      {-1, 110, 109, nullptr},                   // no tower in progress: the floors of the last one
+      {0, 9999, 49, nullptr},                    // a damaged floor stays inside the tower
       {9, 1, 1 + 45 + 75 + 105 + 135, nullptr},  // ... and a damaged tower inside the game
   };
   for (const Case& c : cases) {
@@ -254,7 +259,7 @@ TEST_F(GameStorageTest, ASecondReturnReplacesAnUncollectedReward) {
   EXPECT_EQ(g.sleepCoin.toNumString(), "16800");
   comeBackAfter(g, 1800);  // replaced, not added to
   EXPECT_EQ(g.sleepCoin.toNumString(), "8400");
-  comeBackAfter(g, 600);   // too short: the waiting reward stays
+  comeBackAfter(g, 600);  // too short: the waiting reward stays
   EXPECT_EQ(g.sleepCoin.toNumString(), "8400");
 }
 
@@ -324,8 +329,8 @@ TEST_F(GameStorageTest, AStoreFullOfGarbageLoadsTheDefaults) {
   Game saved;
   saved.autoSave();  // creates most keys
   std::mt19937 rng(3);
-  const char* keys[] = {OP_FINISHED_KEY, TU_INDEX_KEY, LAST_SAVE_TIME_KEY, LAST_MOVIE_ADS_TIME_KEY,
-                        CURR_TOWER_KEY,  CURR_COIN_KEY, HERO_LV_KEY, TOTAL_SUMMON_HERO_KEY};
+  const char* keys[] = {OP_FINISHED_KEY, TU_INDEX_KEY,  LAST_SAVE_TIME_KEY, LAST_MOVIE_ADS_TIME_KEY,
+                        CURR_TOWER_KEY,  CURR_COIN_KEY, HERO_LV_KEY,        TOTAL_SUMMON_HERO_KEY};
   for (const char* key : keys) {
     std::string junk(rng() % 300, '\0');
     for (auto& ch : junk) ch = static_cast<char>(rng());

@@ -1,9 +1,8 @@
 // The autosave of the game state killed with SIGKILL at random moments: after every kill the
 // store loads cleanly, every value is one the game wrote, and no coins are lost that an autosave
 // had already reported as saved.
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -14,10 +13,10 @@
 #include <string>
 #include <vector>
 
+#include "StoreFixture.h"
 #include "core/Game.h"
 #include "engine/base/Log.h"
 #include "persistence/DataManager.h"
-#include "StoreFixture.h"
 
 namespace {
 
@@ -62,7 +61,8 @@ class AutosaveChild {
 // One report, waiting up to `waitMs` for it.
 bool readOne(int fd, int64_t& value, int waitMs) {
   pollfd p{fd, POLLIN, 0};
-  return ::poll(&p, 1, waitMs) > 0 && (p.revents & POLLIN) && ::read(fd, &value, sizeof value) == sizeof value;
+  return ::poll(&p, 1, waitMs) > 0 && (p.revents & POLLIN) &&
+         ::read(fd, &value, sizeof value) == sizeof value;
 }
 
 // Reads whatever reports are there (waiting up to `waitMs` for the first), keeping the last.

@@ -20,23 +20,23 @@ struct LineCase {
 TEST(LocalizedLine, FollowsTheFileRules) {
   const LineCase cases[] = {
       {R"("APP_NAME" = "Game";)", true, "APP_NAME", "Game"},
-      {R"(APP_NAME = Game;)", true, "APP_NAME", "Game"},            // no quotes at all
-      {R"("APP_NAME"="Game";)", true, "APP_NAME", "Game"},          // the dropped character is the quote
-      {R"(APP_NAME=Game;)", true, "APP_NAM", "Game"},               // ... or the key's last letter
-      {"\t \"KEY\" =  \t\"v\";  ", true, "KEY", "v"},               // blanks and tabs around
-      {R"("K" = "a = b";)", true, "K", "a = b"},                    // the first "=" splits
-      {R"("K" = "two\nlines";)", true, "K", "two\nlines"},          // backslash n is a line break
-      {R"("K" = "end\";)", true, "K", "end\\"},                     // a lone backslash stays
+      {R"(APP_NAME = Game;)", true, "APP_NAME", "Game"},    // no quotes at all
+      {R"("APP_NAME"="Game";)", true, "APP_NAME", "Game"},  // the dropped character is the quote
+      {R"(APP_NAME=Game;)", true, "APP_NAM", "Game"},       // ... or the key's last letter
+      {"\t \"KEY\" =  \t\"v\";  ", true, "KEY", "v"},       // blanks and tabs around
+      {R"("K" = "a = b";)", true, "K", "a = b"},            // the first "=" splits
+      {R"("K" = "two\nlines";)", true, "K", "two\nlines"},  // backslash n is a line break
+      {R"("K" = "end\";)", true, "K", "end\\"},             // a lone backslash stays
       {R"("K" = "";)", true, "K", ""},
-      {R"("K" = "x";;;)", true, "K", "x"},                          // every trailing ";"
-      {R"("K" = "x" ;)", true, "K", "x\" "},                        // ";" then quotes, in that order
+      {R"("K" = "x";;;)", true, "K", "x"},                            // every trailing ";"
+      {R"("K" = "x" ;)", true, "K", "x\" "},                          // ";" then quotes, in that order
       {R"("名前" = "カストルーネ";)", true, "名前", "カストルーネ"},  // UTF-8 as bytes
       {R"(= "v";)", true, "", "v"},
-      {R"("URL" = "http://example.com";)", false, "", ""},          // "//" anywhere
+      {R"("URL" = "http://example.com";)", false, "", ""},  // "//" anywhere
       {R"(// "K" = "v";)", false, "", ""},
       {R"(/* "K" = "v"; */)", false, "", ""},
       {R"("K" = "v"; */)", false, "", ""},
-      {R"("K" "v";)", false, "", ""},                               // no "="
+      {R"("K" "v";)", false, "", ""},  // no "="
       {"", false, "", ""},
   };
   for (const LineCase& c : cases) {
@@ -92,7 +92,7 @@ TEST(LocalizedTable, RetriesWhileTheFileGivesNothing) {
   int loads = 0;
   LocalizedStringTable table([&]() -> std::optional<std::string> {
     ++loads;
-    if (loads == 1) return std::nullopt;                    // missing
+    if (loads == 1) return std::nullopt;                       // missing
     if (loads == 2) return std::string("// only comments\n");  // no entries
     return std::string("\"INSTALL_TEXT\" = \"Install\";");
   });

@@ -1,10 +1,10 @@
 #pragma once
 // A fresh settings store in a temporary folder for each test, made the shared store.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
 #include "engine/services/SettingsStore.h"
 
@@ -12,9 +12,8 @@ class FreshStore : public ::testing::Test {
  protected:
   void SetUp() override {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir_ = std::filesystem::temp_directory_path() /
-           ("kestrune-persistence-" + std::to_string(::getpid()) + "-" + info->test_suite_name() + "-" +
-            info->name());
+    dir_ = std::filesystem::temp_directory_path() / ("kestrune-persistence-" + std::to_string(::getpid()) +
+                                                     "-" + info->test_suite_name() + "-" + info->name());
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);
     ke::SettingsStore::reopenShared(storePath());
