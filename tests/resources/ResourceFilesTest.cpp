@@ -1,6 +1,7 @@
 // Checks the generated resources as the game will meet them: every listed path resolves (under
 // "hd", then the root), holds a real PNG or MP3, and the pictures whose sizes the screens'
 // layouts rely on have those sizes.
+#include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -21,13 +22,16 @@ namespace {
 const fs::path kRoot = KESTRUNE_RESOURCE_DIR;
 const fs::path kList = fs::path(KESTRUNE_SOURCE_DIR) / "resources" / "resource-list.txt";
 
-std::vector<std::string> listedPaths() {
+bool isFont(const std::string& path) { return path.rfind("fonts/", 0) == 0; }
+
+// Every listed path, with or without the font path (no file stands there by design).
+std::vector<std::string> listedPaths(bool withFonts = false) {
   std::vector<std::string> out;
   std::ifstream f(kList);
   std::string line;
   while (std::getline(f, line)) {
     while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
-    if (!line.empty() && line[0] != '#') out.push_back(line);
+    if (!line.empty() && line[0] != '#' && (withFonts || !isFont(line))) out.push_back(line);
   }
   return out;
 }
@@ -148,11 +152,33 @@ TEST(ResourceFiles, EveryListedPathResolvesToAValidFile) {
   }
   EXPECT_GT(pngs, 0);
   EXPECT_EQ(mp3s, 27);
-  EXPECT_EQ(texts, 2);
+  EXPECT_EQ(texts, 2);  // Localized_ja and Localized_en
 }
 
-TEST(ResourceFiles, TheFontIsNotShippedSoTheEngineFallsBackToTheCjkFont) {
-  EXPECT_FALSE(resolve("fonts/Hiragino Kaku Gothic ProN W6.otf"));
+TEST(ResourceFiles, TheFontPathFallsBackToAnInstalledCjkFont) {
+  std::vector<std::string> fonts;
+  for (const auto& p : listedPaths(true))
+    if (isFont(p)) fonts.push_back(p);
+  ASSERT_EQ(fonts, std::vector<std::string>{"fonts/Hiragino Kaku Gothic ProN W6.otf"});
+  EXPECT_FALSE(resolve(fonts[0])) << "no file is shipped at the font path";
+  // What the engine and the generator fall back to must exist and cover the game's texts.
+  ASSERT_TRUE(FcInit());
+  FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>("Noto Sans CJK SC:weight=bold"));
+  FcConfigSubstitute(nullptr, pat, FcMatchPattern);
+  FcDefaultSubstitute(pat);
+  FcResult result = FcResultNoMatch;
+  FcPattern* match = FcFontMatch(nullptr, pat, &result);
+  ASSERT_NE(match, nullptr);
+  FcChar8* family = nullptr;
+  FcCharSet* chars = nullptr;
+  ASSERT_EQ(FcPatternGetString(match, FC_FAMILY, 0, &family), FcResultMatch);
+  EXPECT_NE(std::string(reinterpret_cast<char*>(family)).find("Noto Sans CJK"), std::string::npos) << family;
+  ASSERT_EQ(FcPatternGetCharSet(match, FC_CHARSET, 0, &chars), FcResultMatch);
+  for (FcChar32 ch : {0x52C7u /*勇*/, 0x5854u /*塔*/, 0x91D1u /*金*/, 0x5E01u /*币*/, 0x79D2u /*秒*/,
+                      0x8B70u /*議*/, 0x30B1u /*ケ*/, 0xFF01u /*！*/})
+    EXPECT_TRUE(FcCharSetHasChar(chars, ch)) << std::hex << ch;
+  FcPatternDestroy(match);
+  FcPatternDestroy(pat);
 }
 
 TEST(ResourceFiles, NoTwoResourcesAreTheSameFile) {

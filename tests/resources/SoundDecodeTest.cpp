@@ -22,7 +22,8 @@ std::vector<std::string> listedSounds() {
   std::string line;
   while (std::getline(f, line)) {
     while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
-    if (line.size() > 4 && line[0] != '#' && line.compare(line.size() - 4, 4, ".mp3") == 0) out.push_back(line);
+    if (line.size() > 4 && line[0] != '#' && line.compare(line.size() - 4, 4, ".mp3") == 0)
+      out.push_back(line);
   }
   return out;
 }

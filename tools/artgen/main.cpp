@@ -5,6 +5,8 @@
 //
 // --list compares the catalogue with the committed list of resource paths and fails on any
 // difference, so the list, the generator and the game cannot drift apart silently.
+// --print-list writes that list: one resource path per line, every pattern expanded; it also
+// names the two copied text files and the font path (resolved by fontconfig, never shipped).
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -32,6 +34,9 @@ namespace {
 
 // Text files the build copies beside the generated ones; listed, but not made here.
 const char* kCopiedFiles[] = {"Localized_ja", "Localized_en"};
+// The game's font path: no file is shipped there, the engine falls back to Noto Sans CJK
+// through fontconfig (and this generator draws with the same face).
+const char* kFallbackFonts[] = {"fonts/Hiragino Kaku Gothic ProN W6.otf"};
 
 std::vector<std::string> generatedPaths() {
   std::vector<std::string> out;
@@ -43,6 +48,7 @@ std::vector<std::string> generatedPaths() {
 std::vector<std::string> allListedPaths() {
   auto out = generatedPaths();
   for (const char* f : kCopiedFiles) out.push_back(f);
+  for (const char* f : kFallbackFonts) out.push_back(f);
   std::sort(out.begin(), out.end());
   return out;
 }
@@ -171,11 +177,6 @@ int main(int argc, char** argv) {
     }
   }
   if (printList) {
-    std::printf(
-        "# Every resource path the game loads, one per line; pictures and sounds are made by\n"
-        "# tools/artgen under <resources>/hd/, the Localized files are copied to <resources>/.\n"
-        "# The font \"fonts/Hiragino Kaku Gothic ProN W6.otf\" is not shipped: the engine and the\n"
-        "# generator both resolve it to Noto Sans CJK through fontconfig.\n");
     for (const auto& p : allListedPaths()) std::printf("%s\n", p.c_str());
     return 0;
   }
