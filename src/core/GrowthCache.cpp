@@ -82,6 +82,23 @@ TrillionNumber growPlain(const TrillionNumber& start, int fromLevel, int toLevel
   return v;
 }
 
+namespace {
+
+// The factors of each kind by level, computed once per process and shared by every chain of
+// that kind (the nine companions' chains walk the same levels). Grown on demand.
+const float* factorTable(GrowthKind kind, int upTo) {
+  static std::vector<float> tables[7];
+  std::vector<float>& t = tables[static_cast<int>(kind)];
+  if (static_cast<int>(t.size()) <= upTo) {
+    const int from = static_cast<int>(t.size());
+    t.resize(static_cast<size_t>(upTo) + 1);
+    for (int i = from; i <= upTo; ++i) t[static_cast<size_t>(i)] = i == 0 ? 1.0f : growthFactor(kind, i);
+  }
+  return t.data();
+}
+
+}  // namespace
+
 GrowthChain::GrowthChain(GrowthKind kind, const TrillionNumber& start, int startLevel)
     : kind_(kind), startLevel_(startLevel), level_(startLevel), value_(start), checkpoints_{start} {}
 
@@ -93,9 +110,10 @@ const TrillionNumber& GrowthChain::at(int level) {
     value_ = checkpoints_[k];
     level_ = startLevel_ + static_cast<int>(k) * kCheckpointEvery;
   }
+  const float* factors = level_ < level ? factorTable(kind_, level) : nullptr;
   while (level_ < level) {
     ++level_;
-    value_ *= growthFactor(kind_, level_);
+    value_ *= factors[level_];
     if ((level_ - startLevel_) % kCheckpointEvery == 0) {
       const size_t k = static_cast<size_t>((level_ - startLevel_) / kCheckpointEvery);
       if (k == checkpoints_.size()) checkpoints_.push_back(value_);

@@ -248,6 +248,27 @@ KESTRUNE_AVX2 void avxMulTerms(const int32_t* a, int top, float x, int64_t* term
   }
   const __m256 vx = _mm256_set1_ps(x);
   const __m256i vb = _mm256_set1_epi32(B);
+  if (x < 21.0f) {
+    // Every growth step: the spilled product stays below 2^31, so it truncates to an int32 and
+    // its remainder comes from the exact unsigned division by 10000 (multiply by 0xD1B71759, shift
+    // by 45), done on the even and the odd lanes in turn.
+    const __m256i magic = _mm256_set1_epi64x(0xD1B71759);
+    for (int k = 0; 8 * k <= top; ++k) {
+      const int32_t* p = a + 8 * k;
+      const __m256i own = _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_cvtepi32_ps(load(p)), vx));
+      const __m256i t =
+          _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_mullo_epi32(load(p + 1), vb)), vx));
+      const __m256i qEven = _mm256_srli_epi64(_mm256_mul_epu32(t, magic), 45);
+      const __m256i qOdd = _mm256_srli_epi64(_mm256_mul_epu32(_mm256_srli_epi64(t, 32), magic), 45);
+      const __m256i q = _mm256_or_si256(qEven, _mm256_slli_epi64(qOdd, 32));
+      const __m256i r = _mm256_add_epi32(own, _mm256_sub_epi32(t, _mm256_mullo_epi32(q, vb)));
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(term + 8 * k),
+                          _mm256_cvtepi32_epi64(_mm256_castsi256_si128(r)));
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(term + 8 * k + 4),
+                          _mm256_cvtepi32_epi64(_mm256_extracti128_si256(r, 1)));
+    }
+    return;
+  }
   const __m256d db = _mm256_set1_pd(B);
   const __m256d inv = _mm256_set1_pd(1.0 / B);
   const __m256d zero = _mm256_setzero_pd();
