@@ -59,13 +59,16 @@ PlainValues plainUpdate(const Game& g) {
                static_cast<float>(attkBonus(g) + static_cast<double>(g.movieAdsHeroLv) * 0.005);
   TrillionNumber sum;
   for (int j = 0; j < 9; ++j)
-    sum += growPlain(TrillionNumber(SOLDIER_ATTK_BASE[j]), 0, g.soldierLv[j], GrowthKind::SoldierAttk) * attkBonus(g);
+    sum += growPlain(TrillionNumber(SOLDIER_ATTK_BASE[j]), 0, g.soldierLv[j], GrowthKind::SoldierAttk) *
+           attkBonus(g);
   v.heroAttk += sum * static_cast<float>((g.magicLv[11] - 1) * 0.01 + 0.02);
   v.heroPrice = growPlain(TrillionNumber(HERO_PRICE[9]), 10, g.heroLv, GrowthKind::HeroPrice);
   for (int j = 0; j < 9; ++j) {
-    v.soldierHP[j] = growPlain(TrillionNumber(SOLDIER_HP_BASE[j]), 0, g.soldierLv[j], GrowthKind::SoldierHP) * hpBonus(g);
+    v.soldierHP[j] =
+        growPlain(TrillionNumber(SOLDIER_HP_BASE[j]), 0, g.soldierLv[j], GrowthKind::SoldierHP) * hpBonus(g);
     v.soldierAttk[j] =
-        growPlain(TrillionNumber(SOLDIER_ATTK_BASE[j]), 0, g.soldierLv[j], GrowthKind::SoldierAttk) * attkBonus(g);
+        growPlain(TrillionNumber(SOLDIER_ATTK_BASE[j]), 0, g.soldierLv[j], GrowthKind::SoldierAttk) *
+        attkBonus(g);
     v.soldierPrice[j] =
         growPlain(TrillionNumber(SOLDIER_PRICE_BASE[j]), 0, g.soldierLv[j], GrowthKind::SoldierPrice) *
         static_cast<float>(1.0 / (g.itemLv[23] * 0.05 + 1.0));
@@ -74,7 +77,8 @@ PlainValues plainUpdate(const Game& g) {
     v.magicPrice[i] = growPlain(TrillionNumber(MAGIC_BASE_PRICE[i]), 0, g.magicLv[i], GrowthKind::MagicPrice);
   v.magicPrice[12] = TrillionNumber(MAGIC_BASE_PRICE[12]);
   for (int i = 0; i < 5; ++i)
-    v.summonPrice[i] = growPlain(TrillionNumber(SUMMON_BASE_PRICE[i]), 0, g.summonLv[i], GrowthKind::SummonPrice);
+    v.summonPrice[i] =
+        growPlain(TrillionNumber(SUMMON_BASE_PRICE[i]), 0, g.summonLv[i], GrowthKind::SummonPrice);
   return v;
 }
 
@@ -116,8 +120,8 @@ int main() {
       std::printf("MISMATCH after level-ups\n");
       return 1;
     }
-    std::printf("fast path equals the plain loops: yes (hero HP %s, hero price %s)\n", g.heroHP.toUnitString(2).c_str(),
-                g.heroPrice.toUnitString(2).c_str());
+    std::printf("fast path equals the plain loops: yes (hero HP %s, hero price %s)\n",
+                g.heroHP.toUnitString(2).c_str(), g.heroPrice.toUnitString(2).c_str());
   }
 
   std::vector<double> first, plain, heroUp, soldierUp;
@@ -149,7 +153,8 @@ int main() {
     soldierUp.push_back(msSince(t0) / kSteps);
   }
   std::printf("update_game_value_first_call_ms: %.3f\n", median(first));
-  std::printf("plain_loops_ms: %.3f   (first call / plain: %.3f)\n", median(plain), median(first) / median(plain));
+  std::printf("plain_loops_ms: %.3f   (first call / plain: %.3f)\n", median(plain),
+              median(first) / median(plain));
   std::printf("update_game_value_after_hero_level_up_ms: %.4f\n", median(heroUp));
   std::printf("update_game_value_after_companion_level_up_ms: %.4f\n", median(soldierUp));
   return 0;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <new>
 #include <random>
 #include <string>
 #include <vector>
@@ -15,7 +16,7 @@
 namespace {
 
 constexpr int kValues = 1024;
-constexpr int kRounds = 41;   // rounds alternate the two sides; the median ratio is reported
+constexpr int kRounds = 41;    // rounds alternate the two sides; the median ratio is reported
 constexpr int kRepeats = 200;  // passes over the values per round
 
 std::string randomDigits(std::mt19937& rng) {
@@ -68,7 +69,7 @@ int main() {
     }
   }
 
-  std::vector<double> addT, addG, subT, subG, cmpT, cmpG, mulT, incT, incG;
+  std::vector<double> addT, addG, subT, subG, cmpT, cmpG, mulT, incT, incG, newT;
   for (int round = 0; round < kRounds; ++round) {
     addT.push_back(timeNs([&] {
       for (int r = 0; r < kRepeats; ++r)
@@ -98,6 +99,12 @@ int main() {
         for (int i = 0; i < kValues; ++i) s += mpz_cmp(ga[i], gb[(i + r) % kValues]);
       gSink = s;
     }));
+    // The sum made straight into its destination (TrillionNumber c = a + b): no copy of the
+    // 57 limbs afterwards.
+    newT.push_back(timeNs([&] {
+      for (int r = 0; r < kRepeats; ++r)
+        for (int i = 0; i < kValues; ++i) new (&tr[i]) TrillionNumber(ta[i] + tb[i]);
+    }));
     // In place, as the game adds coins: the values grow by a few digits over the passes, the
     // same on both sides.
     incT.push_back(timeNs([&] {
@@ -122,14 +129,18 @@ int main() {
     const std::vector<double>& ours;
     const std::vector<double>& gmp;
   };
-  const Op ops[] = {{"add", addT, addG}, {"sub", subT, subG}, {"cmp", cmpT, cmpG}, {"add_in_place", incT, incG}};
+  const Op ops[] = {{"add", addT, addG},
+                    {"sub", subT, subG},
+                    {"cmp", cmpT, cmpG},
+                    {"add_construct", newT, addG},
+                    {"add_in_place", incT, incG}};
   for (const Op& o : ops) {
     // Each round's two sides ran back to back; the ratio of the pair is what the noise of a
     // shared machine disturbs least.
     std::vector<double> ratios;
     for (size_t k = 0; k < o.ours.size(); ++k) ratios.push_back(o.ours[k] / o.gmp[k]);
-    std::printf("trillion_vs_gmp_%s: %.3f   (median %.2f ns vs %.2f ns per operation)\n", o.name, median(ratios),
-                median(o.ours) * perOp, median(o.gmp) * perOp);
+    std::printf("trillion_vs_gmp_%s: %.3f   (median %.2f ns vs %.2f ns per operation)\n", o.name,
+                median(ratios), median(o.ours) * perOp, median(o.gmp) * perOp);
   }
   std::printf("trillion_mul_float_ns: %.2f\n", median(mulT) * perOp);
   for (int i = 0; i < kValues; ++i) {
