@@ -330,22 +330,49 @@ Samples clearFanfare(uint32_t) {
 
 // ---- music: a seeded chiptune loop of whole bars ----
 
+// The mood of each piece: tempo, key, mode, chord progression and lead voice.
+struct MusicStyle {
+  float bpm;
+  int key;  // MIDI note of the tonic
+  bool minor;
+  int progression;
+  bool squareLead;
+};
+
+MusicStyle styleFor(uint32_t seed) {
+  switch (seed) {
+    case 100:
+      return {132, 60, false, 0, true};  // the climb: bright and busy
+    case 101:
+      return {116, 62, false, 1, true};  // the opening and the controller: heroic
+    case 102:
+      return {150, 57, true, 2, true};  // the hero loses his temper
+    case 103:
+      return {164, 64, false, 3, false};  // the leap out of the game world
+    case 104:
+      return {100, 65, false, 1, false};  // the tower map: easy walking
+    case 105:
+      return {108, 67, false, 2, false};  // the new name: gentle and a little silly
+    default:
+      return {96.f + float(seed % 5) * 12.f, 57 + int(seed % 7), seed % 3 == 1, int(seed % 4), seed % 2 == 1};
+  }
+}
+
 Samples music(uint32_t seed) {
   Rng r(seed);
   const int majorScale[] = {0, 2, 4, 5, 7, 9, 11};
   const int minorScale[] = {0, 2, 3, 5, 7, 8, 10};
-  bool minor = (seed % 3) == 1;
-  const int* scale = minor ? minorScale : majorScale;
-  int key = 57 + int(seed % 7);
-  float bpm = 96.f + float(seed % 5) * 12.f;
-  float beat = 60.f / bpm;
+  const MusicStyle style = styleFor(seed);
+  const int* scale = style.minor ? minorScale : majorScale;
+  int key = style.key;
+  float beat = 60.f / style.bpm;
   int bars = 0;
   while ((bars + 4) * 4 * beat <= 34.f) bars += 4;  // 20-40 s, whole four-bar phrases
   if (bars * 4 * beat < 20.f) bars += 4;
-  const int progMajor[4][4] = {{0, 4, 5, 3}, {0, 5, 3, 4}, {0, 3, 4, 0}, {5, 3, 0, 4}};
-  const int* prog = progMajor[seed % 4];
-  Wave lead = (seed % 2) ? Wave::Square : Wave::Triangle;
-  float duty = 0.25f + 0.25f * float(seed % 2);
+  const int progs[4][4] = {{0, 4, 5, 3}, {0, 5, 3, 4}, {0, 3, 4, 0}, {5, 3, 0, 4}};
+  const int* prog = progs[style.progression % 4];
+  Wave lead = style.squareLead ? Wave::Square : Wave::Triangle;
+  float duty = style.squareLead ? 0.25f : 0.5f;
 
   // A two-bar motif repeated with variation keeps the piece recognisable.
   std::vector<int> motif(16);
