@@ -1,8 +1,8 @@
 // What text costs, side by side in one run:
 //   label_set_string_vs_raw_ttf: a new string on a Label (layout with every letter's span, pixels
 //     composed) against SDL_ttf rendering the same text into a surface and nothing more;
-//   label_draw_vs_sprite_draw: a frame of 300 unchanged labels against a frame of 300 sprites with
-//     textures of the same sizes, both on the software renderer.
+//   label_draw_vs_sprite_draw: a frame of 300 unchanged labels against a frame of 300 sprites showing
+//     the same pixels, both on the software renderer.
 #include <SDL.h>
 #include <SDL_ttf.h>
 
@@ -90,8 +90,9 @@ int main() {
     ke::Label* l = ke::Label::create(textFor(i), kFont, 20);
     l->setPosition(40.0f + (i % 3) * 200.0f, 20.0f + (i / 3) * 9.0f);
     labels->addChild(l);
+    // The sprite shows the very pixels the label shows, so both frames blend the same work.
     ke::Size sz = l->contentSize();
-    std::vector<uint8_t> px(static_cast<size_t>(sz.width) * static_cast<size_t>(sz.height) * 4, 200);
+    std::vector<uint8_t> px = l->composePixels();
     auto tex = ke::currentRenderer().createTexture(static_cast<int>(sz.width), static_cast<int>(sz.height),
                                                    px.data());
     ke::Sprite* s = ke::Sprite::createWithTexture(tex.get());
