@@ -23,7 +23,7 @@ using ke::Color3B;
 using ke::Vec2;
 
 // A white tile with a darker border and a notch in one corner, so rotation shows.
-ke::Texture* makeTile(int size) {
+ke::RefPtr<ke::Texture> makeTile(int size) {
   std::vector<uint8_t> px(static_cast<size_t>(size) * size * 4);
   for (int y = 0; y < size; ++y) {
     for (int x = 0; x < size; ++x) {
@@ -35,9 +35,7 @@ ke::Texture* makeTile(int size) {
       p[3] = 255;
     }
   }
-  static ke::RefPtr<ke::Texture> keep;
-  keep = ke::currentRenderer().createTexture(size, size, px.data());
-  return keep.get();
+  return ke::currentRenderer().createTexture(size, size, px.data());
 }
 
 ke::RefPtr<ke::Texture> solid(int w, int h, Color3B c) {
@@ -111,7 +109,7 @@ ke::Scene* createDemoScene(const std::string& scratchDir, const std::string& ext
   layer->addChild(bg, -10);
 
   // Sprites: rotated, tinted, scaled; the green one keeps turning when frames run.
-  ke::Texture* tile = makeTile(96);
+  ke::RefPtr<ke::Texture> tile = makeTile(96);
   struct Placed {
     Vec2 at;
     float rotation, scale;
@@ -122,7 +120,7 @@ ke::Scene* createDemoScene(const std::string& scratchDir, const std::string& ext
                             {kBlueSprite, 0, 1.25f, {80, 120, 255}}};
   ke::Sprite* turning = nullptr;
   for (const auto& s : sprites) {
-    auto* sp = ke::Sprite::createWithTexture(tile);
+    auto* sp = ke::Sprite::createWithTexture(tile.get());
     sp->setPosition(s.at);
     sp->setRotation(s.rotation);
     sp->setScale(s.scale);
