@@ -272,7 +272,8 @@ void drawSelectTower(Canvas& c, bool cleared) {
       c.shape(rect(cx - 18 + j * 24.f, 56.f + i * 26, 12, 14), rgb(120, 180, 230), kInk, 1.5f);
   c.shape(polygon({{cx - 40, 42}, {cx, 4}, {cx + 40, 42}}), cleared ? rgb(250, 190, 40) : rgb(200, 70, 60),
           kInk, 3.f);
-  c.shape(roundRect(cx - 12, H - 34, 24, 26, 10), rgb(90, 60, 40), kInk, 2.f);
+  // the door sits where the walking hero arrives, 20 left of the centre
+  c.shape(roundRect(cx - 32, H - 34, 24, 26, 10), rgb(90, 60, 40), kInk, 2.f);
   if (cleared) {
     c.shape(capsule({cx, 6}, {cx, -10}, 2), rgb(200, 200, 200), kInk, 1.f);
     star(c, cx + 30, 20, 10, rgb(255, 230, 80));
