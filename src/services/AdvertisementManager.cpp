@@ -6,7 +6,8 @@ AdvertisementManager::AdvertisementManager() { CommonFunction::getInstance()->in
 
 AdvertisementManager::~AdvertisementManager() = default;
 
-void AdvertisementManager::tick(float dt) {
+void AdvertisementManager::tick(float dt, ke::Layer* layer) {
+  (void)layer;
   if (dt > 0) bannerTimer += dt;
 }
 

@@ -7,14 +7,18 @@
 
 #include "engine/base/Geometry.h"
 
+namespace ke {
+class Layer;
+}
+
 class AdvertisementManager {
  public:
   // Prepares the platform's web-view icon ads.
   AdvertisementManager();
   ~AdvertisementManager();
 
-  // Once per frame from the game screen.
-  void tick(float dt);
+  // Once per frame from the game screen, with its layer (where the house and icon ads will go).
+  void tick(float dt, ke::Layer* layer);
 
   void setCanShowBannerAds(bool on) { canShowBannerAds = on; }
   void setcanShowIconAds(bool on) { canShowIconAds = on; }
@@ -22,6 +26,12 @@ class AdvertisementManager {
   void setCanShowDialogAds(bool on) { canShowDialogAds = on; }
   void setCanShowWebViewIconAds(bool on) { canShowWebViewIconAds = on; }
   void setIconPos(ke::Vec2 pos) { iconPos = pos; }
+  void setWebViewIconsGravity(int gravity) { webViewIconsGravity = gravity; }
+  // Banner position of the ad plug-in layer: centre 0, top 1, top-left 2, top-right 3, bottom 4,
+  // bottom-left 5, bottom-right 6.
+  void setBannerGravity(int gravity) { bannerGravity = gravity; }
+  // No icon ad is loaded until the icon ads are built.
+  bool hasIconAds() const { return false; }
 
   // Banner slot 2; nothing when the slot is already filled.
   void setAdstir(const std::string& mediaId, const std::string& frameNo, int ratio);
@@ -43,6 +53,8 @@ class AdvertisementManager {
   bool hasDialogAds = false;
   bool canShowBannerAds = false;
   bool canShowWebViewIconAds = false;
+  int webViewIconsGravity = 0;
+  int bannerGravity = 4;
   bool adstirFilled = false;
   std::string adstirMediaId, adstirFrameNo;
   int adstirRatio = 0;
