@@ -22,7 +22,7 @@ int runDemo(const headless::Options& o) {
 }
 
 int runPlay(const headless::Options& o) {
-  if (const auto& launch = headless::playLauncher()) {
+  if (const auto& launch = headless::playLauncher(); launch && !o.has("demo")) {
     if (!launch(o)) {
       ke::log("headless: the game did not start");
       return 1;
@@ -41,7 +41,7 @@ int runPlay(const headless::Options& o) {
         ok = headless::saveScreenshot(o, name) && ok;
       }
     }
-    if (f < o.frames) ke::SceneRunner::shared().frame(1.0f / 60.0f);
+    if (f < o.frames) headless::runFrame(1.0f / 60.0f);
   }
   return ok ? 0 : 1;
 }
@@ -49,6 +49,6 @@ int runPlay(const headless::Options& o) {
 const bool registered = headless::registerHeadlessMode(
                             {"demo", "--out DIR [--picture PATH]: the engine demo scene to DIR/demo.png", runDemo}) &&
                         headless::registerHeadlessMode(
-                            {"play", "--out DIR [--frames N] [--shots A,B]: runs the game (for now the demo)", runPlay});
+                            {"play", "--out DIR [--frames N] [--shots A,B] [--demo]: runs the game (or the demo)", runPlay});
 
 }  // namespace

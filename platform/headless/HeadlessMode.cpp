@@ -50,8 +50,33 @@ bool registerHeadlessMode(Mode mode) {
 
 const std::vector<Mode>& headlessModes() { return modes(); }
 
+namespace {
+std::vector<std::function<void(float)>>& frameHooks() {
+  static std::vector<std::function<void(float)>> hooks;
+  return hooks;
+}
+std::vector<std::function<void()>>& shutdownHooks() {
+  static std::vector<std::function<void()>> hooks;
+  return hooks;
+}
+}  // namespace
+
+void addFrameHook(std::function<void(float)> hook) { frameHooks().push_back(std::move(hook)); }
+void addShutdownHook(std::function<void()> hook) { shutdownHooks().push_back(std::move(hook)); }
+
+void runFrame(float dt) {
+  for (auto& h : frameHooks()) h(dt);
+  ke::SceneRunner::shared().frame(dt);
+}
+
+void runShutdownHooks() {
+  auto hooks = std::move(shutdownHooks());
+  shutdownHooks().clear();
+  for (auto& h : hooks) h();
+}
+
 void runFrames(int count) {
-  for (int i = 0; i < count; ++i) ke::SceneRunner::shared().frame(1.0f / 60.0f);
+  for (int i = 0; i < count; ++i) runFrame(1.0f / 60.0f);
 }
 
 bool saveScreenshot(const Options& options, const std::string& fileName) {

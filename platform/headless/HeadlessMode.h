@@ -50,6 +50,14 @@ void runFrames(int count);
 // Draws the running scene and writes DIR/name (PNG); false (and a log line) on failure.
 bool saveScreenshot(const Options& options, const std::string& fileName);
 
+// Work done before every frame the shell runs (a simulated platform's clock), and after the
+// mode has finished and the scene runner was reset (releasing what a launcher made).
+void addFrameHook(std::function<void(float dt)> hook);
+void addShutdownHook(std::function<void()> hook);
+// Runs one frame of dt with the frame hooks first.
+void runFrame(float dt);
+void runShutdownHooks();
+
 // What "play" runs. The game registers its launch here (from a source file of this folder); until
 // then play shows the engine demo.
 using PlayLauncher = std::function<bool(const Options&)>;

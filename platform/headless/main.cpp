@@ -33,6 +33,8 @@ void printHelp() {
       "  --size WxH           view size in pixels (default 640x960)\n"
       "  --tablet             fit the design height instead of the width\n"
       "  --lang ja|en         device language (default from LANG)\n"
+      "  --data-dir DIR       the game's writable folder (play; default OUT/data)\n"
+      "  --demo               play the engine demo instead of the game\n"
       "  --help               this text\n");
 }
 
@@ -182,6 +184,7 @@ int main(int argc, char** argv) {
   }
 
   runner.reset();  // scenes and pictures go before SDL does
+  headless::runShutdownHooks();
   IMG_Quit();
   SDL_Quit();
   return rc;

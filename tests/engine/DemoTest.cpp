@@ -108,7 +108,7 @@ TEST_F(DemoTest, HeadlessShellExitStatuses) {
   EXPECT_EQ(runHeadless("demo --out '" + out + "' --picture Game/absent.png"), 0);
   EXPECT_EQ(runHeadless("demo --out '" + out + "' --picture Game/absent.png --strict-resources"), 3);
 
-  EXPECT_EQ(runHeadless("play --out '" + out + "' --frames 12 --shots 0,12"), 0);
+  EXPECT_EQ(runHeadless("play --demo --out '" + out + "' --frames 12 --shots 0,12"), 0);
   EXPECT_TRUE(std::filesystem::exists(out + "/frame_00000.png"));
   EXPECT_TRUE(std::filesystem::exists(out + "/frame_00012.png"));
 

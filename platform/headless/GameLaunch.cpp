@@ -1,0 +1,68 @@
+// "play" with the game: the same launch path as the desktop window (the game's application
+// object, the simulated platform side, the settings store in a data folder), with no window.
+#if __has_include("core/AppDelegate.h") && __has_include("SimulatedPlatform.h")
+#include <filesystem>
+#include <memory>
+
+#include "HeadlessMode.h"
+#include "PanelOverlay.h"
+#include "SimulatedPlatform.h"
+#include "core/AppDelegate.h"
+#include "engine/app/SceneRunner.h"
+#include "engine/base/Files.h"
+#include "engine/base/Log.h"
+#include "engine/services/Config.h"
+#include "engine/services/SettingsStore.h"
+
+namespace {
+
+std::unique_ptr<AppDelegate>& app() {
+  static std::unique_ptr<AppDelegate> a;
+  return a;
+}
+
+// "ja_JP.UTF-8" -> "ja"; everything that is not Japanese plays in English.
+std::string languageCode(const std::string& locale) { return locale.rfind("ja", 0) == 0 ? "ja" : "en"; }
+
+bool launchGame(const headless::Options& o) {
+  // A folder of its own under the output unless told otherwise: a headless run never touches the
+  // player's saved game.
+  std::string data = o.get("data-dir").value_or((std::filesystem::path(o.outDir) / "data").string());
+  std::error_code ec;
+  std::filesystem::create_directories(data, ec);
+  auto& files = ke::Files::shared();
+  files.setWritableDir(data);
+  ke::SettingsStore::reopenShared(files.writableDir() + "/settings.sqlite");
+  ke::Config::shared().loadDefaultFile();
+  ke::log("headless: saved game in %s", files.writableDir().c_str());
+
+  platform::SimulatedPlatformOptions p;
+  p.device = platform::DeviceFacts::fromMachine(o.tablet, languageCode(o.language));
+  p.dataDir = files.writableDir();
+  platform::registerSimulatedPlatform(p);
+
+  headless::addFrameHook([](float dt) {
+    auto& runner = ke::SceneRunner::shared();
+    auto& sim = platform::SimulatedPlatform::shared();
+    sim.update(dt);
+    sim.setVisibleArea(runner.visibleOrigin(), runner.visibleSize());
+    platform::PanelOverlay::shared().follow();
+  });
+  headless::addShutdownHook([] {
+    platform::PanelOverlay::shared().detach();
+    app().reset();
+    platform::SimulatedPlatform::shared().uninstall();
+  });
+
+  app() = std::make_unique<AppDelegate>();
+  app()->setDeviceLanguage(languageCode(o.language));
+  return app()->onLaunch();
+}
+
+const bool registered = [] {
+  headless::setPlayLauncher(launchGame);
+  return true;
+}();
+
+}  // namespace
+#endif
