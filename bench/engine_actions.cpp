@@ -25,8 +25,8 @@ int main() {
         a = ke::MoveBy::create(1000.0f, {100, 0});
         break;
       case 1:
-        a = ke::RepeatForever::create(ke::Sequence::create(ke::DelayTime::create(0.5f),
-                                                           ke::CallFunc::create([&calls] { ++calls; })));
+        a = ke::RepeatForever::create(
+            ke::Sequence::create(ke::DelayTime::create(0.5f), ke::CallFunc::create([&calls] { ++calls; })));
         break;
       case 2:
         a = ke::EaseOut::create(ke::MoveBy::create(1000.0f, {0, 50}), 2.0f);

@@ -25,7 +25,9 @@ struct Quad {
   uint8_t r, g, b, a;
 };
 
-double ms(std::chrono::steady_clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+double ms(std::chrono::steady_clock::duration d) {
+  return std::chrono::duration<double, std::milli>(d).count();
+}
 
 double median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
@@ -55,8 +57,10 @@ int main() {
   for (int i = 0; i < kSprites; ++i) {
     float x = static_cast<float>(lrand48() % kW), y = static_cast<float>(lrand48() % kH);
     Quad q{{x - kTile / 2.0f, kH - y - kTile / 2.0f, kTile, kTile},
-           static_cast<uint8_t>(lrand48() % 256), static_cast<uint8_t>(lrand48() % 256),
-           static_cast<uint8_t>(lrand48() % 256), static_cast<uint8_t>(i % 4 == 0 ? 128 : 255)};
+           static_cast<uint8_t>(lrand48() % 256),
+           static_cast<uint8_t>(lrand48() % 256),
+           static_cast<uint8_t>(lrand48() % 256),
+           static_cast<uint8_t>(i % 4 == 0 ? 128 : 255)};
     quads.push_back(q);
     auto* s = ke::Sprite::createWithTexture(tile.get());
     s->setPosition(x, y);
@@ -74,8 +78,8 @@ int main() {
     rawTex = SDL_CreateTexture(raw, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, kTile, kTile);
     std::vector<uint32_t> argb(kTile * kTile);
     for (int i = 0; i < kTile * kTile; ++i) {
-      argb[i] = (uint32_t(px[i * 4 + 3]) << 24) | (uint32_t(px[i * 4]) << 16) | (uint32_t(px[i * 4 + 1]) << 8) |
-                px[i * 4 + 2];
+      argb[i] = (uint32_t(px[i * 4 + 3]) << 24) | (uint32_t(px[i * 4]) << 16) |
+                (uint32_t(px[i * 4 + 1]) << 8) | px[i * 4 + 2];
     }
     SDL_UpdateTexture(rawTex, nullptr, argb.data(), kTile * 4);
     SDL_SetTextureBlendMode(rawTex, SDL_BLENDMODE_BLEND);

@@ -13,7 +13,6 @@
 
 namespace ke {
 
-
 class ActionManager {
  public:
   ActionManager() = default;

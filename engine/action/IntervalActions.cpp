@@ -30,7 +30,9 @@ Vec2 bezier(const BezierPath& p, float t) {
 
 // --- MoveBy / MoveTo ---
 
-MoveBy* MoveBy::create(float duration, Vec2 delta) { return autoreleased(new (std::nothrow) MoveBy(duration, delta)); }
+MoveBy* MoveBy::create(float duration, Vec2 delta) {
+  return autoreleased(new (std::nothrow) MoveBy(duration, delta));
+}
 MoveBy* MoveBy::clone() const { return create(duration(), delta_); }
 MoveBy* MoveBy::reverse() const { return create(duration(), -delta_); }
 
@@ -58,7 +60,9 @@ void MoveTo::start(Node* target) {
 
 // --- scale and rotation ---
 
-ScaleTo* ScaleTo::create(float duration, float sx, float sy) { return autoreleased(new (std::nothrow) ScaleTo(duration, sx, sy)); }
+ScaleTo* ScaleTo::create(float duration, float sx, float sy) {
+  return autoreleased(new (std::nothrow) ScaleTo(duration, sx, sy));
+}
 ScaleTo* ScaleTo::clone() const { return create(duration(), endX_, endY_); }
 
 void ScaleTo::start(Node* target) {
@@ -74,7 +78,9 @@ void ScaleTo::update(float t) {
   target_->setScale(lerp(startX_, endX_, t), lerp(startY_, endY_, t));
 }
 
-ScaleBy* ScaleBy::create(float duration, float fx, float fy) { return autoreleased(new (std::nothrow) ScaleBy(duration, fx, fy)); }
+ScaleBy* ScaleBy::create(float duration, float fx, float fy) {
+  return autoreleased(new (std::nothrow) ScaleBy(duration, fx, fy));
+}
 ScaleBy* ScaleBy::clone() const { return create(duration(), fx_, fy_); }
 ScaleBy* ScaleBy::reverse() const {
   return create(duration(), fx_ != 0 ? 1 / fx_ : 0, fy_ != 0 ? 1 / fy_ : 0);
@@ -93,7 +99,9 @@ void ScaleBy::update(float t) {
   target_->setScale(lerp(startX_, startX_ * fx_, t), lerp(startY_, startY_ * fy_, t));
 }
 
-RotateBy* RotateBy::create(float duration, float deg) { return autoreleased(new (std::nothrow) RotateBy(duration, deg)); }
+RotateBy* RotateBy::create(float duration, float deg) {
+  return autoreleased(new (std::nothrow) RotateBy(duration, deg));
+}
 RotateBy* RotateBy::clone() const { return create(duration(), delta_); }
 RotateBy* RotateBy::reverse() const { return create(duration(), -delta_); }
 
@@ -106,7 +114,9 @@ void RotateBy::update(float t) {
   if (target_) target_->setRotation(start_ + delta_ * t);
 }
 
-RotateTo* RotateTo::create(float duration, float deg) { return autoreleased(new (std::nothrow) RotateTo(duration, deg)); }
+RotateTo* RotateTo::create(float duration, float deg) {
+  return autoreleased(new (std::nothrow) RotateTo(duration, deg));
+}
 RotateTo* RotateTo::clone() const { return create(duration(), end_); }
 
 void RotateTo::start(Node* target) {
@@ -120,7 +130,9 @@ void RotateTo::update(float t) {
 
 // --- fades ---
 
-FadeTo* FadeTo::create(float duration, uint8_t opacity) { return autoreleased(new (std::nothrow) FadeTo(duration, opacity)); }
+FadeTo* FadeTo::create(float duration, uint8_t opacity) {
+  return autoreleased(new (std::nothrow) FadeTo(duration, opacity));
+}
 FadeTo* FadeTo::clone() const { return create(duration(), end_); }
 
 void FadeTo::start(Node* target) {
@@ -162,7 +174,9 @@ void TintBy::update(float t) {
                      addClamped(start_.b, delta_[2] * t)});
 }
 
-TintTo* TintTo::create(float duration, Color3B color) { return autoreleased(new (std::nothrow) TintTo(duration, color)); }
+TintTo* TintTo::create(float duration, Color3B color) {
+  return autoreleased(new (std::nothrow) TintTo(duration, color));
+}
 TintTo* TintTo::clone() const { return create(duration(), end_); }
 
 void TintTo::start(Node* target) {
@@ -172,7 +186,8 @@ void TintTo::start(Node* target) {
 
 void TintTo::update(float t) {
   if (!target_) return;
-  target_->setColor({lerpByte(start_.r, end_.r, t), lerpByte(start_.g, end_.g, t), lerpByte(start_.b, end_.b, t)});
+  target_->setColor(
+      {lerpByte(start_.r, end_.r, t), lerpByte(start_.g, end_.g, t), lerpByte(start_.b, end_.b, t)});
 }
 
 // --- delay ---

@@ -34,7 +34,8 @@ void SceneRunner::setRenderer(std::unique_ptr<Renderer> renderer) {
   // Pictures belong to the renderer that made them.
   TextureCache::shared().clear();
   if (!renderer) {
-    renderer = std::make_unique<NullRenderer>(static_cast<int>(viewSize_.width), static_cast<int>(viewSize_.height));
+    renderer =
+        std::make_unique<NullRenderer>(static_cast<int>(viewSize_.width), static_cast<int>(viewSize_.height));
   }
   renderer_ = std::move(renderer);
   setCurrentRenderer(renderer_.get());

@@ -82,7 +82,8 @@ bool Scheduler::isScheduled(const Node* node, const std::string& key) const {
 bool Scheduler::isUpdateScheduled(const Node* node) const { return find(node, "", true) != nullptr; }
 
 size_t Scheduler::size() const {
-  return static_cast<size_t>(std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return e.alive; }));
+  return static_cast<size_t>(
+      std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return e.alive; }));
 }
 
 void Scheduler::step(float dt) {

@@ -17,8 +17,8 @@ class Scheduler {
   // `fn` every `interval` seconds (0 = every frame); `repeat` further calls after the first
   // (-1 = forever); the first call after `delay` (or after `interval` when delay is 0 and the
   // interval is not). Scheduling a key a node already uses replaces the entry in place.
-  void schedule(Node* node, const std::string& key, std::function<void(float)> fn, float interval,
-                int repeat, float delay);
+  void schedule(Node* node, const std::string& key, std::function<void(float)> fn, float interval, int repeat,
+                float delay);
   void unschedule(Node* node, const std::string& key);
   void unscheduleUpdate(Node* node);
   void unscheduleAll(Node* node);

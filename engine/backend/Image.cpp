@@ -75,9 +75,9 @@ bool writeImageFile(const std::string& absolutePath, const Image& image) {
     log("Image: %s: only PNG and JPEG pictures can be written", absolutePath.c_str());
     return false;
   }
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
-      const_cast<uint8_t*>(image.rgba.data()), image.width, image.height, 32, image.width * 4,
-      SDL_PIXELFORMAT_RGBA32);
+  SDL_Surface* surface =
+      SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(image.rgba.data()), image.width, image.height,
+                                         32, image.width * 4, SDL_PIXELFORMAT_RGBA32);
   if (!surface) {
     log("Image: cannot wrap pixels for %s: %s", absolutePath.c_str(), SDL_GetError());
     return false;

@@ -20,8 +20,8 @@ struct QuadDraw {
   Texture* texture = nullptr;  // null: a solid rectangle in `color`
   Rect source;                 // texels of `texture` (x, y from the top-left); empty = whole texture
   Size size;
-  Affine transform;            // node space -> design space
-  Color4B color;               // tint (multiplied) and opacity (alpha)
+  Affine transform;  // node space -> design space
+  Color4B color;     // tint (multiplied) and opacity (alpha)
   TextureFilter filter = TextureFilter::Linear;
   bool flipX = false, flipY = false;
 };

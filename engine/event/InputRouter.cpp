@@ -21,7 +21,8 @@ void collect(Node* node, bool wantBack, std::vector<Found>& out) {
   node->sortChildren();
   const auto& children = node->children();
   size_t firstNonNegative = 0;
-  while (firstNonNegative < children.size() && children[firstNonNegative]->localZOrder() < 0) ++firstNonNegative;
+  while (firstNonNegative < children.size() && children[firstNonNegative]->localZOrder() < 0)
+    ++firstNonNegative;
   for (size_t i = children.size(); i > firstNonNegative; --i) collect(children[i - 1], wantBack, out);
   if (wantBack) {
     for (const auto& l : node->backKeyListeners()) out.push_back({nullptr, l, node});

@@ -11,8 +11,13 @@ class Touch {
   Touch() = default;
   // start = previous = current.
   Touch(int id, Vec2 location, Vec2 viewLocation)
-      : id_(id), loc_(location), prev_(location), start_(location), view_(viewLocation),
-        prevView_(viewLocation), startView_(viewLocation) {}
+      : id_(id),
+        loc_(location),
+        prev_(location),
+        start_(location),
+        view_(viewLocation),
+        prevView_(viewLocation),
+        startView_(viewLocation) {}
 
   int id() const { return id_; }
   Vec2 location() const { return loc_; }

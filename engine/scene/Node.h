@@ -77,8 +77,14 @@ class Node : public Ref {
   virtual void setContentSize(Size size);
   Size contentSize() const { return size_; }
 
-  void setScale(float s) { setScaleX(s); setScaleY(s); }
-  void setScale(float sx, float sy) { setScaleX(sx); setScaleY(sy); }
+  void setScale(float s) {
+    setScaleX(s);
+    setScaleY(s);
+  }
+  void setScale(float sx, float sy) {
+    setScaleX(sx);
+    setScaleY(sy);
+  }
   void setScaleX(float s);
   void setScaleY(float s);
   float scaleX() const { return scaleX_; }
@@ -184,8 +190,8 @@ class Node : public Ref {
   virtual void update(float dt);
   // Calls `fn` every `interval` seconds (0: every frame), `repeat` extra times after the first
   // (-1: forever), the first time after `delay`. A key already in use is replaced.
-  void schedule(const std::string& key, std::function<void(float)> fn, float interval = 0.0f,
-                int repeat = -1, float delay = 0.0f);
+  void schedule(const std::string& key, std::function<void(float)> fn, float interval = 0.0f, int repeat = -1,
+                float delay = 0.0f);
   void scheduleOnce(const std::string& key, std::function<void(float)> fn, float delay);
   void unschedule(const std::string& key);
   bool isScheduled(const std::string& key) const;

@@ -28,7 +28,8 @@ int runPlay(const headless::Options& o) {
       return 1;
     }
   } else {
-    ke::SceneRunner::shared().runFirstScene(demo::createDemoScene(scratchDir(o), o.get("picture").value_or("")));
+    ke::SceneRunner::shared().runFirstScene(
+        demo::createDemoScene(scratchDir(o), o.get("picture").value_or("")));
   }
   std::vector<int> shots = o.shots;
   if (shots.empty()) shots.push_back(o.frames);
@@ -46,9 +47,10 @@ int runPlay(const headless::Options& o) {
   return ok ? 0 : 1;
 }
 
-const bool registered = headless::registerHeadlessMode(
-                            {"demo", "--out DIR [--picture PATH]: the engine demo scene to DIR/demo.png", runDemo}) &&
-                        headless::registerHeadlessMode(
-                            {"play", "--out DIR [--frames N] [--shots A,B] [--demo]: runs the game (or the demo)", runPlay});
+const bool registered =
+    headless::registerHeadlessMode(
+        {"demo", "--out DIR [--picture PATH]: the engine demo scene to DIR/demo.png", runDemo}) &&
+    headless::registerHeadlessMode(
+        {"play", "--out DIR [--frames N] [--shots A,B] [--demo]: runs the game (or the demo)", runPlay});
 
 }  // namespace

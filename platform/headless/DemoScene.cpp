@@ -92,8 +92,9 @@ std::string writeDigitStrip(const std::string& dir) {
 }  // namespace
 
 Color3B squareColor(int i) {
-  static const Color3B colors[] = {{230, 60, 60},  {60, 200, 90},  {70, 110, 240}, {240, 200, 40}, {200, 80, 220},
-                                   {40, 210, 210}, {250, 130, 60}, {150, 240, 80}, {250, 250, 250}, {120, 90, 60}};
+  static const Color3B colors[] = {{230, 60, 60},   {60, 200, 90},  {70, 110, 240}, {240, 200, 40},
+                                   {200, 80, 220},  {40, 210, 210}, {250, 130, 60}, {150, 240, 80},
+                                   {250, 250, 250}, {120, 90, 60}};
   return colors[((i % 10) + 10) % 10];
 }
 
@@ -130,7 +131,8 @@ ke::Scene* createDemoScene(const std::string& scratchDir, const std::string& ext
   }
 
   // A Chinese line with two coloured words: 勇者 (letters 0-1) and 金币 (letters 11-12).
-  auto* label = ke::Label::create("勇者打倒了魔王，得到了金币！", "fonts/Hiragino Kaku Gothic ProN W6.otf", 34);
+  auto* label =
+      ke::Label::create("勇者打倒了魔王，得到了金币！", "fonts/Hiragino Kaku Gothic ProN W6.otf", 34);
   label->setPosition(kLabel);
   label->setColor(Color3B::white());
   label->setLetterColor(0, {255, 220, 0});

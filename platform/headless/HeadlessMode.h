@@ -19,14 +19,14 @@ namespace headless {
 
 struct Options {
   std::string mode;
-  std::string outDir = ".";           // --out DIR
-  int frames = 60;                    // --frames N (play)
-  std::vector<int> shots;             // --shots 1,30,60: frames to save (play); default the last
-  std::vector<std::string> resources; // --resources DIR (repeatable), before the build's folder
-  bool strictResources = false;       // --strict-resources
-  ke::Size viewSize{640, 960};        // --size WxH, in pixels
-  bool tablet = false;                // --tablet: the height is fitted instead of the width
-  std::string language;               // --lang ja|en (default from LANG)
+  std::string outDir = ".";            // --out DIR
+  int frames = 60;                     // --frames N (play)
+  std::vector<int> shots;              // --shots 1,30,60: frames to save (play); default the last
+  std::vector<std::string> resources;  // --resources DIR (repeatable), before the build's folder
+  bool strictResources = false;        // --strict-resources
+  ke::Size viewSize{640, 960};         // --size WxH, in pixels
+  bool tablet = false;                 // --tablet: the height is fitted instead of the width
+  std::string language;                // --lang ja|en (default from LANG)
   // Every other "--name value", "--name=value" or bare "--name" (value "1").
   std::map<std::string, std::string> extra;
 
@@ -37,7 +37,7 @@ struct Options {
 
 struct Mode {
   std::string name;
-  std::string help;  // one or more lines for --help
+  std::string help;                        // one or more lines for --help
   std::function<int(const Options&)> run;  // the exit status
 };
 

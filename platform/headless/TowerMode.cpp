@@ -57,7 +57,8 @@ int runTower(const headless::Options& o) {
 
 const bool registered = headless::registerHeadlessMode(
     {"tower",
-     "--tower N [--floor F] [--hero-level L] [--companions L (default 1, 0 keeps the save)] [--bot] [--seed S] [--frames N] [--shots A,B]:\n"
+     "--tower N [--floor F] [--hero-level L] [--companions L (default 1, 0 keeps the save)] [--bot] [--seed "
+     "S] [--frames N] [--shots A,B]:\n"
      "      tower N on its own play screen; --bot taps the highest floor; shots to DIR/towerN_FFFFF.png",
      runTower});
 

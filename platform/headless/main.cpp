@@ -41,7 +41,8 @@ void printHelp() {
 bool parseSize(const char* text, ke::Size& out) {
   int w = 0, h = 0;
   char tail = 0;
-  if (std::sscanf(text, "%dx%d%c", &w, &h, &tail) != 2 || w < 16 || h < 16 || w > 8192 || h > 8192) return false;
+  if (std::sscanf(text, "%dx%d%c", &w, &h, &tail) != 2 || w < 16 || h < 16 || w > 8192 || h > 8192)
+    return false;
   out = ke::Size(static_cast<float>(w), static_cast<float>(h));
   return true;
 }
@@ -172,7 +173,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   runner.setRenderer(std::move(renderer));
-  runner.setDesignResolution({640, 960}, options.tablet ? ke::FitPolicy::FixedHeight : ke::FitPolicy::FixedWidth);
+  runner.setDesignResolution({640, 960},
+                             options.tablet ? ke::FitPolicy::FixedHeight : ke::FitPolicy::FixedWidth);
 
   int rc = mode->run(options);
 

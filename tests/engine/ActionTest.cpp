@@ -28,11 +28,11 @@ TEST_F(ActionTest, DelayedCallFiresOnTheFrameItsTimeIsReachedUnderFixedSteps) {
     int frame;  // the frame (1-based) on which the call happens
   };
   const Case cases[] = {{1.0f, 1.0f / 60, 60}, {0.5f, 1.0f / 60, 30}, {3.0f, 1.0f / 60, 180},
-                        {0.1f, 1.0f / 30, 3},  {0.25f, 0.1f, 3},     {0.0f, 1.0f / 60, 1}};
+                        {0.1f, 1.0f / 30, 3},  {0.25f, 0.1f, 3},      {0.0f, 1.0f / 60, 1}};
   for (const auto& c : cases) {
     int firedAt = 0, frame = 0;
-    node_->runAction(ke::Sequence::create(ke::DelayTime::create(c.delay),
-                                          ke::CallFunc::create([&] { firedAt = frame; })));
+    node_->runAction(
+        ke::Sequence::create(ke::DelayTime::create(c.delay), ke::CallFunc::create([&] { firedAt = frame; })));
     while (firedAt == 0 && frame < 1000) {
       ++frame;
       runner().frame(c.dt);
@@ -42,7 +42,8 @@ TEST_F(ActionTest, DelayedCallFiresOnTheFrameItsTimeIsReachedUnderFixedSteps) {
 }
 
 TEST_F(ActionTest, TimeLeftOverAtTheEndOfOneActionGoesToTheNext) {
-  node_->runAction(ke::Sequence::create(ke::MoveBy::create(0.5f, {100, 0}), ke::MoveBy::create(0.5f, {0, 100})));
+  node_->runAction(
+      ke::Sequence::create(ke::MoveBy::create(0.5f, {100, 0}), ke::MoveBy::create(0.5f, {0, 100})));
   frames(2, 0.3f);  // 0.6 s: the first move is done and 0.1 s of the second has passed
   EXPECT_NEAR(node_->positionX(), 100, 1e-3f);
   EXPECT_NEAR(node_->positionY(), 20, 1e-3f);
@@ -54,11 +55,11 @@ TEST_F(ActionTest, TimeLeftOverAtTheEndOfOneActionGoesToTheNext) {
 TEST_F(ActionTest, OneLongStepRunsEveryActionOfASequenceInOrder) {
   std::vector<int> calls;
   node_->setVisible(false);
-  node_->runAction(ke::Sequence::create({ke::CallFunc::create([&] { calls.push_back(1); }), ke::Show::create(),
-                                         ke::DelayTime::create(0.2f), ke::Place::create({5, 6}),
-                                         ke::CallFunc::create([&] { calls.push_back(2); }),
-                                         ke::MoveBy::create(0.3f, {10, 0}), ke::Hide::create(),
-                                         ke::CallFunc::create([&] { calls.push_back(3); })}));
+  node_->runAction(ke::Sequence::create(
+      {ke::CallFunc::create([&] { calls.push_back(1); }), ke::Show::create(), ke::DelayTime::create(0.2f),
+       ke::Place::create({5, 6}), ke::CallFunc::create([&] { calls.push_back(2); }),
+       ke::MoveBy::create(0.3f, {10, 0}), ke::Hide::create(),
+       ke::CallFunc::create([&] { calls.push_back(3); })}));
   runner().frame(5.0f);
   EXPECT_EQ(calls, (std::vector<int>{1, 2, 3}));
   EXPECT_EQ(node_->position(), Vec2(15, 6));
@@ -146,8 +147,8 @@ TEST_F(ActionTest, CubicBezierByEndsAtItsOffsetAndPassesTheCurve) {
 }
 
 TEST_F(ActionTest, ARetainedActionRunsAgainAfterItEnds) {
-  ke::RefPtr<ke::FiniteTimeAction> jiggle(ke::Sequence::create(ke::MoveBy::create(0, {0, 5}), ke::DelayTime::create(0.1f),
-                                                               ke::MoveBy::create(0, {0, -5})));
+  ke::RefPtr<ke::FiniteTimeAction> jiggle(ke::Sequence::create(
+      ke::MoveBy::create(0, {0, 5}), ke::DelayTime::create(0.1f), ke::MoveBy::create(0, {0, -5})));
   for (int run = 0; run < 3; ++run) {
     node_->runAction(jiggle.get());
     runner().frame(0.05f);
@@ -170,9 +171,9 @@ TEST_F(ActionTest, ARetainedActionRunsAgainAfterItEnds) {
 
 TEST_F(ActionTest, StoppingFromInsideASequenceEndsItThere) {
   int after = 0;
-  node_->runAction(ke::Sequence::create(ke::DelayTime::create(0.1f),
-                                        ke::CallFunc::create([&] { node_->stopAllActions(); }),
-                                        ke::CallFunc::create([&] { ++after; }), ke::MoveBy::create(0.1f, {10, 0})));
+  node_->runAction(ke::Sequence::create(
+      ke::DelayTime::create(0.1f), ke::CallFunc::create([&] { node_->stopAllActions(); }),
+      ke::CallFunc::create([&] { ++after; }), ke::MoveBy::create(0.1f, {10, 0})));
   frames(30);
   EXPECT_EQ(after, 0);
   EXPECT_EQ(node_->positionX(), 0);
@@ -201,8 +202,9 @@ TEST_F(ActionTest, StopByTagAndRemoveSelf) {
   EXPECT_NEAR(node_->positionX(), 50, 1e-3f);
   EXPECT_NEAR(node_->positionY(), 100, 1e-3f);
 
-  node_->runAction(ke::Sequence::create(ke::DelayTime::create(0.1f), ke::RemoveSelf::create(),
-                                        ke::CallFunc::create([] { FAIL() << "ran after its node was cleaned up"; })));
+  node_->runAction(
+      ke::Sequence::create(ke::DelayTime::create(0.1f), ke::RemoveSelf::create(),
+                           ke::CallFunc::create([] { FAIL() << "ran after its node was cleaned up"; })));
   frames(10);
   EXPECT_EQ(scene_->childCount(), 0u);
 }
@@ -247,7 +249,8 @@ TEST_F(ActionTest, ActionsOfANodeOutsideTheRunningSceneWait) {
 TEST_F(ActionTest, NullPartsAreSkippedNotFatal) {
   auto& lines = captureLog();
   EXPECT_EQ(node_->runAction(nullptr), nullptr);
-  auto* seq = ke::Sequence::create(ke::MoveBy::create(0.1f, {1, 0}), static_cast<ke::FiniteTimeAction*>(nullptr));
+  auto* seq =
+      ke::Sequence::create(ke::MoveBy::create(0.1f, {1, 0}), static_cast<ke::FiniteTimeAction*>(nullptr));
   node_->runAction(seq);
   EXPECT_EQ(ke::RepeatForever::create(nullptr), nullptr);
   frames(10);

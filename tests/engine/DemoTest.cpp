@@ -34,7 +34,8 @@ class DemoTest : public EngineTest {
     return {int(p >> 24), int((p >> 16) & 255), int((p >> 8) & 255)};
   }
   static bool near(Rgb got, ke::Color3B want, int tol = 12) {
-    return std::abs(got.r - want.r) <= tol && std::abs(got.g - want.g) <= tol && std::abs(got.b - want.b) <= tol;
+    return std::abs(got.r - want.r) <= tol && std::abs(got.g - want.g) <= tol &&
+           std::abs(got.b - want.b) <= tol;
   }
 };
 
@@ -44,8 +45,8 @@ TEST_F(DemoTest, RenderedPictureHoldsTheExpectedColours) {
   ASSERT_EQ(img.height, 960);
   auto expectColour = [&](Vec2 p, ke::Color3B want, const char* what) {
     Rgb got = at(img, p);
-    EXPECT_TRUE(near(got, want)) << what << " at (" << p.x << ", " << p.y << "): got " << got.r << "," << got.g
-                                 << "," << got.b;
+    EXPECT_TRUE(near(got, want)) << what << " at (" << p.x << ", " << p.y << "): got " << got.r << ","
+                                 << got.g << "," << got.b;
   };
   expectColour({20, 940}, demo::kBackground, "background");
   expectColour(demo::kRedSprite, {255, 64, 64}, "red tile");

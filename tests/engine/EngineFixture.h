@@ -2,7 +2,6 @@
 // Shared set-up of the engine tests: a fresh scene runner with the null renderer before and after
 // every test, helpers to run frames and to make picture files.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <filesystem>

@@ -81,7 +81,8 @@ TEST_F(InputTest, OnlyClaimingListenersHearTheRestOfTheTouch) {
   addPad(scene_, "declines", 1, true, false);
   addPad(scene_, "elsewhere", 2, true, true, ke::Rect(500, 500, 50, 50));
   tap({100, 100});
-  EXPECT_EQ(journal_, (std::vector<std::string>{"declines:began", "claims:began", "claims:moved", "claims:ended"}));
+  EXPECT_EQ(journal_,
+            (std::vector<std::string>{"declines:began", "claims:began", "claims:moved", "claims:ended"}));
 }
 
 TEST_F(InputTest, HiddenSubtreesAndDisabledListenersAreSkipped) {
@@ -135,9 +136,9 @@ TEST_F(InputTest, TouchCarriesStartPreviousAndViewLocations) {
   l->onMoved = [&](const ke::Touch& t) { seen.push_back(t); };
   l->onEnded = [&](const ke::Touch& t) { seen.push_back(t); };
   n->addTouchListener(l);
-  runner().queueTouch(TouchPhase::Began, {0, 1920});         // bottom-left pixel corner
-  runner().queueTouch(TouchPhase::Moved, {540, 960});        // the centre
-  runner().queueTouch(TouchPhase::Ended, {1080, 0});         // top-right
+  runner().queueTouch(TouchPhase::Began, {0, 1920});   // bottom-left pixel corner
+  runner().queueTouch(TouchPhase::Moved, {540, 960});  // the centre
+  runner().queueTouch(TouchPhase::Ended, {1080, 0});   // top-right
   frames(1);
   ASSERT_EQ(seen.size(), 3u);
   const float h = 1920.0f / 1.6875f;

@@ -77,8 +77,8 @@ TEST_F(NodeTest, BoundingBoxOfARotatedNodeIsAxisAligned) {
   ke::Rect b = n->boundingBox();
   EXPECT_NEAR(b.size.width, 141.421f, 1e-2f);
   EXPECT_NEAR(b.midX(), 0, 1e-3f);
-  EXPECT_TRUE(n->hitTest({0, 60}));     // inside the turned square (its corner points up)
-  EXPECT_FALSE(n->hitTest({60, 60}));   // inside the bounding box but outside the square
+  EXPECT_TRUE(n->hitTest({0, 60}));    // inside the turned square (its corner points up)
+  EXPECT_FALSE(n->hitTest({60, 60}));  // inside the bounding box but outside the square
 }
 
 // Records the order in which nodes draw.
@@ -245,10 +245,22 @@ TEST_F(NodeTest, ParentKeepsChildrenAliveAndLetsGoWhenDestroyed) {
 TEST_F(NodeTest, ChildrenAddedToARunningNodeEnterAndFinishTheirTransition) {
   struct Life : Node {
     std::vector<std::string> events;
-    void onEnter() override { Node::onEnter(); events.push_back("enter"); }
-    void onEnterTransitionFinished() override { Node::onEnterTransitionFinished(); events.push_back("finished"); }
-    void onExitTransitionStarted() override { Node::onExitTransitionStarted(); events.push_back("exit-start"); }
-    void onExit() override { Node::onExit(); events.push_back("exit"); }
+    void onEnter() override {
+      Node::onEnter();
+      events.push_back("enter");
+    }
+    void onEnterTransitionFinished() override {
+      Node::onEnterTransitionFinished();
+      events.push_back("finished");
+    }
+    void onExitTransitionStarted() override {
+      Node::onExitTransitionStarted();
+      events.push_back("exit-start");
+    }
+    void onExit() override {
+      Node::onExit();
+      events.push_back("exit");
+    }
   };
   ke::Scene* scene = startScene();
   auto* n = ke::createNode<Life>();

@@ -154,7 +154,7 @@ TEST_F(SoftwareTest, SkewedQuadsGoThroughGeometryAndClipsCut) {
   skewed->setSkewX(30);
   scene->addChild(skewed);
   frames(1);
-  EXPECT_EQ(at(42, 50) >> 8, 0xff0000u);   // still red left of the middle
+  EXPECT_EQ(at(42, 50) >> 8, 0xff0000u);  // still red left of the middle
   EXPECT_EQ(at(58, 50) >> 8, 0x0000ffu);
   // Skewing moves the top edge sideways: the top-left corner area is now empty.
   EXPECT_EQ(at(31, 58), 0x000000ffu);
@@ -192,7 +192,7 @@ TEST_F(SoftwareTest, DrawingIntoATargetAndReadingItBack) {
     const uint8_t* p = &px[(y * 50 + x) * 4];
     return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
   };
-  EXPECT_EQ(rgba(0, 0), 0x0a141effu);        // the clear colour (top-left)
+  EXPECT_EQ(rgba(0, 0), 0x0a141effu);         // the clear colour (top-left)
   EXPECT_EQ(rgba(10, 40 - 10), 0xff0000ffu);  // design (10, 10): inside the red half
   EXPECT_EQ(rgba(30, 40 - 10), 0x0000ffffu);
   // The screen itself stayed black.

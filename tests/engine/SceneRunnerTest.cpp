@@ -75,10 +75,22 @@ struct TracedScene : ke::Scene {
   void note(const std::string& e) {
     journal->push_back(tagName + ":" + e + "@" + std::to_string(ke::SceneRunner::shared().frameCount()));
   }
-  void onEnter() override { Scene::onEnter(); note("enter"); }
-  void onEnterTransitionFinished() override { Scene::onEnterTransitionFinished(); note("finished"); }
-  void onExitTransitionStarted() override { Scene::onExitTransitionStarted(); note("exit-start"); }
-  void onExit() override { Scene::onExit(); note("exit"); }
+  void onEnter() override {
+    Scene::onEnter();
+    note("enter");
+  }
+  void onEnterTransitionFinished() override {
+    Scene::onEnterTransitionFinished();
+    note("finished");
+  }
+  void onExitTransitionStarted() override {
+    Scene::onExitTransitionStarted();
+    note("exit-start");
+  }
+  void onExit() override {
+    Scene::onExit();
+    note("exit");
+  }
   std::vector<std::string>* journal = nullptr;
   std::string tagName;
   bool* destroyed = nullptr;
@@ -101,8 +113,8 @@ TEST_F(SceneRunnerTest, ReplaceThroughAFadeNotifiesInOrderAndDestroysTheOldScene
   EXPECT_TRUE(oldGone);
   EXPECT_FALSE(runner().inTransition());
   EXPECT_EQ(runner().runningScene(), b);
-  EXPECT_EQ(j, (std::vector<std::string>{"A:enter@0", "A:finished@0", "A:exit-start@1", "B:enter@1", "A:exit@31",
-                                         "B:finished@31"}));
+  EXPECT_EQ(j, (std::vector<std::string>{"A:enter@0", "A:finished@0", "A:exit-start@1", "B:enter@1",
+                                         "A:exit@31", "B:finished@31"}));
 }
 
 TEST_F(SceneRunnerTest, FadeDrawsTheOldSceneDarkeningThenTheNewOneAppearing) {
@@ -143,9 +155,12 @@ TEST_F(SceneRunnerTest, AReplaceAskedForDuringAFadeWaitsForIt) {
   EXPECT_EQ(runner().runningScene(), c);
   EXPECT_FALSE(runner().inTransition());
   // B entered once and left once; C entered only after B's own fade had ended.
-  EXPECT_EQ(std::count_if(j.begin(), j.end(), [](const std::string& e) { return e.rfind("B:enter", 0) == 0; }), 1);
-  auto bFinished = std::find_if(j.begin(), j.end(), [](const std::string& e) { return e.rfind("B:finished", 0) == 0; });
-  auto cEnter = std::find_if(j.begin(), j.end(), [](const std::string& e) { return e.rfind("C:enter", 0) == 0; });
+  EXPECT_EQ(
+      std::count_if(j.begin(), j.end(), [](const std::string& e) { return e.rfind("B:enter", 0) == 0; }), 1);
+  auto bFinished =
+      std::find_if(j.begin(), j.end(), [](const std::string& e) { return e.rfind("B:finished", 0) == 0; });
+  auto cEnter =
+      std::find_if(j.begin(), j.end(), [](const std::string& e) { return e.rfind("C:enter", 0) == 0; });
   EXPECT_LT(bFinished, cEnter);
 }
 
@@ -214,7 +229,8 @@ TEST_F(SceneRunnerTest, UpdatesRunInScheduleOrderAndStopWhenTheAnimationStops) {
   a->schedule("a", [&](float) { order.push_back(1); });
   b->schedule("b2", [&](float) { order.push_back(3); });
   int once = 0;
-  a->scheduleOnce("once", [&](float) { ++once; }, 0.5f);
+  a->scheduleOnce(
+      "once", [&](float) { ++once; }, 0.5f);
   frames(1);
   EXPECT_EQ(order, (std::vector<int>{2, 1, 3}));
   b->schedule("b", [&](float) { order.push_back(4); });  // replaced in place
@@ -239,7 +255,8 @@ TEST_F(SceneRunnerTest, UpdatesRunInScheduleOrderAndStopWhenTheAnimationStops) {
 TEST_F(SceneRunnerTest, IntervalCallbacksGetTheTimeSinceTheirLastCall) {
   ke::Scene* scene = startScene();
   std::vector<float> got;
-  scene->schedule("every", [&](float dt) { got.push_back(dt); }, 0.25f, 2);
+  scene->schedule(
+      "every", [&](float dt) { got.push_back(dt); }, 0.25f, 2);
   frames(60);
   ASSERT_EQ(got.size(), 3u);  // first call and two repeats
   for (float dt : got) EXPECT_NEAR(dt, 0.25f, 0.02f);

@@ -11,15 +11,15 @@ namespace ke {
 class NullRenderer : public Renderer {
  public:
   struct DrawRecord {
-    std::string texture;    // source path, "#pixels" for pixel textures, "" for solid quads
+    std::string texture;  // source path, "#pixels" for pixel textures, "" for solid quads
     const Texture* textureObject = nullptr;
-    Vec2 corners[4];        // design space: bottom-left, bottom-right, top-right, top-left
+    Vec2 corners[4];  // design space: bottom-left, bottom-right, top-right, top-left
     Size size;
     Rect source;
     Color4B color;
     TextureFilter filter = TextureFilter::Linear;
     bool clipped = false;
-    Rect clip;              // design space, when clipped
+    Rect clip;  // design space, when clipped
     bool intoTarget = false;
   };
 

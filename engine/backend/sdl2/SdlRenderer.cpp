@@ -82,7 +82,8 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createOffscreen(int width, int height)
 
 std::unique_ptr<SdlRenderer> SdlRenderer::createForWindow(SDL_Window* window, bool vsync) {
   if (!window) return nullptr;
-  Uint32 flags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+  Uint32 flags =
+      SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
   SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, flags);
   if (!renderer) {
     log("SdlRenderer: no accelerated renderer (%s); using the software one", SDL_GetError());
@@ -133,7 +134,8 @@ RefPtr<Texture> SdlRenderer::adopt(SDL_Texture* texture, int width, int height, 
 
 RefPtr<Texture> SdlRenderer::createTexture(int width, int height, const void* rgba) {
   if (width <= 0 || height <= 0) return nullptr;
-  SDL_Texture* tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width, height);
+  SDL_Texture* tex =
+      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width, height);
   if (!tex) {
     log("SdlRenderer: cannot create a %dx%d texture: %s", width, height, SDL_GetError());
     return nullptr;
@@ -161,7 +163,8 @@ RefPtr<Texture> SdlRenderer::loadTexture(const std::string& absolutePath) {
 
 RefPtr<Texture> SdlRenderer::createTarget(int width, int height) {
   if (width <= 0 || height <= 0) return nullptr;
-  SDL_Texture* tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+  SDL_Texture* tex =
+      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
   if (!tex) {
     log("SdlRenderer: cannot create a %dx%d target: %s", width, height, SDL_GetError());
     return nullptr;
@@ -261,7 +264,8 @@ void SdlRenderer::drawQuad(const QuadDraw& q) {
 
   SDL_Rect src{0, 0, q.texture ? q.texture->width() : 0, q.texture ? q.texture->height() : 0};
   if (q.texture && !q.source.size.empty()) {
-    src = SDL_Rect{static_cast<int>(std::lround(q.source.origin.x)), static_cast<int>(std::lround(q.source.origin.y)),
+    src = SDL_Rect{static_cast<int>(std::lround(q.source.origin.x)),
+                   static_cast<int>(std::lround(q.source.origin.y)),
                    static_cast<int>(std::lround(q.source.size.width)),
                    static_cast<int>(std::lround(q.source.size.height))};
   }
@@ -276,7 +280,8 @@ void SdlRenderer::drawQuad(const QuadDraw& q) {
     } else {
       SDL_SetTextureColorMod(tex, q.color.r, q.color.g, q.color.b);
       SDL_SetTextureAlphaMod(tex, q.color.a);
-      SDL_SetTextureScaleMode(tex, q.filter == TextureFilter::Nearest ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+      SDL_SetTextureScaleMode(
+          tex, q.filter == TextureFilter::Nearest ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
       SDL_RenderCopyF(renderer_, tex, &src, &dst);
     }
     return;
@@ -303,7 +308,8 @@ void SdlRenderer::drawQuad(const QuadDraw& q) {
     } else {
       SDL_SetTextureColorMod(tex, q.color.r, q.color.g, q.color.b);
       SDL_SetTextureAlphaMod(tex, q.color.a);
-      SDL_SetTextureScaleMode(tex, q.filter == TextureFilter::Nearest ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+      SDL_SetTextureScaleMode(
+          tex, q.filter == TextureFilter::Nearest ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
       if (straight && !mirrored) {
         SDL_RenderCopyF(renderer_, tex, &src, &dst);
       } else {
@@ -330,7 +336,8 @@ void SdlRenderer::drawQuad(const QuadDraw& q) {
   if (tex) {
     SDL_SetTextureColorMod(tex, 255, 255, 255);
     SDL_SetTextureAlphaMod(tex, 255);
-    SDL_SetTextureScaleMode(tex, q.filter == TextureFilter::Nearest ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    SDL_SetTextureScaleMode(tex,
+                            q.filter == TextureFilter::Nearest ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
   }
   SDL_RenderGeometry(renderer_, tex, vertices, 4, indices, 6);
 }
