@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "EngineFixture.h"
 #include "engine/backend/sdl2/SdlRenderer.h"
 #include "engine/base/Files.h"
@@ -170,6 +172,27 @@ TEST_F(SoftwareTest, SkewedQuadsGoThroughGeometryAndClipsCut) {
   r.endFrame();
   EXPECT_EQ(at(40, 50), 0xffffffffu);
   EXPECT_EQ(at(50, 50), 0x000000ffu);
+}
+
+TEST_F(SoftwareTest, NodesPushedToInfinityOrNaNAreSkipped) {
+  ke::Scene* scene = startScene();
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  struct Case {
+    Vec2 position;
+    float scale, rotation;
+  };
+  const Case cases[] = {{{nan, 50}, 1, 0}, {{50, 50}, inf, 0}, {{50, 50}, 1e30f, 30}, {{50, 50}, 1, nan}};
+  for (const auto& c : cases) {
+    auto* s = ke::Sprite::createWithTexture(halves());
+    s->setPosition(c.position);
+    s->setScale(c.scale);
+    s->setRotation(c.rotation);
+    scene->addChild(s);
+  }
+  frames(1);
+  EXPECT_EQ(at(50, 50), 0x000000ffu);
+  EXPECT_EQ(at(150, 20), 0x000000ffu);
 }
 
 TEST_F(SoftwareTest, DrawingIntoATargetAndReadingItBack) {

@@ -259,6 +259,12 @@ void SdlRenderer::drawQuad(const QuadDraw& q) {
   const Vec2 topLeft = m.apply({0, h});
   const Vec2 u = m.applyVector({w, 0});   // along the picture's rows
   const Vec2 v = m.applyVector({0, -h});  // down the picture's columns
+  // A node sent to infinity (or NaN) by bad numbers is not drawn: SDL turns such floats into
+  // integers on the way to the pixels.
+  constexpr float kFar = 1e6f;
+  for (float c : {topLeft.x, topLeft.y, u.x, u.y, v.x, v.y}) {
+    if (!(std::fabs(c) < kFar)) return;
+  }
   const float lu = u.length(), lv = v.length();
   if (lu < 1e-6f || lv < 1e-6f) return;
 
