@@ -5,6 +5,7 @@
 #include "EngineFixture.h"
 #include "engine/backend/sdl2/SdlRenderer.h"
 #include "engine/base/Files.h"
+#include "engine/scene/FrameAnimation.h"
 #include "engine/scene/Sprite.h"
 
 namespace {
@@ -234,6 +235,22 @@ TEST_F(SoftwareTest, TexturesOutliveTheirRendererHarmlessly) {
   frames(1);
   EXPECT_FALSE(t->updatePixels(nullptr));
   t = nullptr;  // released after its renderer: no crash
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RendererTest, AnimationFramesFromFilesSkipAMissingOne) {
+  auto& lines = captureLog();
+  writePicture("walk_00.png", 10, 12);
+  writePicture("walk_02.png", 14, 12);
+  auto* anim = ke::FrameAnimation::createWithFormat(scratch() + "/walk_%02d.png", 0, 2, 0.3f);
+  ASSERT_EQ(anim->frameCount(), 2u);
+  EXPECT_EQ(anim->frames()[1].texture->width(), 14);
+  EXPECT_FLOAT_EQ(anim->duration(), 0.6f);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find("walk_01.png"), std::string::npos);
 }
 
 }  // namespace
