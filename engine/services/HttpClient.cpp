@@ -87,6 +87,9 @@ HttpClient& HttpClient::shared() {
 }
 
 HttpClient::HttpClient() {
+  // The worker posts into the queue until this client is gone; making the queue first means it is
+  // destroyed after a shared client at exit.
+  MainThreadQueue::shared();
   static std::once_flag once;
   std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
   multi_ = curl_multi_init();

@@ -1,0 +1,95 @@
+#include "engine/base/Files.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "TestSupport.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+void put(const std::string& path, const std::string& bytes) {
+  fs::create_directories(fs::path(path).parent_path());
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+class FilesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    roots_ = files().resourceRoots();
+    search_ = files().searchPaths();
+  }
+  void TearDown() override {
+    files().setResourceRoots(roots_);
+    files().setSearchPaths(search_);
+  }
+  static ke::Files& files() { return ke::Files::shared(); }
+  std::vector<std::string> roots_, search_;
+};
+
+TEST_F(FilesTest, ResourcesAreFoundInSearchPathsBeforeRootsAndRootsInOrder) {
+  kst::TempDir a, b;
+  put(a.file("hd/Game/x.png"), "a-hd");
+  put(a.file("Game/x.png"), "a-root");
+  put(b.file("hd/Game/y.png"), "b-hd");
+  put(a.file("Localized_ja"), "text");
+  files().setResourceRoots({a.path(), b.path()});
+  files().setSearchPaths({"hd"});
+  struct Case {
+    const char* path;
+    std::string expected;
+  } cases[] = {
+      {"Game/x.png", a.file("hd/Game/x.png")},
+      {"Game/y.png", b.file("hd/Game/y.png")},
+      {"Localized_ja", a.file("Localized_ja")},
+      {"Game/missing.png", ""},
+      {"", ""},
+      {"Game", ""},  // a folder is not a resource
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    EXPECT_EQ(files().fullPath(c.path), c.expected);
+    EXPECT_EQ(files().exists(c.path), !c.expected.empty());
+  }
+  EXPECT_EQ(files().fullPath(a.file("Game/x.png")), a.file("Game/x.png"));  // absolute: as it is
+  EXPECT_EQ(files().readText("Game/x.png"), "a-hd");
+  EXPECT_FALSE(files().readAll("Game/missing.png").has_value());
+}
+
+TEST_F(FilesTest, ReadAllKeepsEveryByte) {
+  kst::TempDir d;
+  const std::string bytes("\0\x01\xff\n\r\0end", 9);
+  put(d.file("bin"), bytes);
+  auto got = files().readAll(d.file("bin"));
+  ASSERT_TRUE(got.has_value());
+  EXPECT_EQ(std::string(got->begin(), got->end()), bytes);
+  put(d.file("empty"), "");
+  ASSERT_TRUE(files().readAll(d.file("empty")).has_value());
+  EXPECT_TRUE(files().readAll(d.file("empty"))->empty());
+}
+
+TEST_F(FilesTest, WriteReplacesWholeAndNeverLeavesHalfFiles) {
+  kst::TempDir d;
+  const std::string target = d.file("sub/dir/houseads.png");
+  ASSERT_TRUE(files().writeFile(target, std::string(100000, 'x')));  // creates the folders
+  ASSERT_TRUE(files().writeFile(target, std::string("short")));
+  EXPECT_EQ(files().readText(target), "short");
+  int entries = 0;
+  for ([[maybe_unused]] const auto& e : fs::directory_iterator(d.file("sub/dir"))) ++entries;
+  EXPECT_EQ(entries, 1);  // no temporary file stays behind
+
+  // A write that cannot happen fails and leaves the old file as it was.
+  put(d.file("blocker"), "i am a file");
+  kst::LogCapture logs;
+  EXPECT_FALSE(files().writeFile(d.file("blocker/inner.png"), std::string("data")));
+  EXPECT_EQ(files().readText(d.file("blocker")), "i am a file");
+  EXPECT_FALSE(logs.lines().empty());
+  fs::create_directories(d.file("adir"));
+  EXPECT_FALSE(files().writeFile(d.file("adir"), std::string("data")));  // a folder stands there
+  EXPECT_TRUE(fs::is_directory(d.file("adir")));
+}
+
+}  // namespace
