@@ -7,6 +7,13 @@
 
 namespace ke {
 
+bool Renderer::textureSizeOk(int width, int height) {
+  if (width <= 0 || height <= 0) return false;  // nothing to hold
+  if (width <= kMaxTextureSide && height <= kMaxTextureSide) return true;
+  log("Renderer: a %dx%d texture is refused", width, height);
+  return false;
+}
+
 void Renderer::setDesignMapping(Vec2 designOrigin, float scale) {
   mapping_.origin = designOrigin;
   mapping_.scale = scale > 0 ? scale : 1.0f;

@@ -28,6 +28,10 @@ struct QuadDraw {
 
 class Renderer {
  public:
+  // Larger textures are refused (with a log line) rather than allocated; empty ones quietly.
+  static constexpr int kMaxTextureSide = 16384;
+  static bool textureSizeOk(int width, int height);
+
   virtual ~Renderer() = default;
 
   // --- textures ---

@@ -233,7 +233,9 @@ void Node::removeChild(Node* child, bool cleanup) {
 }
 
 void Node::removeAllChildren(bool cleanup) {
-  while (!children_.empty()) detachChild(children_.size() - 1, cleanup);
+  // Last first, from a copy: a child's exit may change the list (even add a child back).
+  std::vector<RefPtr<Node>> all = snapshot(children_);
+  for (auto c = all.rbegin(); c != all.rend(); ++c) removeChild(c->get(), cleanup);
 }
 
 void Node::removeFromParent(bool cleanup) {

@@ -196,6 +196,16 @@ TEST_F(SoftwareTest, NodesPushedToInfinityOrNaNAreSkipped) {
   EXPECT_EQ(at(150, 20), 0x000000ffu);
 }
 
+TEST_F(SoftwareTest, AbsurdTextureSizesAreRefusedNotAllocated) {
+  auto& lines = captureLog();
+  ke::Renderer& r = runner().renderer();
+  EXPECT_FALSE(r.createTexture(100000, 100000, nullptr));
+  EXPECT_FALSE(r.createTarget(1, 1 << 20));
+  EXPECT_FALSE(r.createTexture(0, 10, nullptr));
+  EXPECT_EQ(lines.size(), 2u);  // the empty one is not worth a line
+  EXPECT_TRUE(r.createTexture(ke::Renderer::kMaxTextureSide, 1, nullptr));
+}
+
 TEST_F(SoftwareTest, DrawingIntoATargetAndReadingItBack) {
   ke::Renderer& r = runner().renderer();
   ke::RefPtr<ke::Texture> target = r.createTarget(50, 40);

@@ -22,7 +22,7 @@ void NullRenderer::setOutputSize(int width, int height) {
 }
 
 RefPtr<Texture> NullRenderer::createTexture(int width, int height, const void*) {
-  if (width <= 0 || height <= 0) return nullptr;
+  if (!textureSizeOk(width, height)) return nullptr;
   RefPtr<Texture> t(new NullTexture(width, height, false));
   t->release();  // the RefPtr holds the only reference
   return t;
@@ -37,7 +37,7 @@ RefPtr<Texture> NullRenderer::loadTexture(const std::string& absolutePath) {
 }
 
 RefPtr<Texture> NullRenderer::createTarget(int width, int height) {
-  if (width <= 0 || height <= 0) return nullptr;
+  if (!textureSizeOk(width, height)) return nullptr;
   RefPtr<Texture> t(new NullTexture(width, height, true));
   t->release();
   return t;

@@ -57,7 +57,7 @@ bool SdlTexture::updatePixels(const void* rgba) {
 }
 
 std::unique_ptr<SdlRenderer> SdlRenderer::createOffscreen(int width, int height) {
-  if (width <= 0 || height <= 0) return nullptr;
+  if (!textureSizeOk(width, height)) return nullptr;
   if (!SDL_WasInit(SDL_INIT_VIDEO)) {
     // The software renderer needs no video subsystem; SDL_image needs nothing either.
   }
@@ -133,7 +133,7 @@ RefPtr<Texture> SdlRenderer::adopt(SDL_Texture* texture, int width, int height, 
 }
 
 RefPtr<Texture> SdlRenderer::createTexture(int width, int height, const void* rgba) {
-  if (width <= 0 || height <= 0) return nullptr;
+  if (!textureSizeOk(width, height)) return nullptr;
   SDL_Texture* tex =
       SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width, height);
   if (!tex) {
@@ -162,7 +162,7 @@ RefPtr<Texture> SdlRenderer::loadTexture(const std::string& absolutePath) {
 }
 
 RefPtr<Texture> SdlRenderer::createTarget(int width, int height) {
-  if (width <= 0 || height <= 0) return nullptr;
+  if (!textureSizeOk(width, height)) return nullptr;
   SDL_Texture* tex =
       SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
   if (!tex) {
