@@ -50,7 +50,14 @@ struct HttpClient::Job {
     curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
     curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
-    for (const auto& h : request.headers) headerList = curl_slist_append(headerList, h.c_str());
+    for (const auto& h : request.headers) {
+      // A line break inside a header would start a header (or a request) of its own.
+      if (h.find_first_of("\r\n") != std::string::npos || h.find('\0') != std::string::npos) {
+        log("HttpClient: a header with a line break was left out (request %s)", request.tag.c_str());
+        continue;
+      }
+      headerList = curl_slist_append(headerList, h.c_str());
+    }
     if (headerList) curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headerList);
     if (request.method == HttpRequest::Method::Post) {
       curl_easy_setopt(easy, CURLOPT_POST, 1L);

@@ -58,7 +58,7 @@ TEST(HttpClient, PostSendsHeadersAndBodyAsGiven) {
   HttpClient client;
   HttpRequest req = get(server.url("/echo"));
   req.method = HttpRequest::Method::Post;
-  req.headers = {"Authorization: Basic YWRtaW46cGFzc3dvcmQ=", "X-Extra: 1"};
+  req.headers = {"Authorization: Basic YWRtaW46cGFzc3dvcmQ=", "X-Extra: 1", "X-Split: 1\r\nX-Injected: 2"};
   req.body = "pn=com.example&pv=1.0&lang=ja&json=1";
   auto r = runUntilAnswered(client, req);
   ASSERT_TRUE(r.has_value());
@@ -67,31 +67,37 @@ TEST(HttpClient, PostSendsHeadersAndBodyAsGiven) {
   EXPECT_EQ(echoed.rfind("POST /echo\n", 0), 0u) << echoed;
   EXPECT_NE(echoed.find("Authorization: Basic YWRtaW46cGFzc3dvcmQ="), std::string::npos);
   EXPECT_NE(echoed.find("X-Extra: 1"), std::string::npos);
+  EXPECT_EQ(echoed.find("X-Injected"), std::string::npos);  // a header with a line break is left out
   EXPECT_EQ(echoed.substr(echoed.size() - req.body.size()), req.body);
 }
 
 TEST(HttpClient, FailuresEndAsFailuresWithAReason) {
   kst::LocalHttpServer server(9u * 1024u * 1024u);
+  kst::UnansweringPort silent;
   HttpClient client;
   struct Case {
     const char* name;
     std::string url;
-    long totalTimeoutMs;
+    long connectTimeoutMs, totalTimeoutMs;
     long expectedStatus;
     const char* errorFragment;
   } cases[] = {
-      {"refused", "http://127.0.0.1:" + std::to_string(kst::LocalHttpServer::closedPort()) + "/ok", 30000, 0, ""},
-      {"server error", server.url("/500"), 30000, 500, "HTTP status 500"},
-      {"too slow", server.url("/slow"), 300, 200, "timed out"},
-      {"announced too big", server.url("/big"), 30000, 200, "body larger than 8388608 bytes"},
-      {"streamed too big", server.url("/bigchunked"), 30000, 200, "body larger than 8388608 bytes"},
-      {"not http", "file:///etc/hostname", 30000, 0, ""},
-      {"redirect to a file", server.url("/redirect-file"), 30000, 302, ""},
-      {"not an address", "::::", 30000, 0, ""},
+      {"refused", "http://127.0.0.1:" + std::to_string(kst::LocalHttpServer::closedPort()) + "/ok", 10000, 30000, 0,
+       ""},
+      {"no connection in time", "http://127.0.0.1:" + std::to_string(silent.port()) + "/ok", 300, 30000, 0,
+       "timed out"},
+      {"server error", server.url("/500"), 10000, 30000, 500, "HTTP status 500"},
+      {"too slow", server.url("/slow"), 10000, 300, 200, "timed out"},
+      {"announced too big", server.url("/big"), 10000, 30000, 200, "body larger than 8388608 bytes"},
+      {"streamed too big", server.url("/bigchunked"), 10000, 30000, 200, "body larger than 8388608 bytes"},
+      {"not http", "file:///etc/hostname", 10000, 30000, 0, ""},
+      {"redirect to a file", server.url("/redirect-file"), 10000, 30000, 302, ""},
+      {"not an address", "::::", 10000, 30000, 0, ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     HttpRequest req = get(c.url);
+    req.connectTimeoutMs = c.connectTimeoutMs;
     req.totalTimeoutMs = c.totalTimeoutMs;
     auto r = runUntilAnswered(client, req);
     ASSERT_TRUE(r.has_value());

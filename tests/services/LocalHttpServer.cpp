@@ -71,6 +71,30 @@ int LocalHttpServer::closedPort() {
   return ntohs(addr.sin_port);
 }
 
+UnansweringPort::UnansweringPort() {
+  listenFd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ::bind(listenFd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+  ::listen(listenFd_, 0);
+  socklen_t len = sizeof addr;
+  ::getsockname(listenFd_, reinterpret_cast<sockaddr*>(&addr), &len);
+  port_ = ntohs(addr.sin_port);
+  // Fill the accept queue; later handshakes are then dropped by the kernel.
+  for (int i = 0; i < 3; ++i) {
+    int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    fillers_.push_back(fd);
+  }
+  ::usleep(50000);
+}
+
+UnansweringPort::~UnansweringPort() {
+  for (int fd : fillers_) ::close(fd);
+  ::close(listenFd_);
+}
+
 void LocalHttpServer::acceptLoop() {
   while (!stopping_) {
     pollfd p{listenFd_, POLLIN, 0};

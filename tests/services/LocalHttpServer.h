@@ -45,4 +45,18 @@ class LocalHttpServer {
   std::vector<std::thread> workers_;
 };
 
+// A port on 127.0.0.1 whose listener never accepts and whose queue is already full: a connection
+// attempt gets no answer at all, as with a server that is down behind a firewall.
+class UnansweringPort {
+ public:
+  UnansweringPort();
+  ~UnansweringPort();
+  int port() const { return port_; }
+
+ private:
+  int listenFd_ = -1;
+  int port_ = 0;
+  std::vector<int> fillers_;
+};
+
 }  // namespace kst
