@@ -1,7 +1,10 @@
 #pragma once
 // The key-value settings store: one flat namespace of text keys whose values are texts, booleans
 // or 64-bit integers. Backed by one SQLite file (WAL) in the writable folder. Every set is
-// committed before it returns; flush() makes sure everything set so far is durable.
+// committed before it returns, so a value survives the process being killed at any moment after
+// that; flush() keeps the write-ahead log short (a thread of the store copies it back into the
+// main file and syncs the disk, off the caller's thread). A corrupt or unreadable file is moved
+// aside under a timestamped name and a fresh store is opened, with one log line.
 #include <cstdint>
 #include <memory>
 #include <string>

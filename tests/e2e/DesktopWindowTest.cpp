@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstring>
 #include <fcntl.h>
+#include <poll.h>
 #include <memory>
 #include <cstdio>
 #include <filesystem>
@@ -44,7 +45,9 @@ std::ostream& operator<<(std::ostream& os, Rgb c) { return os << "(" << c.r << "
 // A child process; killed (if still running) when the object goes.
 class Process {
  public:
-  Process(std::vector<std::string> argv, std::vector<std::string> env, const std::string& logFile = "") {
+  // `passFd`, when given, is handed to the child as its file descriptor 3.
+  Process(std::vector<std::string> argv, std::vector<std::string> env, const std::string& logFile = "",
+          int passFd = -1) {
     std::vector<char*> args, envp;
     for (auto& a : argv) args.push_back(a.data());
     args.push_back(nullptr);
@@ -63,6 +66,7 @@ class Process {
     const std::string sink = logFile.empty() ? "/dev/null" : logFile;
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, sink.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, sink.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+    if (passFd >= 0) posix_spawn_file_actions_adddup2(&actions, passFd, 3);
     if (posix_spawnp(&pid_, args[0], &actions, nullptr, args.data(), envp.data()) != 0) pid_ = -1;
     posix_spawn_file_actions_destroy(&actions);
   }
@@ -128,20 +132,32 @@ class DesktopWindowTest : public ::testing::Test {
     for (const char* tool : {"Xvfb", "xdotool", "import"}) {
       if (capture(std::string("command -v ") + tool).empty()) GTEST_SKIP() << tool << " is not installed";
     }
-    // A display number nobody uses.
-    for (int n = 91; n < 140 && display_.empty(); ++n) {
-      if (!fs::exists("/tmp/.X11-unix/X" + std::to_string(n)) && !fs::exists("/tmp/.X" + std::to_string(n) + "-lock"))
-        display_ = ":" + std::to_string(n);
-    }
-    if (display_.empty()) GTEST_SKIP() << "no free X display number";
+    // Xvfb picks a free display itself and tells its number on a pipe, so tests running side by
+    // side never race for one.
+    int fds[2];
+    ASSERT_EQ(::pipe2(fds, O_CLOEXEC), 0);
     xvfb_ = std::make_unique<Process>(
-        std::vector<std::string>{"Xvfb", display_, "-screen", "0", "1024x900x24", "-nolisten", "tcp"},
-        std::vector<std::string>{});
-    std::string socket = "/tmp/.X11-unix/X" + display_.substr(1);
-    if (!xvfb_->started() || !waitUntil(5000ms, [&] { return fs::exists(socket) || !xvfb_->running(); }) ||
-        !xvfb_->running()) {
+        std::vector<std::string>{"Xvfb", "-displayfd", "3", "-screen", "0", "1024x900x24", "-nolisten", "tcp"},
+        std::vector<std::string>{}, "", fds[1]);
+    ::close(fds[1]);
+    std::string number;
+    auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (std::chrono::steady_clock::now() < deadline && number.find('\n') == std::string::npos) {
+      pollfd p{fds[0], POLLIN, 0};
+      if (::poll(&p, 1, 100) <= 0) {
+        if (!xvfb_->running()) break;
+        continue;
+      }
+      char buf[16];
+      ssize_t n = ::read(fds[0], buf, sizeof buf);
+      if (n <= 0) break;
+      number.append(buf, static_cast<size_t>(n));
+    }
+    ::close(fds[0]);
+    if (!xvfb_->started() || number.find('\n') == std::string::npos || !xvfb_->running()) {
       GTEST_SKIP() << "Xvfb cannot start here";
     }
+    display_ = ":" + number.substr(0, number.find('\n'));
   }
 
   void TearDown() override {
@@ -255,6 +271,47 @@ TEST_F(DesktopWindowTest, WindowAnswersClicksAndTheBackKeyAndSavesOnClose) {
   EXPECT_NE(text.find("desktop: tap at"), std::string::npos) << text;
   EXPECT_EQ(text.find("desktop: tap at 4"), std::string::npos) << "the banner tap reached the game\n" << text;
   EXPECT_TRUE(fs::exists(data_ / "save" / "settings.sqlite"));
+  fs::remove_all(data_);
+}
+
+// The game itself in the window: its first screen is drawn, and closing the window runs the
+// game's background hook through the bridge to the simulated platform (the daily reminder lands
+// in the notification file).
+TEST_F(DesktopWindowTest, GameStartsInTheWindowAndLeavesItsReminderOnClose) {
+  fs::remove_all(data_);
+  fs::create_directories(data_);
+  logFile_ = (data_ / "kestrune.log").string();
+  const fs::path save = data_ / "save";
+  game_ = std::make_unique<Process>(
+      std::vector<std::string>{KESTRUNE_DESKTOP, "--size", "320x480", "--mute", "--lang", "ja", "--data-dir",
+                               save.string()},
+      std::vector<std::string>{"DISPLAY=" + display_, "SDL_AUDIODRIVER=dummy"}, logFile_);
+  ASSERT_TRUE(game_->started());
+  std::string window;
+  ASSERT_TRUE(waitUntil(15000ms, [&] {
+    window = x("xdotool search --name '^Kestrune$'");
+    return !window.empty() || !game_->running();
+  })) << log();
+  ASSERT_TRUE(game_->running()) << log();
+  window = window.substr(0, window.find('\n'));
+  int wx = 0, wy = 0;
+  std::istringstream geo(x("xdotool getwindowgeometry --shell " + window));
+  for (std::string line; std::getline(geo, line);) {
+    if (line.rfind("X=", 0) == 0) wx = std::atoi(line.c_str() + 2);
+    if (line.rfind("Y=", 0) == 0) wy = std::atoi(line.c_str() + 2);
+  }
+  // Something other than the black of an empty window, in the upper half and near the bottom.
+  auto drawn = [&] {
+    Rgb a = pixelAt(wx + 160, wy + 120), b = pixelAt(wx + 160, wy + 400);
+    return a.r + a.g + a.b > 60 && b.r + b.g + b.b > 60;
+  };
+  EXPECT_TRUE(waitUntil(10000ms, drawn)) << "the first screen stayed black\n" << log();
+
+  EXPECT_EQ(game_->stop(SIGTERM, 5000ms), 0) << log();
+  std::ifstream notes(save / "notifications.jsonl");
+  std::string all((std::istreambuf_iterator<char>(notes)), std::istreambuf_iterator<char>());
+  EXPECT_NE(all.find("\"key\":\"DAILY_2100\""), std::string::npos) << all << "\n" << log();
+  EXPECT_TRUE(fs::exists(save / "settings.sqlite"));
   fs::remove_all(data_);
 }
 
