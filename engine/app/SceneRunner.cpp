@@ -118,7 +118,7 @@ void SceneRunner::replaceScene(Scene* scene, float seconds, Color3B fadeColor) {
     log("SceneRunner: the scene is already on screen");
     return;
   }
-  if (inTransition()) {
+  if (inTransition() || changing_) {
     pending_ = scene;
     pendingSeconds_ = seconds;
     pendingColor_ = fadeColor;
@@ -131,6 +131,8 @@ void SceneRunner::beginTransition(Scene* scene, float seconds, Color3B color) {
   router_.cancelActive();
   RefPtr<Scene> keep(scene);
   if (seconds <= 0) {
+    // A replace asked for by the callbacks below waits until this one is done.
+    changing_ = true;
     RefPtr<Scene> old = running_;
     old->onExitTransitionStarted();
     old->onExit();
@@ -140,6 +142,8 @@ void SceneRunner::beginTransition(Scene* scene, float seconds, Color3B color) {
     old = nullptr;
     actions_.collect();
     scene->onEnterTransitionFinished();
+    changing_ = false;
+    startPending();
     return;
   }
   incoming_ = scene;
@@ -151,6 +155,7 @@ void SceneRunner::beginTransition(Scene* scene, float seconds, Color3B color) {
 }
 
 void SceneRunner::finishTransition() {
+  changing_ = true;
   RefPtr<Scene> old = running_;
   old->onExit();
   old->cleanup();
@@ -159,11 +164,15 @@ void SceneRunner::finishTransition() {
   old = nullptr;  // destroyed here unless the game keeps it
   actions_.collect();
   running_->onEnterTransitionFinished();
-  if (pending_ && !inTransition()) {
-    RefPtr<Scene> next = pending_;
-    pending_ = nullptr;
-    if (next != running_) beginTransition(next, pendingSeconds_, pendingColor_);
-  }
+  changing_ = false;
+  startPending();
+}
+
+void SceneRunner::startPending() {
+  if (!pending_ || inTransition()) return;
+  RefPtr<Scene> next = pending_;
+  pending_ = nullptr;
+  if (next != running_) beginTransition(next, pendingSeconds_, pendingColor_);
 }
 
 // --- frames ---
@@ -291,6 +300,7 @@ bool SceneRunner::saveScreenshot(const std::string& absolutePath) {
 void SceneRunner::reset() {
   router_.cancelActive();
   pending_ = nullptr;
+  changing_ = false;
   for (RefPtr<Scene>* s : {&incoming_, &running_}) {
     if (*s) {
       (*s)->onExit();

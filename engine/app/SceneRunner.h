@@ -123,6 +123,7 @@ class SceneRunner {
   void drawFrame();
   void finishTransition();
   void beginTransition(Scene* scene, float seconds, Color3B color);
+  void startPending();
 
   struct QueuedInput {
     bool back = false;
@@ -142,6 +143,7 @@ class SceneRunner {
   RefPtr<Scene> running_;
   RefPtr<Scene> incoming_;
   RefPtr<Scene> pending_;  // asked for during a fade
+  bool changing_ = false;  // inside the scene callbacks of a change
   float pendingSeconds_ = 0;
   Color3B pendingColor_;
   float fadeLength_ = 0;

@@ -189,6 +189,31 @@ TEST_F(SceneRunnerTest, ImmediateReplaceAndTouchesDuringAFade) {
   EXPECT_EQ(began, 1);
 }
 
+TEST_F(SceneRunnerTest, AReplaceAskedForWhileAChangeIsUnderWayWaitsForIt) {
+  auto& j = journal_;
+  // A leaving scene that asks for yet another scene on its way out.
+  struct Leaver : TracedScene {
+    ke::Scene* next = nullptr;
+    void onExit() override {
+      TracedScene::onExit();
+      if (next) ke::SceneRunner::shared().replaceScene(next, 0);
+      next = nullptr;
+    }
+  };
+  auto* a = ke::createNode<Leaver>();
+  a->journal = &j;
+  a->tagName = "A";
+  auto* x = TracedScene::make(&j, "X");
+  a->next = x;
+  runner().runFirstScene(a);
+  runner().replaceScene(TracedScene::make(&j, "B"), 0);
+  EXPECT_EQ(runner().runningScene(), x);
+  // Each scene entered and left once, one at a time: A, then B, then X.
+  EXPECT_EQ(j, (std::vector<std::string>{"A:enter@0", "A:finished@0", "A:exit-start@0", "A:exit@0",
+                                         "B:enter@0", "B:finished@0", "B:exit-start@0", "B:exit@0",
+                                         "X:enter@0", "X:finished@0"}));
+}
+
 TEST_F(SceneRunnerTest, OneFrameRunsQueueInputActionsUpdatesDrawAndPoolInThatOrder) {
   std::vector<std::string> order;
   ke::Scene* scene = startScene();
