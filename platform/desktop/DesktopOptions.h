@@ -6,7 +6,9 @@
 //       {"tower", "--tower N       play tower N on its own", launchTower});
 //
 // When the launcher's flag is on the command line, it builds and runs the first scene instead of
-// the game's launch; the rest of the shell (window, lifecycle, platform side) is the same.
+// the game's launch hook; the rest of the shell is the same: the game's application object is
+// made as usual (so the game state exists and the background hook saves), the window, the
+// lifecycle and the simulated platform side.
 #include <functional>
 #include <map>
 #include <optional>
