@@ -172,6 +172,8 @@ bool Shell::launch() {
       app_->setDeviceLanguage(o_.language);
       auto& runner = ke::SceneRunner::shared();
       runner.setDesignResolution({640, 960}, o_.tablet ? ke::FitPolicy::FixedHeight : ke::FitPolicy::FixedWidth);
+      runner.setAnimationInterval(1.0 / 60.0);
+      ke::Files::shared().setSearchPaths({"hd"});  // as the game's launch hook sets it
       return l.launch(o_);
     }
   }
