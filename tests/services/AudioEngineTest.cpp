@@ -96,7 +96,7 @@ void writeBeepWav(const std::string& path) {
 }
 
 // The mixer on SDL's silent driver: an unreadable file logs once and stays silent, nothing crashes.
-TEST_F(AudioEngineTest, MixerBackendSurvivesUnreadableSounds) {
+TEST_F(AudioEngineTest, MixerBackendPlaysWhatItCanReadAndSurvivesTheRest) {
   ::setenv("SDL_AUDIODRIVER", "dummy", 1);
   auto mixer = ke::SdlAudioBackend::open();
   if (!mixer) GTEST_SKIP() << "no SDL audio driver here";
@@ -119,6 +119,20 @@ TEST_F(AudioEngineTest, MixerBackendSurvivesUnreadableSounds) {
   unsigned id = mixer->playEffect(wav, false, 1.0f, -1.0f, 0.5f);
   EXPECT_NE(id, 0u);
   mixer->stopAllEffects();
+
+  // The game's own sounds are MP3: the mixer must decode them (when the build made them).
+  std::string mp3;
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator(KESTRUNE_RESOURCE_DIR "/hd/sounds", ec))
+    if (e.path().extension() == ".mp3") mp3 = e.path().string();
+  if (!mp3.empty()) {
+    kst::LogCapture mp3Logs;
+    EXPECT_NE(mixer->playEffect(mp3, false, 1.0f, 0.0f, 1.0f), 0u) << mp3;
+    mixer->playMusic(mp3, true);
+    mixer->stopMusic(true);
+    mixer->stopAllEffects();
+    EXPECT_TRUE(mp3Logs.lines().empty()) << mp3Logs.lines().front();
+  }
 }
 
 }  // namespace
