@@ -31,6 +31,7 @@ int runPlay(const headless::Options& o) {
     ke::SceneRunner::shared().runFirstScene(
         demo::createDemoScene(scratchDir(o), o.get("picture").value_or("")));
   }
+  auto& runner = ke::SceneRunner::shared();
   std::vector<int> shots = o.shots;
   if (shots.empty()) shots.push_back(o.frames);
   bool ok = true;
@@ -42,7 +43,14 @@ int runPlay(const headless::Options& o) {
         ok = headless::saveScreenshot(o, name) && ok;
       }
     }
-    if (f < o.frames) headless::runFrame(1.0f / 60.0f);
+    if (f < o.frames) {
+      // Frame numbers count frames run so far: a tap "at frame F" goes down before frame F.
+      for (const auto& t : o.taps) {
+        if (t.frame == f + 1) runner.queueTouchAtDesign(ke::TouchPhase::Began, t.at);
+        if (t.frame == f) runner.queueTouchAtDesign(ke::TouchPhase::Ended, t.at);
+      }
+      headless::runFrame(1.0f / 60.0f);
+    }
   }
   return ok ? 0 : 1;
 }
@@ -51,6 +59,7 @@ const bool registered =
     headless::registerHeadlessMode(
         {"demo", "--out DIR [--picture PATH]: the engine demo scene to DIR/demo.png", runDemo}) &&
     headless::registerHeadlessMode(
-        {"play", "--out DIR [--frames N] [--shots A,B] [--demo]: runs the game (or the demo)", runPlay});
+        {"play", "--out DIR [--frames N] [--shots A,B] [--taps F:X,Y] [--demo]: runs the game (or the demo)",
+         runPlay});
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "engine/backend/Image.h"
 #include "engine/backend/Renderer.h"
 #include "engine/base/Log.h"
+#include "engine/event/TouchListener.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
@@ -120,6 +121,7 @@ ke::Scene* createDemoScene(const std::string& scratchDir, const std::string& ext
                             {kGreenSprite, -45, 1.0f, {64, 255, 64}},
                             {kBlueSprite, 0, 1.25f, {80, 120, 255}}};
   ke::Sprite* turning = nullptr;
+  ke::Sprite* first = nullptr;
   for (const auto& s : sprites) {
     auto* sp = ke::Sprite::createWithTexture(tile.get());
     sp->setPosition(s.at);
@@ -128,7 +130,16 @@ ke::Scene* createDemoScene(const std::string& scratchDir, const std::string& ext
     sp->setColor(s.tint);
     layer->addChild(sp, 1);
     turning = sp;
+    if (!first) first = sp;
   }
+  // A tap on the red tile turns it white (and back), to show taps arriving.
+  auto* toggle = ke::TouchListener::create();
+  toggle->setSwallowTouches(true);
+  toggle->onBegan = [first](const ke::Touch& t) { return first->hitTest(t.location()); };
+  toggle->onEnded = [first](const ke::Touch&) {
+    first->setColor(first->color() == Color3B::white() ? Color3B(255, 64, 64) : Color3B::white());
+  };
+  first->addTouchListener(toggle);
 
   // A Chinese line with two coloured words: 勇者 (letters 0-1) and 金币 (letters 11-12).
   auto* label =

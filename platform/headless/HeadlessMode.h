@@ -19,9 +19,15 @@ namespace headless {
 
 struct Options {
   std::string mode;
-  std::string outDir = ".";            // --out DIR
-  int frames = 60;                     // --frames N (play)
-  std::vector<int> shots;              // --shots 1,30,60: frames to save (play); default the last
+  std::string outDir = ".";  // --out DIR
+  int frames = 60;           // --frames N (play)
+  std::vector<int> shots;    // --shots 1,30,60: frames to save (play); default the last
+  // --taps F:X,Y;F:X,Y (play): a finger down at design point (X, Y) before frame F, up before F+1.
+  struct Tap {
+    int frame = 0;
+    ke::Vec2 at;
+  };
+  std::vector<Tap> taps;
   std::vector<std::string> resources;  // --resources DIR (repeatable), before the build's folder
   bool strictResources = false;        // --strict-resources
   ke::Size viewSize{640, 960};         // --size WxH, in pixels

@@ -28,6 +28,7 @@ void printHelp() {
       "  --out DIR            where pictures are written (default .)\n"
       "  --frames N           frames of 1/60 s to run (play; default 60)\n"
       "  --shots A,B,...      frames to save as frame_NNNNN.png (play; default the last)\n"
+      "  --taps F:X,Y;...     taps at design points: down before frame F, up before F+1 (play)\n"
       "  --resources DIR      a resource folder, tried before the build's (repeatable)\n"
       "  --strict-resources   fail (exit 3) when any resource is missing\n"
       "  --size WxH           view size in pixels (default 640x960)\n"
@@ -62,6 +63,22 @@ bool parseShots(const std::string& text, std::vector<int>& out) {
   return true;
 }
 
+bool parseTaps(const std::string& text, std::vector<headless::Options::Tap>& out) {
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find(';', start);
+    std::string part = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    int frame = 0;
+    float x = 0, y = 0;
+    char tail = 0;
+    if (std::sscanf(part.c_str(), "%d:%f,%f%c", &frame, &x, &y, &tail) != 3 || frame < 1) return false;
+    out.push_back({frame, ke::Vec2(x, y)});
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  return !out.empty();
+}
+
 // 0 when fine, 2 for a usage error, -1 for --help.
 int parseArgs(int argc, char** argv, headless::Options& o) {
   for (int i = 1; i < argc; ++i) {
@@ -90,6 +107,11 @@ int parseArgs(int argc, char** argv, headless::Options& o) {
     } else if (a == "--shots") {
       if (!value(v) || !parseShots(v, o.shots)) {
         std::fprintf(stderr, "kestrune-headless: --shots wants frame numbers like 1,30,60\n");
+        return 2;
+      }
+    } else if (a == "--taps") {
+      if (!value(v) || !parseTaps(v, o.taps)) {
+        std::fprintf(stderr, "kestrune-headless: --taps wants FRAME:X,Y;FRAME:X,Y (design points)\n");
         return 2;
       }
     } else if (a == "--resources") {

@@ -113,6 +113,15 @@ TEST_F(DemoTest, HeadlessShellExitStatuses) {
   EXPECT_TRUE(std::filesystem::exists(out + "/frame_00000.png"));
   EXPECT_TRUE(std::filesystem::exists(out + "/frame_00012.png"));
 
+  // A scripted tap reaches the scene: the red tile turns white, and a second tap turns it back.
+  EXPECT_EQ(
+      runHeadless("play --demo --out '" + out + "' --frames 6 --shots 2,6 --taps '1:140,640;4:140,640'"), 0);
+  ASSERT_TRUE(ke::readImageFile(out + "/frame_00002.png", img));
+  EXPECT_TRUE(near(at(img, demo::kRedSprite), ke::Color3B::white()));
+  ASSERT_TRUE(ke::readImageFile(out + "/frame_00006.png", img));
+  EXPECT_TRUE(near(at(img, demo::kRedSprite), {255, 64, 64}));
+  EXPECT_EQ(runHeadless("play --demo --out '" + out + "' --taps 1:140"), 2);
+
   EXPECT_EQ(runHeadless("--help"), 0);
   EXPECT_EQ(runHeadless("no-such-mode"), 2);
   EXPECT_EQ(runHeadless("play --frames many"), 2);
