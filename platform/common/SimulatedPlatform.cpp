@@ -3,6 +3,7 @@
 #include <sys/utsname.h>
 
 #include <algorithm>
+#include <cmath>
 #include <ctime>
 #include <fstream>
 #include <functional>
@@ -179,6 +180,16 @@ void SimulatedPlatform::registerPlugins() {
 void SimulatedPlatform::update(float dt) {
   if (!(dt > 0.0f)) return;
   clock_ += dt;
+  if (rewardPlaying_ && clock_ < rewardEndsAt_) {
+    // The overlay counts down in whole seconds.
+    std::string detail = "simulated - " + std::to_string(static_cast<int>(std::ceil(rewardEndsAt_ - clock_))) + " s left";
+    for (auto& p : panels_) {
+      if (p.id == "reward" && p.detail != detail) {
+        p.detail = detail;
+        ++revision_;
+      }
+    }
+  }
   if (rewardPlaying_ && clock_ >= rewardEndsAt_) {
     rewardPlaying_ = false;
     rewardWatched_ = true;
@@ -577,7 +588,7 @@ void SimulatedPlatform::registerBridge() {
     p.id = "reward";
     p.kind = PanelKind::RewardVideo;
     p.title = "Reward video";
-    p.detail = "simulated - plays for a few seconds";
+    p.detail = "simulated - " + std::to_string(static_cast<int>(std::ceil(options_.rewardPlaySeconds))) + " s left";
     p.modal = true;
     setPanel(p);
     ke::log("Platform: reward video playing (simulated)");

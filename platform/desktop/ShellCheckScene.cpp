@@ -7,6 +7,7 @@
 #include "engine/base/Log.h"
 #include "engine/event/BackKeyListener.h"
 #include "engine/services/AdsPlugin.h"
+#include "engine/services/PlatformBridge.h"
 #include "engine/event/Touch.h"
 #include "engine/event/TouchListener.h"
 #include "engine/widgets/Label.h"
@@ -73,8 +74,36 @@ ke::Scene* createShellCheckScene() {
 
   auto* touch = ke::TouchListener::create();
   touch->setSwallowTouches(true);
-  touch->onBegan = [scene](const ke::Touch& t) {
+  // Two buttons along the top try the simulated platform's full-screen panels.
+  const float buttonsBottom = origin.y + size.height - 90;
+  for (int i = 0; i < 2; ++i) {
+    Fill* button = Fill::create({255, 255, 255, 40}, ke::Size(size.width / 2 - 20, 70));
+    button->setAnchorPoint({0, 0});
+    button->setPosition(origin.x + 10 + i * size.width / 2, buttonsBottom);
+    scene->addChild(button);
+    if (ke::Label* text = ke::Label::create(i == 0 ? "interstitial" : "reward video", kFont, 26)) {
+      text->setPosition(origin.x + size.width / 4 + i * size.width / 2, buttonsBottom + 35);
+      scene->addChild(text);
+    }
+  }
+  touch->onBegan = [scene, buttonsBottom, origin, size](const ke::Touch& t) {
     ke::Vec2 at = t.location();
+    if (at.y >= buttonsBottom && at.y <= buttonsBottom + 70) {
+      bool left = at.x < origin.x + size.width / 2;
+      auto& bridge = ke::PlatformBridge::shared();
+      const char* cls = "com/pellvane/gameengine/CommonFunction";
+      if (left) {
+        bridge.call(cls, "showNendInterstitial", "()V", {});
+      } else {
+        auto ready = bridge.call(cls, "isAdfurikunVideoPrepared", "()Z", {});
+        if (ready && std::get_if<bool>(&*ready) && std::get<bool>(*ready)) {
+          bridge.call(cls, "showAdfurikunVedio", "()V", {});
+        } else {
+          ke::log("desktop: no reward video ready yet");
+        }
+      }
+      return true;
+    }
     Fill* mark = Fill::create({kCheckMarker[0], kCheckMarker[1], kCheckMarker[2], 255}, ke::Size(60, 60));
     if (mark) {
       mark->setAnchorPoint({0.5f, 0.5f});
