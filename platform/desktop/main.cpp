@@ -249,6 +249,12 @@ void Shell::handle(const SDL_Event& e) {
         case SDL_WINDOWEVENT_MINIMIZED:
           goBackground("minimised");
           break;
+        case SDL_WINDOWEVENT_HIDDEN:
+          goBackground("hidden");
+          break;
+        case SDL_WINDOWEVENT_SHOWN:
+          goForeground("shown");
+          break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
           goBackground("focus lost");
           break;

@@ -264,6 +264,30 @@ TEST_F(DesktopWindowTest, WindowAnswersClicksAndTheBackKeyAndSavesOnClose) {
   EXPECT_TRUE(waitUntil(5000ms, [&] { return near(pixelAt(otherX, otherY), bg1); }))
       << "the back key changed nothing: " << pixelAt(otherX, otherY) << "\n" << log();
 
+  // The "interstitial" button along the top opens a full-screen placeholder; a click closes it
+  // and does not reach the game (no marker is left where it landed).
+  const int probeX = wx + 60, probeY = wy + 400;
+  auto click = [&](int cx, int cy) {
+    x("xdotool mousemove --sync " + std::to_string(cx) + " " + std::to_string(cy) + " click 1");
+  };
+  click(wx + 100, wy + 25);
+  EXPECT_TRUE(waitUntil(5000ms, [&] {
+    Rgb p = pixelAt(probeX, probeY);
+    return p.r + p.g + p.b < 120 && !near(p, bg1, 20);
+  })) << "no interstitial: " << pixelAt(probeX, probeY) << "\n" << log();
+  click(probeX, probeY);
+  EXPECT_TRUE(waitUntil(5000ms, [&] { return near(pixelAt(probeX, probeY), bg1); }))
+      << "the interstitial did not close (or the click reached the game): " << pixelAt(probeX, probeY) << "\n"
+      << log();
+
+  // Hiding the window sends the game to the background; showing it brings it back.
+  x("xdotool windowunmap --sync " + window);
+  EXPECT_TRUE(waitUntil(3000ms, [&] { return log().find("desktop: to the background") != std::string::npos; }))
+      << log();
+  x("xdotool windowmap --sync " + window);
+  EXPECT_TRUE(waitUntil(3000ms, [&] { return log().find("desktop: back to the foreground") != std::string::npos; }))
+      << log();
+
   // Closing runs the background hook and ends cleanly.
   EXPECT_EQ(game_->stop(SIGTERM, 5000ms), 0) << log();
   std::string text = log();
