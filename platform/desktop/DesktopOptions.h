@@ -6,9 +6,11 @@
 //       {"tower", "--tower N       play tower N on its own", launchTower});
 //
 // When the launcher's flag is on the command line, it builds and runs the first scene instead of
-// the game's launch hook; the rest of the shell is the same: the game's application object is
-// made as usual (so the game state exists and the background hook saves), the window, the
-// lifecycle and the simulated platform side.
+// the game's launch hook; the rest of the shell is the same (window, lifecycle, simulated
+// platform side). A launcher that plays the game sets usesGame: the game's application object is
+// then made as usual (its state exists and its background hook saves on the way out - so the
+// launcher must have loaded the saved game first, or the save would be overwritten with a fresh
+// state). Other launchers run under a plain application object whose hooks only pause.
 #include <functional>
 #include <map>
 #include <optional>
@@ -44,6 +46,7 @@ struct Launcher {
   std::string help;  // one line for --help
   // Runs the first scene; false ends the shell with an error.
   std::function<bool(const Options&)> launch;
+  bool usesGame = false;
 };
 bool registerLauncher(Launcher launcher);
 const std::vector<Launcher>& launchers();

@@ -166,9 +166,9 @@ bool Shell::launch() {
   for (const auto& l : desktop::launchers()) {
     if (o_.has(l.flag)) {
       ke::log("desktop: starting --%s", l.flag.c_str());
-      // The application object exists (the game's state lives in it and its hooks still save on
-      // the way out), but the launcher builds the first scene instead of the launch hook.
-      app_ = l.flag == "shell-check" ? std::make_unique<ShellApplication>(o_.tablet) : makeApplication(o_.tablet);
+      // The launcher builds the first scene instead of the launch hook; only one that plays the
+      // game gets the game's application object (whose background hook saves).
+      app_ = l.usesGame ? makeApplication(o_.tablet) : std::make_unique<ShellApplication>(o_.tablet);
       app_->setDeviceLanguage(o_.language);
       auto& runner = ke::SceneRunner::shared();
       runner.setDesignResolution({640, 960}, o_.tablet ? ke::FitPolicy::FixedHeight : ke::FitPolicy::FixedWidth);

@@ -1,0 +1,20 @@
+// --demo: the engine demo scene in the window (pictures drawn in code, no game resources needed).
+#if defined(KESTRUNE_HAS_DEMO)
+#include "DemoScene.h"
+#include "DesktopOptions.h"
+#include "engine/app/SceneRunner.h"
+#include "engine/base/Files.h"
+#include "engine/scene/Scene.h"
+
+namespace {
+
+const bool registered = desktop::registerLauncher(
+    {"demo", "--demo            the engine demo instead of the game", [](const desktop::Options&) {
+       ke::Scene* scene = demo::createDemoScene(ke::Files::shared().writableDir() + "/demo");
+       if (!scene) return false;
+       ke::SceneRunner::shared().runFirstScene(scene);
+       return true;
+     }});
+
+}  // namespace
+#endif
