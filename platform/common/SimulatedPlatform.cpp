@@ -46,7 +46,7 @@ int32_t intArg(const BridgeArgs& a, size_t i) {
 }
 float floatArg(const BridgeArgs& a, size_t i) {
   if (i < a.size()) {
-    if (auto p = std::get_if<float>(&a[i])) return *p;
+    if (auto p = std::get_if<float>(&a[i])) return std::isfinite(*p) ? *p : 0.0f;
     if (auto p = std::get_if<int32_t>(&a[i])) return static_cast<float>(*p);
   }
   return 0.0f;

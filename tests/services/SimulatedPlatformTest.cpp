@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "TestSupport.h"
@@ -122,6 +123,16 @@ TEST_F(SimulatedPlatformTest, WebViewAdSlotsTakeTheirArgumentsSlotLast) {
   EXPECT_TRUE(sim().handleTap({320, 310}));   // a tap on the slot does not reach the game
   EXPECT_FALSE(sim().handleTap({320, 800}));  // elsewhere it does
   call("hideWebViewAds", "(I)V", {int32_t{0}});
+  EXPECT_EQ(panel("webviewad:0"), nullptr);
+
+  // Nonsense from the caller gives no panel of nonsense size, and nothing breaks.
+  call("setWebViewAdsPos", "(FFI)V", {std::numeric_limits<float>::quiet_NaN(), 1e30f, int32_t{2}});
+  call("setWebViewAdsSize", "(FFI)V", {-50.0f, std::numeric_limits<float>::infinity(), int32_t{2}});
+  call("showWebViewAds", "(I)V", {int32_t{2}});
+  EXPECT_EQ(panel("webviewad:2"), nullptr);
+  call("setWebViewAdsSize", "(FFI)V", {std::string("wide"), true, int32_t{-1}});  // wrong types: defaults
+  call("initWebViewAds", "(IZ)V", {int32_t{-5}, false});
+  call("showWebViewAds", "(I)V", {int32_t{0}});
   EXPECT_EQ(panel("webviewad:0"), nullptr);
 }
 
