@@ -49,7 +49,8 @@ int main() {
   for (int b = 0; b < bursts; ++b) {
     auto t0 = Clock::now();
     for (int k = 0; k < 25; ++k) {
-      store.setString("AUTOSAVE_KEY_" + std::to_string(k), "dmFsdWUgb2YgdGhlIGF1dG9zYXZl" + std::to_string(b));
+      store.setString("AUTOSAVE_KEY_" + std::to_string(k),
+                      "dmFsdWUgb2YgdGhlIGF1dG9zYXZl" + std::to_string(b));
       store.flush();
     }
     burst.push_back(micros(Clock::now() - t0));
@@ -61,8 +62,9 @@ int main() {
     readBack.push_back(micros(Clock::now() - t0));
   }
   Stats s1 = stats(one), s25 = stats(burst), sr = stats(readBack);
-  std::printf("set+flush, one value     median %8.1f us   p95 %8.1f us   (target median <= 100 us: %.2fx of it)\n",
-              s1.median, s1.p95, s1.median / 100.0);
+  std::printf(
+      "set+flush, one value     median %8.1f us   p95 %8.1f us   (target median <= 100 us: %.2fx of it)\n",
+      s1.median, s1.p95, s1.median / 100.0);
   std::printf("set+flush, 25 in a row   median %8.1f us   p95 %8.1f us   (target <= 2000 us: %.2fx of it)\n",
               s25.median, s25.p95, s25.median / 2000.0);
   std::printf("get, one value           median %8.1f us   p95 %8.1f us\n", sr.median, sr.p95);

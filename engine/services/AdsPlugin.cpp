@@ -11,13 +11,20 @@ AdsPosition adsPositionFromInt(int value) {
 
 const char* adsPositionName(AdsPosition position) {
   switch (position) {
-    case AdsPosition::Center: return "center";
-    case AdsPosition::Top: return "top";
-    case AdsPosition::TopLeft: return "top-left";
-    case AdsPosition::TopRight: return "top-right";
-    case AdsPosition::Bottom: return "bottom";
-    case AdsPosition::BottomLeft: return "bottom-left";
-    case AdsPosition::BottomRight: return "bottom-right";
+    case AdsPosition::Center:
+      return "center";
+    case AdsPosition::Top:
+      return "top";
+    case AdsPosition::TopLeft:
+      return "top-left";
+    case AdsPosition::TopRight:
+      return "top-right";
+    case AdsPosition::Bottom:
+      return "bottom";
+    case AdsPosition::BottomLeft:
+      return "bottom-left";
+    case AdsPosition::BottomRight:
+      return "bottom-right";
   }
   return "bottom";
 }

@@ -13,7 +13,15 @@ namespace ke {
 using AdsParams = std::map<std::string, std::string>;
 
 // Where a banner stands on the screen.
-enum class AdsPosition { Center = 0, Top = 1, TopLeft = 2, TopRight = 3, Bottom = 4, BottomLeft = 5, BottomRight = 6 };
+enum class AdsPosition {
+  Center = 0,
+  Top = 1,
+  TopLeft = 2,
+  TopRight = 3,
+  Bottom = 4,
+  BottomLeft = 5,
+  BottomRight = 6
+};
 // Values outside 0..6 are taken as the bottom.
 AdsPosition adsPositionFromInt(int value);
 const char* adsPositionName(AdsPosition position);
@@ -29,8 +37,14 @@ class AdsListener {
 };
 
 // Result codes a plug-in reports through onAdsResult.
-enum AdsResultCode { kAdsReceived = 0, kAdsShown = 1, kAdsDismissed = 2, kAdsPointsSpent = 3, kAdsNetworkError = 5,
-                     kAdsUnknownError = 6 };
+enum AdsResultCode {
+  kAdsReceived = 0,
+  kAdsShown = 1,
+  kAdsDismissed = 2,
+  kAdsPointsSpent = 3,
+  kAdsNetworkError = 5,
+  kAdsUnknownError = 6
+};
 
 class AdsPlugin {
  public:

@@ -9,14 +9,16 @@
 namespace ke {
 
 namespace {
-std::string describe(const char* what, const std::string& path, bool loop, float pitch, float pan, float gain) {
+std::string describe(const char* what, const std::string& path, bool loop, float pitch, float pan,
+                     float gain) {
   char buf[64];
   std::snprintf(buf, sizeof buf, " loop=%d pitch=%.2f pan=%.2f gain=%.2f", loop ? 1 : 0, pitch, pan, gain);
   return std::string(what) + " " + path + buf;
 }
 }  // namespace
 
-unsigned NullAudioBackend::playEffect(const std::string& fullPath, bool loop, float pitch, float pan, float gain) {
+unsigned NullAudioBackend::playEffect(const std::string& fullPath, bool loop, float pitch, float pan,
+                                      float gain) {
   calls.push_back(describe("playEffect", fullPath, loop, pitch, pan, gain));
   return static_cast<unsigned>(calls.size());
 }

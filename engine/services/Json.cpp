@@ -19,12 +19,16 @@ bool depthWithin(std::string_view text, int limit) {
   bool inString = false, escaped = false;
   for (char c : text) {
     if (inString) {
-      if (escaped) escaped = false;
-      else if (c == '\\') escaped = true;
-      else if (c == '"') inString = false;
+      if (escaped)
+        escaped = false;
+      else if (c == '\\')
+        escaped = true;
+      else if (c == '"')
+        inString = false;
       continue;
     }
-    if (c == '"') inString = true;
+    if (c == '"')
+      inString = true;
     else if (c == '{' || c == '[') {
       if (++depth > limit) return false;
     } else if (c == '}' || c == ']') {
@@ -69,7 +73,8 @@ bool JsonValue::isInteger() const {
   if (!node_) return false;
   const json& j = *node(node_);
   if (j.is_number_integer() && !j.is_number_unsigned()) return true;
-  return j.is_number_unsigned() && j.get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<int64_t>::max());
+  return j.is_number_unsigned() &&
+         j.get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<int64_t>::max());
 }
 
 bool JsonValue::hasMember(const std::string& name) const { return member(name).isPresent(); }
@@ -99,7 +104,9 @@ std::optional<bool> JsonValue::asBool() const {
   return node(node_)->get<bool>();
 }
 
-std::optional<std::string> JsonValue::getString(const std::string& name) const { return member(name).asString(); }
+std::optional<std::string> JsonValue::getString(const std::string& name) const {
+  return member(name).asString();
+}
 std::optional<int64_t> JsonValue::getInt(const std::string& name) const { return member(name).asInt(); }
 std::optional<bool> JsonValue::getBool(const std::string& name) const { return member(name).asBool(); }
 

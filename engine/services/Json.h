@@ -37,8 +37,8 @@ class JsonValue {
   std::optional<int64_t> asInt() const;
   std::optional<bool> asBool() const;
 
-  size_t size() const;                // members of an object, elements of an array, else 0
-  JsonValue at(size_t index) const;   // array element, absent when out of range
+  size_t size() const;               // members of an object, elements of an array, else 0
+  JsonValue at(size_t index) const;  // array element, absent when out of range
   std::vector<std::string> memberNames() const;
 
  private:

@@ -2,12 +2,12 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
 #include <charconv>
+#include <condition_variable>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
-#include <atomic>
-#include <condition_variable>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -93,7 +93,8 @@ struct SettingsStore::Impl {
           if (stopping) break;
           checkpointRequested = false;
         }
-        if (!own && sqlite3_open_v2(path.c_str(), &own, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+        if (!own && sqlite3_open_v2(path.c_str(), &own, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
+                                    nullptr) != SQLITE_OK) {
           sqlite3_close_v2(own);
           own = nullptr;
           continue;
@@ -136,8 +137,8 @@ struct SettingsStore::Impl {
     std::error_code ec;
     fs::path p(path);
     if (p.has_parent_path()) fs::create_directories(p.parent_path(), ec);
-    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                             nullptr);
+    int rc = sqlite3_open_v2(path.c_str(), &db,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) return rc;
     sqlite3_busy_timeout(db, 2000);
     // Replaces SQLite's automatic checkpoint (which would sync the disk inside a save) with a
@@ -176,7 +177,8 @@ struct SettingsStore::Impl {
     int rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &st, nullptr);
     if (rc != SQLITE_OK) return rc;
     rc = sqlite3_step(st);
-    bool ok = rc == SQLITE_ROW && std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))) == "ok";
+    bool ok =
+        rc == SQLITE_ROW && std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))) == "ok";
     int stepRc = rc;
     sqlite3_finalize(st);
     if (stepRc != SQLITE_ROW) return stepRc;
@@ -224,7 +226,8 @@ struct SettingsStore::Impl {
       log("SettingsStore: store %s unreadable (%s); moved aside to %s, started a fresh store", path.c_str(),
           sqlite3_errstr(why), candidate.c_str());
     } else {
-      log("SettingsStore: store %s unreadable (%s); started a fresh store", path.c_str(), sqlite3_errstr(why));
+      log("SettingsStore: store %s unreadable (%s); started a fresh store", path.c_str(),
+          sqlite3_errstr(why));
     }
   }
 

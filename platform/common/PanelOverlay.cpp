@@ -16,13 +16,20 @@ const char* kFont = "fonts/Hiragino Kaku Gothic ProN W6.otf";
 
 ke::Color4B fillFor(const Panel& p) {
   switch (p.kind) {
-    case PanelKind::Banner: return {40, 90, 170, 235};
-    case PanelKind::IconAds: return {60, 130, 110, 235};
-    case PanelKind::WebViewAd: return {120, 70, 150, 225};
-    case PanelKind::Interstitial: return {20, 20, 30, 235};
-    case PanelKind::Dialog: return {30, 30, 40, 215};
-    case PanelKind::WebView: return {235, 235, 235, 250};
-    case PanelKind::RewardVideo: return {10, 10, 10, 245};
+    case PanelKind::Banner:
+      return {40, 90, 170, 235};
+    case PanelKind::IconAds:
+      return {60, 130, 110, 235};
+    case PanelKind::WebViewAd:
+      return {120, 70, 150, 225};
+    case PanelKind::Interstitial:
+      return {20, 20, 30, 235};
+    case PanelKind::Dialog:
+      return {30, 30, 40, 215};
+    case PanelKind::WebView:
+      return {235, 235, 235, 250};
+    case PanelKind::RewardVideo:
+      return {10, 10, 10, 245};
   }
   return {0, 0, 0, 200};
 }

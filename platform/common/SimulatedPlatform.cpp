@@ -96,7 +96,8 @@ DeviceFacts DeviceFacts::fromMachine(bool tablet, const std::string& language) {
 
 class SimulatedBannerPlugin : public ke::AdsPlugin {
  public:
-  SimulatedBannerPlugin(const std::string& name, std::string label) : AdsPlugin(name), label_(std::move(label)) {}
+  SimulatedBannerPlugin(const std::string& name, std::string label)
+      : AdsPlugin(name), label_(std::move(label)) {}
 
   void configDeveloperInfo(const ke::AdsParams& info) override {
     configured_ = !info.empty();
@@ -115,7 +116,8 @@ class SimulatedBannerPlugin : public ke::AdsPlugin {
     panel.id = "banner:" + name();
     panel.kind = PanelKind::Banner;
     panel.title = label_ + " banner";
-    panel.detail = std::string("simulated, ") + ke::adsPositionName(position) + (configured_ ? "" : ", not configured");
+    panel.detail =
+        std::string("simulated, ") + ke::adsPositionName(position) + (configured_ ? "" : ", not configured");
     panel.rect = p.bannerRect(position, large ? ke::Size(640, 120) : ke::Size(640, 100));
     p.setPanel(panel);
     reportResult(ke::kAdsReceived, "simulated banner ready");
@@ -130,7 +132,9 @@ class SimulatedBannerPlugin : public ke::AdsPlugin {
     }
   }
 
-  void spendPoints(int points) override { ke::log("Ads: %s spends %d points (simulated)", name().c_str(), points); }
+  void spendPoints(int points) override {
+    ke::log("Ads: %s spends %d points (simulated)", name().c_str(), points);
+  }
 
  private:
   std::string label_;
@@ -144,7 +148,9 @@ SimulatedPlatform& SimulatedPlatform::shared() {
   return p;
 }
 
-void registerSimulatedPlatform(const SimulatedPlatformOptions& options) { SimulatedPlatform::shared().install(options); }
+void registerSimulatedPlatform(const SimulatedPlatformOptions& options) {
+  SimulatedPlatform::shared().install(options);
+}
 
 void SimulatedPlatform::install(const SimulatedPlatformOptions& options) {
   if (installed_) uninstall();
@@ -174,7 +180,8 @@ void SimulatedPlatform::registerPlugins() {
   auto& reg = ke::AdsPluginRegistry::shared();
   for (const char* name : {"AdsAdmob", "AdsAdstir"}) reg.unload(name);
   reg.registerPlugin("AdsAdmob", [] { return std::make_unique<SimulatedBannerPlugin>("AdsAdmob", "AdMob"); });
-  reg.registerPlugin("AdsAdstir", [] { return std::make_unique<SimulatedBannerPlugin>("AdsAdstir", "AdStir"); });
+  reg.registerPlugin("AdsAdstir",
+                     [] { return std::make_unique<SimulatedBannerPlugin>("AdsAdstir", "AdStir"); });
 }
 
 void SimulatedPlatform::update(float dt) {
@@ -182,7 +189,8 @@ void SimulatedPlatform::update(float dt) {
   clock_ += dt;
   if (rewardPlaying_ && clock_ < rewardEndsAt_) {
     // The overlay counts down in whole seconds.
-    std::string detail = "simulated - " + std::to_string(static_cast<int>(std::ceil(rewardEndsAt_ - clock_))) + " s left";
+    std::string detail =
+        "simulated - " + std::to_string(static_cast<int>(std::ceil(rewardEndsAt_ - clock_))) + " s left";
     for (auto& p : panels_) {
       if (p.id == "reward" && p.detail != detail) {
         p.detail = detail;
@@ -291,13 +299,20 @@ ke::Rect SimulatedPlatform::bannerRect(ke::AdsPosition position, ke::Size size) 
   float bottom = visible_.minY(), top = visible_.maxY() - size.height;
   float midY = visible_.midY() - size.height * 0.5f;
   switch (position) {
-    case ke::AdsPosition::Center: return {midX, midY, size.width, size.height};
-    case ke::AdsPosition::Top: return {midX, top, size.width, size.height};
-    case ke::AdsPosition::TopLeft: return {left, top, size.width, size.height};
-    case ke::AdsPosition::TopRight: return {right, top, size.width, size.height};
-    case ke::AdsPosition::Bottom: return {midX, bottom, size.width, size.height};
-    case ke::AdsPosition::BottomLeft: return {left, bottom, size.width, size.height};
-    case ke::AdsPosition::BottomRight: return {right, bottom, size.width, size.height};
+    case ke::AdsPosition::Center:
+      return {midX, midY, size.width, size.height};
+    case ke::AdsPosition::Top:
+      return {midX, top, size.width, size.height};
+    case ke::AdsPosition::TopLeft:
+      return {left, top, size.width, size.height};
+    case ke::AdsPosition::TopRight:
+      return {right, top, size.width, size.height};
+    case ke::AdsPosition::Bottom:
+      return {midX, bottom, size.width, size.height};
+    case ke::AdsPosition::BottomLeft:
+      return {left, bottom, size.width, size.height};
+    case ke::AdsPosition::BottomRight:
+      return {right, bottom, size.width, size.height};
   }
   return {midX, bottom, size.width, size.height};
 }
@@ -337,7 +352,8 @@ void SimulatedPlatform::refreshWebViewAdPanel(int slot) {
   p.kind = PanelKind::WebViewAd;
   p.title = "Web-view ad " + std::to_string(slot);
   p.detail = "simulated";
-  p.rect = ke::Rect(s.centre.x - s.size.width * 0.5f, s.centre.y - s.size.height * 0.5f, s.size.width, s.size.height);
+  p.rect = ke::Rect(s.centre.x - s.size.width * 0.5f, s.centre.y - s.size.height * 0.5f, s.size.width,
+                    s.size.height);
   // Placed every frame by the game: only a real move counts as a change.
   for (const auto& existing : panels_)
     if (existing.id == id && existing.rect == p.rect) return;
@@ -348,7 +364,8 @@ void SimulatedPlatform::refreshWebViewAdPanel(int slot) {
 
 void SimulatedPlatform::registerBridge() {
   auto& bridge = ke::PlatformBridge::shared();
-  auto reg = [&bridge](const char* name, const std::string& sig, std::function<BridgeValue(const BridgeArgs&)> fn) {
+  auto reg = [&bridge](const char* name, const std::string& sig,
+                       std::function<BridgeValue(const BridgeArgs&)> fn) {
     bridge.registerMethod(kCommonFunctionClass, name, sig, std::move(fn));
   };
   // A method whose whole desktop side is one log line.
@@ -363,10 +380,12 @@ void SimulatedPlatform::registerBridge() {
 
   // --- device facts ---
   reg("getPackageName", jsig("", 'S'), [dev](const BridgeArgs&) { return BridgeValue{dev.packageName}; });
-  reg("getPackageVersion", jsig("", 'S'), [dev](const BridgeArgs&) { return BridgeValue{dev.packageVersion}; });
+  reg("getPackageVersion", jsig("", 'S'),
+      [dev](const BridgeArgs&) { return BridgeValue{dev.packageVersion}; });
   reg("getOSVersion", jsig("", 'S'), [dev](const BridgeArgs&) { return BridgeValue{dev.osVersion}; });
   reg("getModelName", jsig("", 'S'), [dev](const BridgeArgs&) { return BridgeValue{dev.modelName}; });
-  reg("getApplicationLanguage", jsig("", 'S'), [dev](const BridgeArgs&) { return BridgeValue{dev.language}; });
+  reg("getApplicationLanguage", jsig("", 'S'),
+      [dev](const BridgeArgs&) { return BridgeValue{dev.language}; });
   reg("getCurrentTime", jsig("", 'J'),
       [](const BridgeArgs&) { return BridgeValue{static_cast<int64_t>(std::time(nullptr))}; });
   reg("isTablet", jsig("", 'Z'), [dev](const BridgeArgs&) { return BridgeValue{dev.tablet}; });
@@ -440,7 +459,8 @@ void SimulatedPlatform::registerBridge() {
     ke::log("Platform: page preloaded: %s (simulated)", printable(preloadedUrl_).c_str());
     return BridgeValue{};
   });
-  reg("isUrlPreLoaded", jsig("", 'Z'), [this](const BridgeArgs&) { return BridgeValue{!preloadedUrl_.empty()}; });
+  reg("isUrlPreLoaded", jsig("", 'Z'),
+      [this](const BridgeArgs&) { return BridgeValue{!preloadedUrl_.empty()}; });
   reg("showPreLoadedUrl", jsig("", 'V'), [this](const BridgeArgs&) {
     Panel p;
     p.id = "webview";
@@ -468,7 +488,8 @@ void SimulatedPlatform::registerBridge() {
     p.kind = PanelKind::IconAds;
     p.title = "Icon ads";
     p.detail = "simulated";
-    p.rect = bannerRect(webViewIconGravity_ == 1 ? ke::AdsPosition::Top : ke::AdsPosition::Bottom, ke::Size(400, 80));
+    p.rect = bannerRect(webViewIconGravity_ == 1 ? ke::AdsPosition::Top : ke::AdsPosition::Bottom,
+                        ke::Size(400, 80));
     setPanel(p);
   };
   reg("showWebViewIcon", jsig("", 'V'), [this, iconPanel](const BridgeArgs&) {
@@ -550,7 +571,8 @@ void SimulatedPlatform::registerBridge() {
     p.kind = PanelKind::Banner;
     p.title = "AdStir banner";
     p.detail = "simulated, " + adStirGravity_;
-    p.rect = bannerRect(adStirGravity_ == "top" ? ke::AdsPosition::Top : ke::AdsPosition::Bottom, ke::Size(640, 100));
+    p.rect = bannerRect(adStirGravity_ == "top" ? ke::AdsPosition::Top : ke::AdsPosition::Bottom,
+                        ke::Size(640, 100));
     setPanel(p);
   };
   reg("showAdStirBanner", jsig("SSSI", 'V'), [this, adStirPanel](const BridgeArgs& a) {
@@ -571,8 +593,10 @@ void SimulatedPlatform::registerBridge() {
 
   // --- reward video ---
   logOnly("initAdfurikunReward", "S", "reward video network ready");
-  reg("isAdfurikunVideoPrepared", jsig("", 'Z'), [this](const BridgeArgs&) { return BridgeValue{rewardVideoPrepared()}; });
-  reg("isAdfurikunVideoShown", jsig("", 'Z'), [this](const BridgeArgs&) { return BridgeValue{rewardWatched_}; });
+  reg("isAdfurikunVideoPrepared", jsig("", 'Z'),
+      [this](const BridgeArgs&) { return BridgeValue{rewardVideoPrepared()}; });
+  reg("isAdfurikunVideoShown", jsig("", 'Z'),
+      [this](const BridgeArgs&) { return BridgeValue{rewardWatched_}; });
   reg("resetMovieReward", jsig("", 'V'), [this](const BridgeArgs&) {
     rewardWatched_ = false;
     return BridgeValue{};
@@ -588,7 +612,8 @@ void SimulatedPlatform::registerBridge() {
     p.id = "reward";
     p.kind = PanelKind::RewardVideo;
     p.title = "Reward video";
-    p.detail = "simulated - " + std::to_string(static_cast<int>(std::ceil(options_.rewardPlaySeconds))) + " s left";
+    p.detail =
+        "simulated - " + std::to_string(static_cast<int>(std::ceil(options_.rewardPlaySeconds))) + " s left";
     p.modal = true;
     setPanel(p);
     ke::log("Platform: reward video playing (simulated)");
@@ -606,8 +631,8 @@ void SimulatedPlatform::registerBridge() {
     std::string where = *target ? target : "chooser";
     reg(name.c_str(), jsig("", 'V'), [this, where](const BridgeArgs&) {
       ke::log("Platform: share to %s: \"%s\" \"%s\" %s image %s (simulated)", where.c_str(),
-              printable(share_.title).c_str(), printable(share_.description).c_str(), printable(share_.url).c_str(),
-              printable(share_.image).c_str());
+              printable(share_.title).c_str(), printable(share_.description).c_str(),
+              printable(share_.url).c_str(), printable(share_.image).c_str());
       shared_ = true;
       return BridgeValue{};
     });
@@ -623,9 +648,14 @@ void SimulatedPlatform::registerBridge() {
     Notification n{textArg(a, 0), intArg(a, 2), intArg(a, 3), intArg(a, 5), boolArg(a, 4)};
     std::string key = textArg(a, 1);
     notifications_[key] = n;
-    nlohmann::json line = {{"event", "schedule"}, {"key", key},           {"message", n.message},
-                           {"delayMinutes", n.delayMinutes}, {"extra", n.extra}, {"repeat", n.repeat},
-                           {"intervalMinutes", n.intervalMinutes}, {"at", static_cast<int64_t>(std::time(nullptr))}};
+    nlohmann::json line = {{"event", "schedule"},
+                           {"key", key},
+                           {"message", n.message},
+                           {"delayMinutes", n.delayMinutes},
+                           {"extra", n.extra},
+                           {"repeat", n.repeat},
+                           {"intervalMinutes", n.intervalMinutes},
+                           {"at", static_cast<int64_t>(std::time(nullptr))}};
     appendNotificationLine(line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
     ke::log("Platform: notification %s scheduled in %d minutes%s: %s", printable(key).c_str(), n.delayMinutes,
             n.repeat ? (", every " + std::to_string(n.intervalMinutes) + " minutes").c_str() : "",
@@ -642,7 +672,8 @@ void SimulatedPlatform::registerBridge() {
   reg("cancelNotification", jsig("S", 'V'), [this](const BridgeArgs& a) {
     std::string key = textArg(a, 0);
     notifications_.erase(key);
-    nlohmann::json line = {{"event", "cancel"}, {"key", key}, {"at", static_cast<int64_t>(std::time(nullptr))}};
+    nlohmann::json line = {
+        {"event", "cancel"}, {"key", key}, {"at", static_cast<int64_t>(std::time(nullptr))}};
     appendNotificationLine(line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
     ke::log("Platform: notification %s cancelled", printable(key).c_str());
     return BridgeValue{};
@@ -667,13 +698,15 @@ void SimulatedPlatform::registerBridge() {
     ke::log("Platform: signed out of play services (simulated)");
     return BridgeValue{};
   });
-  reg("hasSignedInGooglePlayServices", jsig("", 'Z'), [this](const BridgeArgs&) { return BridgeValue{signedIn_}; });
+  reg("hasSignedInGooglePlayServices", jsig("", 'Z'),
+      [this](const BridgeArgs&) { return BridgeValue{signedIn_}; });
   reg("showLeaderboard", jsig("S", 'V'), [](const BridgeArgs& a) {
     ke::log("Platform: leaderboard %s shown (simulated)", printable(textArg(a, 0)).c_str());
     return BridgeValue{};
   });
   reg("addRanking", jsig("IS", 'V'), [](const BridgeArgs& a) {
-    ke::log("Platform: score %d sent to leaderboard %s (simulated)", intArg(a, 0), printable(textArg(a, 1)).c_str());
+    ke::log("Platform: score %d sent to leaderboard %s (simulated)", intArg(a, 0),
+            printable(textArg(a, 1)).c_str());
     return BridgeValue{};
   });
   logOnly("showAchievements", "", "achievements shown");

@@ -44,12 +44,12 @@ struct SimulatedPlatformOptions {
 enum class PanelKind { Banner, IconAds, WebViewAd, Interstitial, Dialog, WebView, RewardVideo };
 
 struct Panel {
-  std::string id;     // "banner:AdsAdmob", "webviewad:0", "interstitial", "reward" ...
+  std::string id;  // "banner:AdsAdmob", "webviewad:0", "interstitial", "reward" ...
   PanelKind kind = PanelKind::Banner;
-  std::string title;  // first line of the label
-  std::string detail; // second line (may be empty)
-  ke::Rect rect;      // design space
-  bool modal = false; // covers the screen and takes every tap
+  std::string title;   // first line of the label
+  std::string detail;  // second line (may be empty)
+  ke::Rect rect;       // design space
+  bool modal = false;  // covers the screen and takes every tap
   bool closesOnTap = false;
 };
 
@@ -120,8 +120,8 @@ class SimulatedPlatform {
   std::vector<Panel> panels_;
   uint64_t revision_ = 0;
 
-  double clock_ = 0;           // seconds of update() since install
-  double rewardReadyAt_ = 0;   // when the next video is ready
+  double clock_ = 0;          // seconds of update() since install
+  double rewardReadyAt_ = 0;  // when the next video is ready
   double rewardEndsAt_ = 0;
   bool rewardPlaying_ = false;
   bool rewardWatched_ = false;

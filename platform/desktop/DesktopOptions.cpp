@@ -47,9 +47,10 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
       into = argv[++i];
       return true;
     };
-    std::string name = a.rfind("--", 0) == 0 ? a.substr(2, a.find('=') == std::string::npos ? std::string::npos
-                                                                                            : a.find('=') - 2)
-                                              : "";
+    std::string name =
+        a.rfind("--", 0) == 0
+            ? a.substr(2, a.find('=') == std::string::npos ? std::string::npos : a.find('=') - 2)
+            : "";
     std::string v;
     if (a == "--help" || a == "-h") {
       o.help = true;

@@ -20,11 +20,11 @@
 namespace desktop {
 
 struct Options {
-  std::string language;          // --lang ja|en (default from LANG)
-  bool tablet = false;           // --tablet
-  int width = 0, height = 0;     // --size WxH (0: chosen from the screen)
-  std::string dataDir;           // --data-dir DIR (default $XDG_DATA_HOME/kestrune)
-  bool mute = false;             // --mute
+  std::string language;       // --lang ja|en (default from LANG)
+  bool tablet = false;        // --tablet
+  int width = 0, height = 0;  // --size WxH (0: chosen from the screen)
+  std::string dataDir;        // --data-dir DIR (default $XDG_DATA_HOME/kestrune)
+  bool mute = false;          // --mute
   bool help = false, version = false;
   std::vector<std::string> resources;  // --resources DIR (repeatable), before the build's folder
   // Every other "--name value", "--name=value" or bare "--name" (value "1").

@@ -6,10 +6,10 @@
 #include "engine/backend/Renderer.h"
 #include "engine/base/Log.h"
 #include "engine/event/BackKeyListener.h"
-#include "engine/services/AdsPlugin.h"
-#include "engine/services/PlatformBridge.h"
 #include "engine/event/Touch.h"
 #include "engine/event/TouchListener.h"
+#include "engine/services/AdsPlugin.h"
+#include "engine/services/PlatformBridge.h"
 #include "engine/widgets/Label.h"
 
 namespace desktop {
@@ -66,8 +66,8 @@ ke::Scene* createShellCheckScene() {
     title->setPosition(centre.x, centre.y + 120);
     scene->addChild(title);
   }
-  if (ke::Label* hint = ke::Label::create("デスクトップ / desktop shell\ntap anywhere - Esc switches colour", kFont, 24,
-                                          ke::TextAlign::Center)) {
+  if (ke::Label* hint = ke::Label::create("デスクトップ / desktop shell\ntap anywhere - Esc switches colour",
+                                          kFont, 24, ke::TextAlign::Center)) {
     hint->setPosition(centre.x, centre.y);
     scene->addChild(hint);
   }

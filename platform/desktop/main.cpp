@@ -79,7 +79,8 @@ std::unique_ptr<ke::Application> makeApplication(bool tablet) {
 // A screen of the shell itself, for checking the window without the game (and for the end-to-end
 // test, which needs a screen that does not change under it).
 const bool shellCheckRegistered = desktop::registerLauncher(
-    {"shell-check", "--shell-check     a plain screen that shows taps and the back key", [](const desktop::Options&) {
+    {"shell-check", "--shell-check     a plain screen that shows taps and the back key",
+     [](const desktop::Options&) {
        ke::Scene* first = desktop::createShellCheckScene();
        if (!first) return false;
        ke::SceneRunner::shared().runFirstScene(first);
@@ -171,7 +172,8 @@ bool Shell::launch() {
       app_ = l.usesGame ? makeApplication(o_.tablet) : std::make_unique<ShellApplication>(o_.tablet);
       app_->setDeviceLanguage(o_.language);
       auto& runner = ke::SceneRunner::shared();
-      runner.setDesignResolution({640, 960}, o_.tablet ? ke::FitPolicy::FixedHeight : ke::FitPolicy::FixedWidth);
+      runner.setDesignResolution({640, 960},
+                                 o_.tablet ? ke::FitPolicy::FixedHeight : ke::FitPolicy::FixedWidth);
       runner.setAnimationInterval(1.0 / 60.0);
       ke::Files::shared().setSearchPaths({"hd"});  // as the game's launch hook sets it
       return l.launch(o_);
@@ -190,7 +192,8 @@ void Shell::layoutView() {
   SDL_Rect vp{view_.x, view_.y, view_.width, view_.height};
   SDL_RenderSetViewport(renderer_->sdlRenderer(), &vp);
   renderer_->refreshOutputSize();
-  ke::SceneRunner::shared().setViewSize(ke::Size(static_cast<float>(view_.width), static_cast<float>(view_.height)));
+  ke::SceneRunner::shared().setViewSize(
+      ke::Size(static_cast<float>(view_.width), static_cast<float>(view_.height)));
   keepMapping();
 }
 
@@ -202,7 +205,8 @@ void Shell::keepMapping() {
   if (!(scale > 0)) return;
   float extra = static_cast<float>(renderer_->outputHeight() - view_.height);
   ke::Vec2 origin(runner.visibleOrigin().x, runner.visibleOrigin().y - extra / scale);
-  if (renderer_->designOrigin() != origin || renderer_->designScale() != scale) renderer_->setDesignMapping(origin, scale);
+  if (renderer_->designOrigin() != origin || renderer_->designScale() != scale)
+    renderer_->setDesignMapping(origin, scale);
 }
 
 bool Shell::toView(int x, int y, ke::Vec2& out, bool clamp) const {
@@ -295,7 +299,8 @@ void Shell::handle(const SDL_Event& e) {
       break;
     }
     case SDL_KEYUP:
-      if ((e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_BACKSPACE || e.key.keysym.sym == SDLK_AC_BACK) &&
+      if ((e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_BACKSPACE ||
+           e.key.keysym.sym == SDLK_AC_BACK) &&
           !background_) {
         if (!sim.handleBackKey()) runner.queueBackKey();
       }

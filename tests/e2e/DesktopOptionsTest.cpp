@@ -1,8 +1,8 @@
-#include "DesktopOptions.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
+
+#include "DesktopOptions.h"
 
 namespace {
 
@@ -15,8 +15,8 @@ bool parse(std::vector<std::string> args, desktop::Options& o, std::string& erro
 TEST(DesktopOptions, FlagsAreReadWithTheirValues) {
   desktop::Options o;
   std::string error;
-  ASSERT_TRUE(parse({"--lang", "ja", "--tablet", "--size=800x1000", "--data-dir", "/tmp/d", "--mute", "--tower", "3",
-                     "--resources", "/r1", "--resources=/r2", "--shell-check"},
+  ASSERT_TRUE(parse({"--lang", "ja", "--tablet", "--size=800x1000", "--data-dir", "/tmp/d", "--mute",
+                     "--tower", "3", "--resources", "/r1", "--resources=/r2", "--shell-check"},
                     o, error))
       << error;
   EXPECT_EQ(o.language, "ja");
@@ -33,8 +33,8 @@ TEST(DesktopOptions, FlagsAreReadWithTheirValues) {
 
 TEST(DesktopOptions, BadArgumentsAreUsageErrors) {
   const std::vector<std::vector<std::string>> bad = {
-      {"--lang", "fr"}, {"--lang"}, {"--size", "big"}, {"--size", "10x10"}, {"--size", "640x960x2"},
-      {"--data-dir="},  {"stray"},
+      {"--lang", "fr"},        {"--lang"},      {"--size", "big"}, {"--size", "10x10"},
+      {"--size", "640x960x2"}, {"--data-dir="}, {"stray"},
   };
   for (const auto& args : bad) {
     desktop::Options o;

@@ -2,7 +2,9 @@
 // screenshot shows. Skips only when no X server can be started here.
 #include <SDL.h>
 #include <SDL_image.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <stdlib.h>
@@ -10,14 +12,12 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <cstring>
-#include <fcntl.h>
-#include <poll.h>
-#include <memory>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -37,10 +37,13 @@ struct Rgb {
 };
 
 bool near(Rgb a, Rgb b, int tolerance = 14) {
-  return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+  return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
+         std::abs(a.b - b.b) <= tolerance;
 }
 
-std::ostream& operator<<(std::ostream& os, Rgb c) { return os << "(" << c.r << "," << c.g << "," << c.b << ")"; }
+std::ostream& operator<<(std::ostream& os, Rgb c) {
+  return os << "(" << c.r << "," << c.g << "," << c.b << ")";
+}
 
 // A child process; killed (if still running) when the object goes.
 class Process {
@@ -64,8 +67,10 @@ class Process {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     const std::string sink = logFile.empty() ? "/dev/null" : logFile;
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, sink.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, sink.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, sink.c_str(), O_WRONLY | O_CREAT | O_APPEND,
+                                     0644);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, sink.c_str(), O_WRONLY | O_CREAT | O_APPEND,
+                                     0644);
     if (passFd >= 0) posix_spawn_file_actions_adddup2(&actions, passFd, 3);
     if (posix_spawnp(&pid_, args[0], &actions, nullptr, args.data(), envp.data()) != 0) pid_ = -1;
     posix_spawn_file_actions_destroy(&actions);
@@ -136,9 +141,9 @@ class DesktopWindowTest : public ::testing::Test {
     // side never race for one.
     int fds[2];
     ASSERT_EQ(::pipe2(fds, O_CLOEXEC), 0);
-    xvfb_ = std::make_unique<Process>(
-        std::vector<std::string>{"Xvfb", "-displayfd", "3", "-screen", "0", "1024x900x24", "-nolisten", "tcp"},
-        std::vector<std::string>{}, "", fds[1]);
+    xvfb_ = std::make_unique<Process>(std::vector<std::string>{"Xvfb", "-displayfd", "3", "-screen", "0",
+                                                               "1024x900x24", "-nolisten", "tcp"},
+                                      std::vector<std::string>{}, "", fds[1]);
     ::close(fds[1]);
     std::string number;
     auto deadline = std::chrono::steady_clock::now() + 10s;
@@ -165,7 +170,9 @@ class DesktopWindowTest : public ::testing::Test {
     xvfb_.reset();
   }
 
-  std::string x(const std::string& args) { return capture("DISPLAY=" + display_ + " " + args + " 2>/dev/null"); }
+  std::string x(const std::string& args) {
+    return capture("DISPLAY=" + display_ + " " + args + " 2>/dev/null");
+  }
 
   // The screen as RGB rows; false when no screenshot could be taken.
   bool screenshot(std::vector<uint8_t>& rgb, int& w, int& h) {
@@ -214,16 +221,19 @@ TEST_F(DesktopWindowTest, WindowAnswersClicksAndTheBackKeyAndSavesOnClose) {
   fs::create_directories(data_);
   logFile_ = (data_ / "kestrune.log").string();
   game_ = std::make_unique<Process>(
-      std::vector<std::string>{KESTRUNE_DESKTOP, "--shell-check", "--size", "400x600", "--mute", "--lang", "ja",
-                               "--data-dir", (data_ / "save").string()},
+      std::vector<std::string>{KESTRUNE_DESKTOP, "--shell-check", "--size", "400x600", "--mute", "--lang",
+                               "ja", "--data-dir", (data_ / "save").string()},
       std::vector<std::string>{"DISPLAY=" + display_, "SDL_AUDIODRIVER=dummy"}, logFile_);
   ASSERT_TRUE(game_->started());
 
   std::string window;
-  ASSERT_TRUE(waitUntil(15000ms, [&] {
-    window = x("xdotool search --name '^Kestrune$'");
-    return !window.empty() || !game_->running();
-  })) << "no window appeared; log:\n" << log();
+  ASSERT_TRUE(waitUntil(15000ms,
+                        [&] {
+                          window = x("xdotool search --name '^Kestrune$'");
+                          return !window.empty() || !game_->running();
+                        }))
+      << "no window appeared; log:\n"
+      << log();
   ASSERT_TRUE(game_->running()) << log();
   window = window.substr(0, window.find('\n'));
 
@@ -231,7 +241,9 @@ TEST_F(DesktopWindowTest, WindowAnswersClicksAndTheBackKeyAndSavesOnClose) {
   int wx = -1, wy = -1, ww = 0, wh = 0;
   std::istringstream geo(x("xdotool getwindowgeometry --shell " + window));
   for (std::string line; std::getline(geo, line);) {
-    auto v = [&](const char* key) { return line.rfind(key, 0) == 0 ? std::atoi(line.c_str() + std::strlen(key)) : -1; };
+    auto v = [&](const char* key) {
+      return line.rfind(key, 0) == 0 ? std::atoi(line.c_str() + std::strlen(key)) : -1;
+    };
     if (line.rfind("X=", 0) == 0) wx = v("X=");
     if (line.rfind("Y=", 0) == 0) wy = v("Y=");
     if (line.rfind("WIDTH=", 0) == 0) ww = v("WIDTH=");
@@ -240,13 +252,16 @@ TEST_F(DesktopWindowTest, WindowAnswersClicksAndTheBackKeyAndSavesOnClose) {
   ASSERT_EQ(ww, 400);
   ASSERT_EQ(wh, 600);
 
-  const Rgb bg0{desktop::kCheckBackground[0][0], desktop::kCheckBackground[0][1], desktop::kCheckBackground[0][2]};
-  const Rgb bg1{desktop::kCheckBackground[1][0], desktop::kCheckBackground[1][1], desktop::kCheckBackground[1][2]};
+  const Rgb bg0{desktop::kCheckBackground[0][0], desktop::kCheckBackground[0][1],
+                desktop::kCheckBackground[0][2]};
+  const Rgb bg1{desktop::kCheckBackground[1][0], desktop::kCheckBackground[1][1],
+                desktop::kCheckBackground[1][2]};
   const Rgb marker{desktop::kCheckMarker[0], desktop::kCheckMarker[1], desktop::kCheckMarker[2]};
   const int spotX = wx + 80, spotY = wy + 120;  // away from the labels and the banner
 
   ASSERT_TRUE(waitUntil(10000ms, [&] { return near(pixelAt(spotX, spotY), bg0); }))
-      << "first screen not drawn: " << pixelAt(spotX, spotY) << "\n" << log();
+      << "first screen not drawn: " << pixelAt(spotX, spotY) << "\n"
+      << log();
   // The simulated banner covers the bottom of the view: the scene's colour is not there.
   Rgb banner = pixelAt(wx + 200, wy + 600 - 20);
   EXPECT_FALSE(near(banner, bg0, 30)) << banner;
@@ -254,7 +269,8 @@ TEST_F(DesktopWindowTest, WindowAnswersClicksAndTheBackKeyAndSavesOnClose) {
 
   x("xdotool mousemove --sync " + std::to_string(spotX) + " " + std::to_string(spotY) + " click 1");
   EXPECT_TRUE(waitUntil(5000ms, [&] { return near(pixelAt(spotX, spotY), marker); }))
-      << "the click left no marker: " << pixelAt(spotX, spotY) << "\n" << log();
+      << "the click left no marker: " << pixelAt(spotX, spotY) << "\n"
+      << log();
   // A click on the banner goes to the placeholder, not to the game.
   x("xdotool mousemove --sync " + std::to_string(wx + 300) + " " + std::to_string(wy + 580) + " click 1");
   EXPECT_TRUE(waitUntil(3000ms, [&] { return log().find("banner tapped") != std::string::npos; })) << log();
@@ -262,7 +278,8 @@ TEST_F(DesktopWindowTest, WindowAnswersClicksAndTheBackKeyAndSavesOnClose) {
   x("xdotool key --window " + window + " Escape");
   const int otherX = wx + 320, otherY = wy + 60;
   EXPECT_TRUE(waitUntil(5000ms, [&] { return near(pixelAt(otherX, otherY), bg1); }))
-      << "the back key changed nothing: " << pixelAt(otherX, otherY) << "\n" << log();
+      << "the back key changed nothing: " << pixelAt(otherX, otherY) << "\n"
+      << log();
 
   // The "interstitial" button along the top opens a full-screen placeholder; a click closes it
   // and does not reach the game (no marker is left where it landed).
@@ -271,10 +288,13 @@ TEST_F(DesktopWindowTest, WindowAnswersClicksAndTheBackKeyAndSavesOnClose) {
     x("xdotool mousemove --sync " + std::to_string(cx) + " " + std::to_string(cy) + " click 1");
   };
   click(wx + 100, wy + 25);
-  EXPECT_TRUE(waitUntil(5000ms, [&] {
-    Rgb p = pixelAt(probeX, probeY);
-    return p.r + p.g + p.b < 120 && !near(p, bg1, 20);
-  })) << "no interstitial: " << pixelAt(probeX, probeY) << "\n" << log();
+  EXPECT_TRUE(waitUntil(5000ms,
+                        [&] {
+                          Rgb p = pixelAt(probeX, probeY);
+                          return p.r + p.g + p.b < 120 && !near(p, bg1, 20);
+                        }))
+      << "no interstitial: " << pixelAt(probeX, probeY) << "\n"
+      << log();
   click(probeX, probeY);
   EXPECT_TRUE(waitUntil(5000ms, [&] { return near(pixelAt(probeX, probeY), bg1); }))
       << "the interstitial did not close (or the click reached the game): " << pixelAt(probeX, probeY) << "\n"
@@ -282,11 +302,13 @@ TEST_F(DesktopWindowTest, WindowAnswersClicksAndTheBackKeyAndSavesOnClose) {
 
   // Hiding the window sends the game to the background; showing it brings it back.
   x("xdotool windowunmap --sync " + window);
-  EXPECT_TRUE(waitUntil(3000ms, [&] { return log().find("desktop: to the background") != std::string::npos; }))
-      << log();
+  EXPECT_TRUE(waitUntil(3000ms, [&] {
+    return log().find("desktop: to the background") != std::string::npos;
+  })) << log();
   x("xdotool windowmap --sync " + window);
-  EXPECT_TRUE(waitUntil(3000ms, [&] { return log().find("desktop: back to the foreground") != std::string::npos; }))
-      << log();
+  EXPECT_TRUE(waitUntil(3000ms, [&] {
+    return log().find("desktop: back to the foreground") != std::string::npos;
+  })) << log();
 
   // Closing runs the background hook and ends cleanly.
   EXPECT_EQ(game_->stop(SIGTERM, 5000ms), 0) << log();
@@ -306,10 +328,10 @@ TEST_F(DesktopWindowTest, GameStartsInTheWindowAndLeavesItsReminderOnClose) {
   fs::create_directories(data_);
   logFile_ = (data_ / "kestrune.log").string();
   const fs::path save = data_ / "save";
-  game_ = std::make_unique<Process>(
-      std::vector<std::string>{KESTRUNE_DESKTOP, "--size", "320x480", "--mute", "--lang", "ja", "--data-dir",
-                               save.string()},
-      std::vector<std::string>{"DISPLAY=" + display_, "SDL_AUDIODRIVER=dummy"}, logFile_);
+  game_ = std::make_unique<Process>(std::vector<std::string>{KESTRUNE_DESKTOP, "--size", "320x480", "--mute",
+                                                             "--lang", "ja", "--data-dir", save.string()},
+                                    std::vector<std::string>{"DISPLAY=" + display_, "SDL_AUDIODRIVER=dummy"},
+                                    logFile_);
   ASSERT_TRUE(game_->started());
   std::string window;
   ASSERT_TRUE(waitUntil(15000ms, [&] {

@@ -1,5 +1,3 @@
-#include "engine/services/AudioEngine.h"
-
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -7,6 +5,7 @@
 
 #include "TestSupport.h"
 #include "engine/base/Files.h"
+#include "engine/services/AudioEngine.h"
 #include "engine/services/SdlAudioBackend.h"
 
 namespace {
@@ -45,11 +44,14 @@ TEST_F(AudioEngineTest, ResourcePathsAreResolvedAndEveryRequestReachesTheBackend
   audio.stopAllEffects();
   audio.stopBackgroundMusic();
   const std::string full = dir_.file("hd/sounds/hit.mp3");
-  std::vector<std::string> expected = {
-      "playEffect " + full + " loop=0 pitch=1.00 pan=-0.50 gain=0.25",
-      "playMusic " + full + " loop=1",
-      "pauseAllEffects", "pauseMusic", "resumeAllEffects", "resumeMusic", "stopAllEffects",
-      "stopMusic release=0"};
+  std::vector<std::string> expected = {"playEffect " + full + " loop=0 pitch=1.00 pan=-0.50 gain=0.25",
+                                       "playMusic " + full + " loop=1",
+                                       "pauseAllEffects",
+                                       "pauseMusic",
+                                       "resumeAllEffects",
+                                       "resumeMusic",
+                                       "stopAllEffects",
+                                       "stopMusic release=0"};
   EXPECT_EQ(null_->calls, expected);
 }
 
@@ -71,7 +73,8 @@ TEST_F(AudioEngineTest, OutOfRangePanAndGainAreClamped) {
   auto& audio = ke::AudioEngine::shared();
   audio.playEffect("sounds/hit.mp3", true, 0.0f, 7.0f, -3.0f);
   ASSERT_EQ(null_->calls.size(), 1u);
-  EXPECT_NE(null_->calls[0].find("loop=1 pitch=1.00 pan=1.00 gain=0.00"), std::string::npos) << null_->calls[0];
+  EXPECT_NE(null_->calls[0].find("loop=1 pitch=1.00 pan=1.00 gain=0.00"), std::string::npos)
+      << null_->calls[0];
 }
 
 // 0.1 s of a 440 Hz square wave, 8-bit mono PCM.

@@ -1,11 +1,10 @@
-#include "engine/services/Config.h"
-
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
 #include <fstream>
 
 #include "TestSupport.h"
+#include "engine/services/Config.h"
 
 namespace {
 

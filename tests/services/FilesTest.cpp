@@ -1,11 +1,10 @@
-#include "engine/base/Files.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 
 #include "TestSupport.h"
+#include "engine/base/Files.h"
 
 namespace {
 

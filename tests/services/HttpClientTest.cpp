@@ -1,5 +1,3 @@
-#include "engine/services/HttpClient.h"
-
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -8,6 +6,7 @@
 
 #include "LocalHttpServer.h"
 #include "engine/base/MainThreadQueue.h"
+#include "engine/services/HttpClient.h"
 
 namespace {
 
@@ -82,8 +81,8 @@ TEST(HttpClient, FailuresEndAsFailuresWithAReason) {
     long expectedStatus;
     const char* errorFragment;
   } cases[] = {
-      {"refused", "http://127.0.0.1:" + std::to_string(kst::LocalHttpServer::closedPort()) + "/ok", 10000, 30000, 0,
-       ""},
+      {"refused", "http://127.0.0.1:" + std::to_string(kst::LocalHttpServer::closedPort()) + "/ok", 10000,
+       30000, 0, ""},
       {"no connection in time", "http://127.0.0.1:" + std::to_string(silent.port()) + "/ok", 300, 30000, 0,
        "timed out"},
       {"server error", server.url("/500"), 10000, 30000, 500, "HTTP status 500"},

@@ -1,8 +1,8 @@
-#include "engine/services/Json.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
+
+#include "engine/services/Json.h"
 
 namespace {
 
@@ -26,8 +26,8 @@ TEST(Json, ReadsMembersByNameWithTypeChecks) {
     const char* name;
     bool hasString, hasInt;
   } cases[] = {
-      {"USERID", false, true}, {"name", true, false},  {"ratio", true, false}, {"f", false, false},
-      {"flag", false, false},  {"nil", false, false},  {"HOUSEAD", false, false}, {"list", false, false},
+      {"USERID", false, true}, {"name", true, false},     {"ratio", true, false},    {"f", false, false},
+      {"flag", false, false},  {"nil", false, false},     {"HOUSEAD", false, false}, {"list", false, false},
       {"huge", false, false},  {"missing", false, false},
   };
   for (const auto& c : cases) {

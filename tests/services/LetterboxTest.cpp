@@ -1,6 +1,6 @@
-#include "Letterbox.h"
-
 #include <gtest/gtest.h>
+
+#include "Letterbox.h"
 
 namespace {
 
@@ -12,14 +12,14 @@ TEST(Letterbox, ViewKeepsAnAllowedAspectCentredInTheWindow) {
     bool tablet;
     ViewRect expected;
   } cases[] = {
-      {640, 960, false, {0, 0, 640, 960}},      // the design aspect fills the window
-      {640, 1136, false, {0, 0, 640, 1136}},    // a taller phone shows more height
-      {1000, 600, false, {300, 0, 400, 600}},   // too wide: bars left and right
-      {400, 1000, false, {0, 55, 400, 889}},    // taller than 9:20: bars above and below
-      {768, 1024, true, {0, 0, 768, 1024}},     // a 3:4 tablet fills the window
-      {1200, 800, true, {200, 0, 800, 800}},    // landscape tablet window: square view
-      {600, 1000, true, {0, 50, 600, 900}},     // a tablet never narrower than the design
-      {0, 500, false, {0, 0, 0, 500}},          // a window without area stays so, no division
+      {640, 960, false, {0, 0, 640, 960}},     // the design aspect fills the window
+      {640, 1136, false, {0, 0, 640, 1136}},   // a taller phone shows more height
+      {1000, 600, false, {300, 0, 400, 600}},  // too wide: bars left and right
+      {400, 1000, false, {0, 55, 400, 889}},   // taller than 9:20: bars above and below
+      {768, 1024, true, {0, 0, 768, 1024}},    // a 3:4 tablet fills the window
+      {1200, 800, true, {200, 0, 800, 800}},   // landscape tablet window: square view
+      {600, 1000, true, {0, 50, 600, 900}},    // a tablet never narrower than the design
+      {0, 500, false, {0, 0, 0, 500}},         // a window without area stays so, no division
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << (c.tablet ? " tablet" : " phone"));

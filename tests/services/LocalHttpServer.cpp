@@ -144,7 +144,8 @@ void LocalHttpServer::serve(int fd) {
   if (path == "/ok") {
     sendAll(fd, header(200, "OK", 5) + "hello");
   } else if (path == "/echo") {
-    std::string body = method + " " + path + "\n" + request.substr(0, headerEnd) + "\n" + request.substr(headerEnd + 4);
+    std::string body =
+        method + " " + path + "\n" + request.substr(0, headerEnd) + "\n" + request.substr(headerEnd + 4);
     sendAll(fd, header(200, "OK", body.size()) + body);
   } else if (path == "/500") {
     sendAll(fd, header(500, "Internal Server Error", 6) + "broken");

@@ -1,7 +1,6 @@
-#include "PanelOverlay.h"
-
 #include <gtest/gtest.h>
 
+#include "PanelOverlay.h"
 #include "SimulatedPlatform.h"
 #include "engine/app/SceneRunner.h"
 #include "engine/scene/Scene.h"

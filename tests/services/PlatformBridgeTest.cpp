@@ -1,6 +1,6 @@
-#include "engine/services/PlatformBridge.h"
-
 #include <gtest/gtest.h>
+
+#include "engine/services/PlatformBridge.h"
 
 namespace {
 
@@ -16,7 +16,8 @@ TEST(PlatformBridge, CallsAreMatchedOnClassNameAndSignature) {
     EXPECT_EQ(std::get<int32_t>(a[2]), 1);
     return ke::BridgeValue{};
   });
-  bridge.registerMethod(kClass, "isTablet", "()Z", [](const ke::BridgeArgs&) { return ke::BridgeValue{true}; });
+  bridge.registerMethod(kClass, "isTablet", "()Z",
+                        [](const ke::BridgeArgs&) { return ke::BridgeValue{true}; });
 
   auto r = bridge.call(kClass, "setWebViewAdsPos", "(FFI)V", {320.0f, 500.0f, int32_t{1}});
   ASSERT_TRUE(r.has_value());
@@ -46,7 +47,8 @@ TEST(PlatformBridge, AMethodMayReplaceMethodsWhileItRuns) {
   ke::PlatformBridge bridge;
   bridge.registerMethod(kClass, "initWebView", "()V", [&](const ke::BridgeArgs&) {
     bridge.unregisterAll();
-    bridge.registerMethod(kClass, "isWebViewVisible", "()Z", [](const ke::BridgeArgs&) { return ke::BridgeValue{true}; });
+    bridge.registerMethod(kClass, "isWebViewVisible", "()Z",
+                          [](const ke::BridgeArgs&) { return ke::BridgeValue{true}; });
     return ke::BridgeValue{};
   });
   EXPECT_TRUE(bridge.call(kClass, "initWebView", "()V", {}).has_value());
@@ -56,7 +58,8 @@ TEST(PlatformBridge, AMethodMayReplaceMethodsWhileItRuns) {
 
 TEST(PlatformBridge, RecordingStaysBoundedAndKeepsTheNewest) {
   ke::PlatformBridge bridge;
-  for (int i = 0; i < 10000; ++i) bridge.call(kClass, "addRanking", "(ILjava/lang/String;)V", {int32_t{i}, std::string("id")});
+  for (int i = 0; i < 10000; ++i)
+    bridge.call(kClass, "addRanking", "(ILjava/lang/String;)V", {int32_t{i}, std::string("id")});
   const auto& rec = bridge.recordedCalls();
   EXPECT_LE(rec.size(), 4096u);
   EXPECT_GT(rec.size(), 1000u);

@@ -1,5 +1,3 @@
-#include "engine/services/SettingsStore.h"
-
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
@@ -14,6 +12,7 @@
 #include <thread>
 
 #include "TestSupport.h"
+#include "engine/services/SettingsStore.h"
 
 extern char** environ;
 

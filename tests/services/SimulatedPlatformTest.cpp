@@ -1,5 +1,3 @@
-#include "SimulatedPlatform.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -7,6 +5,7 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "SimulatedPlatform.h"
 #include "TestSupport.h"
 #include "engine/services/PlatformBridge.h"
 
@@ -31,7 +30,8 @@ class SimulatedPlatformTest : public ::testing::Test {
     ke::PlatformBridge::shared().clearRecordedCalls();
   }
   static SimulatedPlatform& sim() { return SimulatedPlatform::shared(); }
-  static std::optional<BridgeValue> call(const std::string& name, const std::string& sig, ke::BridgeArgs args = {}) {
+  static std::optional<BridgeValue> call(const std::string& name, const std::string& sig,
+                                         ke::BridgeArgs args = {}) {
     return ke::PlatformBridge::shared().call(platform::kCommonFunctionClass, name, sig, args);
   }
   static bool callBool(const std::string& name) {
@@ -144,10 +144,15 @@ TEST_F(SimulatedPlatformTest, InterstitialsDialogsAndTheWebViewCloseOnATap) {
     const char* id;
   } cases[] = {
       {"showNendInterstitial", "()V", {}, "interstitial"},
-      {"showPlayHaven", "(" + S + S + S + ")V", {std::string("t"), std::string("s"), std::string("kestruneads")}, "interstitial"},
+      {"showPlayHaven",
+       "(" + S + S + S + ")V",
+       {std::string("t"), std::string("s"), std::string("kestruneads")},
+       "interstitial"},
       {"showAidSDKDialog", "()V", {}, "dialog"},
-      {"showDialogAds", "(" + S + S + S + S + S + ")V",
-       {std::string("お知らせ"), std::string("msg"), std::string("CANCEL"), std::string("INSTALL"), std::string("x.invalid")},
+      {"showDialogAds",
+       "(" + S + S + S + S + S + ")V",
+       {std::string("お知らせ"), std::string("msg"), std::string("CANCEL"), std::string("INSTALL"),
+        std::string("x.invalid")},
        "dialog"},
       {"showPreLoadedUrl", "()V", {}, "webview"},
   };
@@ -200,13 +205,16 @@ TEST_F(SimulatedPlatformTest, NotificationsGoToAJsonLinesFileAndTheLog) {
 TEST_F(SimulatedPlatformTest, LinksAreLoggedNeverRunAndCredentialsStayOutOfTheLog) {
   kst::LogCapture logs;
   const std::string marker = dir_.file("ran");
-  call("openUrl", "(" + S + "Z)V", {"http://x.invalid/a;touch " + marker + "\n`touch " + marker + "`", false});
+  call("openUrl", "(" + S + "Z)V",
+       {"http://x.invalid/a;touch " + marker + "\n`touch " + marker + "`", false});
   call("showPlayHaven", "(" + S + S + S + ")V",
        {std::string("0123456789abcdef0123456789TOKEN0"), std::string("fedcba9876543210fedcba98SECRET0"),
         std::string("kestruneads")});
-  call("initNendInterstitial", "(" + S + S + ")V", {std::string("APIKEY0123456789abcdef"), std::string("SPOT42")});
+  call("initNendInterstitial", "(" + S + S + ")V",
+       {std::string("APIKEY0123456789abcdef"), std::string("SPOT42")});
   call("setGameShareInfo", "(" + S + S + S + S + ")V",
-       {std::string("Kestrune"), std::string("cleared"), std::string("http://share.invalid"), std::string("shot.png")});
+       {std::string("Kestrune"), std::string("cleared"), std::string("http://share.invalid"),
+        std::string("shot.png")});
   call("showGameShareTwitter", "()V");
   EXPECT_FALSE(std::filesystem::exists(marker));
   EXPECT_TRUE(logs.contains("openUrl http://x.invalid/a;touch"));
