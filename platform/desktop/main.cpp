@@ -130,6 +130,13 @@ bool Shell::openWindow() {
     return false;
   }
   SDL_SetWindowMinimumSize(window_, 160, 160);
+  // The game's icon, when the resources have one.
+  std::string icon = ke::Files::shared().fullPath("hd/Icon@2x.png");
+  if (icon.empty()) icon = ke::Files::shared().fullPath("Icon@2x.png");
+  if (SDL_Surface* picture = icon.empty() ? nullptr : IMG_Load(icon.c_str())) {
+    SDL_SetWindowIcon(window_, picture);
+    SDL_FreeSurface(picture);
+  }
   auto renderer = ke::SdlRenderer::createForWindow(window_, false);
   if (!renderer) {
     std::fprintf(stderr, "kestrune: cannot draw into the window: %s\n", SDL_GetError());
