@@ -97,7 +97,9 @@ TEST(Xxtea, RoundTripsEveryLengthAndRefusesForeignKeys) {
     const std::string cipher = xxteaEncrypt(plain, "qT4wMz8kLr2");
     EXPECT_EQ(cipher.size(), 4 * ((n + 3) / 4 + 1)) << n;
     EXPECT_EQ(xxteaDecrypt(cipher, "qT4wMz8kLr2"), plain) << n;
-    if (n >= 4) EXPECT_FALSE(xxteaDecrypt(cipher, "qT4wMz8kLr3").has_value()) << n;
+    if (n >= 4) {
+      EXPECT_FALSE(xxteaDecrypt(cipher, "qT4wMz8kLr3").has_value()) << n;
+    }
   }
 }
 

@@ -229,7 +229,9 @@ TEST_F(GameStorageTest, RewardLevelCountsEveryTowerClimbed) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.tower << "/" << c.topFloor);
     EXPECT_EQ(sleepRewardLevel(c.tower, c.topFloor), c.level);
-    if (c.perMinute) EXPECT_EQ(sleepCoinPerMinute(c.level).toNumString(), c.perMinute);
+    if (c.perMinute) {
+      EXPECT_EQ(sleepCoinPerMinute(c.level).toNumString(), c.perMinute);
+    }
   }
   Game g;
   g.currTower = 1;
