@@ -8,6 +8,8 @@
 
 #include "LocalHttpServer.h"
 #include "engine/app/SceneRunner.h"
+#include "engine/backend/Renderer.h"
+#include "engine/backend/sdl2/SdlRenderer.h"
 #include "engine/base/MainThreadQueue.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
@@ -22,6 +24,18 @@ double median(std::vector<double> v) {
   return v.empty() ? 0 : v[v.size() / 2];
 }
 
+// A rotated, tinted square: what most of a game frame is made of.
+class Quad : public ke::Node {
+ public:
+  void draw(ke::Renderer& renderer, const ke::Affine& world, const ke::DrawTint&) override {
+    ke::QuadDraw q;
+    q.size = contentSize();
+    q.transform = world;
+    q.color = {200, 120, 40, 255};
+    renderer.drawQuad(q);
+  }
+};
+
 double frameMicros() {
   auto t0 = Clock::now();
   ke::SceneRunner::shared().frame(1.0f / 60.0f);
@@ -32,9 +46,12 @@ double frameMicros() {
 
 int main() {
   auto& runner = ke::SceneRunner::shared();
+  // Drawn for real, with the software renderer on an off-screen surface of the design size.
+  if (auto sdl = ke::SdlRenderer::createOffscreen(640, 960)) runner.setRenderer(std::move(sdl));
+  runner.setViewSize({640, 960});
   ke::Scene* scene = ke::Scene::create();
   for (int i = 0; i < 400; ++i) {
-    ke::Node* n = ke::Node::create();
+    ke::Node* n = ke::createNode<Quad>();
     n->setPosition(static_cast<float>(i % 640), static_cast<float>(i * 2 % 960));
     n->setContentSize({32, 32});
     n->setRotation(static_cast<float>(i));
