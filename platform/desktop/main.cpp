@@ -28,6 +28,7 @@
 
 #if __has_include("core/AppDelegate.h")
 #include "core/AppDelegate.h"
+#include "scenes/SplashScene.h"
 #define KESTRUNE_HAS_GAME 1
 #else
 #define KESTRUNE_HAS_GAME 0
@@ -70,6 +71,7 @@ class ShellApplication : public ke::Application {
 std::unique_ptr<ke::Application> makeApplication(bool tablet) {
 #if KESTRUNE_HAS_GAME
   (void)tablet;
+  SplashScene::install();
   return std::make_unique<AppDelegate>();
 #else
   return std::make_unique<ShellApplication>(tablet);
@@ -333,8 +335,10 @@ void Shell::loop() {
     }
     Uint64 start = SDL_GetPerformanceCounter();
     // Measured frame time, clamped: a stalled window (dragged, debugged) must not make the
-    // battle jump ahead, and a clock that went backwards gives no negative step.
-    double dt = std::clamp((start - last) / freq, 0.0, 0.1);
+    // battle jump ahead, and a clock that went backwards gives no negative step. Two frames'
+    // worth at most: units move per frame, and a longer step could carry one past a monster's
+    // reach without the fight ever starting.
+    double dt = std::clamp((start - last) / freq, 0.0, 1.0 / 30.0);
     last = start;
     keepMapping();
     auto& sim = platform::SimulatedPlatform::shared();

@@ -8,6 +8,7 @@
 #include "PanelOverlay.h"
 #include "SimulatedPlatform.h"
 #include "core/AppDelegate.h"
+#include "scenes/SplashScene.h"
 #include "engine/app/SceneRunner.h"
 #include "engine/base/Files.h"
 #include "engine/base/Log.h"
@@ -54,6 +55,7 @@ bool launchGame(const headless::Options& o) {
     platform::SimulatedPlatform::shared().uninstall();
   });
 
+  SplashScene::install();
   app() = std::make_unique<AppDelegate>();
   app()->setDeviceLanguage(languageCode(o.language));
   return app()->onLaunch();

@@ -104,7 +104,9 @@ TEST(HttpClient, FailuresEndAsFailuresWithAReason) {
     EXPECT_EQ(r->statusCode, c.expectedStatus);
     EXPECT_FALSE(r->error.empty());
     EXPECT_NE(r->error.find(c.errorFragment), std::string::npos) << r->error;
-    if (std::string(c.name).find("big") != std::string::npos) EXPECT_TRUE(r->body.empty());
+    if (std::string(c.name).find("big") != std::string::npos) {
+      EXPECT_TRUE(r->body.empty());
+    }
   }
   EXPECT_EQ(client.inFlight(), 0u);
 }

@@ -229,7 +229,9 @@ TEST(SettingsStore, ValuesWhoseFlushReturnedSurviveSigkill) {
     kst::LogCapture logs;
     SettingsStore s(path);
     ASSERT_FALSE(logs.contains("moved aside")) << "store damaged in round " << round;
-    if (last >= 0) EXPECT_GE(s.getInt64("last_" + roundText, -1), last);
+    if (last >= 0) {
+      EXPECT_GE(s.getInt64("last_" + roundText, -1), last);
+    }
     for (int64_t i = 0; i <= last; ++i) {
       ASSERT_EQ(s.getString("r" + roundText + "_" + std::to_string(i)), "value-" + std::to_string(i * 7919))
           << "round " << round << " value " << i << " of " << last;
