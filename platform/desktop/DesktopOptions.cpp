@@ -8,24 +8,6 @@
 
 namespace desktop {
 
-std::optional<std::string> Options::get(const std::string& name) const {
-  auto it = extra.find(name);
-  if (it == extra.end()) return std::nullopt;
-  return it->second;
-}
-
-int Options::getInt(const std::string& name, int fallback) const {
-  auto v = get(name);
-  if (!v) return fallback;
-  char* end = nullptr;
-  long n = std::strtol(v->c_str(), &end, 10);
-  if (end == v->c_str() || *end != '\0') {
-    ke::log("kestrune: --%s wants a whole number, not \"%s\"; using %d", name.c_str(), v->c_str(), fallback);
-    return fallback;
-  }
-  return static_cast<int>(n);
-}
-
 std::string languageFromLocale(const char* locale) {
   if (locale && std::strncmp(locale, "ja", 2) == 0) return "ja";
   return "en";

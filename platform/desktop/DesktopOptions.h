@@ -17,9 +17,12 @@
 #include <string>
 #include <vector>
 
+#include "NamedFlags.h"
+
 namespace desktop {
 
-struct Options {
+struct Options : platform::NamedFlags {
+  Options() : NamedFlags("kestrune") {}
   std::string language;       // --lang ja|en (default from LANG)
   bool tablet = false;        // --tablet
   int width = 0, height = 0;  // --size WxH (0: chosen from the screen)
@@ -27,12 +30,6 @@ struct Options {
   bool mute = false;          // --mute
   bool help = false, version = false;
   std::vector<std::string> resources;  // --resources DIR (repeatable), before the build's folder
-  // Every other "--name value", "--name=value" or bare "--name" (value "1").
-  std::map<std::string, std::string> extra;
-
-  std::optional<std::string> get(const std::string& name) const;
-  int getInt(const std::string& name, int fallback) const;
-  bool has(const std::string& name) const { return extra.count(name) > 0; }
 };
 
 // Parses argv; on a usage error returns false with `error` set.

@@ -13,11 +13,13 @@
 #include <string>
 #include <vector>
 
+#include "NamedFlags.h"
 #include "engine/base/Geometry.h"
 
 namespace headless {
 
-struct Options {
+struct Options : platform::NamedFlags {
+  Options() : NamedFlags("headless") {}
   std::string mode;
   std::string outDir = ".";  // --out DIR
   int frames = 60;           // --frames N (play)
@@ -33,12 +35,6 @@ struct Options {
   ke::Size viewSize{640, 960};         // --size WxH, in pixels
   bool tablet = false;                 // --tablet: the height is fitted instead of the width
   std::string language;                // --lang ja|en (default from LANG)
-  // Every other "--name value", "--name=value" or bare "--name" (value "1").
-  std::map<std::string, std::string> extra;
-
-  std::optional<std::string> get(const std::string& name) const;
-  int getInt(const std::string& name, int fallback) const;
-  bool has(const std::string& name) const { return extra.count(name) > 0; }
 };
 
 struct Mode {
