@@ -22,6 +22,12 @@ int runDemo(const headless::Options& o) {
 }
 
 int runPlay(const headless::Options& o) {
+  // "play --tower N" (what ./run passes on without a display) plays that tower on its own.
+  if (o.has("tower")) {
+    for (const auto& m : headless::headlessModes()) {
+      if (m.name == "tower") return m.run(o);
+    }
+  }
   if (const auto& launch = headless::playLauncher(); launch && !o.has("demo")) {
     if (!launch(o)) {
       ke::log("headless: the game did not start");

@@ -122,6 +122,10 @@ TEST_F(DemoTest, HeadlessShellExitStatuses) {
   EXPECT_TRUE(near(at(img, demo::kRedSprite), {255, 64, 64}));
   EXPECT_EQ(runHeadless("play --demo --out '" + out + "' --taps 1:140"), 2);
 
+  // "play --tower N", as ./run passes it on without a display, plays that tower on its own.
+  EXPECT_EQ(runHeadless("play --tower 1 --out '" + out + "' --frames 2"), 0);
+  EXPECT_TRUE(std::filesystem::exists(out + "/tower1_00002.png"));
+
   EXPECT_EQ(runHeadless("--help"), 0);
   EXPECT_EQ(runHeadless("no-such-mode"), 2);
   EXPECT_EQ(runHeadless("play --frames many"), 2);
