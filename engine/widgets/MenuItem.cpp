@@ -16,6 +16,9 @@ MenuItem* MenuItem::create(Callback callback) {
 bool MenuItem::init() {
   if (!Node::init()) return false;
   setAnchorPoint({0.5f, 0.5f});
+  // An item's pictures are its children: a menu fading or tinted fades and tints them too.
+  setCascadeColorEnabled(true);
+  setCascadeOpacityEnabled(true);
   return true;
 }
 

@@ -5,11 +5,10 @@
 
 namespace platform {
 
-ViewRect letterbox(int w, int h, bool tablet) {
+namespace {
+
+ViewRect fitBetween(int w, int h, double minRatio, double maxRatio) {
   if (w <= 0 || h <= 0) return {0, 0, std::max(w, 0), std::max(h, 0)};
-  // Allowed height / width.
-  const double minRatio = tablet ? 1.0 : 1.5;
-  const double maxRatio = tablet ? 1.5 : 20.0 / 9.0;
   double ratio = static_cast<double>(h) / w;
   ViewRect r{0, 0, w, h};
   if (ratio < minRatio) {  // too wide: bars left and right
@@ -20,6 +19,17 @@ ViewRect letterbox(int w, int h, bool tablet) {
     r.y = (h - r.height) / 2;
   }
   return r;
+}
+
+}  // namespace
+
+ViewRect letterbox(int w, int h, bool tablet) {
+  // Allowed height / width.
+  return fitBetween(w, h, tablet ? 1.0 : 1.5, tablet ? 1.5 : 20.0 / 9.0);
+}
+
+ViewRect letterboxToAspect(int w, int h, double heightOverWidth) {
+  return fitBetween(w, h, heightOverWidth, heightOverWidth);
 }
 
 void initialWindowSize(int screenHeight, bool tablet, int& width, int& height) {

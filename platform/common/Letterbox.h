@@ -11,6 +11,9 @@ struct ViewRect {
 };
 
 ViewRect letterbox(int windowWidth, int windowHeight, bool tablet);
+// The largest rectangle of exactly `heightOverWidth` inside the window, centred. Once the game has
+// laid its screens out for a visible area, a resized window keeps that aspect and grows bars.
+ViewRect letterboxToAspect(int windowWidth, int windowHeight, double heightOverWidth);
 
 // A window size for a first start: the design aspect (2:3 on a phone, 3:4 on a tablet) at most
 // `maxHeight` high (most of the screen), never larger than the 960 design pixels are high.

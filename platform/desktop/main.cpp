@@ -111,6 +111,7 @@ class Shell {
   SDL_Window* window_ = nullptr;
   ke::SdlRenderer* renderer_ = nullptr;  // owned by the scene runner
   platform::ViewRect view_;
+  double lockedAspect_ = 0;  // height / width of the view, fixed by the first layout
   std::unique_ptr<ke::Application> app_;
   bool background_ = false;
   bool quit_ = false;
@@ -197,7 +198,14 @@ bool Shell::launch() {
 void Shell::layoutView() {
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(renderer_->sdlRenderer(), &w, &h);
-  view_ = platform::letterbox(w, h, o_.tablet);
+  // The first layout picks the aspect; the screens are laid out for it at launch and never look
+  // at the visible area again, so later sizes keep it and letterbox.
+  if (lockedAspect_ > 0) {
+    view_ = platform::letterboxToAspect(w, h, lockedAspect_);
+  } else {
+    view_ = platform::letterbox(w, h, o_.tablet);
+    if (view_.width > 0 && view_.height > 0) lockedAspect_ = static_cast<double>(view_.height) / view_.width;
+  }
   SDL_Rect vp{view_.x, view_.y, view_.width, view_.height};
   SDL_RenderSetViewport(renderer_->sdlRenderer(), &vp);
   renderer_->refreshOutputSize();

@@ -27,6 +27,23 @@ TEST(Letterbox, ViewKeepsAnAllowedAspectCentredInTheWindow) {
   }
 }
 
+TEST(Letterbox, AResizedWindowKeepsTheAspectTheGameWasLaidOutFor) {
+  const double designAspect = 960.0 / 640.0;
+  struct Case {
+    int w, h;
+    ViewRect expected;
+  } cases[] = {
+      {640, 960, {0, 0, 640, 960}},     // the same aspect fills the window
+      {640, 1136, {0, 88, 640, 960}},   // a taller window gets bars above and below, not more height
+      {1000, 600, {300, 0, 400, 600}},  // a wider one bars at the sides
+      {0, 500, {0, 0, 0, 500}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.w << "x" << c.h);
+    EXPECT_EQ(platform::letterboxToAspect(c.w, c.h, designAspect), c.expected);
+  }
+}
+
 TEST(Letterbox, FirstWindowFollowsTheScreen) {
   int w = 0, h = 0;
   platform::initialWindowSize(1080, false, w, h);

@@ -51,6 +51,23 @@ const Vec2 kOn{100, 100};
 const Vec2 kOnEdge{139, 119};
 const Vec2 kOff{300, 300};
 
+TEST_F(MenuTest, FadingOrTintingTheMenuReachesTheItemPictures) {
+  ke::NullRenderer* r = useNullRenderer();
+  menu->setOpacity(128);
+  menu->setColor({255, 0, 0});
+  item->setOpacity(128);  // the item's own fade multiplies with the menu's
+  frames(1);
+  std::vector<ke::NullRenderer::DrawRecord> quads;
+  for (const auto& rec : r->records()) {
+    if (rec.texture.find("btn_off.png") != std::string::npos) quads.push_back(rec);
+  }
+  ASSERT_EQ(quads.size(), 1u);
+  EXPECT_NEAR(quads[0].color.a, 64, 1);
+  EXPECT_EQ(quads[0].color.r, 255);
+  EXPECT_EQ(quads[0].color.g, 0);
+  EXPECT_EQ(quads[0].color.b, 0);
+}
+
 TEST_F(MenuTest, ActivatesOnlyWhenReleasedOverTheItem) {
   struct Step {
     char phase;  // b m e c
