@@ -18,10 +18,12 @@ function(kestrune_library name)
   target_link_libraries(${name} PUBLIC ${KL_DEPS})
 endfunction()
 
-# kestrune_test_dir(NAME LIBS target...)
+# kestrune_test_dir(NAME [SERIAL] LIBS target...)
 # One GoogleTest executable made of every .cpp in the calling directory, registered with CTest.
+# SERIAL: CTest runs each of its tests with no other test beside it (for tests that time a real
+# window and would be starved by a loaded machine).
 function(kestrune_test_dir name)
-  cmake_parse_arguments(KT "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(KT "SERIAL" "" "LIBS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
   if(NOT sources)
     return()
@@ -32,5 +34,9 @@ function(kestrune_test_dir name)
     KESTRUNE_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     KESTRUNE_BINARY_DIR="${CMAKE_BINARY_DIR}"
     KESTRUNE_RESOURCE_DIR="${KESTRUNE_RESOURCE_DIR}")
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 600)
+  if(KT_SERIAL)
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 600 RUN_SERIAL TRUE)
+  else()
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 600)
+  endif()
 endfunction()

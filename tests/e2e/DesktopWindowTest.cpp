@@ -227,7 +227,7 @@ TEST_F(DesktopWindowTest, WindowAnswersClicksAndTheBackKeyAndSavesOnClose) {
   ASSERT_TRUE(game_->started());
 
   std::string window;
-  ASSERT_TRUE(waitUntil(15000ms,
+  ASSERT_TRUE(waitUntil(30000ms,
                         [&] {
                           window = x("xdotool search --name '^Kestrune$'");
                           return !window.empty() || !game_->running();
@@ -334,7 +334,7 @@ TEST_F(DesktopWindowTest, GameStartsInTheWindowAndLeavesItsReminderOnClose) {
                                     logFile_);
   ASSERT_TRUE(game_->started());
   std::string window;
-  ASSERT_TRUE(waitUntil(15000ms, [&] {
+  ASSERT_TRUE(waitUntil(30000ms, [&] {
     window = x("xdotool search --name '^Kestrune$'");
     return !window.empty() || !game_->running();
   })) << log();
@@ -346,12 +346,25 @@ TEST_F(DesktopWindowTest, GameStartsInTheWindowAndLeavesItsReminderOnClose) {
     if (line.rfind("X=", 0) == 0) wx = std::atoi(line.c_str() + 2);
     if (line.rfind("Y=", 0) == 0) wy = std::atoi(line.c_str() + 2);
   }
-  // Something other than the black of an empty window, in the upper half and near the bottom.
+  // Something other than the black of an empty window, in the upper half and in the lower half.
+  // The splash turns into the tower screen after three seconds (later on a loaded machine), whose
+  // locked floors are dark, so a grid of points is read rather than a single one.
   auto drawn = [&] {
-    Rgb a = pixelAt(wx + 160, wy + 120), b = pixelAt(wx + 160, wy + 400);
-    return a.r + a.g + a.b > 60 && b.r + b.g + b.b > 60;
+    std::vector<uint8_t> rgb;
+    int w = 0, h = 0;
+    if (!screenshot(rgb, w, h)) return false;
+    int lit[2] = {0, 0};
+    for (int gy = 0; gy < 16; ++gy) {
+      for (int gx = 0; gx < 8; ++gx) {
+        const int px = wx + 10 + gx * 40, py = wy + 10 + gy * 29;
+        if (px < 0 || py < 0 || px >= w || py >= h) continue;
+        const uint8_t* p = &rgb[(static_cast<size_t>(py) * w + px) * 3];
+        if (p[0] + p[1] + p[2] > 60) ++lit[gy < 8 ? 0 : 1];
+      }
+    }
+    return lit[0] >= 4 && lit[1] >= 4;
   };
-  EXPECT_TRUE(waitUntil(10000ms, drawn)) << "the first screen stayed black\n" << log();
+  EXPECT_TRUE(waitUntil(20000ms, drawn)) << "the first screen stayed black\n" << log();
 
   EXPECT_EQ(game_->stop(SIGTERM, 5000ms), 0) << log();
   std::ifstream notes(save / "notifications.jsonl");
