@@ -5,6 +5,7 @@
 #include "BattleFixture.h"
 #include "battle/Hero.h"
 #include "battle/Soldier.h"
+#include "battle/Treasure.h"
 #include "core/DataTables.h"
 #include "engine/widgets/AtlasLabel.h"
 
@@ -48,7 +49,8 @@ TEST_F(BattleTest, CoinAndCounterHitFactors) {
     float wolf;
     int wolfLv, item19, magic3;
     float k;
-  } coins[] = {{0, 0, 0, 0, 1.0f}, {5, 1, 0, 0, 2.0f}, {5, 3, 1, 0, 2.42f}, {5, 3, 1, 2, 2.54f}, {0, 4, 3, 1, 1.1f}};
+  } coins[] = {
+      {0, 0, 0, 0, 1.0f}, {5, 1, 0, 0, 2.0f}, {5, 3, 1, 0, 2.42f}, {5, 3, 1, 2, 2.54f}, {0, 4, 3, 1, 1.1f}};
   for (const Coin& c : coins) {
     g.summonActive[1] = c.wolf;
     g.summonLv[1] = c.wolfLv;
@@ -60,13 +62,15 @@ TEST_F(BattleTest, CoinAndCounterHitFactors) {
     float odin;
     int odinLv, item22, item7;
     float m;
-  } divisors[] = {{0, 5, 5, 0, 1.0f}, {9, 1, 0, 0, 1.2f}, {9, 3, 0, 0, 1.3f}, {9, 1, 2, 0, 1.32f}, {0, 0, 0, 2, 1.1f}};
+  } divisors[] = {
+      {0, 5, 5, 0, 1.0f}, {9, 1, 0, 0, 1.2f}, {9, 3, 0, 0, 1.3f}, {9, 1, 2, 0, 1.32f}, {0, 0, 0, 2, 1.1f}};
   for (const Divisor& d : divisors) {
     g.summonActive[4] = d.odin;
     g.summonLv[4] = d.odinLv;
     g.itemLv[22] = d.item22;
     g.itemLv[7] = d.item7;
-    EXPECT_NEAR(BattleRules::counterHitDivisor(g), d.m, 1e-5) << d.odinLv << "/" << d.item22 << "/" << d.item7;
+    EXPECT_NEAR(BattleRules::counterHitDivisor(g), d.m, 1e-5)
+        << d.odinLv << "/" << d.item22 << "/" << d.item7;
   }
 }
 
@@ -193,6 +197,85 @@ TEST_F(BattleTest, SuperHeroValuesAndTheMeatItem) {
   EXPECT_EQ(noMeat->hp, g.heroHP * 3.0f);
 }
 
+TEST_F(BattleTest, SuperHeroRollFollowsTheChanceExactly) {
+  play(0);
+  Game& g = game();
+  struct Case {
+    int magic2, item2;
+    int minSupers, maxSupers;  // out of 2000 heroes
+  } cases[] = {
+      {0, 0, 0, 0},      // no bonus: not one super hero, not even on a roll of 0
+      {0, 4, 340, 460},  // 20 %
+      {8, 0, 130, 230},  // magic 2 at level 8: 10 %
+  };
+  srand48(11);
+  for (const auto& c : cases) {
+    g.magicLv[2] = c.magic2;
+    g.itemLv[2] = c.item2;
+    int supers = 0;
+    for (int i = 0; i < 2000; ++i) supers += Hero::create(tower->floors)->isSuper ? 1 : 0;
+    EXPECT_GE(supers, c.minSupers) << "magic " << c.magic2 << " item " << c.item2;
+    EXPECT_LE(supers, c.maxSupers) << "magic " << c.magic2 << " item " << c.item2;
+    step();  // lets the pool release the heroes
+  }
+}
+
+TEST_F(BattleTest, EachCompanionTakesItsJobsHitPoints) {
+  play(0);
+  for (int job = 0; job < 9; ++job) game().soldierLv[job] = 12;
+  derive();
+  for (int job = 0; job < 9; ++job) {
+    SCOPED_TRACE(job);
+    ASSERT_NE(game().soldierHP[job], game().soldierAttk[job]);
+    Soldier* unit = Soldier::create(job, tower->floors);
+    EXPECT_EQ(unit->hp, game().soldierHP[job]);
+    EXPECT_EQ(unit->attkPower, game().soldierAttk[job]);
+  }
+}
+
+TEST_F(BattleTest, HealingStopsExactlyAtFull) {
+  Monster* monster = Monster::create(140, 0, 4);  // a tenth of its hit points is far more than 1
+  ASSERT_GT(monster->maxHP * 0.1f, TrillionNumber(1));
+  monster->hurt(TrillionNumber(1));
+  ASSERT_LT(monster->hp, monster->maxHP);
+  monster->update(BattleRules::regenInterval(game()) + 0.05f, true);
+  EXPECT_EQ(monster->hp, monster->maxHP);
+}
+
+namespace {
+// Every value the derived-value refresh writes that an item can change.
+std::string derivedValues(const Game& g) {
+  std::string s = g.heroHP.toNumString() + "/" + g.heroAttk.toNumString() + "/" + g.heroPrice.toNumString() +
+                  "/" + std::to_string(g.heroSpeed) + "/" + std::to_string(g.maxHero);
+  for (int j = 0; j < 9; ++j)
+    s += "|" + g.soldierHP[j].toNumString() + "/" + g.soldierAttk[j].toNumString() + "/" +
+         g.soldierPrice[j].toNumString() + "/" + std::to_string(g.soldierSpeed[j]) + "/" +
+         std::to_string(g.soldierAppearRate[j]);
+  for (const auto& price : g.magicPrice) s += "|" + price.toNumString();
+  for (const auto& price : g.summonPrice) s += "|" + price.toNumString();
+  return s;
+}
+}  // namespace
+
+TEST_F(BattleTest, AChestsItemTakesEffectTheMomentItIsFound) {
+  play(0);
+  game().heroLv = 30;
+  for (int job = 0; job < 9; ++job) game().soldierLv[job] = 10;
+  derive();
+  Treasure* chest = Treasure::create();
+  srand48(5);
+  int effective = 0;
+  for (int i = 0; i < 40; ++i) {
+    const std::string before = derivedValues(game());
+    const int item = chest->open();
+    const std::string after = derivedValues(game());
+    game().updateGameValue();
+    EXPECT_EQ(after, derivedValues(game())) << "item " << item;
+    if (after != before) ++effective;
+  }
+  EXPECT_GT(effective, 0);  // the draws found items that change the values
+}
+
 TEST_F(BattleTest, UnitsBelowTheBirthFloorWalkThreeTimesAsFast) {
   game().magicLv[1] = 1;
   game().currTopFloor = 20;
@@ -231,7 +314,8 @@ TEST_F(BattleTest, ChestFloorsAndRoofLine) {
     bool chest;
   } cases[] = {{0, 25, true}, {0, 45, true}, {0, 30, false}, {0, 50, false},
                {1, 30, true}, {2, 60, true}, {4, 150, true}, {3, 45, false}};
-  for (const Case& c : cases) EXPECT_EQ(BattleRules::isChestFloor(c.tower, c.floor), c.chest) << c.tower << "/" << c.floor;
+  for (const Case& c : cases)
+    EXPECT_EQ(BattleRules::isChestFloor(c.tower, c.floor), c.chest) << c.tower << "/" << c.floor;
 }
 
 TEST_F(BattleTest, ChestOnFirstClimbAlwaysOnReplayOneTimeInTen) {

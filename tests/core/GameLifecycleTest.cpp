@@ -87,6 +87,18 @@ TEST_F(Lifecycle, FreshInstallStartsANewGame) {
   EXPECT_DOUBLE_EQ(ke::SceneRunner::shared().animationInterval(), 1.0 / 60.0);
 }
 
+TEST_F(Lifecycle, StartUpDerivesTheValuesOfTheSavedGame) {
+  DataManager::saveData(HERO_LV_KEY, 20);
+  DataManager::saveData(DataManager::indexedKey(SOLDIER_LV_KEY, 3).c_str(), 7);
+  AppDelegate app;
+  ASSERT_TRUE(app.onLaunch());
+  Game& g = *app.game;
+  ASSERT_EQ(g.heroLv, 20);
+  ASSERT_NE(g.calHeroHP(20), g.calHeroHP(1));
+  EXPECT_EQ(g.heroHP, g.calHeroHP(20));
+  EXPECT_EQ(g.soldierHP[3], g.calSoldierHP(3, 7));
+}
+
 TEST_F(Lifecycle, StartUpTalksToThePlatformInOrder) {
   AppDelegate app;
   ASSERT_TRUE(app.onLaunch());

@@ -52,6 +52,16 @@ TEST_F(ActionTest, TimeLeftOverAtTheEndOfOneActionGoesToTheNext) {
   EXPECT_EQ(node_->runningActionCount(), 0u);
 }
 
+TEST_F(ActionTest, ABareMoveEndsOnItsLastStepAtItsEndPoint) {
+  // Three float steps of 0.1 s add up a hair short of 0.3 s; the move must still be over.
+  node_->setPosition({10, 20});
+  node_->runAction(ke::MoveBy::create(0.3f, {90, -20}));
+  frames(3, 0.1f);
+  EXPECT_EQ(node_->runningActionCount(), 0u);
+  EXPECT_FLOAT_EQ(node_->positionX(), 100);
+  EXPECT_FLOAT_EQ(node_->positionY(), 0);
+}
+
 TEST_F(ActionTest, OneLongStepRunsEveryActionOfASequenceInOrder) {
   std::vector<int> calls;
   node_->setVisible(false);

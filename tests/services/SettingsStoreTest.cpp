@@ -61,16 +61,16 @@ TEST(SettingsStore, MissingAndMismatchedValuesReadAsDefaultsOrConversions) {
   s.setString("digits", "  -56");
   s.setString("words", "abc");
   s.setString("t", "true");
+  s.setString("mixed", "12abc");  // leading digits are not a number
+  s.setString("hex", "0x1F");
   struct Case {
     const char* key;
     std::string asString;
     int64_t asInt;  // default 9 when not a number
     bool asBool;    // default true when not a boolean
   } cases[] = {
-      {"n", "1234", 1234, true},
-      {"digits", "  -56", -56, true},
-      {"words", "abc", 9, true},
-      {"t", "true", 9, true},
+      {"n", "1234", 1234, true}, {"digits", "  -56", -56, true}, {"words", "abc", 9, true},
+      {"t", "true", 9, true},    {"mixed", "12abc", 9, true},    {"hex", "0x1F", 9, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.key);
@@ -80,6 +80,8 @@ TEST(SettingsStore, MissingAndMismatchedValuesReadAsDefaultsOrConversions) {
   }
   s.setString("f", "0");
   EXPECT_FALSE(s.getBool("f", true));
+  // Garbage after digits is garbage as a flag too, not a non-zero number.
+  EXPECT_FALSE(s.getBool("mixed", false));
 
   s.remove("n");
   EXPECT_FALSE(s.contains("n"));
