@@ -1,0 +1,189 @@
+#pragma once
+// The main game screen: the tower in its vertical scroll view, the header (floor progress, coins,
+// hero name, heroes on the field, inventory and summon buttons), the footer with the party, magic
+// and status buttons, the panels those open, the inventory, the sleep-coin window, the movie-ad
+// offer and its dialog, the info bar and, on a first game, the tutorial overlay. Its per-frame
+// update drives the battle, the panels, the summon timers, autosave, play time, the ad manager and
+// the three web-view ad slots, and hands over to the clear sequence at the end of a tower. Every
+// touch goes through its listener, which decides who gets it.
+//
+// Node fields are not owning: the scene graph keeps the nodes. The two animations are retained.
+#include <string>
+
+#include "engine/base/RefPtr.h"
+#include "engine/event/Touch.h"
+#include "engine/scene/FrameAnimation.h"
+#include "engine/scene/Layer.h"
+#include "engine/widgets/ScrollView.h"
+
+namespace ke {
+class AtlasLabel;
+class BackKeyListener;
+class Label;
+class Menu;
+class MenuItem;
+class Scene;
+class Sprite;
+class TouchListener;
+}  // namespace ke
+class AdvertisementManager;
+class ClearNode;
+class Game;
+class InfoBar;
+class InventoryContent;
+class MovieAdsDialog;
+class PartyContent;
+class ShopContent;
+class StatusNode;
+class Tower;
+
+class GameScene : public ke::Layer, public ke::ScrollViewDelegate {
+ public:
+  static constexpr float kPanelClosedY = -470.0f;
+  static constexpr float kPanelSlideSeconds = 0.3f;
+  static constexpr float kAutoSaveSeconds = 5.0f;
+  static constexpr float kMovieAdsOfferSeconds = 60.0f;
+  static constexpr int kMovieAdsOfferPause = 600;  // seconds after the offer was last taken
+  static constexpr int kSummonCount = 5;
+
+  static ke::Scene* scene();
+  static GameScene* create();
+  bool init() override;
+
+  // Every input of the screen at once (listener, header menu, the three scroll views, panel
+  // contents, footer menus and the close button).
+  void setTouchEnable(bool on);
+
+  // Footer and panels.
+  void partyBtnCallback(ke::MenuItem* sender = nullptr);
+  void shopBtnCallback(ke::MenuItem* sender = nullptr);
+  void statusBtnCallback(ke::MenuItem* sender = nullptr);
+  void closeBtnCallback(ke::MenuItem* sender = nullptr);
+  void inventoryBtnCallback(ke::MenuItem* sender = nullptr);
+  void closeInventoryBtnCallback(ke::MenuItem* sender = nullptr);
+  void footerMenuHideCompleted();
+  void footerMenuShowCompleted();
+
+  // The movie-ad offer button.
+  void showMovieAdsButton();
+  void hideMovieAdsButton(bool animated);
+  void bounceMovieAdsButton();
+
+  // Set-up steps, in the order initialisation runs them.
+  void setupHeaderNode();
+  void setupFooterNode();
+  void setupPartyNode(ke::Node* footer);
+  void setupShopNode(ke::Node* footer);
+  void setupInventoryNode();
+  void setupSleepCoinNode();
+  void setupTutorial();
+
+  // Header and summons.
+  void updateHeaderNode();
+  void summonBtnCallback(ke::MenuItem* sender, int summon);
+  void activateSummonEffect(int summon);
+
+  // Sleep-coin window.
+  void showSleepCoinNode();
+  void getSleepCoinBtnCallback(ke::MenuItem* sender = nullptr);
+
+  // Tutorial.
+  void nextTutorState();
+  void showTutorialTalk(const std::string& text, float delay, float showTime, float handMoveTime, float handX,
+                        float handY, bool autoHide);
+  void hideTutorialTalk(float duration);
+  void handClick();
+
+  // Lifecycle, frame and input.
+  void onEnterTransitionFinished() override;
+  void update(float dt) override;
+  bool onTouchBegan(const ke::Touch& touch);
+  void onTouchMoved(const ke::Touch& touch);
+  void onTouchEnded(const ke::Touch& touch);
+  void onTouchCancelled(const ke::Touch& touch);
+  void onBackKey();
+
+  // Scroll views tell the screen of every move; nothing follows from it.
+  void scrollViewDidScroll(ke::ScrollView* view) override;
+  void scrollViewDidZoom(ke::ScrollView* view) override;
+
+  bool isTransitionFinished() const { return transitionFinished; }
+
+  // ---- fields, in this order ----
+  AdvertisementManager* adsManager = nullptr;
+  Game* game = nullptr;
+  std::string coinDigitImage;
+  bool isClearing = false;
+  ke::TouchListener* touchListener = nullptr;
+  float autoSaveTimer = 0;
+  float playTimeTimer = 0;
+  Tower* tower = nullptr;
+  ke::ScrollView* towerScrollView = nullptr;
+  ClearNode* clearNode = nullptr;
+
+  // Header.
+  ke::Node* headerNode = nullptr;
+  ke::Menu* headerMenu = nullptr;
+  ke::MenuItem* inventoryButton = nullptr;
+  ke::MenuItem* summonButtons[kSummonCount] = {};
+  ke::Sprite* summonLockSprites[kSummonCount] = {};
+  ke::Sprite* summonActiveSprites[kSummonCount] = {};
+  ke::AtlasLabel* summonTimeLabels[kSummonCount] = {};
+  ke::AtlasLabel* totalFloorLabel = nullptr;
+  ke::AtlasLabel* topFloorLabel = nullptr;
+  ke::AtlasLabel* coinLabels[2] = {};
+  ke::Sprite* coinDigitSprites[2] = {};
+  ke::Sprite* coinGSprite = nullptr;
+  ke::AtlasLabel* heroCountLabel = nullptr;
+  ke::AtlasLabel* maxHeroLabel = nullptr;
+  ke::Sprite* heroSlashSprite = nullptr;
+  ke::Sprite* cutinSprites[kSummonCount] = {};
+
+  // Footer and panels.
+  ke::Node* footerNode = nullptr;
+  ke::Menu* partyMenu = nullptr;
+  ke::Menu* shopMenu = nullptr;
+  ke::Menu* statusMenu = nullptr;
+  ke::Menu* closeMenu = nullptr;
+  ke::MenuItem* closeButton = nullptr;
+  ke::Layer* partyNode = nullptr;
+  ke::MenuItem* partyButton = nullptr;
+  PartyContent* partyContent = nullptr;
+  ke::ScrollView* partyScrollView = nullptr;
+  ke::Node* shopNode = nullptr;
+  ke::MenuItem* shopButton = nullptr;
+  ShopContent* shopContent = nullptr;
+  ke::ScrollView* shopScrollView = nullptr;
+  ke::MenuItem* statusButton = nullptr;
+  ke::Sprite* statusOnSprite = nullptr;
+  StatusNode* statusNode = nullptr;
+  ke::Layer* inventoryNode = nullptr;
+  InventoryContent* inventoryContent = nullptr;
+  ke::ScrollView* inventoryScrollView = nullptr;
+
+  // Tutorial overlay (built by setupTutorial).
+  ke::Node* tutorialTalkNode = nullptr;
+  ke::Label* tutorialTalkLabel = nullptr;
+  ke::Sprite* tutorialHand = nullptr;
+  ke::RefPtr<ke::FrameAnimation> handClickAnimation;
+
+  // Movie-ad offer.
+  bool movieAdsButtonShown = false;
+  float movieAdsButtonTimer = 0;
+  ke::Sprite* movieAdsButton = nullptr;
+  ke::RefPtr<ke::FrameAnimation> movieAdsButtonAnimation;
+  MovieAdsDialog* movieAdsDialog = nullptr;
+
+  // Sleep-coin window (built by setupSleepCoinNode).
+  ke::Node* sleepCoinNode = nullptr;
+  ke::AtlasLabel* sleepCoinLabels[2] = {};
+  ke::Sprite* sleepCoinDigitSprites[2] = {};
+  ke::Sprite* sleepCoinGSprite = nullptr;
+  ke::Sprite* sleepCoinGainSprite = nullptr;
+
+  InfoBar* infoBar = nullptr;
+
+ private:
+  bool transitionFinished = false;
+  ke::BackKeyListener* backKeyListener = nullptr;
+};
