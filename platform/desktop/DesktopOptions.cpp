@@ -97,7 +97,7 @@ std::string usageText() {
       "  --size WxH        window size in pixels (default: the design aspect, scaled to the screen)\n"
       "  --data-dir DIR    where the saved game lives (default $XDG_DATA_HOME/kestrune)\n"
       "  --mute            no sound\n"
-      "  --resources DIR   a resource folder, tried before the build's (repeatable)\n"
+      "  --resources DIR   a resource folder, tried before the installed one (repeatable)\n"
       "  --version         the version, then exit\n"
       "  --help            this text\n";
   for (const auto& l : launchers()) text += "  " + l.help + "\n";

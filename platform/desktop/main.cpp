@@ -13,6 +13,7 @@
 #include "DesktopOptions.h"
 #include "Letterbox.h"
 #include "PanelOverlay.h"
+#include "ResourceRoot.h"
 #include "ShellCheckScene.h"
 #include "SimulatedPlatform.h"
 #include "engine/app/Application.h"
@@ -156,9 +157,7 @@ bool Shell::openWindow() {
 void Shell::setUpServices() {
   auto& files = ke::Files::shared();
   if (!o_.dataDir.empty()) files.setWritableDir(o_.dataDir);
-  std::vector<std::string> roots = o_.resources;
-  roots.emplace_back(KESTRUNE_RESOURCE_DIR);
-  files.setResourceRoots(roots);
+  files.setResourceRoots(platform::resourceRoots(o_.resources));
   const std::string data = files.writableDir();
   ke::log("desktop: saved game in %s", data.c_str());
   ke::SettingsStore::reopenShared(data + "/settings.sqlite");

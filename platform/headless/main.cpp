@@ -8,6 +8,7 @@
 #include <string>
 
 #include "HeadlessMode.h"
+#include "ResourceRoot.h"
 #include "engine/app/SceneRunner.h"
 #include "engine/backend/sdl2/SdlRenderer.h"
 #include "engine/base/Files.h"
@@ -29,13 +30,14 @@ void printHelp() {
       "  --frames N           frames of 1/60 s to run (play; default 60)\n"
       "  --shots A,B,...      frames to save as frame_NNNNN.png (play; default the last)\n"
       "  --taps F:X,Y;...     taps at design points: down before frame F, up before F+1 (play)\n"
-      "  --resources DIR      a resource folder, tried before the build's (repeatable)\n"
+      "  --resources DIR      a resource folder, tried before the installed one (repeatable)\n"
       "  --strict-resources   fail (exit 3) when any resource is missing\n"
       "  --size WxH           view size in pixels (default 640x960)\n"
       "  --tablet             fit the design height instead of the width\n"
       "  --lang ja|en         device language (default from LANG)\n"
       "  --data-dir DIR       the game's writable folder (play; default OUT/data)\n"
       "  --demo               play the engine demo instead of the game\n"
+      "  --version            the version, then exit\n"
       "  --help               this text\n");
 }
 
@@ -79,7 +81,7 @@ bool parseTaps(const std::string& text, std::vector<headless::Options::Tap>& out
   return !out.empty();
 }
 
-// 0 when fine, 2 for a usage error, -1 for --help.
+// 0 when fine, 2 for a usage error, -1 for --help, -2 for --version.
 int parseArgs(int argc, char** argv, headless::Options& o) {
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
@@ -93,6 +95,7 @@ int parseArgs(int argc, char** argv, headless::Options& o) {
     };
     std::string v;
     if (a == "--help" || a == "-h") return -1;
+    if (a == "--version") return -2;
     if (a == "--out") {
       if (!value(o.outDir)) return 2;
     } else if (a == "--frames") {
@@ -157,6 +160,10 @@ int main(int argc, char** argv) {
     printHelp();
     return 0;
   }
+  if (parsed == -2) {
+    std::printf("kestrune-headless %s\n", KESTRUNE_VERSION);
+    return 0;
+  }
   if (parsed != 0) return parsed;
   if (options.mode.empty()) {
     printHelp();
@@ -181,9 +188,7 @@ int main(int argc, char** argv) {
   }
   IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
 
-  std::vector<std::string> roots = options.resources;
-  roots.emplace_back(KESTRUNE_RESOURCE_DIR);
-  ke::Files::shared().setResourceRoots(roots);
+  ke::Files::shared().setResourceRoots(platform::resourceRoots(options.resources));
 
   auto& runner = ke::SceneRunner::shared();
   runner.setViewSize(options.viewSize);
@@ -202,7 +207,11 @@ int main(int argc, char** argv) {
 
   size_t missing = ke::MissingResources::shared().count();
   if (options.strictResources && missing > 0) {
-    std::fprintf(stderr, "kestrune-headless: %zu missing resource(s):\n", missing);
+    std::string folders;
+    for (const auto& r : ke::Files::shared().resourceRoots()) folders += " " + r;
+    if (folders.empty()) folders = " (none found: set KESTRUNE_RESOURCES or --resources)";
+    std::fprintf(stderr, "kestrune-headless: %zu missing resource(s), looked in%s:\n", missing,
+                 folders.c_str());
     for (const auto& p : ke::MissingResources::shared().paths()) std::fprintf(stderr, "  %s\n", p.c_str());
     if (rc == 0) rc = 3;
   }

@@ -2,11 +2,13 @@
 //
 //   artgen --out DIR [--list FILE] [--sheet FILE] [--stamp FILE] [--jobs N]
 //   artgen --print-list
+//   artgen --app-icons DIR
 //
 // --list compares the catalogue with the committed list of resource paths and fails on any
 // difference, so the list, the generator and the game cannot drift apart silently.
 // --print-list writes that list: one resource path per line, every pattern expanded; it also
 // names the two copied text files and the font path (resolved by fontconfig, never shipped).
+// --app-icons writes the desktop menu's icon at every size of the icon theme (DIR/NxN/apps/).
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -23,6 +25,7 @@
 #include <thread>
 #include <vector>
 
+#include "AppIcon.h"
 #include "Catalog.h"
 #include "Sound.h"
 #include "Text.h"
@@ -154,6 +157,7 @@ int main(int argc, char** argv) {
   std::string out, listFile, sheetFile, stampFile;
   int jobs = int(std::max(1u, std::thread::hardware_concurrency()));
   bool printList = false;
+  std::string appIcons;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     auto next = [&]() -> std::string { return i + 1 < argc ? argv[++i] : ""; };
@@ -169,13 +173,17 @@ int main(int argc, char** argv) {
       jobs = std::max(1, std::atoi(next().c_str()));
     else if (a == "--print-list")
       printList = true;
+    else if (a == "--app-icons")
+      appIcons = next();
     else {
       std::fprintf(
           stderr,
-          "usage: artgen --out DIR [--list FILE] [--sheet FILE] [--stamp FILE] [--jobs N] | --print-list\n");
+          "usage: artgen --out DIR [--list FILE] [--sheet FILE] [--stamp FILE] [--jobs N] | --print-list"
+          " | --app-icons DIR\n");
       return 2;
     }
   }
+  if (!appIcons.empty()) return writeAppIcons(appIcons) ? 0 : 1;
   if (printList) {
     for (const auto& p : allListedPaths()) std::printf("%s\n", p.c_str());
     return 0;
