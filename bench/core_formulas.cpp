@@ -45,8 +45,8 @@ float hpBonus(const Game& g) {
 // The plain loops: every value walked from its base, the bond magic walking all nine jobs'
 // attack again.
 struct PlainValues {
-  TrillionNumber heroHP, heroAttk, heroPrice, soldierHP[9], soldierAttk[9], soldierPrice[9], magicPrice[13],
-      summonPrice[5];
+  TrillionNumber heroHP, heroAttk, heroPrice, soldierHP[JOB_COUNT], soldierAttk[JOB_COUNT],
+      soldierPrice[JOB_COUNT], magicPrice[MAGIC_COUNT], summonPrice[SUMMON_COUNT];
 };
 
 PlainValues plainUpdate(const Game& g) {
@@ -58,12 +58,12 @@ PlainValues plainUpdate(const Game& g) {
   v.heroAttk = growPlain(TrillionNumber(HERO_ATTK[9]), 10, g.heroLv, GrowthKind::HeroStat) *
                static_cast<float>(attkBonus(g) + static_cast<double>(g.movieAdsHeroLv) * 0.005);
   TrillionNumber sum;
-  for (int j = 0; j < 9; ++j)
+  for (int j = 0; j < JOB_COUNT; ++j)
     sum += growPlain(TrillionNumber(SOLDIER_ATTK_BASE[j]), 0, g.soldierLv[j], GrowthKind::SoldierAttk) *
            attkBonus(g);
   v.heroAttk += sum * static_cast<float>((g.magicLv[11] - 1) * 0.01 + 0.02);
   v.heroPrice = growPlain(TrillionNumber(HERO_PRICE[9]), 10, g.heroLv, GrowthKind::HeroPrice);
-  for (int j = 0; j < 9; ++j) {
+  for (int j = 0; j < JOB_COUNT; ++j) {
     v.soldierHP[j] =
         growPlain(TrillionNumber(SOLDIER_HP_BASE[j]), 0, g.soldierLv[j], GrowthKind::SoldierHP) * hpBonus(g);
     v.soldierAttk[j] =
@@ -73,10 +73,10 @@ PlainValues plainUpdate(const Game& g) {
         growPlain(TrillionNumber(SOLDIER_PRICE_BASE[j]), 0, g.soldierLv[j], GrowthKind::SoldierPrice) *
         static_cast<float>(1.0 / (g.itemLv[23] * 0.05 + 1.0));
   }
-  for (int i = 0; i < 12; ++i)
+  for (int i = 0; i < RESET_MAGIC; ++i)
     v.magicPrice[i] = growPlain(TrillionNumber(MAGIC_BASE_PRICE[i]), 0, g.magicLv[i], GrowthKind::MagicPrice);
-  v.magicPrice[12] = TrillionNumber(MAGIC_BASE_PRICE[12]);
-  for (int i = 0; i < 5; ++i)
+  v.magicPrice[RESET_MAGIC] = TrillionNumber(MAGIC_BASE_PRICE[RESET_MAGIC]);
+  for (int i = 0; i < SUMMON_COUNT; ++i)
     v.summonPrice[i] =
         growPlain(TrillionNumber(SUMMON_BASE_PRICE[i]), 0, g.summonLv[i], GrowthKind::SummonPrice);
   return v;

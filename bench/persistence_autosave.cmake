@@ -1,1 +1,1 @@
-target_link_libraries(bench_${n} PRIVATE kestrune_persistence benchmark::benchmark)
+target_link_libraries(bench_${n} PRIVATE kestrune_core benchmark::benchmark)

@@ -1,21 +1,77 @@
-# kestrune_library(NAME DIRS dir... [DEPS target...])
-# A static library made of every .cpp below the given directories (relative to the source root).
+# Helpers that build our libraries and tests. Every library made here is also written to the
+# library graph (library-graph.cmake in the build folder), which the library_graph test reads to
+# refuse a cycle between libraries and an include that reaches a library not linked.
+
+# kestrune_library(NAME [GAME] [GLOB dir...] [SOURCES file...] [EXCLUDE file...] [DEPS target...])
+# A static library of the listed sources plus every .cpp below the GLOB folders (paths relative to
+# the source root), less the EXCLUDE files (which another, lower library lists as its SOURCES).
+# GAME: a library of the game; it and what links it see src/ on the include path (the engine never
+# does). A library with no source at all is a mistake in the build, not an empty area.
 function(kestrune_library name)
-  cmake_parse_arguments(KL "" "" "DIRS;DEPS" ${ARGN})
+  cmake_parse_arguments(KL "GAME" "" "GLOB;SOURCES;EXCLUDE;DEPS" ${ARGN})
   set(sources)
-  foreach(d ${KL_DIRS})
+  set(headers)
+  foreach(f ${KL_SOURCES})
+    list(APPEND sources "${CMAKE_SOURCE_DIR}/${f}")
+    string(REGEX REPLACE "\\.cpp$" ".h" h "${CMAKE_SOURCE_DIR}/${f}")
+    if(EXISTS "${h}")
+      list(APPEND headers "${h}")
+    endif()
+  endforeach()
+  foreach(d ${KL_GLOB})
     file(GLOB_RECURSE found CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/${d}/*.cpp")
+    file(GLOB_RECURSE found_h CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/${d}/*.h")
     list(APPEND sources ${found})
+    list(APPEND headers ${found_h})
+  endforeach()
+  foreach(f ${KL_EXCLUDE})
+    list(REMOVE_ITEM sources "${CMAKE_SOURCE_DIR}/${f}")
+    string(REGEX REPLACE "\\.cpp$" ".h" h "${CMAKE_SOURCE_DIR}/${f}")
+    list(REMOVE_ITEM headers "${h}")
   endforeach()
   if(NOT sources)
-    # An area with no sources yet still gives a library, so that others can link it.
-    set(stub "${CMAKE_BINARY_DIR}/stubs/${name}.cpp")
-    file(WRITE "${stub}" "// ${name} has no sources yet\n")
-    set(sources "${stub}")
+    message(FATAL_ERROR "kestrune_library(${name}): no sources in ${KL_GLOB} ${KL_SOURCES}")
   endif()
   add_library(${name} STATIC ${sources})
-  target_include_directories(${name} PUBLIC "${CMAKE_SOURCE_DIR}" "${CMAKE_SOURCE_DIR}/src")
+  target_include_directories(${name} PUBLIC "${CMAKE_SOURCE_DIR}")
+  if(KL_GAME)
+    target_include_directories(${name} PUBLIC "${CMAKE_SOURCE_DIR}/src")
+  endif()
   target_link_libraries(${name} PUBLIC ${KL_DEPS})
+  target_compile_options(${name} PRIVATE ${KESTRUNE_WARNINGS})
+
+  set_property(GLOBAL APPEND PROPERTY KESTRUNE_LIBRARIES ${name})
+  set_property(GLOBAL PROPERTY KESTRUNE_DEPS_${name} ${KL_DEPS})
+  set_property(GLOBAL PROPERTY KESTRUNE_FILES_${name} ${sources} ${headers})
+endfunction()
+
+# Writes the library graph: for each library made by kestrune_library, the libraries it links
+# and the files it is made of. Called once, after every library is defined.
+function(kestrune_write_library_graph path)
+  get_property(libs GLOBAL PROPERTY KESTRUNE_LIBRARIES)
+  set(text "set(KESTRUNE_SOURCE_ROOT \"${CMAKE_SOURCE_DIR}\")\nset(LIBS ${libs})\n")
+  foreach(l ${libs})
+    get_property(deps GLOBAL PROPERTY KESTRUNE_DEPS_${l})
+    get_property(files GLOBAL PROPERTY KESTRUNE_FILES_${l})
+    set(ours)
+    while(deps)
+      list(POP_FRONT deps d)
+      if(d IN_LIST libs)
+        list(APPEND ours ${d})
+      elseif(TARGET ${d})
+        # An interface library (kestrune_game) stands for what it links.
+        get_target_property(type ${d} TYPE)
+        if(type STREQUAL "INTERFACE_LIBRARY")
+          get_target_property(more ${d} INTERFACE_LINK_LIBRARIES)
+          if(more)
+            list(APPEND deps ${more})
+          endif()
+        endif()
+      endif()
+    endwhile()
+    string(APPEND text "set(DEPS_${l} ${ours})\nset(FILES_${l} ${files})\n")
+  endforeach()
+  file(WRITE "${path}" "${text}")
 endfunction()
 
 # kestrune_test_dir(NAME [SERIAL] LIBS target...)
@@ -26,10 +82,11 @@ function(kestrune_test_dir name)
   cmake_parse_arguments(KT "SERIAL" "" "LIBS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
   if(NOT sources)
-    return()
+    message(FATAL_ERROR "kestrune_test_dir(${name}): ${CMAKE_CURRENT_SOURCE_DIR} has no tests")
   endif()
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${KT_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_compile_options(${name} PRIVATE ${KESTRUNE_WARNINGS})
   target_compile_definitions(${name} PRIVATE
     KESTRUNE_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     KESTRUNE_BINARY_DIR="${CMAKE_BINARY_DIR}"

@@ -18,7 +18,8 @@ int NamedFlags::getInt(const std::string& name, int fallback) const {
   char* end = nullptr;
   long n = std::strtol(v->c_str(), &end, 10);
   if (end == v->c_str() || *end != '\0') {
-    ke::log("%s: --%s wants a whole number, not \"%s\"; using %d", shellName_, name.c_str(), v->c_str(), fallback);
+    ke::log("%s: --%s wants a whole number, not \"%s\"; using %d", shellName_, name.c_str(), v->c_str(),
+            fallback);
     return fallback;
   }
   return static_cast<int>(n);

@@ -1,5 +1,4 @@
 // --demo: the engine demo scene in the window (pictures drawn in code, no game resources needed).
-#if defined(KESTRUNE_HAS_DEMO)
 #include "DemoScene.h"
 #include "DesktopOptions.h"
 #include "engine/app/SceneRunner.h"
@@ -17,4 +16,3 @@ const bool registered = desktop::registerLauncher(
      }});
 
 }  // namespace
-#endif

@@ -8,12 +8,12 @@
 #include "PanelOverlay.h"
 #include "SimulatedPlatform.h"
 #include "core/AppDelegate.h"
-#include "scenes/SplashScene.h"
 #include "engine/app/SceneRunner.h"
 #include "engine/base/Files.h"
 #include "engine/base/Log.h"
 #include "engine/services/Config.h"
 #include "engine/services/SettingsStore.h"
+#include "scenes/SplashScene.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include "battle/BattleRules.h"
 #include "battle/Floor.h"
 #include "core/AudioManager.h"
-#include "core/Game.h"
 #include "core/DataTables.h"
+#include "core/Game.h"
 #include "core/Util.h"
 #include "engine/action/Actions.h"
 #include "engine/base/Log.h"
@@ -112,8 +112,8 @@ void Army::moveToFloor(int n) {
 void Army::moveToNextFloor() { moveToFloor(floorNo + 1); }
 
 void Army::playBirthAnimation() {
-  bodySprite->runAction(ke::Sequence::create({ke::PlayAnimation::create(birthAnimation),
-                                              ke::CallFunc::create([this] { walk(); })}));
+  bodySprite->runAction(ke::Sequence::create(
+      {ke::PlayAnimation::create(birthAnimation), ke::CallFunc::create([this] { walk(); })}));
 }
 
 void Army::walk() {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "core/DataTables.h"
 #include "core/AppDelegate.h"
+#include "core/DataTables.h"
 #include "engine/base/Log.h"
 
 Game* BattleRules::game() {
@@ -19,7 +19,7 @@ Game* BattleRules::game() {
   return standIn;
 }
 
-int BattleRules::clampTower(int towerIndex) { return std::clamp(towerIndex, 0, 4); }
+int BattleRules::clampTower(int towerIndex) { return std::clamp(towerIndex, 0, TOWER_COUNT - 1); }
 
 int BattleRules::floorCount(int towerIndex) { return TOTAL_FLOOR[clampTower(towerIndex)]; }
 
@@ -80,9 +80,12 @@ TrillionNumber strengthCurve(const int* table, int g, int towerIndex) {
   const int bossIndex = BattleRules::floorCount(towerIndex);
   for (int i = 11; i <= g; ++i) {
     float f = 1.2f;
-    if (i == bossIndex) f = 4.0f;
-    else if (i % 10 == 0) f = 2.0f;
-    else if (i % 5 == 0) f = 1.4f;
+    if (i == bossIndex)
+      f = 4.0f;
+    else if (i % 10 == 0)
+      f = 2.0f;
+    else if (i % 5 == 0)
+      f = 1.4f;
     value *= f;
   }
   return value;

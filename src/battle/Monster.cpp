@@ -6,8 +6,8 @@
 
 #include "battle/BattleRules.h"
 #include "core/AudioManager.h"
-#include "core/Game.h"
 #include "core/DataTables.h"
+#include "core/Game.h"
 #include "core/Util.h"
 #include "engine/action/Actions.h"
 
@@ -68,14 +68,14 @@ void Monster::setImg(int floor) {
     const float chance = BattleRules::goldenChance(*game);
     const bool roll = static_cast<float>(lrand48() % 100) < chance;
     isGolden = roll && floor > 10;
-    imageNo = static_cast<int>(lrand48() % 35);
+    imageNo = static_cast<int>(lrand48() % MONSTER_KIND_COUNT);
     if (isGolden) {
       picture = "Game/monster/monster_coin.png";
     } else {
       pictureFolder_ = drawFolder();
       picture = picturePath(pictureFolder_, imageNo);
     }
-    bodyOffsetX = isGolden ? 35 : MONSTER_BODY_OFFSET_X[towerIndex * 35 + imageNo];
+    bodyOffsetX = isGolden ? 35 : MONSTER_BODY_OFFSET_X[towerIndex * MONSTER_KIND_COUNT + imageNo];
   }
 
   if (!isImageReady) {
@@ -127,9 +127,9 @@ TrillionNumber Monster::getCoinDrop() const { return isGolden ? coinDrop * 3.0f 
 void Monster::hurt(TrillionNumber damage) {
   bodySprite->setPosition(0, 0);
   bodySprite->stopAllActions();
-  bodySprite->runAction(ke::Sequence::create({ke::MoveBy::create(0.03f, {6, 0}),
-                                              ke::MoveBy::create(0.06f, {-12, 0}),
-                                              ke::MoveBy::create(0.03f, {6, 0})}));
+  bodySprite->runAction(
+      ke::Sequence::create({ke::MoveBy::create(0.03f, {6, 0}), ke::MoveBy::create(0.06f, {-12, 0}),
+                            ke::MoveBy::create(0.03f, {6, 0})}));
   hp -= damage;
   if (hp <= 0L) {
     if (isBoss) {
@@ -151,8 +151,8 @@ void Monster::playDieAnimation() {
     gauge->stopAllActions();
     gauge->runAction(ke::Sequence::create({ke::DelayTime::create(0.4f), ke::FadeOut::create(0.5f)}));
   }
-  runAction(ke::Sequence::create(
-      {ke::DelayTime::create(0.3f), ke::CallFunc::create([this] { playDieSound(); })}));
+  runAction(
+      ke::Sequence::create({ke::DelayTime::create(0.3f), ke::CallFunc::create([this] { playDieSound(); })}));
 }
 
 void Monster::playDieSound() {
@@ -211,9 +211,9 @@ void Monster::playReviveAnimation() {
   }
   comeBack->setRestoreOriginalFrame(true);
   bodySprite->stopAllActions();
-  bodySprite->runAction(ke::Sequence::create(
-      {ke::DelayTime::create(0.2f), dieTint->reverse(), ke::FadeIn::create(0),
-       ke::PlayAnimation::create(comeBack), ke::CallFunc::create([this] { reviveCompleted(); })}));
+  bodySprite->runAction(ke::Sequence::create({ke::DelayTime::create(0.2f), dieTint->reverse(),
+                                              ke::FadeIn::create(0), ke::PlayAnimation::create(comeBack),
+                                              ke::CallFunc::create([this] { reviveCompleted(); })}));
   for (ke::Node* gauge : {static_cast<ke::Node*>(hpGaugeFrame), static_cast<ke::Node*>(hpGauge)}) {
     gauge->stopAllActions();
     gauge->runAction(ke::Sequence::create({ke::DelayTime::create(0.4f), ke::FadeIn::create(0.5f)}));

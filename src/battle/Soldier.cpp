@@ -4,8 +4,8 @@
 #include <new>
 
 #include "battle/BattleRules.h"
-#include "core/Game.h"
 #include "core/DataTables.h"
+#include "core/Game.h"
 
 Soldier* Soldier::create(int job, const std::vector<Floor*>& floors) {
   auto* soldier = new (std::nothrow) Soldier();
@@ -23,7 +23,7 @@ bool Soldier::setup(int jobIndex, const std::vector<Floor*>& list) {
   game = BattleRules::game();
   soldierGame = game;
   isHero = false;
-  job = std::clamp(jobIndex, 0, 8);
+  job = std::clamp(jobIndex, 0, JOB_COUNT - 1);
   floors = list;
   setValue();
   return true;

@@ -14,8 +14,8 @@
 #include "battle/Soldier.h"
 #include "battle/Treasure.h"
 #include "core/AudioManager.h"
-#include "core/Game.h"
 #include "core/DataTables.h"
+#include "core/Game.h"
 #include "core/Util.h"
 #include "engine/action/Actions.h"
 #include "engine/base/Log.h"
@@ -196,7 +196,7 @@ void Tower::update(float dt) {
 }
 
 void Tower::placeCompanions(float dt) {
-  for (int j = 0; j < 9; ++j) {
+  for (int j = 0; j < JOB_COUNT; ++j) {
     if (game->soldierLv[j] <= 0) continue;
     soldierTimers[j] += dt;
     if (soldierTimers[j] < BattleRules::companionInterval(*game, j)) continue;
@@ -352,8 +352,9 @@ void Tower::onTouchEnded(const ke::Touch& touch) {
 void Tower::showFlag() {
   for (ke::Sprite* flag : flagSprites) {
     if (!flag) continue;
-    flag->runAction(ke::Sequence::create({ke::MoveBy::create(0.6f, {0, 225}), ke::MoveBy::create(0.1f, {0, -10}),
-                                          ke::MoveBy::create(0.1f, {0, 10})}));
+    flag->runAction(
+        ke::Sequence::create({ke::MoveBy::create(0.6f, {0, 225}), ke::MoveBy::create(0.1f, {0, -10}),
+                              ke::MoveBy::create(0.1f, {0, 10})}));
   }
 }
 
@@ -369,9 +370,9 @@ void Tower::dropCassette() {
   AudioManager::playEff("sounds/S282-15.mp3");
   cassetteSprite->setPositionY(cassetteSprite->positionY() + 600);
   cassetteSprite->setVisible(true);
-  cassetteSprite->runAction(ke::Sequence::create({ke::MoveBy::create(0.3f, {0, -600}),
-                                                  ke::MoveBy::create(0.05f, {0, 10}),
-                                                  ke::MoveBy::create(0.05f, {0, -10})}));
+  cassetteSprite->runAction(
+      ke::Sequence::create({ke::MoveBy::create(0.3f, {0, -600}), ke::MoveBy::create(0.05f, {0, 10}),
+                            ke::MoveBy::create(0.05f, {0, -10})}));
 }
 
 void Tower::moveSky() {

@@ -4,6 +4,7 @@
 // a reached floor summons heroes there and a tap on the beaten boss finishes it.
 #include <vector>
 
+#include "core/DataTables.h"
 #include "core/TrillionNumber.h"
 #include "engine/base/Geometry.h"
 #include "engine/base/RefPtr.h"
@@ -65,7 +66,7 @@ class Tower : public ke::Layer {
   ke::Sprite* flagSprites[3] = {nullptr, nullptr, nullptr};
   ke::Sprite* cassetteSprite = nullptr;
   ke::Sprite* savePointSprite = nullptr;
-  float soldierTimers[9] = {};
+  float soldierTimers[JOB_COUNT] = {};
   bool isTouching = false;
 
  private:

@@ -40,8 +40,7 @@ int Treasure::open() {
   game->treasureFloor = 0;
   DataManager::saveData(TREASURE_FLOOR_KEY, 0);
   isOpened = true;
-  boxSprite->runAction(
-      ke::Sequence::create({ke::PlayAnimation::create(openAnimation), ke::Hide::create()}));
+  boxSprite->runAction(ke::Sequence::create({ke::PlayAnimation::create(openAnimation), ke::Hide::create()}));
 
   int item = 0;
   if (lrand48() % 10 > 2) item = static_cast<int>(lrand48() % 23) + 1;

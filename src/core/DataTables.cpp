@@ -2,22 +2,22 @@
 
 // Built in this order and destroyed in the reverse order at exit.
 
-const std::string TOWER_NAME[5] = {
+const std::string TOWER_NAME[TOWER_COUNT] = {
     "团地之塔", "粗点心店之塔", "教室之塔", "秘密基地之塔", "神社之塔",
 };
-const std::string TOWER_BOSS_NAME[5] = {
+const std::string TOWER_BOSS_NAME[TOWER_COUNT] = {
     "竹笋之王", "不良胡渣兄弟", "不发光源氏", "灵巧的弥诺陶洛斯", "大魔王诺斯特拉",
 };
-const std::string SOLDIER_NAME_JP[9] = {
+const std::string SOLDIER_NAME_JP[JOB_COUNT] = {
     "战士", "黑魔导士", "格斗家", "舞者", "猎人", "魔物使", "侍", "贤者", "传说的勇者",
 };
-const std::string SOLDIER_HP_BASE[9] = {
+const std::string SOLDIER_HP_BASE[JOB_COUNT] = {
     "39", "151", "1093", "9011", "87328", "1182000", "17833000", "389921000", "10179000000",
 };
-const std::string SOLDIER_ATTK_BASE[9] = {
+const std::string SOLDIER_ATTK_BASE[JOB_COUNT] = {
     "25", "98", "660", "5328", "51620", "698927", "10540000", "225772000", "5894000000",
 };
-const std::string SOLDIER_PRICE_BASE[9] = {
+const std::string SOLDIER_PRICE_BASE[JOB_COUNT] = {
     "13", "45", "501", "5901", "62667", "1062196", "19698878", "434550000", "15058400000",
 };
 const std::string HERO_NAME[6] = {
@@ -26,11 +26,11 @@ const std::string HERO_NAME[6] = {
 const std::string HERO_PRICE[10] = {
     "3", "8", "14", "20", "28", "37", "47", "58", "76", "92",
 };
-const std::string MAGIC_NAME[13] = {
+const std::string MAGIC_NAME[MAGIC_COUNT] = {
     "勇者之魂", "记录点", "托兰斯",     "卡涅菲尔", "阿拉菲尔", "暴击狙击手", "暴击风暴",
     "龙之信条", "B冲刺",  "欧布利维奥", "拜西利姆", "同伴之绊", "灵魂反转",
 };
-const std::string MAGIC_DESC[13] = {
+const std::string MAGIC_DESC[MAGIC_COUNT] = {
     "增加勇者的召唤数",
     "把存档点放到上层",
     "强化勇者的出现率增加",
@@ -45,23 +45,23 @@ const std::string MAGIC_DESC[13] = {
     "用全攻击力增加勇者攻击力",
     "重置塔",
 };
-const std::string MAGIC_BASE_PRICE[13] = {
+const std::string MAGIC_BASE_PRICE[MAGIC_COUNT] = {
     "300",    "23000",  "400000", "50000",  "80000",  "110000",      "130000",
     "150000", "180000", "200000", "230000", "250000", "20000000000",
 };
-const std::string MAGIC_UNLOCK_REQUIREMENT[13] = {
+const std::string MAGIC_UNLOCK_REQUIREMENT[MAGIC_COUNT] = {
     "", "", "", "", "", "", "", "", "", "", "", "", "",
 };
-const std::string SUMMON_NAME[5] = {
+const std::string SUMMON_NAME[SUMMON_COUNT] = {
     "召唤狮鹫", "召唤魔狼", "召唤海怪", "召唤翼龙", "召唤奥丁",
 };
-const std::string SUMMON_DESC[5] = {
+const std::string SUMMON_DESC[SUMMON_COUNT] = {
     "同伴的出现率和速度增加", "获得金币增加", "将同伴移动到最上层", "勇者增加，长按召唤", "怪物的攻击无效化",
 };
-const std::string SUMMON_BASE_PRICE[5] = {
+const std::string SUMMON_BASE_PRICE[SUMMON_COUNT] = {
     "20000", "1000000", "600000000", "400000000000", "300000000000000",
 };
-const std::string SUMMON_UNLOCK_REQUIREMENT[5] = {
+const std::string SUMMON_UNLOCK_REQUIREMENT[SUMMON_COUNT] = {
     "＊勇者 lv30以上", "＊勇者 lv70以上", "＊勇者 lv100以上", "＊勇者 lv200以上", "＊勇者 lv300以上",
 };
 const std::string OPENING_BG1_TALK[12] = {
@@ -151,13 +151,13 @@ const std::string ENDING_TALK[3] = {
     "不，我还没接受呢！还没取得平和呢。",
     "待续(请期待后续更新)",
 };
-const std::string ITEM_NAME[24] = {
+const std::string ITEM_NAME[ITEM_COUNT] = {
     "恶魔的尾巴", "生命戒指",   "祈祷戒指",   "珍珠手镯",   "天马之羽",   "绿之魔法书",
     "熏制肉",     "发臭奶酪",   "黄金勾玉",   "狮鹫之书",   "魔狼之书",   "海怪之书",
     "飞龙之书",   "奥丁之书",   "可疑液体",   "黄金皇冠",   "女神的果实", "诅咒的面具",
     "狮鹫的果实", "魔狼的果实", "海怪的果实", "飞龙的果实", "奥丁的果实", "女神的皇冠",
 };
-const std::string EFF_SOLDIER_ATTK[9] = {
+const std::string EFF_SOLDIER_ATTK[JOB_COUNT] = {
     "sounds/S282-39.mp3",  "sounds/S282-44.mp3",   "sounds/S101-0505.mp3",
     "sounds/S391-014.mp3", "sounds/S321-0826.mp3", "sounds/S321-1006.mp3",
     "sounds/S172-59.mp3",  "sounds/S282-46.mp3",   "sounds/S282-38.mp3",

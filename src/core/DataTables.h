@@ -6,18 +6,29 @@
 // Square brackets inside a story line mark words the text widget draws in its second colour.
 #include <string>
 
+// ---- sizes: every array indexed by a tower, job, magic, summon or item has this many entries ----
+inline constexpr int TOWER_COUNT = 5;   // towers 0..4
+inline constexpr int JOB_COUNT = 9;     // companion jobs 0..8
+inline constexpr int MAGIC_COUNT = 13;  // magics 0..12
+inline constexpr int SUMMON_COUNT = 5;  // summoned beasts 0..4
+inline constexpr int ITEM_COUNT = 24;   // treasure items 0..23
+// The last magic resets the towers; its price does not grow with its level.
+inline constexpr int RESET_MAGIC = MAGIC_COUNT - 1;
+// Monster kinds of one tower (a floor's monster is one of them, drawn at random).
+inline constexpr int MONSTER_KIND_COUNT = 35;
+
 // ---- towers (index 0..4) ----
 // Tower names.
-extern const std::string TOWER_NAME[5];
+extern const std::string TOWER_NAME[TOWER_COUNT];
 // The boss on the top floor of each tower.
-extern const std::string TOWER_BOSS_NAME[5];
+extern const std::string TOWER_BOSS_NAME[TOWER_COUNT];
 // Floors per tower.
-inline constexpr int TOTAL_FLOOR[5] = {50, 80, 110, 140, 170};
+inline constexpr int TOTAL_FLOOR[TOWER_COUNT] = {50, 80, 110, 140, 170};
 // Horizontal offset of the boss body in pixels.
-inline constexpr int BOSS_BODY_OFFSET_X[5] = {90, 40, 40, 35, 10};
-// Horizontal body offset in pixels of monster kind k (0..34) in tower t: entry t * 35 + k.
+inline constexpr int BOSS_BODY_OFFSET_X[TOWER_COUNT] = {90, 40, 40, 35, 10};
+// Horizontal body offset in pixels of monster kind k (0..34) in tower t: entry t * MONSTER_KIND_COUNT + k.
 // Every tower uses the same 35 values.
-inline constexpr int MONSTER_BODY_OFFSET_X[175] = {
+inline constexpr int MONSTER_BODY_OFFSET_X[TOWER_COUNT * MONSTER_KIND_COUNT] = {
     90, 55, 45, 105, 70, 70, 60, 80, 80,  65, 65, 85, 70, 75,  95, 90, 85, 65, 80,  75, 85, 60, 80, 75,  40,
     75, 70, 70, 65,  60, 40, 65, 60, 60,  80, 90, 55, 45, 105, 70, 70, 60, 80, 80,  65, 65, 85, 70, 75,  95,
     90, 85, 65, 80,  75, 85, 60, 80, 75,  40, 75, 70, 70, 65,  60, 40, 65, 60, 60,  80, 90, 55, 45, 105, 70,
@@ -48,24 +59,25 @@ extern const std::string HERO_NAME[6];
 
 // ---- companion jobs (index 0..8) ----
 // Job names.
-extern const std::string SOLDIER_NAME_JP[9];
+extern const std::string SOLDIER_NAME_JP[JOB_COUNT];
 // Hit points before the level multipliers (decimal).
-extern const std::string SOLDIER_HP_BASE[9];
+extern const std::string SOLDIER_HP_BASE[JOB_COUNT];
 // Attack before the level multipliers (decimal).
-extern const std::string SOLDIER_ATTK_BASE[9];
+extern const std::string SOLDIER_ATTK_BASE[JOB_COUNT];
 // Hiring price before the level multipliers (decimal).
-extern const std::string SOLDIER_PRICE_BASE[9];
+extern const std::string SOLDIER_PRICE_BASE[JOB_COUNT];
 // Speed factor.
-inline constexpr float SOLDIER_SPEED_BASE[9] = {1.0f, 1.25f, 1.55f, 1.1f, 1.1f, 0.9f, 0.8f, 1.15f, 0.9f};
+inline constexpr float SOLDIER_SPEED_BASE[JOB_COUNT] = {1.0f, 1.25f, 1.55f, 1.1f, 1.1f,
+                                                        0.9f, 0.8f,  1.15f, 0.9f};
 // Seconds between two appearances.
-inline constexpr float SOLDIER_APPEAR_RATE_BASE[9] = {5.9f, 7.0f,  8.0f,  8.5f, 9.0f,
-                                                      9.5f, 10.0f, 11.0f, 12.0f};
+inline constexpr float SOLDIER_APPEAR_RATE_BASE[JOB_COUNT] = {5.9f, 7.0f,  8.0f,  8.5f, 9.0f,
+                                                              9.5f, 10.0f, 11.0f, 12.0f};
 // Attack reach in pixels.
-inline constexpr int SOLDIER_ATTK_RANGE[9] = {20, 60, 30, 130, 160, 130, 30, 50, 35};
+inline constexpr int SOLDIER_ATTK_RANGE[JOB_COUNT] = {20, 60, 30, 130, 160, 130, 30, 50, 35};
 // Frames of the attack effect animation.
-inline constexpr int TOTAL_SOLDIER_ATTK_EFFECT_FRAME[9] = {7, 8, 6, 12, 8, 11, 6, 14, 10};
+inline constexpr int TOTAL_SOLDIER_ATTK_EFFECT_FRAME[JOB_COUNT] = {7, 8, 6, 12, 8, 11, 6, 14, 10};
 // Attack sound.
-extern const std::string EFF_SOLDIER_ATTK[9];
+extern const std::string EFF_SOLDIER_ATTK[JOB_COUNT];
 // Growth factor of levels 1..10 (hit points).
 inline constexpr float SOLDIER_HP_MULTIPLIER[10] = {1.0f,  1.3f,  1.28f, 1.22f, 1.19f,
                                                     1.16f, 1.14f, 1.12f, 1.11f, 1.16f};
@@ -78,29 +90,29 @@ inline constexpr float SOLDIER_PRICE_MULTIPLIER[10] = {1.6f,  1.42f, 1.33f, 1.25
 
 // ---- magics (index 0..12; 12 resets the towers) ----
 // Names.
-extern const std::string MAGIC_NAME[13];
+extern const std::string MAGIC_NAME[MAGIC_COUNT];
 // What each does.
-extern const std::string MAGIC_DESC[13];
+extern const std::string MAGIC_DESC[MAGIC_COUNT];
 // Price at level 0 (decimal).
-extern const std::string MAGIC_BASE_PRICE[13];
+extern const std::string MAGIC_BASE_PRICE[MAGIC_COUNT];
 // Unlock texts (all empty).
-extern const std::string MAGIC_UNLOCK_REQUIREMENT[13];
+extern const std::string MAGIC_UNLOCK_REQUIREMENT[MAGIC_COUNT];
 
 // ---- summons (index 0..4) ----
 // Names.
-extern const std::string SUMMON_NAME[5];
+extern const std::string SUMMON_NAME[SUMMON_COUNT];
 // What each does.
-extern const std::string SUMMON_DESC[5];
+extern const std::string SUMMON_DESC[SUMMON_COUNT];
 // Price at level 0 (decimal).
-extern const std::string SUMMON_BASE_PRICE[5];
+extern const std::string SUMMON_BASE_PRICE[SUMMON_COUNT];
 // Unlock texts.
-extern const std::string SUMMON_UNLOCK_REQUIREMENT[5];
+extern const std::string SUMMON_UNLOCK_REQUIREMENT[SUMMON_COUNT];
 // Seconds to wait after a summon is used.
-inline constexpr float SUMMON_COOLDOWN[5] = {600.0f, 900.0f, 1800.0f, 2400.0f, 3000.0f};
+inline constexpr float SUMMON_COOLDOWN[SUMMON_COUNT] = {600.0f, 900.0f, 1800.0f, 2400.0f, 3000.0f};
 
 // ---- treasure items (index 0..23) ----
 // Names.
-extern const std::string ITEM_NAME[24];
+extern const std::string ITEM_NAME[ITEM_COUNT];
 
 // ---- story ----
 // Speaker codes: 0 the hero; 1 and 2 the scene's other two text presentations.
@@ -143,12 +155,12 @@ extern const std::string ENDING_TALK[3];
 // Speakers.
 inline constexpr int ENDING_TALK_SPEAKER[3] = {1, 0, 1};
 // The line of each tower's talk that holds the proposed new name.
-inline constexpr int TOWER_NEW_HERO_NAME_INDEX[5] = {8, 5, 5, 5, 5};
+inline constexpr int TOWER_NEW_HERO_NAME_INDEX[TOWER_COUNT] = {8, 5, 5, 5, 5};
 // The talk of tower t, its speakers and its length.
-inline constexpr const std::string* TOWER_TALK[5] = {TOWER_0_TALK, TOWER_1_TALK, TOWER_2_TALK, TOWER_3_TALK,
-                                                     TOWER_4_TALK};
-inline constexpr const int* TOWER_TALK_SPEAKER[5] = {TOWER_0_TALK_SPEAKER, TOWER_1_TALK_SPEAKER,
-                                                     TOWER_2_TALK_SPEAKER, TOWER_3_TALK_SPEAKER,
-                                                     TOWER_4_TALK_SPEAKER};
-inline constexpr int TOWER_TALK_COUNT[5] = {TOWER_0_TALK_COUNT, TOWER_1_TALK_COUNT, TOWER_2_TALK_COUNT,
-                                            TOWER_3_TALK_COUNT, TOWER_4_TALK_COUNT};
+inline constexpr const std::string* TOWER_TALK[TOWER_COUNT] = {TOWER_0_TALK, TOWER_1_TALK, TOWER_2_TALK,
+                                                               TOWER_3_TALK, TOWER_4_TALK};
+inline constexpr const int* TOWER_TALK_SPEAKER[TOWER_COUNT] = {TOWER_0_TALK_SPEAKER, TOWER_1_TALK_SPEAKER,
+                                                               TOWER_2_TALK_SPEAKER, TOWER_3_TALK_SPEAKER,
+                                                               TOWER_4_TALK_SPEAKER};
+inline constexpr int TOWER_TALK_COUNT[TOWER_COUNT] = {
+    TOWER_0_TALK_COUNT, TOWER_1_TALK_COUNT, TOWER_2_TALK_COUNT, TOWER_3_TALK_COUNT, TOWER_4_TALK_COUNT};

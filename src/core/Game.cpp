@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "core/GameConfig.h"
 #include "core/GrowthCache.h"
 #include "core/Util.h"
 #include "engine/app/Application.h"
@@ -10,6 +9,7 @@
 #include "services/AdvertisementManager.h"
 #include "services/ApplicationLogin.h"
 #include "services/CommonFunction.h"
+#include "services/GameConfig.h"
 #include "services/Leaderboard.h"
 
 namespace {

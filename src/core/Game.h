@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "core/DataTables.h"
 #include "core/TrillionNumber.h"
 
 class ApplicationLogin;
@@ -94,13 +95,13 @@ class Game {
   int treasureFloor = 0;
   int topTower = 0;
   int maxHero = 5;
-  int magicLv[13] = {};
-  TrillionNumber magicPrice[13];
-  int summonLv[5] = {};
-  TrillionNumber summonPrice[5];
-  float summonCooldown[5] = {};
-  float summonActive[5] = {};
-  int itemLv[24] = {};
+  int magicLv[MAGIC_COUNT] = {};
+  TrillionNumber magicPrice[MAGIC_COUNT];
+  int summonLv[SUMMON_COUNT] = {};
+  TrillionNumber summonPrice[SUMMON_COUNT];
+  float summonCooldown[SUMMON_COUNT] = {};
+  float summonActive[SUMMON_COUNT] = {};
+  int itemLv[ITEM_COUNT] = {};
   int movieAdsHeroLv = 0;
   TrillionNumber currCoin;
   TrillionNumber currRdTotalCoin;
@@ -118,12 +119,12 @@ class Game {
   TrillionNumber heroAttk;
   TrillionNumber heroPrice;
   float heroSpeed = 1.0f;
-  int soldierLv[9] = {};
-  TrillionNumber soldierHP[9];
-  TrillionNumber soldierAttk[9];
-  TrillionNumber soldierPrice[9];
-  float soldierSpeed[9] = {};
-  float soldierAppearRate[9] = {};
+  int soldierLv[JOB_COUNT] = {};
+  TrillionNumber soldierHP[JOB_COUNT];
+  TrillionNumber soldierAttk[JOB_COUNT];
+  TrillionNumber soldierPrice[JOB_COUNT];
+  float soldierSpeed[JOB_COUNT] = {};
+  float soldierAppearRate[JOB_COUNT] = {};
   int64_t lastSaveTime = 0;
   TrillionNumber sleepCoin;
   int64_t lastMovieAdsTime = 0;

@@ -11,7 +11,7 @@
 namespace {
 
 bool validJob(int job, const char* what) {
-  if (job >= 0 && job < 9) return true;
+  if (job >= 0 && job < JOB_COUNT) return true;
   ke::log("Game::%s: no companion job %d", what, job);
   return false;
 }
@@ -70,7 +70,7 @@ TrillionNumber Game::calHeroAttk(int level) {
   if (magicLv[11] > 0) {
     // The bond magic adds a share of the whole party's attack.
     TrillionNumber sum;
-    for (int job = 0; job < 9; ++job)
+    for (int job = 0; job < JOB_COUNT; ++job)
       if (soldierLv[job] > 0) sum += calSoldierAttk(job, soldierLv[job]);
     v += sum * static_cast<float>((magicLv[11] - 1) * 0.01 + 0.02);
   }
@@ -149,7 +149,7 @@ void Game::updateSoldierValue(int job) {
 
 void Game::updateArmyValue() {
   updateHeroValue();
-  for (int job = 0; job < 9; ++job) updateSoldierValue(job);
+  for (int job = 0; job < JOB_COUNT; ++job) updateSoldierValue(job);
 }
 
 void Game::updateBirthFloor() { birthFloor = 10 * magicLv[1] + 1; }
@@ -168,8 +168,8 @@ void Game::updateMagicPrice(int i) {
     return;
   }
   // The reset magic always costs its base price.
-  if (i == 12)
-    magicPrice[i] = TrillionNumber(MAGIC_BASE_PRICE[12]);
+  if (i == RESET_MAGIC)
+    magicPrice[i] = TrillionNumber(MAGIC_BASE_PRICE[RESET_MAGIC]);
   else
     magicPrice[i] = cacheOf(growth_).magicPrice[i].at(magicLv[i]);
 }
@@ -186,6 +186,6 @@ void Game::updateGameValue() {
   updateArmyValue();
   updateBirthFloor();
   updateMaxHero();
-  for (int i = 0; i < 13; ++i) updateMagicPrice(i);
-  for (int i = 0; i < 5; ++i) updateSummonPrice(i);
+  for (int i = 0; i < MAGIC_COUNT; ++i) updateMagicPrice(i);
+  for (int i = 0; i < SUMMON_COUNT; ++i) updateSummonPrice(i);
 }

@@ -126,13 +126,13 @@ GrowthCache::GrowthCache() {
   heroHP = GrowthChain(GrowthKind::HeroStat, TrillionNumber(HERO_HP[9]), 10);
   heroAttk = GrowthChain(GrowthKind::HeroStat, TrillionNumber(HERO_ATTK[9]), 10);
   heroPrice = GrowthChain(GrowthKind::HeroPrice, TrillionNumber(HERO_PRICE[9]), 10);
-  for (int j = 0; j < 9; ++j) {
+  for (int j = 0; j < JOB_COUNT; ++j) {
     soldierHP[j] = GrowthChain(GrowthKind::SoldierHP, TrillionNumber(SOLDIER_HP_BASE[j]), 0);
     soldierAttk[j] = GrowthChain(GrowthKind::SoldierAttk, TrillionNumber(SOLDIER_ATTK_BASE[j]), 0);
     soldierPrice[j] = GrowthChain(GrowthKind::SoldierPrice, TrillionNumber(SOLDIER_PRICE_BASE[j]), 0);
   }
-  for (int i = 0; i < 12; ++i)
+  for (int i = 0; i < RESET_MAGIC; ++i)
     magicPrice[i] = GrowthChain(GrowthKind::MagicPrice, TrillionNumber(MAGIC_BASE_PRICE[i]), 0);
-  for (int i = 0; i < 5; ++i)
+  for (int i = 0; i < SUMMON_COUNT; ++i)
     summonPrice[i] = GrowthChain(GrowthKind::SummonPrice, TrillionNumber(SUMMON_BASE_PRICE[i]), 0);
 }

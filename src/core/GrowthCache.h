@@ -6,6 +6,7 @@
 // at most 64; the result is always exactly what the walk from the base gives.
 #include <vector>
 
+#include "core/DataTables.h"
 #include "core/TrillionNumber.h"
 
 // Which factor a chain applies at each level.
@@ -55,7 +56,7 @@ class GrowthCache {
  public:
   GrowthCache();
   GrowthChain heroHP, heroAttk, heroPrice;
-  GrowthChain soldierHP[9], soldierAttk[9], soldierPrice[9];
-  GrowthChain magicPrice[12];
-  GrowthChain summonPrice[5];
+  GrowthChain soldierHP[JOB_COUNT], soldierAttk[JOB_COUNT], soldierPrice[JOB_COUNT];
+  GrowthChain magicPrice[RESET_MAGIC];
+  GrowthChain summonPrice[SUMMON_COUNT];
 };

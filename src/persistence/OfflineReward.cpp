@@ -4,13 +4,15 @@
 
 #include "core/DataTables.h"
 
-int towerFloorLimit(int tower) { return tower >= 0 && tower <= 4 ? TOTAL_FLOOR[tower] : TOTAL_FLOOR[4]; }
+int towerFloorLimit(int tower) {
+  return tower >= 0 && tower < TOWER_COUNT ? TOTAL_FLOOR[tower] : TOTAL_FLOOR[TOWER_COUNT - 1];
+}
 
 int sleepRewardLevel(int currTower, int currTopFloor) {
   // Clamped to the real towers and floors, so a damaged save cannot index past the tables or make
   // the growth loop below run for ever. -1 (no tower in progress, after a clear) counts no
   // finished towers, only the floors of the last one played.
-  const int tower = std::clamp(currTower, -1, 4);
+  const int tower = std::clamp(currTower, -1, TOWER_COUNT - 1);
   int n = std::max(std::clamp(currTopFloor, 1, towerFloorLimit(tower)) - 1, 1);
   for (int t = 0; t < tower; ++t) n += TOTAL_FLOOR[t] - 5;
   return n;

@@ -45,8 +45,8 @@ bool SplashScene::init() {
 }
 
 int SplashScene::nextTower(const Game& game) {
-  if (!game.opFinished) return 0;                   // the opening story leads into the first tower
-  if (game.currTower < 0) return game.lastTower;    // stands in for the tower selection
+  if (!game.opFinished) return 0;                 // the opening story leads into the first tower
+  if (game.currTower < 0) return game.lastTower;  // stands in for the tower selection
   return game.currTower;
 }
 

@@ -116,7 +116,7 @@ void TowerPlayScene::onTouchEnded(const ke::Touch& touch) { tower->onTouchEnded(
 void TowerPlayScene::update(float dt) {
   if (game->resetPending) return;
   if (!game->towerCleared) {
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < SUMMON_COUNT; ++i) {
       if (game->summonCooldown[i] > 0 && game->summonActive[i] <= 0) game->summonCooldown[i] -= dt;
       if (game->summonActive[i] > 0) {
         game->summonActive[i] -= dt;

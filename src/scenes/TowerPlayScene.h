@@ -18,8 +18,8 @@ class Tower;
 // How a shell starts the play screen: which tower, how far up, how strong.
 struct TowerPlaySetup {
   int tower = 0;
-  int topFloor = 0;      // 0 keeps the saved floor
-  int heroLevel = 0;     // 0 keeps the saved level
+  int topFloor = 0;        // 0 keeps the saved floor
+  int heroLevel = 0;       // 0 keeps the saved level
   int companionLevel = 0;  // > 0 hires every companion job at this level
   bool autoPlay = false;   // a bot taps the highest floor and follows it
 };

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "core/GameConfig.h"
 #include "services/CommonFunction.h"
+#include "services/GameConfig.h"
 
 Leaderboard::Leaderboard() {
   CommonFunction::getInstance()->initLeaderboard(GameConfig::get(GameConfig::PLAY_SERVICES_KEY), 1);

@@ -123,9 +123,15 @@ void CustomLabel::setAlignment(int value, bool refreshNow) {
   alignment = value;
   ke::Vec2 lineAnchor;
   switch (alignment) {
-    case 0: lineAnchor = {0, 0}; break;
-    case 1: lineAnchor = {0.5f, 0}; break;
-    case 2: lineAnchor = {1, 0}; break;
+    case 0:
+      lineAnchor = {0, 0};
+      break;
+    case 1:
+      lineAnchor = {0.5f, 0};
+      break;
+    case 2:
+      lineAnchor = {1, 0};
+      break;
     default:
       if (refreshNow) refresh();
       return;
@@ -175,10 +181,17 @@ void CustomLabel::refresh() {
 
   float dx = 0;
   switch (alignment) {
-    case 0: dx = -maxLineWidth * anchor.x; break;
-    case 1: dx = maxLineWidth * (0.5f - anchor.x); break;
-    case 2: dx = maxLineWidth * (1 - anchor.x); break;
-    default: break;
+    case 0:
+      dx = -maxLineWidth * anchor.x;
+      break;
+    case 1:
+      dx = maxLineWidth * (0.5f - anchor.x);
+      break;
+    case 2:
+      dx = maxLineWidth * (1 - anchor.x);
+      break;
+    default:
+      break;
   }
   const float dy = -totalHeight * anchor.y;
   for (ke::Label* line : lines) line->setPosition(line->position() + ke::Vec2(dx, dy));

@@ -12,9 +12,9 @@ TEST_F(BattleTest, SplashLeadsToTheTowerTheSaveLeadsTo) {
     bool opFinished;
     int currTower, lastTower, expected;
   } cases[] = {
-      {false, 3, 2, 0},   // a first start: the opening leads into the first tower
-      {true, -1, 2, 2},   // no tower in progress: the remembered one
-      {true, 3, 1, 3},    // a tower in progress continues
+      {false, 3, 2, 0},  // a first start: the opening leads into the first tower
+      {true, -1, 2, 2},  // no tower in progress: the remembered one
+      {true, 3, 1, 3},   // a tower in progress continues
   };
   for (const Case& c : cases) {
     game().opFinished = c.opFinished;

@@ -104,7 +104,8 @@ TEST_F(BattleTest, KillingBlowCostsNothingAndPaysOnceWithTheFactors) {
   ASSERT_TRUE(stepUntil([&] { return monster->isDead; }, 400));
   EXPECT_EQ(hero->hp, afterFirst);
   // 3 coins x 2.54 = 7.62, truncated.
-  for (const TrillionNumber* total : {&g.currCoin, &g.currRdTotalCoin, &g.allRdTotalCoin, &g.towerTotalCoin}) {
+  for (const TrillionNumber* total :
+       {&g.currCoin, &g.currRdTotalCoin, &g.allRdTotalCoin, &g.towerTotalCoin}) {
     EXPECT_EQ(*total, TrillionNumber(7));
   }
   step(60);

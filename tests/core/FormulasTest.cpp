@@ -69,7 +69,7 @@ struct Plain {
     v *= m;
     if (g.magicLv[11] > 0) {
       TrillionNumber s;
-      for (int j = 0; j < 9; ++j)
+      for (int j = 0; j < JOB_COUNT; ++j)
         if (g.soldierLv[j] > 0) s += soldierAttkAt(j, g.soldierLv[j]);
       v += s * static_cast<float>((g.magicLv[11] - 1) * 0.01 + 0.02);
     }

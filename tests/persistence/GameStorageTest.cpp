@@ -86,12 +86,14 @@ TEST_F(GameStorageTest, EverythingSavedReadsBack) {
   DataManager::saveData(HERO_LV_KEY, 5000);
   DataManager::saveData(MOVIE_ADS_HERO_LV_KEY, 4);
   DataManager::saveInt64(LAST_MOVIE_ADS_TIME_KEY, kStart - 50);
-  for (int i = 0; i < 9; ++i)
+  for (int i = 0; i < JOB_COUNT; ++i)
     DataManager::saveData(DataManager::indexedKey(SOLDIER_LV_KEY, i).c_str(), 100 + i);
-  for (int i = 0; i < 13; ++i)
+  for (int i = 0; i < MAGIC_COUNT; ++i)
     DataManager::saveData(DataManager::indexedKey(MAGIC_LV_KEY, i).c_str(), 20 + i);
-  for (int i = 0; i < 5; ++i) DataManager::saveData(DataManager::indexedKey(SUMMON_LV_KEY, i).c_str(), 3 + i);
-  for (int i = 0; i < 24; ++i) DataManager::saveData(DataManager::indexedKey(ITEM_LV_KEY, i).c_str(), i % 4);
+  for (int i = 0; i < SUMMON_COUNT; ++i)
+    DataManager::saveData(DataManager::indexedKey(SUMMON_LV_KEY, i).c_str(), 3 + i);
+  for (int i = 0; i < ITEM_COUNT; ++i)
+    DataManager::saveData(DataManager::indexedKey(ITEM_LV_KEY, i).c_str(), i % 4);
   // ... and what the autosave writes.
   Game a;
   a.currCoin = big("123456789012345678901234567890");
@@ -102,7 +104,7 @@ TEST_F(GameStorageTest, EverythingSavedReadsBack) {
   a.currRdTotalPlayTime = 86400;
   a.towerTotalPlayTime = 3600;
   a.totalSummonHero = 3000000000LL;
-  for (int i = 0; i < 5; ++i) {
+  for (int i = 0; i < SUMMON_COUNT; ++i) {
     a.summonCooldown[i] = 599.98f + i;
     a.summonActive[i] = 0.5f * i;
   }
@@ -125,10 +127,10 @@ TEST_F(GameStorageTest, EverythingSavedReadsBack) {
   EXPECT_EQ(b.movieAdsHeroLv, 4);
   EXPECT_EQ(b.lastMovieAdsTime, kStart - 50);
   EXPECT_EQ(b.lastSaveTime, kStart);
-  for (int i = 0; i < 9; ++i) EXPECT_EQ(b.soldierLv[i], 100 + i);
-  for (int i = 0; i < 13; ++i) EXPECT_EQ(b.magicLv[i], 20 + i);
-  for (int i = 0; i < 5; ++i) EXPECT_EQ(b.summonLv[i], 3 + i);
-  for (int i = 0; i < 24; ++i) EXPECT_EQ(b.itemLv[i], i % 4);
+  for (int i = 0; i < JOB_COUNT; ++i) EXPECT_EQ(b.soldierLv[i], 100 + i);
+  for (int i = 0; i < MAGIC_COUNT; ++i) EXPECT_EQ(b.magicLv[i], 20 + i);
+  for (int i = 0; i < SUMMON_COUNT; ++i) EXPECT_EQ(b.summonLv[i], 3 + i);
+  for (int i = 0; i < ITEM_COUNT; ++i) EXPECT_EQ(b.itemLv[i], i % 4);
   EXPECT_EQ(b.currCoin, a.currCoin);
   EXPECT_EQ(b.allRdTotalCoin, a.allRdTotalCoin);
   EXPECT_EQ(b.currRdTotalCoin, a.currRdTotalCoin);
@@ -140,7 +142,7 @@ TEST_F(GameStorageTest, EverythingSavedReadsBack) {
   // Timers come back as whole seconds.
   const float cooldowns[] = {599, 600, 601, 602, 603};
   const float actives[] = {0, 0, 1, 1, 2};
-  for (int i = 0; i < 5; ++i) {
+  for (int i = 0; i < SUMMON_COUNT; ++i) {
     EXPECT_EQ(b.summonCooldown[i], cooldowns[i]) << i;
     EXPECT_EQ(b.summonActive[i], actives[i]) << i;
   }
@@ -338,7 +340,8 @@ TEST_F(GameStorageTest, AStoreFullOfGarbageLoadsTheDefaults) {
     for (auto& ch : junk) ch = static_cast<char>(rng());
     store().setString(key, junk);
   }
-  for (int i = 0; i < 5; ++i) store().setString(DataManager::indexedKey(SUMMON_COOLDOWN_KEY, i), "@@@@");
+  for (int i = 0; i < SUMMON_COUNT; ++i)
+    store().setString(DataManager::indexedKey(SUMMON_COOLDOWN_KEY, i), "@@@@");
   Game g;
   g.readData();
   EXPECT_EQ(g.tuIndex, -1);

@@ -242,11 +242,17 @@ void fruit(Canvas& c, float cx, float cy, Rgba col) {
 }
 
 void crown(Canvas& c, float cx, float cy, Rgba col, Rgba gem) {
-  c.shape(polygon({{cx - 26, cy + 16}, {cx - 26, cy - 12}, {cx - 13, cy}, {cx, cy - 22}, {cx + 13, cy}, {cx + 26, cy - 12},
+  c.shape(polygon({{cx - 26, cy + 16},
+                   {cx - 26, cy - 12},
+                   {cx - 13, cy},
+                   {cx, cy - 22},
+                   {cx + 13, cy},
+                   {cx + 26, cy - 12},
                    {cx + 26, cy + 16}}),
           col, kInk, 2.5f);
   c.shape(circle(cx, cy + 5, 5), gem, kInk, 1.2f);
-  for (float x : {cx - 26, cx, cx + 26}) c.shape(circle(x, x == cx ? cy - 22 : cy - 12, 3.5f), gem, kInk, 1.f);
+  for (float x : {cx - 26, cx, cx + 26})
+    c.shape(circle(x, x == cx ? cy - 22 : cy - 12, 3.5f), gem, kInk, 1.f);
 }
 
 void ringItem(Canvas& c, float cx, float cy, Rgba gem) {
@@ -263,17 +269,24 @@ void drawItemIcon(Canvas& c, int item) {
   int i = item - 1;
   const Rgba summonCol[5] = {rgb(240, 200, 110), rgb(150, 160, 190), rgb(230, 110, 160), rgb(110, 200, 110),
                              rgb(200, 200, 230)};
-  Rgba tile = i >= 9 && i <= 13 ? summonCol[i - 9] : i >= 18 && i <= 22 ? summonCol[i - 18] : hsv(i * 15.f, 0.5f, 0.9f);
+  Rgba tile = i >= 9 && i <= 13    ? summonCol[i - 9]
+              : i >= 18 && i <= 22 ? summonCol[i - 18]
+                                   : hsv(i * 15.f, 0.5f, 0.9f);
   iconTile(c, shade(tile, 0.55f), false);
   float W = c.width(), cx = W / 2, cy = W / 2;
   switch (i) {
     case 0:  // devil's tail
       c.shape(capsule({cx - 22, cy + 18}, {cx + 4, cy + 4}, 5), rgb(60, 40, 80), kInk, 2.f);
       c.shape(capsule({cx + 4, cy + 4}, {cx + 10, cy - 14}, 5), rgb(60, 40, 80), kInk, 2.f);
-      c.shape(polygon({{cx + 10, cy - 28}, {cx + 24, cy - 12}, {cx + 4, cy - 10}}), rgb(200, 40, 70), kInk, 2.f);
+      c.shape(polygon({{cx + 10, cy - 28}, {cx + 24, cy - 12}, {cx + 4, cy - 10}}), rgb(200, 40, 70), kInk,
+              2.f);
       break;
-    case 1: ringItem(c, cx, cy, rgb(240, 60, 70)); break;
-    case 2: ringItem(c, cx, cy, rgb(90, 150, 250)); break;
+    case 1:
+      ringItem(c, cx, cy, rgb(240, 60, 70));
+      break;
+    case 2:
+      ringItem(c, cx, cy, rgb(90, 150, 250));
+      break;
     case 3:  // pearl bracelet
       for (int k = 0; k < 10; ++k) {
         float a = k * 0.628f;
@@ -281,24 +294,34 @@ void drawItemIcon(Canvas& c, int item) {
       }
       break;
     case 4:  // pegasus feather
-      c.shape(polygon({{cx - 20, cy + 24}, {cx - 10, cy}, {cx + 4, cy - 20}, {cx + 20, cy - 28}, {cx + 14, cy - 8}, {cx - 2, cy + 12}}),
+      c.shape(polygon({{cx - 20, cy + 24},
+                       {cx - 10, cy},
+                       {cx + 4, cy - 20},
+                       {cx + 20, cy - 28},
+                       {cx + 14, cy - 8},
+                       {cx - 2, cy + 12}}),
               rgb(250, 250, 255), kInk, 2.f);
       c.fill(capsule({cx - 20, cy + 24}, {cx + 16, cy - 24}, 1.2f), rgb(180, 190, 220));
       break;
-    case 5: book(c, cx, cy, rgb(70, 170, 80)); break;
+    case 5:
+      book(c, cx, cy, rgb(70, 170, 80));
+      break;
     case 6:  // smoked meat on the bone
       c.shape(capsule({cx + 8, cy - 8}, {cx + 24, cy - 24}, 4), rgb(250, 245, 230), kInk, 2.f);
       c.shape(ellipse(cx - 4, cy + 6, 22, 18), rgb(170, 80, 50), kInk, 2.5f);
       c.fill(ellipse(cx - 8, cy + 2, 10, 7), rgb(210, 120, 80));
       break;
     case 7:  // smelly cheese
-      c.shape(polygon({{cx - 24, cy + 18}, {cx + 24, cy + 18}, {cx + 24, cy - 2}, {cx - 24, cy + 8}}), rgb(255, 210, 80), kInk, 2.5f);
+      c.shape(polygon({{cx - 24, cy + 18}, {cx + 24, cy + 18}, {cx + 24, cy - 2}, {cx - 24, cy + 8}}),
+              rgb(255, 210, 80), kInk, 2.5f);
       c.fill(circle(cx + 6, cy + 10, 4), rgb(220, 170, 50));
       for (int k = 0; k < 3; ++k)
-        c.fill(capsule({cx - 14.f + k * 12, cy - 6}, {cx - 10.f + k * 12, cy - 24}, 1.8f), rgb(120, 200, 90, 220));
+        c.fill(capsule({cx - 14.f + k * 12, cy - 6}, {cx - 10.f + k * 12, cy - 24}, 1.8f),
+               rgb(120, 200, 90, 220));
       break;
     case 8:  // golden magatama
-      c.shape(unite(circle(cx - 4, cy - 6, 16), capsule({cx - 12, cy + 2}, {cx + 8, cy + 20}, 7)), rgb(250, 200, 50), kInk, 2.5f);
+      c.shape(unite(circle(cx - 4, cy - 6, 16), capsule({cx - 12, cy + 2}, {cx + 8, cy + 20}, 7)),
+              rgb(250, 200, 50), kInk, 2.5f);
       c.shape(circle(cx - 6, cy - 8, 5), rgb(120, 80, 20), kInk, 1.f);
       break;
     case 14:  // suspicious liquid
@@ -306,8 +329,12 @@ void drawItemIcon(Canvas& c, int item) {
       c.shape(rect(cx - 6, cy - 22, 12, 16), rgb(220, 220, 235), kInk, 2.f);
       c.fill(circle(cx + 4, cy + 6, 4), rgb(230, 180, 255));
       break;
-    case 15: crown(c, cx, cy, rgb(250, 200, 50), rgb(230, 50, 60)); break;
-    case 16: fruit(c, cx, cy, rgb(255, 160, 190)); break;
+    case 15:
+      crown(c, cx, cy, rgb(250, 200, 50), rgb(230, 50, 60));
+      break;
+    case 16:
+      fruit(c, cx, cy, rgb(255, 160, 190));
+      break;
     case 17:  // cursed mask
       c.shape(ellipse(cx, cy, 22, 27), rgb(235, 230, 215), kInk, 2.5f);
       c.fill(ellipse(cx - 9, cy - 6, 6, 4), kInk);
@@ -315,10 +342,14 @@ void drawItemIcon(Canvas& c, int item) {
       c.fill(capsule({cx - 9, cy + 12}, {cx + 9, cy + 10}, 2), rgb(160, 30, 50));
       c.fill(capsule({cx - 20, cy - 16}, {cx - 6, cy - 12}, 1.5f), rgb(130, 40, 170));
       break;
-    case 23: crown(c, cx, cy, rgb(225, 230, 245), rgb(255, 120, 190)); break;
+    case 23:
+      crown(c, cx, cy, rgb(225, 230, 245), rgb(255, 120, 190));
+      break;
     default:
-      if (i >= 9 && i <= 13) book(c, cx, cy, shade(summonCol[i - 9], 0.85f));
-      else fruit(c, cx, cy, summonCol[i - 18]);
+      if (i >= 9 && i <= 13)
+        book(c, cx, cy, shade(summonCol[i - 9], 0.85f));
+      else
+        fruit(c, cx, cy, summonCol[i - 18]);
   }
   drawText(c, std::to_string(item), W - 32, W - 26, 26, 20, rgb(255, 255, 255), kInk, 2);
 }

@@ -1,4 +1,4 @@
-#include "core/GameConfig.h"
+#include "services/GameConfig.h"
 
 #include "engine/services/Config.h"
 

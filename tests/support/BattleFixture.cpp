@@ -4,7 +4,6 @@
 #include <memory>
 
 #include "core/AppDelegate.h"
-
 #include "engine/base/Ref.h"
 #include "engine/scene/Scene.h"
 

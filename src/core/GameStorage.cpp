@@ -71,11 +71,11 @@ void Game::readData() {
   if (lastMovieAdsTime == now) DataManager::encryptAndSave(LAST_MOVIE_ADS_TIME_KEY, nowText);
 
   // -1: no tower in progress (after a clear). topTower counts the cleared towers, so 5 at the end.
-  currTower = withinRange(CURR_TOWER_KEY, DataManager::loadData(CURR_TOWER_KEY, 0), -1, 4);
-  lastTower = withinRange(LAST_TOWER_KEY, DataManager::loadData(LAST_TOWER_KEY, 0), 0, 4);
+  currTower = withinRange(CURR_TOWER_KEY, DataManager::loadData(CURR_TOWER_KEY, 0), -1, TOWER_COUNT - 1);
+  lastTower = withinRange(LAST_TOWER_KEY, DataManager::loadData(LAST_TOWER_KEY, 0), 0, TOWER_COUNT - 1);
   const int floors = towerFloorLimit(currTower);
   currTopFloor = withinRange(CURR_TOP_FLOOR_KEY, DataManager::loadData(CURR_TOP_FLOOR_KEY, 1), 1, floors);
-  topTower = withinRange(TOP_TOWER_KEY, DataManager::loadData(TOP_TOWER_KEY, 0), 0, 5);
+  topTower = withinRange(TOP_TOWER_KEY, DataManager::loadData(TOP_TOWER_KEY, 0), 0, TOWER_COUNT);
   treasureFloor = withinRange(TREASURE_FLOOR_KEY, DataManager::loadData(TREASURE_FLOOR_KEY, 0), 0, floors);
 
   currCoin = loadBigNumber(CURR_COIN_KEY);
@@ -83,7 +83,8 @@ void Game::readData() {
   currRdTotalCoin = loadBigNumber(CURR_RD_TOTAL_COIN_KEY);
   towerTotalCoin = loadBigNumber(TOWER_TOTAL_COIN_KEY);
 
-  allRdTopTower = withinRange(ALL_RD_TOP_TOWER_KEY, DataManager::loadData(ALL_RD_TOP_TOWER_KEY, 0), 0, 4);
+  allRdTopTower =
+      withinRange(ALL_RD_TOP_TOWER_KEY, DataManager::loadData(ALL_RD_TOP_TOWER_KEY, 0), 0, TOWER_COUNT - 1);
   allRdTopTowerFloor =
       withinRange(ALL_RD_TOP_TOWER_FLOOR_KEY, DataManager::loadData(ALL_RD_TOP_TOWER_FLOOR_KEY, 1), 1,
                   towerFloorLimit(allRdTopTower));
@@ -94,16 +95,17 @@ void Game::readData() {
   currRdTotalPlayTime = loadTextInt64(CURR_RD_TOTAL_PLAY_TIME_KEY, "0");
   towerTotalPlayTime = loadTextInt64(TOWER_TOTAL_PLAY_TIME_KEY, "0");
 
-  for (int job = 0; job < 9; ++job)
+  for (int job = 0; job < JOB_COUNT; ++job)
     soldierLv[job] = notNegative(SOLDIER_LV_KEY, loadIndexed(SOLDIER_LV_KEY, job, 0));
-  for (int i = 0; i < 13; ++i) magicLv[i] = notNegative(MAGIC_LV_KEY, loadIndexed(MAGIC_LV_KEY, i, 0));
-  for (int i = 0; i < 5; ++i) {
+  for (int i = 0; i < MAGIC_COUNT; ++i)
+    magicLv[i] = notNegative(MAGIC_LV_KEY, loadIndexed(MAGIC_LV_KEY, i, 0));
+  for (int i = 0; i < SUMMON_COUNT; ++i) {
     summonLv[i] = notNegative(SUMMON_LV_KEY, loadIndexed(SUMMON_LV_KEY, i, 0));
     // Saved with a fraction, read back as whole seconds.
     summonCooldown[i] = static_cast<float>(loadIndexed(SUMMON_COOLDOWN_KEY, i, 0));
     summonActive[i] = static_cast<float>(loadIndexed(SUMMON_ACTIVE_KEY, i, 0));
   }
-  for (int i = 0; i < 24; ++i) itemLv[i] = notNegative(ITEM_LV_KEY, loadIndexed(ITEM_LV_KEY, i, 0));
+  for (int i = 0; i < ITEM_COUNT; ++i) itemLv[i] = notNegative(ITEM_LV_KEY, loadIndexed(ITEM_LV_KEY, i, 0));
 
   const int hero = DataManager::loadData(HERO_LV_KEY, 1);
   heroLv = withinRange(HERO_LV_KEY, hero, 1, std::max(1, hero));
@@ -123,7 +125,7 @@ void Game::autoSave() {
   DataManager::saveInt64(TOWER_TOTAL_PLAY_TIME_KEY, towerTotalPlayTime);
   DataManager::saveInt64(TOTAL_SUMMON_HERO_KEY, totalSummonHero);
 
-  for (int i = 0; i < 5; ++i) {
+  for (int i = 0; i < SUMMON_COUNT; ++i) {
     DataManager::saveData(indexed(SUMMON_COOLDOWN_KEY, i).c_str(), summonCooldown[i]);
     DataManager::saveData(indexed(SUMMON_ACTIVE_KEY, i).c_str(), summonActive[i]);
   }
@@ -141,7 +143,7 @@ void Game::actionDuringSleep() {
   if (elapsed < 0) return;  // the clock was set back
 
   const float away = static_cast<float>(elapsed);
-  for (int i = 0; i < 5; ++i) {
+  for (int i = 0; i < SUMMON_COUNT; ++i) {
     summonCooldown[i] = std::max(summonCooldown[i] - away, 0.0f);
     summonActive[i] = std::max(summonActive[i] - away, 0.0f);
   }
