@@ -1,16 +1,111 @@
 #pragma once
-// The magic shop's list: thirteen magics, five summons and the reset magic. Filled in by the shop
-// panel's own work; for now an empty list.
-#include "engine/event/Touch.h"
-#include "engine/scene/Layer.h"
+// The magic shop's list: thirteen magics (permanent upgrades) and five summons (timed boosts used
+// from the header), one row each with name and level, description, the effect now and at the
+// next level, an unlock requirement where one applies, and the price. Buying and levelling work
+// like the party list: a buy button for level 0 -> 1, a level-up picture that levels once on touch
+// and repeatedly while held. Magic 12 resets the game to a fresh start and returns to the tower
+// selection; it never levels.
+//
+// Lives as the container of the shop's scroll view; the main screen forwards its touches here and
+// calls update() while the panel is visible.
+#include <string>
+#include <vector>
 
-class ShopContent : public ke::Layer {
+#include "engine/scene/Node.h"
+#include "ui/PanelRow.h"
+
+namespace ke {
+class Label;
+class Ref;
+class Sprite;
+class Touch;
+}  // namespace ke
+class Game;
+
+class ShopContent : public ke::Node {
  public:
+  static constexpr int kMagics = 13;
+  static constexpr int kSummons = 5;
+  static constexpr int kResetMagic = 12;
+  static constexpr float kContentHeight = 3710.0f;
+  static constexpr float kTabletContentHeight = 3520.0f;
+
+  // A shop row: the shared parts, the description, the requirement and the two effect texts.
+  struct InfoNode : PanelRow {
+    ke::Label* descLabel = nullptr;
+    ke::Label* requirementLabel = nullptr;
+    ke::Sprite* arrow = nullptr;
+    CustomLabel* effectNowLabel = nullptr;
+    CustomLabel* effectNextLabel = nullptr;
+  };
+
   static ShopContent* create();
+  bool setup();
 
   void update(float dt) override;
+  void checkUnlockItem();
+  void updateMagicInfo(int i);
+  void updateSummonInfo(int i);
+  void updateMagicEffectLabel(int i);
+  void updateSummonEffectLabel(int i);
+  void magicUpgrade(int i);
+  void summonUpgrade(int i);
+  void magicBuyBtnCallback(ke::Ref* sender, int i);
+  void summonBuyBtnCallback(ke::Ref* sender, int i);
+  static void cantUpgrade();
+  void cantUpgradeCallback(ke::Ref* sender);
+
   bool onTouchBegan(const ke::Touch& touch);
   void onTouchMoved(const ke::Touch& touch);
   void onTouchEnded(const ke::Touch& touch);
+  void onTouchCancelled(const ke::Touch& touch) { onTouchEnded(touch); }
+  void stopLongPressUpgrade();
   void setTouchEnable(bool on);
+
+  // The effect texts of a level, "now" and "next" (also for tests and tools).
+  struct EffectTexts {
+    std::string now, next;
+  };
+  static EffectTexts magicEffectTexts(int i, int level);
+  static EffectTexts summonEffectTexts(int i, int level, int itemCount);
+  // Where the rows stand in the content.
+  static float magicRowY(int i);
+  static float summonRowY(int i);
+  bool isHolding() const;
+
+  // What the reset magic saves, in the order it saves it.
+  struct ResetWrite {
+    std::string key;
+    int value = 0;
+    bool asDigits = false;  // a big number's digit string rather than an int
+    void save() const;
+  };
+  static std::vector<ResetWrite> resetWrites();
+
+  Game* game = nullptr;
+  float repeatTimer = 0;
+  float repeatInterval = 0;
+  bool armyValueDirty = false;
+  std::string digitImage;
+  InfoNode magicRows[kMagics];
+  bool magicShown[kMagics] = {};
+  bool magicUnlocked[kMagics] = {};
+  bool magicPressed[kMagics] = {};
+  InfoNode summonRows[kSummons];
+  bool summonShown[kSummons] = {};
+  bool summonUnlocked[kSummons] = {};
+  bool summonPressed[kSummons] = {};
+
+ private:
+  bool createInfoNode(InfoNode& row, const std::string& name, const std::string& icon,
+                      const std::string& desc, const std::string& requirement,
+                      ke::MenuItem::Callback buyCallback);
+  void refreshRow(InfoNode& row, bool shown, bool unlocked, const std::string& name, int level,
+                  const TrillionNumber& price, bool showsEffects);
+  void applyEffectTexts(InfoNode& row, const EffectTexts& texts);
+  // A held row levels only while the player could still buy it by a tap: listed, its requirement
+  // met (checked afresh, since the previous step may have raised the bar) and affordable.
+  bool magicBuyable(int i);
+  bool summonBuyable(int i);
+  void resetGame();
 };

@@ -217,6 +217,9 @@ void footer(Builder& b) {
   b.add("UI/shop/btn_lvup_on_lock.png", "rowButton",
         [](Canvas& c) { button(c, "升级", rgb(240, 140, 40), Look::Lock); });
   b.button3("UI/shop/btn_buy", "购买", rgb(80, 180, 80), "rowButton");
+  // the shop's own lock: the party's says "hire"
+  b.add("UI/shop/btn_buy_off_lock.png", "rowButton",
+        [](Canvas& c) { button(c, "购买", rgb(80, 180, 80), Look::Lock); });
   b.strip("UI/number/number_coin_shop.png", 16, 20, kDigits, rgb(255, 220, 80), kInk);
   b.add("UI/number/number_shop_g.png", 20, 20, [](Canvas& c) { drawGlyph(c, "G", rgb(255, 200, 60), kInk); });
   // sleep-coin window
