@@ -9,6 +9,7 @@
 // and calls update() while the panel is visible.
 #include <string>
 
+#include "core/DataTables.h"
 #include "core/TrillionNumber.h"
 #include "engine/scene/Node.h"
 #include "ui/PanelRow.h"
@@ -23,7 +24,7 @@ class Game;
 
 class PartyContent : public ke::Node {
  public:
-  static constexpr int kJobs = 9;
+  static constexpr int kJobs = JOB_COUNT;
   static constexpr float kRowPitch = 190.0f;
 
   // A party row: the shared parts and the three value lines.

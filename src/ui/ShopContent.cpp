@@ -22,6 +22,8 @@
 namespace {
 
 constexpr float kResetFadeSeconds = 1.0f;
+// Items 18-22 strengthen summons 0-4.
+constexpr int kSummonItem = 18;
 constexpr ke::Color3B kRequirementColor{255, 0, 0};
 constexpr ke::Color3B kEffectNextColor{109, 219, 31};
 // Summons that need a stronger hero: the hero level for summons 0-4.
@@ -277,7 +279,7 @@ void ShopContent::updateMagicEffectLabel(int i) {
 
 void ShopContent::updateSummonEffectLabel(int i) {
   if (i < 0 || i >= kSummons) return;
-  applyEffectTexts(summonRows[i], summonEffectTexts(i, game->summonLv[i], game->itemLv[18 + i]));
+  applyEffectTexts(summonRows[i], summonEffectTexts(i, game->summonLv[i], game->itemLv[kSummonItem + i]));
 }
 
 // ---- buying ----
@@ -318,7 +320,8 @@ std::vector<ShopContent::ResetWrite> ShopContent::resetWrites() {
   std::vector<ResetWrite> writes;
   for (int i = 0; i < kMagics; ++i) writes.push_back({DataManager::indexedKey(MAGIC_LV_KEY, i), 0, false});
   for (int i = 0; i < kSummons; ++i) writes.push_back({DataManager::indexedKey(SUMMON_LV_KEY, i), 0, false});
-  for (int j = 0; j < 9; ++j) writes.push_back({DataManager::indexedKey(SOLDIER_LV_KEY, j), 0, false});
+  for (int j = 0; j < JOB_COUNT; ++j)
+    writes.push_back({DataManager::indexedKey(SOLDIER_LV_KEY, j), 0, false});
   writes.push_back({HERO_LV_KEY, 1, false});
   writes.push_back({CURR_COIN_KEY, 0, true});
   writes.push_back({CURR_TOP_FLOOR_KEY, 1, false});

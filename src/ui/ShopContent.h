@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/DataTables.h"
 #include "engine/scene/Node.h"
 #include "ui/PanelRow.h"
 
@@ -24,9 +25,9 @@ class Game;
 
 class ShopContent : public ke::Node {
  public:
-  static constexpr int kMagics = 13;
-  static constexpr int kSummons = 5;
-  static constexpr int kResetMagic = 12;
+  static constexpr int kMagics = MAGIC_COUNT;
+  static constexpr int kSummons = SUMMON_COUNT;
+  static constexpr int kResetMagic = RESET_MAGIC;
   static constexpr float kContentHeight = 3710.0f;
   static constexpr float kTabletContentHeight = 3520.0f;
 
