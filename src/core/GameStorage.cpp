@@ -150,6 +150,6 @@ void Game::actionDuringSleep() {
   if (elapsed <= SLEEP_MIN_SECONDS) return;
 
   // Replaces an earlier reward that was not collected.
-  sleepCoin =
-      sleepCoinFor(currTower, currTopFloor, std::min(elapsed, SLEEP_MAX_SECONDS), itemLv[OFFLINE_COIN_ITEM]);
+  sleepCoin = sleepCoinForLevel(sleepRewardLevelOf(currTower, lastTower, currTopFloor),
+                                std::min(elapsed, SLEEP_MAX_SECONDS), itemLv[OFFLINE_COIN_ITEM]);
 }

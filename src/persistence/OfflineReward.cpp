@@ -18,6 +18,20 @@ int sleepRewardLevel(int currTower, int currTopFloor) {
   return n;
 }
 
+int sleepRewardLevelBetweenTowers(int lastTower) {
+  const int last = std::clamp(lastTower, 0, 4);
+  int n = 1;
+  for (int t = 0; t <= last; ++t) n += TOTAL_FLOOR[t] - 5;
+  return n;
+}
+
+int sleepRewardLevelOf(int currTower, int lastTower, int currTopFloor) {
+  // After a clear the floor still holds the cleared tower's top, which counted alone would pay
+  // a fraction of what the player earned just before the clear.
+  if (currTower < 0) return sleepRewardLevelBetweenTowers(lastTower);
+  return sleepRewardLevel(currTower, currTopFloor);
+}
+
 TrillionNumber sleepCoinPerMinute(int level) {
   TrillionNumber c;
   if (level <= 10) {
@@ -30,9 +44,12 @@ TrillionNumber sleepCoinPerMinute(int level) {
 }
 
 TrillionNumber sleepCoinFor(int currTower, int currTopFloor, int64_t seconds, int offlineItemLv) {
+  return sleepCoinForLevel(sleepRewardLevel(currTower, currTopFloor), seconds, offlineItemLv);
+}
+
+TrillionNumber sleepCoinForLevel(int level, int64_t seconds, int offlineItemLv) {
   const int minutes = static_cast<int>(std::clamp<int64_t>(seconds, 0, SLEEP_MAX_SECONDS) / 60);
-  TrillionNumber coins =
-      sleepCoinPerMinute(sleepRewardLevel(currTower, currTopFloor)) * static_cast<float>(minutes);
+  TrillionNumber coins = sleepCoinPerMinute(level) * static_cast<float>(minutes);
   if (offlineItemLv > 0) coins *= static_cast<float>(1.0 + 0.1 * offlineItemLv);
   return coins;
 }

@@ -11,7 +11,9 @@
 #include "engine/app/SceneRunner.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
-#include "scenes/TowerPlayScene.h"
+#include "scenes/OpeningScene.h"
+#include "scenes/SelectScene.h"
+#include "ui/GameScene.h"
 
 ke::Scene* SplashScene::scene() {
   ke::Scene* scene = ke::Scene::create();
@@ -44,16 +46,25 @@ bool SplashScene::init() {
   return true;
 }
 
-int SplashScene::nextTower(const Game& game) {
-  if (!game.opFinished) return 0;                 // the opening story leads into the first tower
-  if (game.currTower < 0) return game.lastTower;  // stands in for the tower selection
-  return game.currTower;
+SplashScene::Next SplashScene::nextScene(const Game& game) {
+  if (!game.opFinished) return Next::Opening;
+  if (game.currTower < 0) return Next::Selection;  // between towers
+  return Next::GameScreen;                         // the saved tower continues
 }
 
 void SplashScene::gotoMain() {
-  TowerPlaySetup setup;
-  setup.tower = game ? nextTower(*game) : 0;
-  ke::Scene* next = TowerPlayScene::sceneFor(setup);
+  ke::Scene* next = nullptr;
+  switch (game ? nextScene(*game) : Next::Opening) {
+    case Next::Opening:
+      next = OpeningScene::scene();
+      break;
+    case Next::Selection:
+      next = SelectScene::scene();
+      break;
+    case Next::GameScreen:
+      next = GameScene::scene();
+      break;
+  }
   if (next) ke::SceneRunner::shared().replaceScene(next, 0.3f);
 }
 

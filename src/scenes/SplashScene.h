@@ -1,8 +1,7 @@
 #pragma once
-// The first scene: "splash.png" at the centre for three seconds, then the next scene through a
-// 0.3 s fade. The opening story, the tower selection and the main screen are not in the game yet,
-// so every way out leads to the play screen of a tower for now: the first tower on a first
-// start, the remembered one when no tower is in progress, else the saved tower.
+// The first scene: "splash.png" at the centre for three seconds, then, through a 0.3 s fade, the
+// opening story on a first start, the tower selection when no tower is in progress, else the game
+// screen of the saved tower.
 #include "engine/scene/Layer.h"
 
 namespace ke {
@@ -17,8 +16,9 @@ class SplashScene : public ke::Layer {
   bool init() override;
   void gotoMain();
 
-  // The tower the splash leads to for the saved state of `game`.
-  static int nextTower(const Game& game);
+  enum class Next { Opening, Selection, GameScreen };
+  // Where the splash leads for the saved state of `game`.
+  static Next nextScene(const Game& game);
 
   // Makes this the first scene of the game's launch hook. Shells call it once before launch.
   static void install();

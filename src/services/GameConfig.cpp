@@ -15,6 +15,7 @@ struct Default {
 // or the environment.
 constexpr Default kDefaults[] = {
     {SHARE_URL, "http://kestrune.example/share"},
+    {SHARE_HOST, "http://kestrune.example"},
     {AID_MEDIA_ID, "kestrune.aid.0000001"},
     {ADSTIR_MEDIA_CODE, "MEDIA-00000001"},
     {NEND_API_KEY, "0000000000000000000000000000000000000000"},

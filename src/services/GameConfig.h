@@ -10,6 +10,7 @@
 namespace GameConfig {
 
 inline constexpr const char* SHARE_URL = "share.url";                  // address shared with the game
+inline constexpr const char* SHARE_HOST = "share.host";                // scheme and host of clear shares
 inline constexpr const char* AID_MEDIA_ID = "aid.media_id";            // 20 characters
 inline constexpr const char* ADSTIR_MEDIA_CODE = "adstir.media_code";  // 14 characters
 inline constexpr const char* NEND_API_KEY = "nend.api_key";            // 40 hexadecimal digits
