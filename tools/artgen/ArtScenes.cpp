@@ -1,4 +1,5 @@
 // Dialogs, the tutorial hand, the opening and clear scenes, the tower map and the splash.
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -119,23 +120,26 @@ void drawHand(Canvas& c, bool click) {
 
 void drawOpeningWorld(Canvas& c) {
   float W = c.width(), H = c.height();
-  c.verticalGradient(0, 0, W, H * 0.55f, rgb(120, 190, 255), rgb(200, 235, 255));
-  cloud(c, 80, 140, 1.2f);
-  cloud(c, 400, 220, 1.f);
+  // A deep blue sky behind the narrator's white and yellow lines (218..330 from the top), the
+  // clouds and the castle's flag kept out of that band.
+  c.verticalGradient(0, 0, W, H * 0.55f, rgb(25, 55, 140), rgb(120, 180, 240));
+  cloud(c, 40, 420, 1.1f);
+  cloud(c, 540, 390, 0.9f);
   // the demon king's castle, far away and beaten
   float bx = W * 0.5f, by = H * 0.52f;
   c.shape(rect(bx - 120, by - 140, 240, 140), rgb(110, 100, 130), kInk, 3.f);
   for (int i = 0; i < 3; ++i) {
     float x = bx - 120 + i * 100.f;
     c.shape(rect(x, by - 220, 40, 220), rgb(120, 110, 140), kInk, 3.f);
-    c.shape(polygon({{x - 8, by - 220}, {x + 20, by - 270}, {x + 48, by - 220}}), rgb(80, 60, 110), kInk,
+    c.shape(polygon({{x - 8, by - 220}, {x + 20, by - 258}, {x + 48, by - 220}}), rgb(80, 60, 110), kInk,
             3.f);
   }
   c.shape(polygon({{bx - 30, by}, {bx - 30, by - 70}, {bx, by - 90}, {bx + 30, by - 70}, {bx + 30, by}}),
           rgb(50, 40, 50), kInk, 2.f);
-  c.shape(capsule({bx + 20, by - 270}, {bx + 20, by - 330}, 2), rgb(200, 200, 200), kInk, 1.f);
-  c.shape(polygon({{bx + 22, by - 328}, {bx + 70, by - 312}, {bx + 22, by - 296}}), rgb(255, 255, 255), kInk,
-          2.f);  // white flag
+  // the white flag of surrender hangs from the middle tower's wall
+  c.shape(capsule({bx + 22, by - 200}, {bx + 70, by - 200}, 2), rgb(200, 200, 200), kInk, 1.f);
+  c.shape(polygon({{bx + 40, by - 198}, {bx + 70, by - 198}, {bx + 66, by - 150}, {bx + 44, by - 156}}),
+          rgb(255, 255, 255), kInk, 2.f);
   // fields
   c.verticalGradient(0, H * 0.52f, W, H * 0.48f, rgb(120, 200, 90), rgb(70, 150, 60));
   for (int i = 0; i < 60; ++i) {
@@ -221,17 +225,21 @@ void drawShareButton(Canvas& c) {
 void drawBadge(Canvas& c) {
   float W = c.width(), H = c.height();
   c.shape(roundRect(2, 2, W - 4, H - 4, H / 2 - 2), rgb(240, 50, 60), kInk, 2.f);
-  drawText(c, "奖励!", 8, 6, W - 16, H - 12, rgb(255, 255, 255), kInk, 1);
+  // Sharing gives nothing: the badge only invites the player to show the clear off.
+  drawText(c, "炫耀!", 8, 6, W - 16, H - 12, rgb(255, 255, 255), kInk, 1);
 }
 
 void drawSelectMap(Canvas& c) {
   float W = c.width(), H = c.height();
   // sky at the top of the map, fields below; y here counts from the top of the picture, the
   // towers' positions from its bottom
-  c.verticalGradient(0, 0, W, H * 0.35f, rgb(120, 180, 255), rgb(200, 235, 255));
-  c.verticalGradient(0, H * 0.35f, W, H * 0.65f, rgb(130, 205, 100), rgb(90, 170, 70));
-  cloud(c, 60, 60, 1.2f);
-  cloud(c, 420, 120, 1.f);
+  // The horizon lies above the last tower's name (its frame ends about 1200 up), so every
+  // tower stands on the fields.
+  const float horizon = H - 1225;
+  c.verticalGradient(0, 0, W, horizon, rgb(120, 180, 255), rgb(200, 235, 255));
+  c.verticalGradient(0, horizon, W, H - horizon, rgb(130, 205, 100), rgb(90, 170, 70));
+  cloud(c, 40, 30, 0.8f);
+  cloud(c, 470, 45, 0.7f);
   auto fy = [H](float upY) { return H - upY; };
   float cx = W / 2, col = cx - 20;
   Rgba road = rgb(225, 205, 150);
@@ -247,13 +255,23 @@ void drawSelectMap(Canvas& c) {
     c.fill(capsule({tx[k] - 20, fy(y)}, {tx[k] - 20, fy(ty[k] + 30)}, 12), road);
   }
   c.fill(capsule({col, fy(990)}, {tx[4] - 20, fy(990)}, 12), road);
-  for (int i = 0; i < 70; ++i) {
-    float x = float((i * 97) % int(W)), y = H * 0.38f + (i * 61) % int(H * 0.6f);
+  for (int i = 0; i < 110; ++i) {
+    float x = float((i * 97) % int(W)), y = horizon + 20 + float((i * 61) % int(H - horizon - 30));
     c.fill(polygon({{x, y}, {x + 5, y - 12}, {x + 10, y}}), rgb(70, 140, 60));
   }
-  for (int i = 0; i < 12; ++i) {
-    float x = float(30 + (i * 211) % int(W - 60)), y = H * 0.45f + (i * 157) % int(H * 0.5f);
+  for (int i = 0; i < 30; ++i) {
+    float x = float(30 + (i * 211) % int(W - 60)),
+          y = horizon + 60 + float((i * 157) % int(H - horizon - 100));
     if (std::fabs(x - col) < 40) continue;
+    // no tree on a branch of the road or in a tower's place
+    bool blocked = false;
+    for (int k = 0; k < 5; ++k) {
+      const float branchY = fy(k < 4 ? ty[k] - d[k] : 990.f);
+      const float lo = std::min(col, tx[k] - 20) - 40, hi = std::max(col, tx[k] - 20) + 40;
+      if (x > lo && x < hi && std::fabs(y - branchY) < 45) blocked = true;
+      if (std::fabs(x - tx[k]) < 95 && y > fy(ty[k] + 200) && y < fy(ty[k] - 40)) blocked = true;
+    }
+    if (blocked) continue;
     c.shape(circle(x, y, 20), rgb(70, 150, 60), kInk, 2.f);
     c.shape(rect(x - 4, y + 16, 8, 14), rgb(120, 80, 40), kInk, 1.5f);
   }
@@ -292,7 +310,7 @@ void drawClearStamp(Canvas& c) {
   float W = c.width(), H = c.height();
   c.fill(roundRect(0, 0, W, H, 8), rgb(230, 40, 40));
   c.stroke(roundRect(3, 3, W - 6, H - 6, 6), rgb(255, 255, 255), 2.f);
-  drawText(c, "CLEAR", 6, 5, W - 12, H - 10, rgb(255, 255, 255));
+  drawText(c, "通关", 6, 5, W - 12, H - 10, rgb(255, 255, 255));
 }
 
 void drawSplash(Canvas& c) {

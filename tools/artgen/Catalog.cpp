@@ -259,7 +259,7 @@ void scenes(Builder& b) {
   b.add("Opening/bg_op_02.png", "openingSky", drawOpeningSky);
   b.add("Opening/white.png", "pixel", [](Canvas& c) { c.clear(rgb(255, 255, 255)); });
   b.add("Opening/bg_hero_tal.png", "heroBubble", [](Canvas& c) { drawBubble(c, rgb(70, 90, 160, 235)); });
-  b.add("Clear/bg_hero_tal.png", "heroBubble", [](Canvas& c) { drawBubble(c, rgb(60, 120, 110, 235)); });
+  b.add("Clear/bg_hero_tal.png", "clearBubble", [](Canvas& c) { drawBubble(c, rgb(60, 120, 110, 235)); });
   b.add("Clear/bg_god_talk.png", "godFrame", drawGodFrame);
   b.add("Clear/god_00.png", "god", drawGod);
   b.add("Clear/txt_clear.png", "clearTitle", drawClearTitle);

@@ -86,6 +86,7 @@ inline constexpr SizeRow kSizes[] = {
     {"screen", 720, 1136, "full screen, drawn unscaled at the centre; covers tall phones and 3:4 tablets"},
     {"openingSky", 768, 2000, "scaled to 768 wide and streamed past the screen"},
     {"heroBubble", 440, 150, "150 above the hero; text at +10"},
+    {"clearBubble", 580, 150, "over the hero on the roof: his longest pair of lines is 505 wide at 21 pt"},
     {"godFrame", 600, 220, "the god's picture and text inside, the sky talk centred 135 up"},
     {"god", 200, 260, "drawn at half size beside the text"},
     {"clearTitle", 400, 80, "45 below the roof line on the dark panel"},
