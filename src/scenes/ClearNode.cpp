@@ -10,7 +10,6 @@
 #include "core/AudioManager.h"
 #include "core/DataTables.h"
 #include "core/Game.h"
-#include "core/GameConfig.h"
 #include "core/Util.h"
 #include "engine/action/Actions.h"
 #include "engine/app/SceneRunner.h"
@@ -27,6 +26,7 @@
 #include "persistence/LocalizedString.h"
 #include "scenes/SelectScene.h"
 #include "services/CommonFunction.h"
+#include "services/GameConfig.h"
 #include "ui/CustomLabel.h"
 
 namespace {

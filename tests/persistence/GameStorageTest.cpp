@@ -166,7 +166,8 @@ TEST_F(GameStorageTest, AfterTheLastClearTheProgressMarkersAreKept) {
   g.lastSaveTime = kStart;
   now_ = kStart + 1800;
   g.actionDuringSleep();
-  EXPECT_EQ(g.sleepCoin, sleepCoinPerMinute(169) * 30.0f);
+  // Between towers the time away pays as floor 1 after the last tower played: all five counted.
+  EXPECT_EQ(g.sleepCoin, sleepCoinPerMinute(1 + 45 + 75 + 105 + 135 + 165) * 30.0f);
 }
 
 TEST_F(GameStorageTest, AutoSaveStampsTheCurrentTimeOnly) {
