@@ -194,7 +194,7 @@ void SceneRunner::frame(float dt) {
     fadeElapsed_ += dt;
     if (fadeElapsed_ >= fadeLength_ - kEndTolerance) finishTransition();
   }
-  drawFrame();
+  if (drawEveryFrame_) drawFrame();
   ReleasePool::shared().drain();
 }
 
@@ -323,6 +323,7 @@ void SceneRunner::reset() {
   frames_ = 0;
   time_ = 0;
   clear_ = Color4B(0, 0, 0, 255);
+  drawEveryFrame_ = true;
   quit_ = false;
 }
 

@@ -86,6 +86,11 @@ class SceneRunner {
   // Sum of the dt given to frame() while animating.
   double totalTime() const { return time_; }
   void setClearColor(Color4B color) { clear_ = color; }
+  // Off: frame() steps input, actions, updates and fades but draws nothing; a frame is drawn only
+  // when something looks at it (saveScreenshot). The game behaves the same either way. On by
+  // default (a window shows every frame).
+  void setDrawEveryFrame(bool on) { drawEveryFrame_ = on; }
+  bool drawsEveryFrame() const { return drawEveryFrame_; }
 
   // --- input from the shell (queued, delivered at the start of the next frame) ---
   // At a point of the view, in pixels from its top-left corner.
@@ -155,6 +160,7 @@ class SceneRunner {
   uint64_t frames_ = 0;
   double time_ = 0;
   Color4B clear_{0, 0, 0, 255};
+  bool drawEveryFrame_ = true;
   bool quit_ = false;
 
   std::deque<QueuedInput> input_;

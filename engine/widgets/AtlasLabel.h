@@ -22,6 +22,7 @@ class AtlasLabel : public Node {
 
   void setString(const std::string& text);
   const std::string& string() const { return text_; }
+  const std::string& stripPath() const { return path_; }
   int glyphWidth() const { return glyphW_; }
   int glyphHeight() const { return glyphH_; }
   char firstChar() const { return first_; }

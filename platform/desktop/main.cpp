@@ -26,6 +26,7 @@
 #include "engine/services/Config.h"
 #include "engine/services/SdlAudioBackend.h"
 #include "engine/services/SettingsStore.h"
+#include "engine/widgets/SceneDump.h"
 
 #if __has_include("core/AppDelegate.h")
 #include "core/AppDelegate.h"
@@ -319,6 +320,11 @@ void Shell::handle(const SDL_Event& e) {
            e.key.keysym.sym == SDLK_AC_BACK) &&
           !background_) {
         if (!sim.handleBackKey()) runner.queueBackKey();
+      }
+      // The scene inspector: the node tree of this frame into the data folder.
+      if (e.key.keysym.sym == SDLK_F12) {
+        ke::SceneDump::writeRunningScene(ke::Files::shared().writableDir(),
+                                         static_cast<int64_t>(runner.frameCount()));
       }
       break;
     default:

@@ -38,17 +38,11 @@ int runPlay(const headless::Options& o) {
         demo::createDemoScene(scratchDir(o), o.get("picture").value_or("")));
   }
   auto& runner = ke::SceneRunner::shared();
-  std::vector<int> shots = o.shots;
-  if (shots.empty()) shots.push_back(o.frames);
   bool ok = true;
   for (int f = 0; f <= o.frames; ++f) {
-    for (int s : shots) {
-      if (s == f) {
-        char name[64];
-        std::snprintf(name, sizeof name, "frame_%05d.png", f);
-        ok = headless::saveScreenshot(o, name) && ok;
-      }
-    }
+    char name[64];
+    std::snprintf(name, sizeof name, "frame_%05d.png", f);
+    ok = headless::saveFrameOutputs(o, f, name) && ok;
     if (f < o.frames) {
       // Frame numbers count frames run so far: a tap "at frame F" goes down before frame F.
       for (const auto& t : o.taps) {

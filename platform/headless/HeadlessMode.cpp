@@ -5,6 +5,7 @@
 
 #include "engine/app/SceneRunner.h"
 #include "engine/base/Log.h"
+#include "engine/widgets/SceneDump.h"
 
 namespace headless {
 
@@ -68,6 +69,20 @@ bool saveScreenshot(const Options& options, const std::string& fileName) {
   if (!ke::SceneRunner::shared().saveScreenshot(path)) return false;
   ke::log("headless: wrote %s", path.c_str());
   return true;
+}
+
+bool saveFrameOutputs(const Options& options, int frame, const std::string& shotName) {
+  bool ok = true;
+  bool shot = options.shots.empty() ? frame == options.frames : false;
+  for (int s : options.shots) shot = shot || s == frame;
+  if (shot) ok = saveScreenshot(options, shotName) && ok;
+  for (int d : options.dumpScene) {
+    if (d == frame) {
+      ok = ke::SceneDump::writeRunningScene(options.outDir, frame) && ok;
+      break;
+    }
+  }
+  return ok;
 }
 
 void setPlayLauncher(PlayLauncher l) { launcher() = std::move(l); }

@@ -21,9 +21,11 @@ namespace headless {
 struct Options : platform::NamedFlags {
   Options() : NamedFlags("headless") {}
   std::string mode;
-  std::string outDir = ".";  // --out DIR
-  int frames = 60;           // --frames N (play)
-  std::vector<int> shots;    // --shots 1,30,60: frames to save (play); default the last
+  std::string outDir = ".";     // --out DIR
+  int frames = 60;              // --frames N (play)
+  std::vector<int> shots;       // --shots 1,30,60: frames to save (play); default the last
+  std::vector<int> dumpScene;   // --dump-scene 1,30: frames whose node tree goes to scene_<frame>.json
+  bool drawEveryFrame = false;  // --draw-every-frame: draw frames nobody looks at (as a window does)
   // --taps F:X,Y;F:X,Y (play): a finger down at design point (X, Y) before frame F, up before F+1.
   struct Tap {
     int frame = 0;
@@ -49,6 +51,10 @@ const std::vector<Mode>& headlessModes();
 // Shared helpers for modes.
 // Runs `count` frames of 1/60 s.
 void runFrames(int count);
+// What a mode saves after `frame` frames have run: the screenshot named by `shotName` when the frame
+// is one of --shots (or the last one when there are none), and the scene dump when it is one of
+// --dump-scene. False when a file could not be written.
+bool saveFrameOutputs(const Options& options, int frame, const std::string& shotName);
 // Draws the running scene and writes DIR/name (PNG); false (and a log line) on failure.
 bool saveScreenshot(const Options& options, const std::string& fileName);
 

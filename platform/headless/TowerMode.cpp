@@ -11,6 +11,7 @@
 #include "engine/base/Files.h"
 #include "engine/base/Log.h"
 #include "engine/services/SettingsStore.h"
+#include "persistence/WallClock.h"
 #include "scenes/TowerPlayScene.h"
 
 namespace {
@@ -29,6 +30,13 @@ int runTower(const headless::Options& o) {
   ke::Files::shared().setSearchPaths({"hd"});
   Util::init();
   if (o.has("seed")) srand48(o.getInt("seed", 1));
+  // --clock S: the wall clock starts at S seconds and follows the simulated time, so that a run
+  // saves the same values however fast it runs.
+  if (o.has("clock")) {
+    const int64_t start = o.getInt("clock", 0);
+    setWallClock([start] { return start + static_cast<int64_t>(ke::SceneRunner::shared().totalTime()); });
+    headless::addShutdownHook([] { setWallClock(nullptr); });
+  }
 
   TowerPlaySetup setup;
   setup.tower = o.getInt("tower", 0);
@@ -40,16 +48,11 @@ int runTower(const headless::Options& o) {
   if (!scene) return 1;
   ke::SceneRunner::shared().runFirstScene(scene);
 
-  std::vector<int> shots = o.shots;
-  if (shots.empty()) shots.push_back(o.frames);
   bool ok = true;
   for (int f = 0; f <= o.frames; ++f) {
-    for (int s : shots) {
-      if (s != f) continue;
-      char name[64];
-      std::snprintf(name, sizeof name, "tower%d_%05d.png", setup.tower, f);
-      ok = headless::saveScreenshot(o, name) && ok;
-    }
+    char name[64];
+    std::snprintf(name, sizeof name, "tower%d_%05d.png", setup.tower, f);
+    ok = headless::saveFrameOutputs(o, f, name) && ok;
     if (f < o.frames) ke::SceneRunner::shared().frame(1.0f / 60.0f);
   }
   return ok ? 0 : 1;
@@ -58,7 +61,7 @@ int runTower(const headless::Options& o) {
 const bool registered = headless::registerHeadlessMode(
     {"tower",
      "--tower N [--floor F] [--hero-level L] [--companions L (default 1, 0 keeps the save)] [--bot] [--seed "
-     "S] [--frames N] [--shots A,B]:\n"
+     "S] [--clock S] [--frames N] [--shots A,B]:\n"
      "      tower N on its own play screen; --bot taps the highest floor; shots to DIR/towerN_FFFFF.png",
      runTower});
 

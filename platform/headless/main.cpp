@@ -29,6 +29,8 @@ void printHelp() {
       "  --out DIR            where pictures are written (default .)\n"
       "  --frames N           frames of 1/60 s to run (play; default 60)\n"
       "  --shots A,B,...      frames to save as frame_NNNNN.png (play; default the last)\n"
+      "  --dump-scene A,B,... frames whose node tree goes to scene_<frame>.json (play, tower)\n"
+      "  --draw-every-frame   draw every frame, not only the saved ones (as a window does)\n"
       "  --taps F:X,Y;...     taps at design points: down before frame F, up before F+1 (play)\n"
       "  --resources DIR      a resource folder, tried before the installed one (repeatable)\n"
       "  --strict-resources   fail (exit 3) when any resource is missing\n"
@@ -112,6 +114,13 @@ int parseArgs(int argc, char** argv, headless::Options& o) {
         std::fprintf(stderr, "kestrune-headless: --shots wants frame numbers like 1,30,60\n");
         return 2;
       }
+    } else if (a == "--dump-scene") {
+      if (!value(v) || !parseShots(v, o.dumpScene)) {
+        std::fprintf(stderr, "kestrune-headless: --dump-scene wants frame numbers like 1,30,60\n");
+        return 2;
+      }
+    } else if (a == "--draw-every-frame") {
+      o.drawEveryFrame = true;
     } else if (a == "--taps") {
       if (!value(v) || !parseTaps(v, o.taps)) {
         std::fprintf(stderr, "kestrune-headless: --taps wants FRAME:X,Y;FRAME:X,Y (design points)\n");
@@ -202,6 +211,9 @@ int main(int argc, char** argv) {
   runner.setRenderer(std::move(renderer));
   runner.setDesignResolution({640, 960},
                              options.tablet ? ke::FitPolicy::FixedHeight : ke::FitPolicy::FixedWidth);
+
+  // Nobody looks at a headless frame unless it is saved: saving draws it, the rest only step.
+  runner.setDrawEveryFrame(options.drawEveryFrame);
 
   int rc = mode->run(options);
 
