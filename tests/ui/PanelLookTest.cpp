@@ -159,10 +159,10 @@ class PanelLookTest : public PanelTest {
     Game& g = game();
     const TrillionNumber wide(std::string("9999999900000000000000000000"));
     g.heroLv = 9999;
-    g.heroPrice = wide;
+    g.heroPrice = g.heroHP = g.heroAttk = wide;
     for (int j = 0; j < 9; ++j) {
       g.soldierLv[j] = 9999;
-      g.soldierPrice[j] = wide;
+      g.soldierPrice[j] = g.soldierHP[j] = g.soldierAttk[j] = wide;
     }
     for (int i = 0; i < 12; ++i) {
       g.magicLv[i] = 9999;
@@ -182,6 +182,7 @@ TEST_F(PanelLookTest, PartyRowsEarlyAndLateKeepTheirPiecesApart) {
     if (stage == 1) lateGame();
     if (stage == 2) widestGame();
     PartyContent& party = openParty();
+    if (stage == 2) widestGame();  // the list derived its values when it was made
     step();
     auto check = [&](const PartyContent::InfoNode& row, const std::string& name) {
       if (!row.node->isVisible()) return;
