@@ -50,6 +50,11 @@ struct HttpClient::Job {
     curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
     curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
+    if (!request.caFile.empty()) {
+      // Only that file: the system's certificate folder would otherwise still be searched.
+      curl_easy_setopt(easy, CURLOPT_CAINFO, request.caFile.c_str());
+      curl_easy_setopt(easy, CURLOPT_CAPATH, nullptr);
+    }
     for (const auto& h : request.headers) {
       // A line break inside a header would start a header (or a request) of its own.
       if (h.find_first_of("\r\n") != std::string::npos || h.find('\0') != std::string::npos) {

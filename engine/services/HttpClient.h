@@ -27,6 +27,9 @@ struct HttpRequest {
   long connectTimeoutMs = 10000;
   long totalTimeoutMs = 30000;
   size_t maxBodyBytes = 8u * 1024u * 1024u;
+  // PEM file of the certificate authorities an https peer must chain to; empty trusts the
+  // system's store.
+  std::string caFile;
 };
 
 struct HttpResponse {

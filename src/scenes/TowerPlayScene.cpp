@@ -14,6 +14,7 @@
 #include "engine/event/Touch.h"
 #include "engine/widgets/Label.h"
 #include "engine/widgets/ScrollView.h"
+#include "services/AdvertisementManager.h"
 
 ke::Scene* TowerPlayScene::scene(int towerIndex) {
   ke::Scene* scene = ke::Scene::create();
@@ -115,6 +116,8 @@ void TowerPlayScene::onTouchEnded(const ke::Touch& touch) { tower->onTouchEnded(
 
 void TowerPlayScene::update(float dt) {
   if (game->resetPending) return;
+  // The ads run here as they will on the main screen: banners, icon and house ads over this layer.
+  if (game->adManager) game->adManager->tick(dt, this);
   if (!game->towerCleared) {
     for (int i = 0; i < SUMMON_COUNT; ++i) {
       if (game->summonCooldown[i] > 0 && game->summonActive[i] <= 0) game->summonCooldown[i] -= dt;

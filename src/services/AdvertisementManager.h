@@ -1,62 +1,205 @@
 #pragma once
-// Schedules the ads the game draws or triggers itself. This class holds, for now, what start-up
-// and the interstitial rule use: the switches, the icon position, the AdStir banner slot and the
-// dialog-ads flag. The banner rotation, the icon, house and dialog ads and their downloads come
-// with the ad manager's own work; until then tick() only keeps time.
+// Schedules every ad the game draws or triggers itself: the banner rotation over ten banner slots
+// chosen by weighted chance every 30 s, the icon ads that take turns every 31 s, the full-screen
+// house ad, the native dialog ad and the platform's web-view icons. Start-up and the login answer
+// configure it, the scenes switch each kind on and off, and the game screen calls tick() once a
+// frame with its layer, where the house and icon ads are drawn from their downloaded pictures.
+//
+// Downloaded pictures are taken only as PNG files within a size cap; each is written whole (a
+// failed download never replaces a good picture). Links open only as http or https addresses.
+#include <array>
+#include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/base/Geometry.h"
+#include "engine/base/RefPtr.h"
+#include "engine/services/AdsPlugin.h"
+#include "services/MyAdsListener.h"
 
 namespace ke {
-class Layer;
-}
+class Menu;
+class MenuItem;
+class Node;
+struct HttpResponse;
+}  // namespace ke
 
 class AdvertisementManager {
  public:
+  static constexpr int kBannerSlots = 10;
+  static constexpr int kIconSlots = 10;
+  static constexpr float kBannerSeconds = 30.0f;
+  static constexpr float kIconSeconds = 31.0f;
+  // Pictures larger than this are refused (a house ad is a few hundred kilobytes).
+  static constexpr size_t kMaxPictureBytes = 2u * 1024u * 1024u;
+  static constexpr int kMaxPictureSide = 4096;
+
   // Prepares the platform's web-view icon ads.
   AdvertisementManager();
+  // Takes both menus out of the scene.
   ~AdvertisementManager();
+  AdvertisementManager(const AdvertisementManager&) = delete;
+  AdvertisementManager& operator=(const AdvertisementManager&) = delete;
 
-  // Once per frame from the game screen, with its layer (where the house and icon ads will go).
-  void tick(float dt, ke::Layer* layer);
+  // Once per frame from the game screen, with its layer: house, icon, dialog, then banner ads.
+  void tick(float dt, ke::Node* layer);
 
-  void setCanShowBannerAds(bool on) { canShowBannerAds = on; }
-  void setcanShowIconAds(bool on) { canShowIconAds = on; }
+  // Switches of the scenes and the start-up.
+  void setCanShowBannerAds(bool on);
+  void setcanShowIconAds(bool on);
   void setCanShowHouseAds(bool on) { canShowHouseAds = on; }
   void setCanShowDialogAds(bool on) { canShowDialogAds = on; }
-  void setCanShowWebViewIconAds(bool on) { canShowWebViewIconAds = on; }
-  void setIconPos(ke::Vec2 pos) { iconPos = pos; }
-  void setWebViewIconsGravity(int gravity) { webViewIconsGravity = gravity; }
+  void setCanShowWebViewIconAds(bool on);
+  void setWebViewIconsGravity(int gravity);
   // Banner position of the ad plug-in layer: centre 0, top 1, top-left 2, top-right 3, bottom 4,
   // bottom-left 5, bottom-right 6.
-  void setBannerGravity(int gravity) { bannerGravity = gravity; }
-  // No icon ad is loaded until the icon ads are built.
-  bool hasIconAds() const { return false; }
+  void setBannerGravity(int gravity);
 
-  // Banner slot 2; nothing when the slot is already filled.
-  void setAdstir(const std::string& mediaId, const std::string& frameNo, int ratio);
-  bool hasBannerAds() const { return adstirFilled; }
-
+  // Configuration from the start-up and the login answer.
+  void setIconPos(ke::Vec2 pos) { iconPos = pos; }
+  void setIconAdsCount(int count) { iconAdsCount = count; }
+  void setIconAds(int index, const std::string& imageUrl, const std::string& link);
+  void setHouseAds(const std::string& imageUrl, const std::string& link, int minutes);
+  void setDialogAds(const std::string& link, const std::string& text, int minutes);
   // Set once the login service announced a dialog ad; it also gates interstitials.
   void setHasDialogAds(bool on) { hasDialogAds = on; }
-  bool getHasDialogAds() const { return hasDialogAds; }
+  // Banner slots 0-3; each does nothing when its slot is already filled.
+  void setAdmob(const std::string& publisherId, int ratio);
+  void setAdmediation(const std::string& key, int ratio);
+  void setAdstir(const std::string& mediaId, const std::string& frameNo, int ratio);
+  void setFluctBanner(const std::string& id, int ratio);
 
+  bool hasBannerAds() const;
+  bool hasIconAds() const;
+
+  // Forwarders to the platform.
+  void setFluctInters(const std::string& id);
+  void showFluctInters();
+  void hideFluctInters();
+  void setFluctIcon(const std::string& id);
+  void showFluctIcon(float x, float y);
+  void hideFluctIcon();
+
+  // Plug-in networks the game does not configure.
+  void setAdlantisInters(const std::string& publisherId);
+  void showAdlantisInters();
+  void setAdlantisIcons(const std::string& publisherId);
+  void setAdlantisIconsPosition(float x, float y);
+  void showAdlantisIcons();
+  void hideAdlantisIcons();
+  void setGREEAdsReward(const std::string& siteId, const std::string& siteKey, bool sandbox);
+  void showGREEAdsOfferwall(const std::string& mediaId, const std::string& identifier);
+  void showGREEAdsInterstitial(const std::string& mediaId, const std::string& identifier);
+  void sendGREEAdsAction(const std::string& campaignId, const std::string& advertisement);
+  void setCanSendGREEAdsAction(bool on) { canSendGREEAdsAction = on; }
+
+  // Menu callbacks.
+  void houseAdsClicked(ke::MenuItem* sender);
+  void houseAdsCloseClicked(ke::MenuItem* sender);
+  void iconAdsClicked(ke::MenuItem* sender);
+  void noneClicked(ke::MenuItem* sender) { (void)sender; }
+  // Download completions.
+  void onHttpRequestHouseAdsCompleted(const ke::HttpResponse& response);
+  void onHttpRequestIconAdsCompleted(const ke::HttpResponse& response);
+
+  // The slot a draw r (0 <= r < the positive weights' total) lands on among the filled slots:
+  // negative weights count as 0 and an empty slot is never chosen. -1 when no filled slot has
+  // a positive weight.
+  static int chooseBannerSlot(const std::array<int, kBannerSlots>& ratios,
+                              const std::array<bool, kBannerSlots>& filled, long draw);
+  // The address a picture is fetched from: "-hd.png" appended unless it names a ".png".
+  static std::string pictureAddress(const std::string& imageUrl);
+  // True for a PNG picture (signature and header) within the size caps.
+  static bool isAcceptablePng(const std::vector<uint8_t>& bytes);
+
+  // State, for the game and for tests.
+  bool getHasDialogAds() const { return hasDialogAds; }
   bool getCanShowBannerAds() const { return canShowBannerAds; }
   bool getCanShowIconAds() const { return canShowIconAds; }
+  bool getCanShowHouseAds() const { return canShowHouseAds; }
+  bool getCanShowDialogAds() const { return canShowDialogAds; }
   ke::Vec2 getIconPos() const { return iconPos; }
+  int getCurrentBanner() const { return currentBanner; }
+  int getCurrentIconAd() const { return currentIconAd; }
+  int getIconAdsCount() const { return iconAdsCount; }
+  int getHouseAdsFrequency() const { return houseAdsFrequency; }
+  int getDialogAdsFrequency() const { return dialogAdsFrequency; }
+  const std::string& getDialogAdsText() const { return dialogAdsText; }
+  const std::string& getDialogAdsLink() const { return dialogAdsLink; }
+  const std::string& getHouseAdsLink() const { return houseAdsLink; }
+  const std::string& getIconAdsLink(int index) const;
+  int getBannerRatio(int slot) const;
+  bool isBannerSlotFilled(int slot) const;
+  ke::Menu* getHouseAdsMenu() const { return houseAdsMenu.get(); }
+  ke::MenuItem* getHouseAdsItem() const { return houseAdsItem.get(); }
+  ke::Menu* getIconAdsMenu() const { return iconAdsMenu.get(); }
+  ke::MenuItem* getIconAdsItem(int index) const;
+  bool isHouseAdsDownloading() const { return houseAdsDownloading; }
+
+  static std::string houseAdsFile();
+  static std::string iconAdsFile(int index);
 
  private:
+  void processHouseAds(float dt, ke::Node* layer);
+  void processIconAds(float dt, ke::Node* layer);
+  void processDialogAds(float dt);
+  void processBannerAds(float dt);
+
+  void showBanner(int slot);
+  void hideBanner(int slot);
+  // Loads, configures and stores a banner plug-in in an empty slot.
+  bool fillBannerSlot(int slot, const char* pluginName, const ke::AdsParams& developerInfo,
+                      ke::AdsParams adParams, int ratio);
+
+  bool loadedHouseAds(const std::string& imageUrl, const std::string& link) const;
+  void loadHouseAds();
+  void loadIconAds(int index);
+  void hideHouseAdsMenu();
+  bool houseAdsShowing() const;
+  // Opens "http://" + link, unless the result is no http or https address.
+  static void openAdLink(const std::string& link);
+
+  // Lets download callbacks tell whether this manager still exists.
+  std::shared_ptr<int> alive = std::make_shared<int>(0);
+
+  ke::RefPtr<ke::Menu> houseAdsMenu;
+  ke::RefPtr<ke::MenuItem> houseAdsItem;
+  std::string houseAdsLink;
+  int houseAdsFrequency = 60;
   bool canShowHouseAds = false;
+  bool houseAdsDownloading = false;
+
+  ke::RefPtr<ke::Menu> iconAdsMenu;
+  std::array<ke::RefPtr<ke::MenuItem>, kIconSlots> iconAdsItems;
+  std::array<std::string, kIconSlots> iconAdsLinks;
   ke::Vec2 iconPos;
+  int iconAdsCount = 0;
+  int currentIconAd = -1;
+  float iconAdsTimer = 0;
   bool canShowIconAds = false;
+
+  std::string dialogAdsLink;
+  std::string dialogAdsText;
+  int dialogAdsFrequency = 0;
   bool canShowDialogAds = false;
   bool hasDialogAds = false;
+
+  int bannerGravity = 4;
+  MyAdsListener adsListener;
+  std::array<ke::AdsPlugin*, kBannerSlots> bannerPlugins{};
+  std::array<ke::AdsParams, kBannerSlots> bannerInfo;
+  std::array<int, kBannerSlots> bannerRatio{};
+  int currentBanner = -1;
   bool canShowBannerAds = false;
+  float bannerTimer = 0;
+
   bool canShowWebViewIconAds = false;
   int webViewIconsGravity = 0;
-  int bannerGravity = 4;
-  bool adstirFilled = false;
-  std::string adstirMediaId, adstirFrameNo;
-  int adstirRatio = 0;
-  float bannerTimer = 0;
+
+  ke::AdsPlugin* adlantisIntersPlugin = nullptr;
+  ke::AdsPlugin* adlantisIconsPlugin = nullptr;
+  ke::AdsPlugin* greeAdsRewardPlugin = nullptr;
+  std::unique_ptr<MyAdsListener> greeAdsListener;
+  bool canSendGREEAdsAction = false;
 };

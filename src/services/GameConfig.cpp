@@ -28,6 +28,7 @@ constexpr Default kDefaults[] = {
     {SERVICE_HOST, "ads.kestrune.example"},
     {SERVICE_USER, "admin"},
     {SERVICE_PASSWORD, "changeme"},
+    {SERVICE_CA_FILE, ""},
 };
 
 }  // namespace

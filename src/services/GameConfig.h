@@ -20,9 +20,14 @@ inline constexpr const char* PLAYHAVEN_TOKEN = "playhaven.token";      // 32 hex
 inline constexpr const char* PLAYHAVEN_SECRET = "playhaven.secret";    // 32 hexadecimal digits
 inline constexpr const char* PLAY_SERVICES_KEY = "playservices.key";   // 40 hexadecimal digits
 inline constexpr const char* AD_HOST = "ad.host";                      // host of the web-view ad pages
-inline constexpr const char* SERVICE_HOST = "service.host";            // host of the login service
+// Address of the login service: a host, or a host with "https://" or "http://" in front (https
+// when none is given; plain http only for a service on this machine's loopback).
+inline constexpr const char* SERVICE_HOST = "service.host";
 inline constexpr const char* SERVICE_USER = "service.user";
 inline constexpr const char* SERVICE_PASSWORD = "service.password";  // 8 characters
+// PEM file of the certificate authorities the service and the ad pictures must chain to; empty
+// trusts the system's store.
+inline constexpr const char* SERVICE_CA_FILE = "service.ca_file";
 
 // Defines every key above with its default (again is harmless).
 void registerDefaults();

@@ -2,12 +2,14 @@
 
 #include <ctime>
 #include <fstream>
+#include <memory>
 
 #include "CoreFixture.h"
 #include "core/AppDelegate.h"
 #include "core/AudioManager.h"
 #include "core/Game.h"
 #include "core/Util.h"
+#include "engine/services/AdsPlugin.h"
 #include "engine/services/AudioEngine.h"
 #include "persistence/DataManager.h"
 #include "services/AdvertisementManager.h"
@@ -136,8 +138,20 @@ TEST_F(Lifecycle, StartUpTalksToThePlatformInOrder) {
   EXPECT_EQ(countCalls("setWebViewAdsSize"), 3u);  // a phone keeps the sizes
 }
 
+// A banner network that only remembers how it was set up.
+class RecordingPlugin : public ke::AdsPlugin {
+ public:
+  using AdsPlugin::AdsPlugin;
+  void configDeveloperInfo(const ke::AdsParams& info) override { developerInfo = info; }
+  void showAds(const ke::AdsParams&, ke::AdsPosition) override {}
+  void hideAds(const ke::AdsParams&) override {}
+  ke::AdsParams developerInfo;
+};
+
 TEST_F(Lifecycle, TabletsFitTheHeightAndDropTheWebViewAds) {
   answer("isTablet", "()Z", true);
+  auto& plugins = ke::AdsPluginRegistry::shared();
+  plugins.registerPlugin("AdsAdstir", [] { return std::make_unique<RecordingPlugin>("AdsAdstir"); });
   AppDelegate app;
   app.setDeviceLanguage("ja");
   ASSERT_TRUE(app.onLaunch());
@@ -150,7 +164,13 @@ TEST_F(Lifecycle, TabletsFitTheHeightAndDropTheWebViewAds) {
   // Japanese devices get the AdStir banner, created hidden.
   expectInOrder({"initAdStir", "showAdStirBanner", "showAdStirAds", "initNendInterstitial"});
   EXPECT_EQ(find("showAdStirAds")->args, ke::BridgeArgs{false});
-  EXPECT_TRUE(app.game->adManager->hasBannerAds());
+  // ... and banner slot 2 with the AdStir plug-in, weight 100, frame "1".
+  EXPECT_TRUE(app.game->adManager->isBannerSlotFilled(2));
+  EXPECT_EQ(app.game->adManager->getBannerRatio(2), 100);
+  auto* adstir = static_cast<RecordingPlugin*>(plugins.load("AdsAdstir"));
+  EXPECT_EQ(adstir->developerInfo.at("AdstirFrameNo"), "1");
+  EXPECT_EQ(adstir->developerInfo.at("AdstirMediaID").size(), 14u);
+  plugins.unregisterPlugin("AdsAdstir");
 }
 
 TEST_F(Lifecycle, FinishedTutorialCreditsTheTimeAway) {

@@ -11,6 +11,7 @@
 
 #include "engine/app/SceneRunner.h"
 #include "engine/base/Files.h"
+#include "engine/services/Config.h"
 #include "engine/services/PlatformBridge.h"
 #include "engine/services/SettingsStore.h"
 #include "services/CommonFunction.h"
@@ -30,8 +31,11 @@ class CoreFixture : public ::testing::Test {
     ke::PlatformBridge::shared().clearRecordedCalls();
     ke::SceneRunner::shared().reset();
     NotificationManager::destroyInstance();
+    // The start-up's login goes to a closed port on this machine, never out.
+    ke::Config::shared().setOverride("service.host", "http://127.0.0.1:1");
   }
   void TearDown() override {
+    ke::Config::shared().clearOverrides();
     NotificationManager::destroyInstance();
     ke::PlatformBridge::shared().unregisterAll();
     ke::SceneRunner::shared().reset();
