@@ -36,9 +36,26 @@ std::string hostOf(const std::string& authority) {
   return authority.substr(0, authority.find(':'));
 }
 
+// 127.a.b.c written as four decimal numbers.
+bool isLoopbackIpv4(const std::string& host) {
+  int parts = 0;
+  size_t at = 0;
+  while (at <= host.size()) {
+    size_t dot = host.find('.', at);
+    const std::string part = host.substr(at, dot == std::string::npos ? std::string::npos : dot - at);
+    if (part.empty() || part.size() > 3 || part.find_first_not_of("0123456789") != std::string::npos)
+      return false;
+    if (std::stoi(part) > 255 || (parts == 0 && part != "127")) return false;
+    ++parts;
+    if (dot == std::string::npos) break;
+    at = dot + 1;
+  }
+  return parts == 4;
+}
+
 bool isLoopbackHost(const std::string& host) {
   const std::string h = lowered(host);
-  return h == "localhost" || h == "[::1]" || h.rfind("127.", 0) == 0;
+  return h == "localhost" || h == "[::1]" || isLoopbackIpv4(h);
 }
 
 // Text from a server, for one log line: control characters become spaces, and it is cut short.

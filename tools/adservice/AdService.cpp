@@ -116,6 +116,9 @@ bool AdService::prepare(std::string& error) {
     return false;
   }
   server_->set_payload_max_length(16 * 1024);
+  // One request a connection: a stopping service then waits for no idle client.
+  server_->set_keep_alive_max_count(1);
+  server_->set_read_timeout(5, 0);
   server_->Post(kLoginPath,
                 [this](const httplib::Request& req, httplib::Response& res) { handleLogin(req, res); });
   server_->Get(R"(/pictures/([^/]+))",
@@ -177,8 +180,9 @@ void AdService::handleLogin(const httplib::Request& req, httplib::Response& res)
   bool issued = false;
   const int id = devices_->identify(claimed, issued);
   std::cout << "adservice: login from " << printable(req.get_param_value("pn")) << " lang "
-            << printable(req.get_param_value("lang")) << ": device " << id << (issued ? " (new)" : " (known)")
-            << std::endl;
+            << printable(req.get_param_value("lang")) << ", id "
+            << (req.has_param("id") ? "sent" : "not sent") << ": device " << id
+            << (issued ? " (new)" : " (known)") << std::endl;
 
   if (options_.fault == "500") {
     res.status = 500;
