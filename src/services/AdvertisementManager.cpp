@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "core/GameConfig.h"
 #include "engine/app/SceneRunner.h"
 #include "engine/backend/TextureCache.h"
 #include "engine/base/Files.h"
@@ -17,6 +16,7 @@
 #include "persistence/SaveKeys.h"
 #include "persistence/WallClock.h"
 #include "services/CommonFunction.h"
+#include "services/GameConfig.h"
 
 namespace {
 

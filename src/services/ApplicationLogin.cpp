@@ -6,7 +6,6 @@
 #include <climits>
 #include <cstdio>
 
-#include "core/GameConfig.h"
 #include "engine/app/Application.h"
 #include "engine/base/Log.h"
 #include "engine/services/HttpClient.h"
@@ -16,6 +15,7 @@
 #include "persistence/SaveKeys.h"
 #include "services/AdvertisementManager.h"
 #include "services/CommonFunction.h"
+#include "services/GameConfig.h"
 
 namespace {
 

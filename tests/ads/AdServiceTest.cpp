@@ -140,7 +140,9 @@ TEST_F(AdService, TheAnswerConfiguresEveryKindAndThePicturesArrive) {
   ASSERT_TRUE(waitUntil([this] { return manager->getHouseAdsItem() && manager->getIconAdsItem(1); }))
       << service->log();
   EXPECT_EQ(manager->getIconAdsItem(2), nullptr);
-  EXPECT_EQ(service->countLog("GET /pictures/house-hd.png -> 200"), 1) << "no .png: -hd.png appended";
+  // The service writes its line once the answer is out.
+  EXPECT_TRUE(waitUntil([this] { return service->countLog("GET /pictures/house-hd.png -> 200") == 1; }, 5.0))
+      << "no .png: -hd.png appended";
   EXPECT_EQ(service->countLog("GET /pictures/icon4.png"), 0) << "an installed app's icon is not fetched";
   EXPECT_TRUE(ke::SettingsStore::shared().getBool(HOUSE_ADS_DOWNLOAD_FLAG, false));
 }
@@ -152,8 +154,9 @@ TEST_F(AdService, TheHouseAdIsNotDownloadedAgainAfterARestart) {
   ASSERT_TRUE(launch());
   EXPECT_NE(manager->getHouseAdsItem(), nullptr) << "built from the stored picture";
   waitUntil([this] { return manager->getIconAdsItem(1) != nullptr; });
+  EXPECT_TRUE(waitUntil([this] { return service->countLog("GET /pictures/icon1.png") == 2; }, 5.0))
+      << "icons are fetched at each start";
   EXPECT_EQ(service->countLog("GET /pictures/house-hd.png"), 1) << service->log();
-  EXPECT_EQ(service->countLog("GET /pictures/icon1.png"), 2) << "icons are fetched at each start";
 }
 
 TEST_F(AdService, AWrongPasswordGetsNoConfiguration) {
