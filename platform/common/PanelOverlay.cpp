@@ -110,15 +110,25 @@ void PanelOverlay::rebuild() {
     ke::Color3B textColor = dark ? ke::Color3B::white() : ke::Color3B::black();
     float big = std::min(40.0f, std::max(14.0f, p.rect.size.height * 0.3f));
     float cx = p.rect.size.width * 0.5f, cy = p.rect.size.height * 0.5f;
+    // A detail of several lines (a share's text) hangs below a title at the top of the panel.
+    const bool lines = p.detail.find('\n') != std::string::npos;
+    if (lines) big = std::min(big, 26.0f);
+    const float titleY = lines ? p.rect.size.height - big : (p.detail.empty() ? cy : cy + big * 0.55f);
     if (ke::Label* title = ke::Label::create(p.title, kFont, big)) {
       title->setColor(textColor);
-      title->setPosition(cx, p.detail.empty() ? cy : cy + big * 0.55f);
+      title->setPosition(cx, titleY);
       box->addChild(title);
     }
     if (!p.detail.empty()) {
-      if (ke::Label* detail = ke::Label::create(p.detail, kFont, std::max(12.0f, big * 0.55f))) {
+      const float size = lines ? 16.0f : std::max(12.0f, big * 0.55f);
+      if (ke::Label* detail = ke::Label::create(p.detail, kFont, size, ke::TextAlign::Center)) {
         detail->setColor(textColor);
-        detail->setPosition(cx, cy - big * 0.55f);
+        if (lines) {
+          detail->setAnchorPoint({0.5f, 1});
+          detail->setPosition(cx, titleY - big * 0.9f);
+        } else {
+          detail->setPosition(cx, cy - big * 0.55f);
+        }
         box->addChild(detail);
       }
     }

@@ -65,6 +65,14 @@ std::string printable(std::string s) {
   return s;
 }
 
+// The same for a panel's text, which keeps its line breaks.
+std::string panelText(std::string s) {
+  for (auto& c : s)
+    if ((static_cast<unsigned char>(c) < 0x20 && c != '\n') || c == 0x7f) c = ' ';
+  if (s.size() > 300) s = s.substr(0, 300) + "...";
+  return s;
+}
+
 std::string readFirstLine(const char* path) {
   std::ifstream in(path);
   std::string line;
@@ -327,6 +335,23 @@ void SimulatedPlatform::showInterstitial(const std::string& network) {
   p.closesOnTap = true;
   setPanel(p);
   ke::log("Platform: %s interstitial shown (simulated)", network.c_str());
+}
+
+void SimulatedPlatform::showSharePanel(const std::string& where) {
+  // What the phone's share sheet would post: the text, the link and the picture's path. Nothing
+  // is sent anywhere and nothing is opened.
+  Panel p;
+  p.id = "share";
+  p.kind = PanelKind::Dialog;
+  p.title = "share to " + where + " (simulated)";
+  p.detail = panelText(share_.description) + "\n" + printable(share_.url) + "\n" + printable(share_.image) +
+             "\ntap to close";
+  const float w = std::min(600.0f, visible_.size.width - 20), h = 300;
+  p.rect = ke::Rect(visible_.origin.x + (visible_.size.width - w) / 2,
+                    visible_.origin.y + (visible_.size.height - h) / 2, w, h);
+  p.modal = true;
+  p.closesOnTap = true;
+  setPanel(p);
 }
 
 void SimulatedPlatform::appendNotificationLine(const std::string& jsonLine) {
@@ -634,6 +659,7 @@ void SimulatedPlatform::registerBridge() {
               printable(share_.title).c_str(), printable(share_.description).c_str(),
               printable(share_.url).c_str(), printable(share_.image).c_str());
       shared_ = true;
+      showSharePanel(where);
       return BridgeValue{};
     });
   }

@@ -7,7 +7,8 @@
 //   - a reward video that is ready a few seconds after start, plays as a labelled overlay for
 //     about five seconds and then reports "watched" until reset;
 //   - notifications appended to notifications.jsonl in the data folder and logged;
-//   - sharing logged; openUrl logged and never opened or handed to a shell.
+//   - sharing logged and shown as a panel with the text, the link and the picture's path; openUrl logged and
+//   never opened or handed to a shell.
 // Identifiers and keys the game passes to the ad networks are configuration values and are
 // never logged. Everything runs on the main thread.
 #include <cstdint>
@@ -99,6 +100,7 @@ class SimulatedPlatform {
   ke::Rect bannerRect(ke::AdsPosition position, ke::Size size) const;
   ke::Rect fullScreen() const { return visible_; }
   void showInterstitial(const std::string& network);
+  void showSharePanel(const std::string& where);
   void appendNotificationLine(const std::string& jsonLine);
   void refreshWebViewAdPanel(int slot);
 

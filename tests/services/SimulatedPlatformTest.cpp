@@ -228,6 +228,29 @@ TEST_F(SimulatedPlatformTest, LinksAreLoggedNeverRunAndCredentialsStayOutOfTheLo
   }
 }
 
+TEST_F(SimulatedPlatformTest, ASharePostsNothingAndShowsItsTextLinkAndPicture) {
+  kst::LogCapture logs;
+  const std::string picture = dir_.file("captureScene1.png");
+  call("setGameShareInfo", "(" + S + S + S + S + ")V",
+       {std::string("Kestrune"), std::string("通关团地之塔，成功改名了！\n勇者改名"),
+        std::string("http://share.invalid/r/kestrune/a/"), picture});
+  call("showGameShareTwitter", "()V");
+  const platform::Panel* p = panel("share");
+  ASSERT_NE(p, nullptr);
+  EXPECT_TRUE(p->modal);
+  EXPECT_NE(p->title.find("Twitter"), std::string::npos);
+  EXPECT_NE(p->detail.find("通关团地之塔，成功改名了！\n勇者改名"), std::string::npos) << "lines kept";
+  EXPECT_NE(p->detail.find("http://share.invalid/r/kestrune/a/"), std::string::npos);
+  EXPECT_NE(p->detail.find(picture), std::string::npos);
+  const ke::Rect screen = sim().visibleArea();
+  EXPECT_TRUE(screen.containsPoint(p->rect.origin));
+  EXPECT_TRUE(screen.containsPoint(p->rect.origin + ke::Vec2(p->rect.size.width, p->rect.size.height)));
+  EXPECT_TRUE(logs.contains(picture));
+  // A tap closes it, and the game does not see that tap.
+  EXPECT_TRUE(sim().handleTap(p->rect.origin + ke::Vec2(10, 10)));
+  EXPECT_EQ(panel("share"), nullptr);
+}
+
 struct RecordingListener : ke::AdsListener {
   std::vector<int> codes;
   void onAdsResult(int code, const std::string&) override { codes.push_back(code); }
