@@ -100,7 +100,11 @@ void AppDelegate::onEnterForeground() {
   AudioManager::resumeSound();
   CommonFunction::getInstance()->startAidSDKLoading();
 
+  // The running screen keeps its tutorial step: only one step is saved, and an older one read back
+  // would wait for input the screen no longer offers.
+  const int tuIndex = game->tuIndex;
   game->readData();
+  game->tuIndex = tuIndex;
   game->updateGameValue();
   if (game->tuFinished && game->opFinished) game->actionDuringSleep();
   game->showInterstitialAds();

@@ -6,7 +6,10 @@
 
 namespace {
 constexpr const char* kSoundKey = KEY_SOUND;
-}
+bool temporaryMute = false;
+// Sound is heard: the player's setting is on and no reward video has the game muted.
+bool audible() { return !temporaryMute && AudioManager::loadSoundSettings(); }
+}  // namespace
 
 bool AudioManager::loadSoundSettings() { return ke::SettingsStore::shared().getBool(kSoundKey, true); }
 
@@ -16,25 +19,28 @@ void AudioManager::saveSoundSettings(bool on) {
   store.flush();
 }
 
+void AudioManager::setTemporaryMute(bool on) { temporaryMute = on; }
+bool AudioManager::isTemporarilyMuted() { return temporaryMute; }
+
 void AudioManager::playEff(const std::string& path) {
-  if (!loadSoundSettings()) return;
+  if (!audible()) return;
   ke::AudioEngine::shared().playEffect(path, false, 1.0f, 0.0f, 1.0f);
 }
 
 void AudioManager::playBGM(const std::string& path) {
-  if (!loadSoundSettings()) return;
+  if (!audible()) return;
   ke::AudioEngine::shared().playBackgroundMusic(path, true);
 }
 
 void AudioManager::pauseSound() {
-  if (!loadSoundSettings()) return;
+  if (!audible()) return;
   ke::AudioEngine& audio = ke::AudioEngine::shared();
   audio.pauseAllEffects();
   audio.pauseBackgroundMusic();
 }
 
 void AudioManager::resumeSound() {
-  if (!loadSoundSettings()) return;
+  if (!audible()) return;
   ke::AudioEngine& audio = ke::AudioEngine::shared();
   audio.resumeAllEffects();
   audio.resumeBackgroundMusic();

@@ -147,6 +147,9 @@ void Game::actionDuringSleep() {
     summonCooldown[i] = std::max(summonCooldown[i] - away, 0.0f);
     summonActive[i] = std::max(summonActive[i] - away, 0.0f);
   }
+  // A boost that ran out while away ends here: the army values and the hero maximum follow.
+  updateArmyValue();
+  updateMaxHero();
   if (elapsed <= SLEEP_MIN_SECONDS) return;
 
   // Replaces an earlier reward that was not collected.
