@@ -93,6 +93,21 @@ void PanelOverlay::detach() {
   shownRevision_ = ~uint64_t{0};
 }
 
+void PanelOverlay::addCloseButton(const Panel& p) {
+  PanelBox* button = PanelBox::create({200, 40, 40, 250});
+  if (!button) return;
+  button->setName("panelClose:" + p.id);
+  button->setAnchorPoint({0, 0});
+  button->setPosition(p.closeButton.origin);
+  button->setContentSize(p.closeButton.size);
+  addChild(button, 1);
+  if (ke::Label* label = ke::Label::create(p.closeLabel.empty() ? "Close" : p.closeLabel, kFont, 26)) {
+    label->setColor(ke::Color3B::white());
+    label->setPosition(p.closeButton.size.width * 0.5f, p.closeButton.size.height * 0.5f);
+    button->addChild(label);
+  }
+}
+
 void PanelOverlay::rebuild() {
   removeAllChildren();
   shownRevision_ = SimulatedPlatform::shared().revision();
@@ -119,6 +134,7 @@ void PanelOverlay::rebuild() {
       title->setPosition(cx, titleY);
       box->addChild(title);
     }
+    if (!p.closeButton.size.empty()) addCloseButton(p);
     if (!p.detail.empty()) {
       const float size = lines ? 16.0f : std::max(12.0f, big * 0.55f);
       if (ke::Label* detail = ke::Label::create(p.detail, kFont, size, ke::TextAlign::Center)) {

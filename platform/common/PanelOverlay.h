@@ -10,6 +10,8 @@
 
 namespace platform {
 
+struct Panel;
+
 class PanelOverlay : public ke::Node {
  public:
   // The shell's overlay (created on first use, kept for the process).
@@ -25,6 +27,7 @@ class PanelOverlay : public ke::Node {
 
  private:
   void rebuild();
+  void addCloseButton(const Panel& panel);
   uint64_t shownRevision_ = ~uint64_t{0};
   int panelCount_ = 0;
 };

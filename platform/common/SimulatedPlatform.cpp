@@ -222,6 +222,8 @@ void SimulatedPlatform::setVisibleArea(ke::Vec2 origin, ke::Size size) {
   // Panels that follow the screen are placed again.
   for (auto& p : panels_)
     if (p.modal) p.rect = visible_;
+  for (auto& p : panels_)
+    if (p.id == "reward") p.closeButton = rewardCloseRect();
   ++revision_;
 }
 
@@ -235,7 +237,24 @@ std::vector<Panel> SimulatedPlatform::panels() const {
   return out;
 }
 
+ke::Rect SimulatedPlatform::rewardCloseRect() const {
+  const float w = 130, h = 60, margin = 20;
+  return {visible_.maxX() - margin - w, visible_.maxY() - margin - h, w, h};
+}
+
+void SimulatedPlatform::closeRewardVideo() {
+  if (!rewardPlaying_) return;
+  rewardPlaying_ = false;
+  rewardReadyAt_ = clock_ + options_.rewardPrepareSeconds;
+  removePanel("reward");
+  ke::log("Platform: reward video closed before its reward (simulated)");
+}
+
 bool SimulatedPlatform::handleTap(ke::Vec2 pt) {
+  if (rewardPlaying_ && rewardCloseRect().containsPoint(pt)) {
+    closeRewardVideo();
+    return true;
+  }
   auto ordered = panels();
   for (auto it = ordered.rbegin(); it != ordered.rend(); ++it) {
     if (!it->modal && !it->rect.containsPoint(pt)) continue;
@@ -640,6 +659,8 @@ void SimulatedPlatform::registerBridge() {
     p.detail =
         "simulated - " + std::to_string(static_cast<int>(std::ceil(options_.rewardPlaySeconds))) + " s left";
     p.modal = true;
+    p.closeButton = rewardCloseRect();
+    p.closeLabel = "Close";
     setPanel(p);
     ke::log("Platform: reward video playing (simulated)");
     return BridgeValue{};

@@ -5,7 +5,8 @@
 //   - banners, interstitials, dialogs, the web view and the web-view ad slots as labelled
 //     placeholder panels (design-space rectangles the shell draws over the running scene);
 //   - a reward video that is ready a few seconds after start, plays as a labelled overlay for
-//     about five seconds and then reports "watched" until reset;
+//     about five seconds and then reports "watched" until reset; its close button ends it early
+//     with no reward (nothing is reported, as on the phone);
 //   - notifications appended to notifications.jsonl in the data folder and logged;
 //   - sharing logged and shown as a panel with the text, the link and the picture's path; openUrl logged and
 //   never opened or handed to a shell.
@@ -52,6 +53,10 @@ struct Panel {
   ke::Rect rect;       // design space
   bool modal = false;  // covers the screen and takes every tap
   bool closesOnTap = false;
+  // A close button drawn on the panel (design space, empty = none): a tap on it ends the panel
+  // early, as a phone's video player lets a viewer give up before the reward.
+  ke::Rect closeButton;
+  std::string closeLabel;
 };
 
 class SimulatedPlatform {
@@ -103,6 +108,9 @@ class SimulatedPlatform {
   void showSharePanel(const std::string& where);
   void appendNotificationLine(const std::string& jsonLine);
   void refreshWebViewAdPanel(int slot);
+  // The reward video's close button, in the top-right corner of the screen.
+  ke::Rect rewardCloseRect() const;
+  void closeRewardVideo();
 
   struct Notification {
     std::string message;

@@ -109,6 +109,18 @@ class GameScene : public ke::Layer, public ke::ScrollViewDelegate {
 
   bool isTransitionFinished() const { return transitionFinished; }
 
+  // ---- modal windows and the tutorial's input (the panels' part) ----
+  // A window that keeps the screen's input off is up: the clear sequence (from the moment the
+  // tower is cleared), the sleep-coin window, the movie-ad dialog or a summon cut-in.
+  bool isModalShown() const;
+  // The tutorial overlay was built on this screen and has not reached its last step.
+  bool isTutorialRunning() const;
+  // Input after a dialog closes: none while another modal is up, only what the tutorial's step
+  // allows while it runs, else all of it.
+  void restoreTouchAfterDialog();
+  // Everything off but the one input the current tutorial step allows.
+  void applyTutorialTouch();
+
   // ---- fields, in this order ----
   AdvertisementManager* adsManager = nullptr;
   Game* game = nullptr;

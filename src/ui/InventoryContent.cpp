@@ -130,11 +130,15 @@ void InventoryContent::updateLayout() {
     infoNodes[i]->setPosition(0, static_cast<float>(n - k - 1) * kRowHeight);
     ++k;
   }
-  if (scrollView) {
+  const ke::Size size(kContentWidth, static_cast<float>(n) * kRowHeight);
+  if (scrollView && scrollView->container() == this) {
     const ke::Vec2 offset = scrollView->contentOffset();
-    scrollView->setContentSize(ke::Size(kContentWidth, static_cast<float>(n) * kRowHeight));
+    scrollView->setContentSize(size);
     // The new rows push the old ones up; moving the offset down as much keeps them on screen.
     scrollView->setContentOffset(offset + ke::Vec2(0, static_cast<float>(shownCount - n) * kRowHeight), false);
+  } else {
+    // Not yet the view's container (while it is being made): the view takes this size with it.
+    setContentSize(size);
   }
   shownCount = n;
 }

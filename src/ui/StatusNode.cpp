@@ -1,6 +1,5 @@
 #include "ui/StatusNode.h"
 
-#include <algorithm>
 #include <cstdio>
 
 #include "battle/BattleRules.h"
@@ -20,7 +19,7 @@ constexpr float kRowPitch = 30;
 const ke::Color3B kCoinColor(255, 165, 0);
 
 // A stored tower index outside the table shows the first tower rather than reading past it.
-const std::string& towerName(int index) { return TOWER_NAME[std::clamp(index, 0, 4)]; }
+const std::string& towerName(int index) { return TOWER_NAME[index >= 0 && index < 5 ? index : 0]; }
 
 }  // namespace
 

@@ -100,6 +100,24 @@ TEST_F(SimulatedPlatformTest, RewardVideoIsPreparedPlaysAndReportsWatchedUntilRe
   EXPECT_TRUE(callBool("isAdfurikunVideoPrepared"));
 }
 
+TEST_F(SimulatedPlatformTest, RewardVideoCloseButtonEndsItWithoutAReward) {
+  sim().update(3.1f);
+  call("showAdfurikunVedio", "()V");
+  ASSERT_NE(panel("reward"), nullptr);
+  const ke::Rect close = panel("reward")->closeButton;
+  ASSERT_FALSE(close.size.empty());
+  EXPECT_TRUE(sim().visibleArea().containsPoint(close.origin));
+  sim().update(2.0f);
+  EXPECT_TRUE(sim().handleTap({close.midX(), close.midY()}));
+  EXPECT_EQ(panel("reward"), nullptr);
+  EXPECT_FALSE(sim().rewardVideoPlaying());
+  sim().update(10.0f);
+  EXPECT_FALSE(callBool("isAdfurikunVideoShown")) << "an early close reports nothing";
+  EXPECT_TRUE(callBool("isAdfurikunVideoPrepared")) << "the next video gets ready again";
+  // With no video playing the corner is the game's again.
+  EXPECT_FALSE(sim().handleTap({close.midX(), close.midY()}));
+}
+
 TEST_F(SimulatedPlatformTest, WebViewAdSlotsTakeTheirArgumentsSlotLast) {
   call("initWebViewAds", "(IZ)V", {int32_t{3}, false});
   call("setWebViewAdsSize", "(FFI)V", {560.0f, 160.0f, int32_t{0}});

@@ -215,7 +215,6 @@ void drawMagicIcon(Canvas& c, int m) {
   const char* runes[13] = {"魂", "记", "托", "金", "鲤", "暴", "击", "龙", "B", "HP", "攻", "绊", "反"};
   drawText(c, runes[m - 1], cx - 22, cy - 16, 44, 32, shade(col, 0.7f), rgb(255, 255, 255), 1);
   if (m == 13) star(c, cx + 26, cy - 26, 10, rgb(255, 80, 80));
-  drawText(c, std::to_string(m), W - 30, W - 26, 24, 20, rgb(255, 255, 255), kInk, 2);
 }
 
 void drawSummonIcon(Canvas& c, int s) {
@@ -351,7 +350,6 @@ void drawItemIcon(Canvas& c, int item) {
       else
         fruit(c, cx, cy, summonCol[i - 18]);
   }
-  drawText(c, std::to_string(item), W - 32, W - 26, 26, 20, rgb(255, 255, 255), kInk, 2);
 }
 
 void drawArrow(Canvas& c) {
@@ -385,7 +383,8 @@ void drawSleepWindow(Canvas& c) {
   panel(c, 0, 0, W, H, rgb(50, 60, 110, 245), rgb(30, 35, 70, 245), rgb(250, 200, 80), 18);
   drawText(c, "离线期间获得的金币", 40, 10, W - 80, 28, rgb(255, 230, 120), kInk, 2);
   c.fill(rect(40, 42, W - 80, 2), rgb(255, 255, 255, 60));
-  for (int i = 0; i < 3; ++i) coin(c, 40.f + i * 14, H - 110.f, 12);
+  // A small pile of coins just left of the amount, whose digits start 60 in and span rows 50..70.
+  for (int i = 0; i < 3; ++i) coin(c, 28.f + i * 8, 64.f - i * 3, 11);
   (void)kPi;
 }
 

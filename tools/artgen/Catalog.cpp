@@ -232,7 +232,7 @@ void footer(Builder& b) {
 
 void dialogs(Builder& b) {
   b.add("MovieAds/frame_popup.png", "popup", drawPopup);
-  b.add("MovieAds/txt_movie.png", "movieCaption",
+  b.add("MovieAds/txt_movie.png", "movieInvite",
         [](Canvas& c) { drawCaptionPlate(c, "视频奖励", rgb(240, 120, 60), true); });
   b.add("MovieAds/txt_movie_prize.png", "movieCaption",
         [](Canvas& c) { drawCaptionPlate(c, "抽选奖励！", rgb(230, 80, 120), false); });

@@ -69,7 +69,7 @@ inline constexpr SizeRow kSizes[] = {
     {"icon", 90, 90, "centred at (-215, 55) in a row frame, (-182, 55) in an inventory row"},
     {"rowButton", 130, 64, "centred at (190, 50) in a row frame"},
     {"arrow", 44, 30, "between the two effect texts, 80 to either side"},
-    {"itemWindow", 600, 640, "centred; its list is 100 shorter, 580 wide rows inside, under the header"},
+    {"itemWindow", 580, 640, "centred; its list is 100 shorter and as wide as its 580-wide rows"},
     {"itemTitle", 300, 60, "on the window's top edge"},
     {"itemFrame", 560, 125, "inventory rows 135 apart"},
     {"sleepWindow", 500, 220, "digits at (-190, 40) and the OK button 50 below its centre"},
@@ -77,7 +77,10 @@ inline constexpr SizeRow kSizes[] = {
     {"gainCaption", 110, 20, "after the coin mark, on the 20-high digit line"},
     // --- movie-ad dialog ---
     {"popup", 420, 520, "close button at (160, 230), play button at (0, -160)"},
-    {"movieCaption", 380, 90, "at (0, 140); the two-line text starts 70 left of its centre"},
+    {"movieCaption", 380, 90, "at (0, 140) in the dialog"},
+    {"movieInvite", 404, 90,
+     "at (0, 140); the two-line text starts 70 left of its centre and a six-character hero name makes its "
+     "second line 261 wide"},
     {"prize", 110, 110, "three prizes 135 apart"},
     {"prizeLamp", 120, 120, "lit and unlit lamps over the prizes"},
     {"dialogButton", 230, 72, "play at (0, -160), stop at (0, -140)"},
