@@ -68,7 +68,8 @@ namespace {
 
 // Runs `then` on the screen after `seconds`; leaving the screen cancels it.
 void after(ke::Node* screen, float seconds, std::function<void()> then) {
-  screen->runAction(ke::Sequence::create(ke::DelayTime::create(seconds), ke::CallFunc::create(std::move(then))));
+  screen->runAction(
+      ke::Sequence::create(ke::DelayTime::create(seconds), ke::CallFunc::create(std::move(then))));
 }
 
 }  // namespace
@@ -138,21 +139,22 @@ void GameScene::nextTutorState() {
   }
 }
 
-void GameScene::showTutorialTalk(const std::string& text, float delay, float showTime, float handMoveTime, float handX,
-                                 float handY, bool autoHide) {
+void GameScene::showTutorialTalk(const std::string& text, float delay, float showTime, float handMoveTime,
+                                 float handX, float handY, bool autoHide) {
   tutorialTalkLabel->setString(text);
   tutorialTalkLabel->runAction(ke::Sequence::create(ke::DelayTime::create(delay), ke::Show::create()));
   tutorialTalkNode->runAction(ke::MoveBy::create(delay, ke::Vec2(0, kRestDrop)));
   if (autoHide) {
-    tutorialTalkNode->runAction(ke::Sequence::create(ke::DelayTime::create(delay + showTime),
-                                                     ke::CallFunc::create([this, delay] { hideTutorialTalk(delay); })));
+    tutorialTalkNode->runAction(
+        ke::Sequence::create(ke::DelayTime::create(delay + showTime),
+                             ke::CallFunc::create([this, delay] { hideTutorialTalk(delay); })));
   }
   tutorialHand->stopAllActions();
   tutorialHand->setPicture(kHand);
-  tutorialHand->runAction(ke::Sequence::create(
-      ke::MoveBy::create(kHandRaiseSeconds, ke::Vec2(0, kRestDrop)), ke::Show::create(),
-      ke::DelayTime::create(kHandWaitSeconds), ke::MoveTo::create(handMoveTime, ke::Vec2(handX, handY)),
-      ke::CallFunc::create([this] { handClick(); })));
+  tutorialHand->runAction(ke::Sequence::create(ke::MoveBy::create(kHandRaiseSeconds, ke::Vec2(0, kRestDrop)),
+                                               ke::Show::create(), ke::DelayTime::create(kHandWaitSeconds),
+                                               ke::MoveTo::create(handMoveTime, ke::Vec2(handX, handY)),
+                                               ke::CallFunc::create([this] { handClick(); })));
 }
 
 void GameScene::hideTutorialTalk(float duration) {

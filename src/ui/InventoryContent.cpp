@@ -135,7 +135,8 @@ void InventoryContent::updateLayout() {
     const ke::Vec2 offset = scrollView->contentOffset();
     scrollView->setContentSize(size);
     // The new rows push the old ones up; moving the offset down as much keeps them on screen.
-    scrollView->setContentOffset(offset + ke::Vec2(0, static_cast<float>(shownCount - n) * kRowHeight), false);
+    scrollView->setContentOffset(offset + ke::Vec2(0, static_cast<float>(shownCount - n) * kRowHeight),
+                                 false);
   } else {
     // Not yet the view's container (while it is being made): the view takes this size with it.
     setContentSize(size);

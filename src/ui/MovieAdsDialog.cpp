@@ -233,8 +233,8 @@ void MovieAdsDialog::stopBtnCallback(ke::MenuItem*) {
   stopActionByTag(kDrawStepTag);
   lightOnly(prize);
   applyPrize(prize);
-  ke::Action* close =
-      ke::Sequence::create(ke::DelayTime::create(kCloseAfterStopSeconds), ke::CallFunc::create([this] { hide(); }));
+  ke::Action* close = ke::Sequence::create(ke::DelayTime::create(kCloseAfterStopSeconds),
+                                           ke::CallFunc::create([this] { hide(); }));
   close->setTag(kCloseTag);
   runAction(close);
 }

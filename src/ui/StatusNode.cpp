@@ -35,7 +35,8 @@ StatusNode* StatusNode::create() {
   return node;
 }
 
-ke::Label* StatusNode::addRow(const std::string& name, const std::string& placeholder, ke::Vec2 at, bool coin) {
+ke::Label* StatusNode::addRow(const std::string& name, const std::string& placeholder, ke::Vec2 at,
+                              bool coin) {
   ke::Label* nameLabel = ke::Label::create(name, kFont, kTextSize);
   nameLabel->setAnchorPoint({0.0f, 0.5f});
   nameLabel->setPosition(at);

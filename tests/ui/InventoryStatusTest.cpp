@@ -126,9 +126,11 @@ TEST(InventoryTexts, EveryItemShowsItsEffectForItsLevel) {
       {23, 20, "召唤战士时所需的金币减少 100%"},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(InventoryContent::effectText(c.item, c.level), c.effect) << "item " << c.item << " lv " << c.level;
+    EXPECT_EQ(InventoryContent::effectText(c.item, c.level), c.effect)
+        << "item " << c.item << " lv " << c.level;
   // Every level of every percentage item shows the whole percent it stands for.
-  const int percentPerLevel[24] = {50, 30, 5, 2, 3, 5, 10, 5, 10, 1, 1, 1, 1, 1, 5, 10, 1, 10, 5, 10, 5, 5, 5, 5};
+  const int percentPerLevel[24] = {50, 30, 5, 2,  3, 5,  10, 5,  10, 1, 1, 1,
+                                   1,  1,  5, 10, 1, 10, 5,  10, 5,  5, 5, 5};
   for (int item = 0; item < 24; ++item) {
     for (int level = 1; level <= 200; ++level) {
       const std::string text = InventoryContent::effectText(item, level);
@@ -185,8 +187,8 @@ TEST_F(StatusTest, TimesAndOutOfRangeTowers) {
   struct Case {
     long long seconds;
     const char* text;
-  } cases[] = {{0, "0:00:00"}, {59, "0:00:59"}, {60, "0:01:00"}, {3599, "0:59:59"}, {3600, "1:00:00"},
-               {86399, "23:59:59"}, {360000 + 61, "100:01:01"}};
+  } cases[] = {{0, "0:00:00"},    {59, "0:00:59"},     {60, "0:01:00"},           {3599, "0:59:59"},
+               {3600, "1:00:00"}, {86399, "23:59:59"}, {360000 + 61, "100:01:01"}};
   for (const Case& c : cases) EXPECT_EQ(StatusNode::timeText(c.seconds), c.text) << c.seconds;
 
   // A stored tower index outside the five towers shows the first one's name instead of reading past

@@ -1,21 +1,21 @@
 // The movie-ad reward dialog: the offer, the video through the bridge, the roulette and its
 // three prizes, the coin amount, and the sound setting around a watched and an abandoned video.
+#include <cstdio>
 #include <memory>
 #include <string>
 
 #include "UiFixture.h"
 #include "core/AudioManager.h"
 #include "core/Util.h"
+#include "engine/app/SceneRunner.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/services/AudioEngine.h"
 #include "engine/services/SettingsStore.h"
 #include "engine/widgets/AtlasLabel.h"
 #include "engine/widgets/Label.h"
-#include "engine/app/SceneRunner.h"
-#include "services/CommonFunction.h"
-#include <cstdio>
 #include "persistence/DataManager.h"
+#include "services/CommonFunction.h"
 #include "ui/GameScene.h"
 #include "ui/MovieAdsDialog.h"
 
@@ -138,7 +138,8 @@ TEST_F(MovieAdsDialogTest, AWatchedVideoRunsTheRouletteAndStopGivesThePrizeOnce)
     EXPECT_TRUE(dialog->drawStopped);
     for (int k = 0; k < 3; ++k) EXPECT_EQ(dialog->prizeLights[k]->isVisible(), k == c.prize);
     frames(10);
-    for (int k = 0; k < 3; ++k) EXPECT_EQ(dialog->prizeLights[k]->isVisible(), k == c.prize) << "lamps stopped";
+    for (int k = 0; k < 3; ++k)
+      EXPECT_EQ(dialog->prizeLights[k]->isVisible(), k == c.prize) << "lamps stopped";
     switch (c.prize) {
       case 0:  // no companion owned: 50 coins, in all four totals, saved
         EXPECT_EQ(g.currCoin, TrillionNumber(50));
@@ -171,16 +172,15 @@ TEST_F(MovieAdsDialogTest, AWatchedVideoRunsTheRouletteAndStopGivesThePrizeOnce)
 
 TEST_F(MovieAdsDialogTest, TheCoinPrizeComesFromTheHighestCompanionAndIsCentredUnderItsPrize) {
   struct Case {
-    int job;           // -1: no companion owned
+    int job;            // -1: no companion owned
     const char* price;  // that job's price
     const char* digits;
     int unitPicture;  // -1: no unit picture
   } cases[] = {
-      {-1, "0", "50", -1},
-      {0, "1111", "9999", -1},          // 9999: the plain number, no unit picture
-      {3, "2000", "1", 0},              // 18000 = 1万8000: "1" and the 万 picture
-      {8, "1000000000000", "9", 2},     // 9兆
-      {8, "12345678901", "1111", 1},     // 1111億1111万0109 shows its highest unit only
+      {-1, "0", "50", -1},           {0, "1111", "9999", -1},  // 9999: the plain number, no unit picture
+      {3, "2000", "1", 0},                                     // 18000 = 1万8000: "1" and the 万 picture
+      {8, "1000000000000", "9", 2},                            // 9兆
+      {8, "12345678901", "1111", 1},  // 1111億1111万0109 shows its highest unit only
   };
   open();
   for (const Case& c : cases) {

@@ -83,8 +83,8 @@ void drawPrize(Canvas& c, int prize, int lamp) {
     // The dialog writes the coin amount 20 to 40 below the centre: the coins sit above it and a
     // dark plate across the ring carries the number (it is the coin lamp's caption too).
     c.draw(icon, cx - 28, cy - 44, 56, 56);
-    c.shape(roundRect(cx - W * 0.48f, cy + 17, W * 0.96f, 26, 9), lamp == 1 ? rgb(40, 40, 50) : rgb(110, 70, 40),
-            kInk, 2.f);
+    c.shape(roundRect(cx - W * 0.48f, cy + 17, W * 0.96f, 26, 9),
+            lamp == 1 ? rgb(40, 40, 50) : rgb(110, 70, 40), kInk, 2.f);
     return;
   }
   c.draw(icon, cx - 36, cy - 38, 72, 72);
