@@ -3,6 +3,7 @@
 #include <sys/utsname.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <ctime>
 #include <fstream>
@@ -124,8 +125,9 @@ class SimulatedBannerPlugin : public ke::AdsPlugin {
     panel.id = "banner:" + name();
     panel.kind = PanelKind::Banner;
     panel.title = label_ + " banner";
-    panel.detail =
-        std::string("simulated, ") + ke::adsPositionName(position) + (configured_ ? "" : ", not configured");
+    // The count shows a person each new choice of the rotation, even of the same network.
+    panel.detail = std::string("simulated, ") + ke::adsPositionName(position) + ", #" +
+                   std::to_string(++shows_) + (configured_ ? "" : ", not configured");
     panel.rect = p.bannerRect(position, large ? ke::Size(640, 120) : ke::Size(640, 100));
     p.setPanel(panel);
     reportResult(ke::kAdsReceived, "simulated banner ready");
@@ -147,6 +149,7 @@ class SimulatedBannerPlugin : public ke::AdsPlugin {
  private:
   std::string label_;
   bool configured_ = false;
+  int shows_ = 0;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -267,6 +270,40 @@ bool SimulatedPlatform::handleTap(ke::Vec2 pt) {
     return true;
   }
   return false;
+}
+
+std::string SimulatedPlatform::webAddress(const std::string& link) {
+  if (link.empty() || link.size() > 2048) return "";
+  for (char c : link)
+    if (static_cast<unsigned char>(c) <= 0x20 || c == 0x7f) return "";
+  std::string lower = link;
+  for (auto& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (lower.rfind("http://", 0) == 0 || lower.rfind("https://", 0) == 0) {
+    // A host must follow the scheme.
+    size_t start = lower.find("//") + 2;
+    return start < lower.size() && lower[start] != '/' ? link : "";
+  }
+  // Any other scheme ("javascript:", "file:", "intent:") is refused; a bare host is taken as http.
+  size_t colon = lower.find(':'), slash = lower.find('/');
+  if (colon != std::string::npos && (slash == std::string::npos || colon < slash)) {
+    bool port = colon + 1 < lower.size() && std::isdigit(static_cast<unsigned char>(lower[colon + 1]));
+    if (!port) return "";
+  }
+  return "http://" + link;
+}
+
+void SimulatedPlatform::openLink(const std::string& link) {
+  const std::string url = webAddress(link);
+  if (url.empty()) {
+    ke::log("Platform: openUrl %s is no web address; not opened", printable(link).c_str());
+    return;
+  }
+  if (!options_.urlOpener) {
+    ke::log("Platform: openUrl %s (not opened on the desktop)", printable(url).c_str());
+    return;
+  }
+  ke::log("Platform: openUrl %s, opened in the browser", printable(url).c_str());
+  options_.urlOpener(url);
 }
 
 bool SimulatedPlatform::handleBackKey() {
@@ -516,9 +553,9 @@ void SimulatedPlatform::registerBridge() {
     setPanel(p);
     return BridgeValue{};
   });
-  // Never opened and never handed to a shell: the address only reaches the log.
-  reg("openUrl", jsig("SZ", 'V'), [](const BridgeArgs& a) {
-    ke::log("Platform: openUrl %s (not opened on the desktop)", printable(textArg(a, 0)).c_str());
+  // Never handed to a shell: an http or https address goes to the shell's opener, if any.
+  reg("openUrl", jsig("SZ", 'V'), [this](const BridgeArgs& a) {
+    openLink(textArg(a, 0));
     return BridgeValue{};
   });
   logOnly("initWebViewIcon", "", "web-view icons ready");

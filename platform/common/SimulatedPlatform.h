@@ -8,11 +8,13 @@
 //     about five seconds and then reports "watched" until reset; its close button ends it early
 //     with no reward (nothing is reported, as on the phone);
 //   - notifications appended to notifications.jsonl in the data folder and logged;
-//   - sharing logged and shown as a panel with the text, the link and the picture's path; openUrl logged and
-//   never opened or handed to a shell.
+//   - sharing logged and shown as a panel with the text, the link and the picture's path;
+//   - openUrl logged, and opened only as an http or https address through the shell's URL opener
+//     when it gave one (never through a shell).
 // Identifiers and keys the game passes to the ad networks are configuration values and are
 // never logged. Everything runs on the main thread.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -24,6 +26,9 @@ namespace platform {
 
 // The class whose static methods the game calls.
 inline constexpr const char* kCommonFunctionClass = "com/pellvane/gameengine/CommonFunction";
+
+// Opens an http or https address in the desktop's browser (the desktop shell gives SDL's opener).
+using UrlOpener = std::function<void(const std::string& url)>;
 
 struct DeviceFacts {
   std::string packageName = "com.pellvane.kestrune";
@@ -41,6 +46,7 @@ struct SimulatedPlatformOptions {
   std::string dataDir;  // where notifications.jsonl goes; "" = Files::shared().writableDir()
   float rewardPrepareSeconds = 3.0f;
   float rewardPlaySeconds = 5.0f;
+  UrlOpener urlOpener;  // null: links are only logged
 };
 
 enum class PanelKind { Banner, IconAds, WebViewAd, Interstitial, Dialog, WebView, RewardVideo };
@@ -91,6 +97,9 @@ class SimulatedPlatform {
   bool rewardVideoPlaying() const { return rewardPlaying_; }
   bool rewardVideoWatched() const { return rewardWatched_; }
   bool webViewVisible() const;
+  // The address a link of the game opens as: only http and https addresses without spaces or
+  // control characters; a link without a scheme is taken as http. "" for anything else.
+  static std::string webAddress(const std::string& link);
   const DeviceFacts& device() const { return options_.device; }
   std::string notificationsFile() const;
   std::vector<std::string> scheduledNotificationKeys() const;
@@ -106,6 +115,7 @@ class SimulatedPlatform {
   ke::Rect fullScreen() const { return visible_; }
   void showInterstitial(const std::string& network);
   void showSharePanel(const std::string& where);
+  void openLink(const std::string& link);
   void appendNotificationLine(const std::string& jsonLine);
   void refreshWebViewAdPanel(int slot);
   // The reward video's close button, in the top-right corner of the screen.

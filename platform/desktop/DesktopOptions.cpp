@@ -98,6 +98,8 @@ std::string usageText() {
       "  --data-dir DIR    where the saved game lives (default $XDG_DATA_HOME/kestrune)\n"
       "  --mute            no sound\n"
       "  --resources DIR   a resource folder, tried before the installed one (repeatable)\n"
+      "  --ads-demo        switch every ad kind on over time (./run --ads-demo also starts a local\n"
+      "                    ad service and points the game at it)\n"
       "  --version         the version, then exit\n"
       "  --help            this text\n";
   for (const auto& l : launchers()) text += "  " + l.help + "\n";

@@ -29,6 +29,7 @@
 #include "engine/widgets/SceneDump.h"
 
 #if __has_include("core/AppDelegate.h")
+#include "AdsDemo.h"
 #include "core/AppDelegate.h"
 #include "scenes/SplashScene.h"
 #define KESTRUNE_HAS_GAME 1
@@ -119,6 +120,9 @@ class Shell {
   bool quit_ = false;
   bool mouseDown_ = false;
   bool mouseToGame_ = false;  // the press went to the game (not to a placeholder panel)
+#if KESTRUNE_HAS_GAME
+  std::unique_ptr<desktop::AdsDemo> adsDemo_;  // --ads-demo
+#endif
 };
 
 bool Shell::openWindow() {
@@ -170,7 +174,15 @@ void Shell::setUpServices() {
   platform::SimulatedPlatformOptions p;
   p.device = platform::DeviceFacts::fromMachine(o_.tablet, o_.language);
   p.dataDir = data;
+  // Links of the ads open in the desktop's browser: SDL starts the desktop's opener directly,
+  // and the simulated platform passes it only http and https addresses.
+  p.urlOpener = [](const std::string& url) {
+    if (SDL_OpenURL(url.c_str()) != 0) ke::log("desktop: no browser could be started: %s", SDL_GetError());
+  };
   platform::registerSimulatedPlatform(p);
+#if KESTRUNE_HAS_GAME
+  if (o_.has("ads-demo")) adsDemo_ = std::make_unique<desktop::AdsDemo>();
+#endif
 }
 
 bool Shell::launch() {
@@ -359,6 +371,9 @@ void Shell::loop() {
     sim.setVisibleArea(runner.visibleOrigin(), runner.visibleSize());
     platform::PanelOverlay::shared().follow();
     runner.frame(static_cast<float>(dt));
+#if KESTRUNE_HAS_GAME
+    if (adsDemo_) adsDemo_->update(static_cast<float>(dt));
+#endif
     if (runner.quitRequested()) quit_ = true;
     double interval = runner.animationInterval() > 0 ? runner.animationInterval() : 1.0 / 60.0;
     double spent = (SDL_GetPerformanceCounter() - start) / freq;

@@ -1,0 +1,30 @@
+#include "AdsDemo.h"
+
+#include "core/AppDelegate.h"
+#include "core/Game.h"
+#include "engine/base/Log.h"
+#include "services/AdvertisementManager.h"
+
+namespace desktop {
+
+void AdsDemo::update(float dt) {
+  if (dt > 0) seconds_ += dt;
+  AppDelegate* app = AppDelegate::getInstance();
+  Game* game = app ? app->getGame() : nullptr;
+  AdvertisementManager* ads = game ? game->adManager : nullptr;
+  if (!ads) return;
+  if (!ads->getCanShowIconAds()) {
+    ke::log("ads demo: icon ads on");
+    ads->setcanShowIconAds(true);
+  }
+  if (seconds_ >= 8.0f && !ads->getCanShowDialogAds()) {
+    ke::log("ads demo: dialog ad on");
+    ads->setCanShowDialogAds(true);
+  }
+  if (seconds_ >= 20.0f && !ads->getCanShowHouseAds()) {
+    ke::log("ads demo: house ad on");
+    ads->setCanShowHouseAds(true);
+  }
+}
+
+}  // namespace desktop
