@@ -42,8 +42,12 @@ TEST(LeaderboardPercent, IsTruncatedTowardZeroAndNeverOutOfRange) {
     float percent;
     int32_t sent;
   };
-  const Case cases[] = {{42.9f, 42}, {-3.7f, -3}, {0.2f, 0}, {std::nanf(""), 0},
-                        {std::numeric_limits<float>::infinity(), 0}, {1e20f, 2147483520}};
+  const Case cases[] = {{42.9f, 42},
+                        {-3.7f, -3},
+                        {0.2f, 0},
+                        {std::nanf(""), 0},
+                        {std::numeric_limits<float>::infinity(), 0},
+                        {1e20f, 2147483520}};
   ke::PlatformBridge::shared().clearRecordedCalls();
   Leaderboard board;
   for (const Case& c : cases) board.addAchievementWithPercentage("ach", c.percent);
