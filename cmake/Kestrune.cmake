@@ -75,6 +75,11 @@ function(kestrune_write_library_graph path)
 endfunction()
 
 # kestrune_test_dir(NAME [SERIAL] LIBS target...)
+# Every test, and every program a test starts, talks to no ad service off this machine: the login
+# of a game started in a test goes to a closed loopback port (tests of the login start their own
+# service and point the game at it).
+set(KESTRUNE_TEST_ENVIRONMENT "KESTRUNE_SERVICE_HOST=http://127.0.0.1:9" CACHE INTERNAL "")
+
 # One GoogleTest executable made of every .cpp in the calling directory, registered with CTest.
 # SERIAL: CTest runs each of its tests with no other test beside it (for tests that time a real
 # window and would be starved by a loaded machine).
@@ -92,8 +97,10 @@ function(kestrune_test_dir name)
     KESTRUNE_BINARY_DIR="${CMAKE_BINARY_DIR}"
     KESTRUNE_RESOURCE_DIR="${KESTRUNE_RESOURCE_DIR}")
   if(KT_SERIAL)
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 600 RUN_SERIAL TRUE)
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 600 RUN_SERIAL TRUE
+      ENVIRONMENT "${KESTRUNE_TEST_ENVIRONMENT}")
   else()
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 600)
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 600
+      ENVIRONMENT "${KESTRUNE_TEST_ENVIRONMENT}")
   endif()
 endfunction()

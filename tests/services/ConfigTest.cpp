@@ -10,14 +10,14 @@ namespace {
 
 TEST(Config, EnvironmentOverridesFileOverridesDefault) {
   ke::Config c;
-  c.define("service.host", "ads.example.invalid");
+  c.define("ad.host", "ads.example.invalid");
   c.define("service.password", "pw-default");
   c.define("ad.ratio", "100");
   kst::TempDir dir;
   {
     std::ofstream f(dir.file("kestrune.conf"));
     f << "# local settings\n"
-      << "service.host = 127.0.0.1:8080\n"
+      << "ad.host = 127.0.0.1:8080\n"
       << "service.password=from-file\r\n"
       << "not a pair\n"
       << "=novalue\n"
@@ -27,7 +27,7 @@ TEST(Config, EnvironmentOverridesFileOverridesDefault) {
   c.loadFile(dir.file("kestrune.conf"));
   ::setenv("KESTRUNE_SERVICE_PASSWORD", "from-env", 1);
 
-  EXPECT_EQ(c.get("service.host"), "127.0.0.1:8080");
+  EXPECT_EQ(c.get("ad.host"), "127.0.0.1:8080");
   EXPECT_EQ(c.get("service.password"), "from-env");
   EXPECT_EQ(c.get("ad.ratio"), "100");
   EXPECT_EQ(c.getInt("ad.ratio", -1), 100);
