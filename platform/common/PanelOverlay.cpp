@@ -132,6 +132,9 @@ void PanelOverlay::rebuild() {
     if (ke::Label* title = ke::Label::create(p.title, kFont, big)) {
       title->setColor(textColor);
       title->setPosition(cx, titleY);
+      // A long title shrinks to the panel's width instead of running off its edges.
+      const float room = p.rect.size.width - 20;
+      if (title->contentSize().width > room && room > 0) title->setScale(room / title->contentSize().width);
       box->addChild(title);
     }
     if (!p.closeButton.size.empty()) addCloseButton(p);
@@ -146,6 +149,18 @@ void PanelOverlay::rebuild() {
           detail->setPosition(cx, cy - big * 0.55f);
         }
         box->addChild(detail);
+      }
+    }
+    for (const PanelButton& b : p.buttons) {
+      PanelBox* button = PanelBox::create({70, 110, 200, 255});
+      if (!button) continue;
+      button->setAnchorPoint({0, 0});
+      button->setPosition(cx + b.rect.origin.x, cy + b.rect.origin.y);
+      button->setContentSize(b.rect.size);
+      box->addChild(button);
+      if (ke::Label* label = ke::Label::create(b.label, kFont, 32)) {
+        label->setPosition(b.rect.size.width / 2, b.rect.size.height / 2);
+        button->addChild(label);
       }
     }
   }

@@ -10,6 +10,7 @@
 #include <functional>
 #include <nlohmann/json.hpp>
 
+#include "engine/app/SceneRunner.h"
 #include "engine/base/Files.h"
 #include "engine/base/Log.h"
 #include "engine/services/PlatformBridge.h"
@@ -253,6 +254,11 @@ void SimulatedPlatform::closeRewardVideo() {
   ke::log("Platform: reward video closed before its reward (simulated)");
 }
 
+ke::Rect Panel::buttonRect(const PanelButton& button) const {
+  return {rect.midX() + button.rect.origin.x, rect.midY() + button.rect.origin.y, button.rect.size.width,
+          button.rect.size.height};
+}
+
 bool SimulatedPlatform::handleTap(ke::Vec2 pt) {
   if (rewardPlaying_ && rewardCloseRect().containsPoint(pt)) {
     closeRewardVideo();
@@ -261,7 +267,14 @@ bool SimulatedPlatform::handleTap(ke::Vec2 pt) {
   auto ordered = panels();
   for (auto it = ordered.rbegin(); it != ordered.rend(); ++it) {
     if (!it->modal && !it->rect.containsPoint(pt)) continue;
-    if (it->closesOnTap) {
+    if (!it->buttons.empty()) {
+      for (const PanelButton& button : it->buttons) {
+        if (it->buttonRect(button).containsPoint(pt)) {
+          press(*it, button);
+          break;
+        }
+      }
+    } else if (it->closesOnTap) {
       ke::log("Platform: %s closed", it->title.c_str());
       removePanel(it->id);
     } else if (!it->modal) {
@@ -310,7 +323,7 @@ bool SimulatedPlatform::handleBackKey() {
   auto ordered = panels();
   for (auto it = ordered.rbegin(); it != ordered.rend(); ++it) {
     if (!it->modal) continue;
-    if (!it->closesOnTap) return true;  // the reward video cannot be skipped
+    if (!it->closesOnTap && it->buttons.empty()) return true;  // the reward video cannot be skipped
     ke::log("Platform: %s closed", it->title.c_str());
     removePanel(it->id);
     return true;
@@ -410,6 +423,32 @@ void SimulatedPlatform::showSharePanel(const std::string& where) {
   setPanel(p);
 }
 
+void SimulatedPlatform::showExitDialog() {
+  const bool ja = options_.device.language == "ja";
+  Panel p;
+  p.id = "exit";
+  p.kind = PanelKind::Dialog;
+  p.title = ja ? "ゲームを終了しますか？" : "Quit the game?";
+  p.detail = "AidSDK exit dialog (simulated)";
+  p.modal = true;
+  p.buttons.push_back({ja ? "はい" : "Yes", ke::Rect(-220, -170, 200, 80), PanelButton::Action::Quit});
+  p.buttons.push_back({ja ? "いいえ" : "No", ke::Rect(20, -170, 200, 80), PanelButton::Action::Close});
+  setPanel(p);
+  ke::log("Platform: exit dialog shown (simulated)");
+}
+
+void SimulatedPlatform::press(const Panel& panel, const PanelButton& button) {
+  const std::string id = panel.id;
+  ke::log("Platform: %s: \"%s\" pressed", panel.title.c_str(), button.label.c_str());
+  removePanel(id);
+  if (button.action != PanelButton::Action::Quit) return;
+  if (quitHandler_) {
+    quitHandler_();
+  } else {
+    ke::SceneRunner::shared().requestQuit();
+  }
+}
+
 void SimulatedPlatform::appendNotificationLine(const std::string& jsonLine) {
   std::string path = notificationsFile();
   std::ofstream out(path, std::ios::app | std::ios::binary);
@@ -487,14 +526,7 @@ void SimulatedPlatform::registerBridge() {
     return BridgeValue{};
   });
   reg("showAidSDKDialog", jsig("", 'V'), [this](const BridgeArgs&) {
-    Panel p;
-    p.id = "dialog";
-    p.kind = PanelKind::Dialog;
-    p.title = "AidSDK dialog";
-    p.detail = "simulated - tap to close";
-    p.modal = true;
-    p.closesOnTap = true;
-    setPanel(p);
+    showExitDialog();
     return BridgeValue{};
   });
   logOnly("initAidSDK", "S", "AidSDK ready");

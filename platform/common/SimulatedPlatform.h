@@ -51,6 +51,14 @@ struct SimulatedPlatformOptions {
 
 enum class PanelKind { Banner, IconAds, WebViewAd, Interstitial, Dialog, WebView, RewardVideo };
 
+// A button on a panel. Its rectangle is measured from the panel's centre, so it follows a panel
+// that is placed again (a modal panel follows the visible area).
+struct PanelButton {
+  std::string label;
+  ke::Rect rect;
+  enum class Action { Close, Quit } action = Action::Close;
+};
+
 struct Panel {
   std::string id;  // "banner:AdsAdmob", "webviewad:0", "interstitial", "reward" ...
   PanelKind kind = PanelKind::Banner;
@@ -63,6 +71,9 @@ struct Panel {
   // early, as a phone's video player lets a viewer give up before the reward.
   ke::Rect closeButton;
   std::string closeLabel;
+  std::vector<PanelButton> buttons;  // a panel with buttons answers only to them
+  // A button's rectangle in design space.
+  ke::Rect buttonRect(const PanelButton& button) const;
 };
 
 class SimulatedPlatform {
@@ -88,9 +99,13 @@ class SimulatedPlatform {
   // A tap (touch began) at a design point: true when a panel took it, and then the game must
   // not see that touch. A tap on a panel that closes on tap closes it.
   bool handleTap(ke::Vec2 designPoint);
-  // The back key: closes the top panel that closes on tap (as the phone's back key closes an
-  // interstitial or the web view) and answers true; false when the game should get the key.
+  // The back key: closes the top panel that closes on tap or has buttons (as the phone's back key
+  // closes an interstitial, the web view or a dialog) and answers true; false when the game should
+  // get the key.
   bool handleBackKey();
+  // What the exit dialog's "yes" does after it closed: the shell saves and ends. Without a handler
+  // the scene runner is asked to quit.
+  void setQuitHandler(std::function<void()> handler) { quitHandler_ = std::move(handler); }
 
   // State, as the bridge reports it.
   bool rewardVideoPrepared() const;
@@ -116,6 +131,8 @@ class SimulatedPlatform {
   void showInterstitial(const std::string& network);
   void showSharePanel(const std::string& where);
   void openLink(const std::string& link);
+  void showExitDialog();
+  void press(const Panel& panel, const PanelButton& button);
   void appendNotificationLine(const std::string& jsonLine);
   void refreshWebViewAdPanel(int slot);
   // The reward video's close button, in the top-right corner of the screen.
@@ -158,6 +175,7 @@ class SimulatedPlatform {
   bool shared_ = false;
   bool signedIn_ = false;
   std::map<std::string, Notification> notifications_;
+  std::function<void()> quitHandler_;
 };
 
 // Shorthand for the shells: installs the simulated platform with these options.

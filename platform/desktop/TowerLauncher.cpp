@@ -1,4 +1,4 @@
-// "--tower N": one tower on its own play screen in the window.
+// "--tower N": the main screen on tower N in the window, with a save of its own.
 #include <filesystem>
 #include <string>
 
@@ -28,6 +28,8 @@ bool launchTower(const desktop::Options& o) {
   setup.heroLevel = o.getInt("hero-level", 0);
   setup.companionLevel = o.getInt("companions", 1);  // companions on the field unless told 0
   setup.autoPlay = o.has("bot");
+  setup.coins = o.get("coins").value_or("");
+  setup.summonLevel = o.getInt("summons", 0);
   ke::Scene* scene = TowerPlayScene::sceneFor(setup);
   if (!scene) return false;
   ke::SceneRunner::shared().runFirstScene(scene);
@@ -35,7 +37,9 @@ bool launchTower(const desktop::Options& o) {
 }
 
 const bool registered = desktop::registerLauncher(
-    {"tower", "--tower N       play tower N on its own (--floor F, --hero-level L, --companions L=1, --bot)",
+    {"tower",
+     "--tower N       play tower N with its own save (--floor F, --hero-level L, --companions L=1, "
+     "--coins DIGITS, --summons L, --bot)",
      launchTower});
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The "demo" and "play" modes.
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "DemoScene.h"
 #include "HeadlessMode.h"
@@ -39,17 +40,27 @@ int runPlay(const headless::Options& o) {
   }
   auto& runner = ke::SceneRunner::shared();
   bool ok = true;
+  std::vector<bool> takenByPlatform(o.taps.size(), false);
   for (int f = 0; f <= o.frames; ++f) {
     char name[64];
     std::snprintf(name, sizeof name, "frame_%05d.png", f);
     ok = headless::saveFrameOutputs(o, f, name) && ok;
     if (f < o.frames) {
       // Frame numbers count frames run so far: a tap "at frame F" goes down before frame F.
-      for (const auto& t : o.taps) {
-        if (t.frame == f + 1) runner.queueTouchAtDesign(ke::TouchPhase::Began, t.at);
-        if (t.frame == f) runner.queueTouchAtDesign(ke::TouchPhase::Ended, t.at);
+      for (size_t i = 0; i < o.taps.size(); ++i) {
+        const auto& t = o.taps[i];
+        if (t.frame == f + 1) {
+          const auto& filter = headless::tapFilter();
+          takenByPlatform[i] = filter && filter(t.at);
+          if (!takenByPlatform[i]) runner.queueTouchAtDesign(ke::TouchPhase::Began, t.at);
+        }
+        if (t.frame == f && !takenByPlatform[i]) runner.queueTouchAtDesign(ke::TouchPhase::Ended, t.at);
       }
       headless::runFrame(1.0f / 60.0f);
+      if (runner.quitRequested()) {
+        ke::log("headless: the game asked to quit after frame %d", f + 1);
+        break;
+      }
     }
   }
   return ok ? 0 : 1;

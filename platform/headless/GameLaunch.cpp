@@ -49,7 +49,14 @@ bool launchGame(const headless::Options& o) {
     sim.setVisibleArea(runner.visibleOrigin(), runner.visibleSize());
     platform::PanelOverlay::shared().follow();
   });
+  headless::setTapFilter([](ke::Vec2 at) { return platform::SimulatedPlatform::shared().handleTap(at); });
+  // The exit dialog's "yes": save as leaving the app does, then end the run.
+  platform::SimulatedPlatform::shared().setQuitHandler([] {
+    if (app()) app()->onEnterBackground();
+    ke::SceneRunner::shared().requestQuit();
+  });
   headless::addShutdownHook([] {
+    headless::setTapFilter(nullptr);
     platform::PanelOverlay::shared().detach();
     app().reset();
     platform::SimulatedPlatform::shared().uninstall();

@@ -47,6 +47,16 @@ std::vector<std::function<void()>>& shutdownHooks() {
 void addFrameHook(std::function<void(float)> hook) { frameHooks().push_back(std::move(hook)); }
 void addShutdownHook(std::function<void()> hook) { shutdownHooks().push_back(std::move(hook)); }
 
+namespace {
+TapFilter& tapFilterSlot() {
+  static TapFilter filter;
+  return filter;
+}
+}  // namespace
+
+void setTapFilter(TapFilter filter) { tapFilterSlot() = std::move(filter); }
+const TapFilter& tapFilter() { return tapFilterSlot(); }
+
 void runFrame(float dt) {
   for (auto& h : frameHooks()) h(dt);
   ke::SceneRunner::shared().frame(dt);

@@ -72,4 +72,10 @@ using PlayLauncher = std::function<bool(const Options&)>;
 void setPlayLauncher(PlayLauncher launcher);
 const PlayLauncher& playLauncher();
 
+// Offered each scripted tap as its finger goes down: true when the platform side took it (a
+// placeholder panel, as on the desktop), and then the game sees neither its down nor its up.
+using TapFilter = std::function<bool(ke::Vec2 designPoint)>;
+void setTapFilter(TapFilter filter);
+const TapFilter& tapFilter();
+
 }  // namespace headless

@@ -44,6 +44,8 @@ int runTower(const headless::Options& o) {
   setup.heroLevel = o.getInt("hero-level", 0);
   setup.companionLevel = o.getInt("companions", 1);  // companions on the field unless told 0
   setup.autoPlay = o.has("bot");
+  setup.coins = o.get("coins").value_or("");
+  setup.summonLevel = o.getInt("summons", 0);
   ke::Scene* scene = TowerPlayScene::sceneFor(setup);
   if (!scene) return 1;
   ke::SceneRunner::shared().runFirstScene(scene);
@@ -53,16 +55,23 @@ int runTower(const headless::Options& o) {
     char name[64];
     std::snprintf(name, sizeof name, "tower%d_%05d.png", setup.tower, f);
     ok = headless::saveFrameOutputs(o, f, name) && ok;
-    if (f < o.frames) ke::SceneRunner::shared().frame(1.0f / 60.0f);
+    if (f < o.frames) {
+      for (const auto& t : o.taps) {
+        if (t.frame == f + 1) ke::SceneRunner::shared().queueTouchAtDesign(ke::TouchPhase::Began, t.at);
+        if (t.frame == f) ke::SceneRunner::shared().queueTouchAtDesign(ke::TouchPhase::Ended, t.at);
+      }
+      ke::SceneRunner::shared().frame(1.0f / 60.0f);
+    }
   }
   return ok ? 0 : 1;
 }
 
 const bool registered = headless::registerHeadlessMode(
     {"tower",
-     "--tower N [--floor F] [--hero-level L] [--companions L (default 1, 0 keeps the save)] [--bot] [--seed "
-     "S] [--clock S] [--frames N] [--shots A,B]:\n"
-     "      tower N on its own play screen; --bot taps the highest floor; shots to DIR/towerN_FFFFF.png",
+     "--tower N [--floor F] [--hero-level L] [--companions L (default 1, 0 keeps the save)] [--coins DIGITS] "
+     "[--summons L] [--bot] [--seed S] [--clock S] [--frames N] [--shots A,B] [--taps F:X,Y]:\n"
+     "      the main screen on tower N with its own save; --bot taps the highest floor; shots to "
+     "DIR/towerN_FFFFF.png",
      runTower});
 
 }  // namespace

@@ -14,7 +14,9 @@
 #include "engine/event/Touch.h"
 #include "engine/widgets/Label.h"
 #include "engine/widgets/ScrollView.h"
+#include "scenes/TowerBot.h"
 #include "services/AdvertisementManager.h"
+#include "ui/GameScene.h"
 
 ke::Scene* TowerPlayScene::scene(int towerIndex) {
   ke::Scene* scene = ke::Scene::create();
@@ -33,6 +35,12 @@ void TowerPlayScene::prepareGame(const TowerPlaySetup& setup) {
   if (setup.companionLevel > 0) {
     for (int& level : game->soldierLv) level = setup.companionLevel;
   }
+  if (!setup.coins.empty()) game->currCoin = TrillionNumber(setup.coins);
+  if (setup.summonLevel > 0) {
+    for (int& level : game->summonLv) level = setup.summonLevel;
+  }
+  game->opFinished = true;
+  game->tuFinished = true;
   game->updateGameValue();
   ke::log("TowerPlayScene: tower %d, top floor %d, hero level %d", game->currTower, game->currTopFloor,
           game->heroLv);
@@ -40,9 +48,10 @@ void TowerPlayScene::prepareGame(const TowerPlaySetup& setup) {
 
 ke::Scene* TowerPlayScene::sceneFor(const TowerPlaySetup& setup) {
   prepareGame(setup);
-  ke::Scene* scene = TowerPlayScene::scene(setup.tower);
-  if (scene && !scene->children().empty()) {
-    static_cast<TowerPlayScene*>(scene->children().front())->autoPlay = setup.autoPlay;
+  ke::Scene* scene = GameScene::scene();
+  if (scene && setup.autoPlay && !scene->children().empty()) {
+    auto* screen = static_cast<GameScene*>(scene->children().front());
+    screen->addChild(TowerBot::create(screen->tower, screen->towerScrollView));
   }
   return scene;
 }
@@ -139,29 +148,8 @@ void TowerPlayScene::update(float dt) {
     game->autoSave();
     infoBar->show("[塔已通关！]");
   }
-  if (autoPlay) autoPlayStep(dt);
+  if (autoPlay) TowerBot::playStep(tower, towerScrollView, dt, autoPlayTimer);
   tower->update(dt);
   coinLabel->setString("金币 " + game->currCoin.toUnitString(2) + "   " + std::to_string(game->currTopFloor) +
                        "F / " + std::to_string(tower->floorCount) + "F");
-}
-
-void TowerPlayScene::autoPlayStep(float dt) {
-  if (game->towerCleared) return;
-  Floor* top = tower->floorAt(game->currTopFloor);
-  if (!top) return;
-  // Keep the highest floor a third of the way up the screen.
-  const float wanted = Util::POINT_SCREEN.y / 3 - top->positionY();
-  const float lowest = Util::POINT_SCREEN.y - towerScrollView->container()->contentSize().height;
-  const float offset = std::max(lowest, std::min(0.0f, wanted));
-  const ke::Vec2 now = towerScrollView->contentOffset();
-  towerScrollView->setContentOffset({0, now.y + (offset - now.y) * std::min(1.0f, dt * 4)}, false);
-
-  autoPlayTimer += dt;
-  if (autoPlayTimer < 0.4f) return;
-  autoPlayTimer = 0;
-  const ke::Rect box = top->boundingBox();
-  const ke::Vec2 world = tower->convertToWorldSpace({box.midX(), box.midY()});
-  ke::Touch touch(0, world, {world.x, Util::POINT_SCREEN.y - world.y});
-  tower->onTouchBegan(touch);
-  tower->onTouchEnded(touch);
 }

@@ -1,8 +1,11 @@
 #pragma once
-// One tower to play on its own, before the main screen is there: the tower in a vertical scroll
-// view sized as the main screen sizes it, the info bar at the top edge, a coin line, taps and
-// drags routed to the tower, and the per-frame battle. Summon timers run down and the game is
-// saved every 5 seconds as on the main screen.
+// How the shells' "--tower N" starts a tower: the main screen on that tower with the given
+// overrides, optionally with a bot that plays it. The layer below is the tower alone (the tower in
+// a vertical scroll view sized as the main screen sizes it, the info bar, a coin line, taps and
+// drags routed to the tower, the battle, summon timers and autosave), which the battle tests and
+// benchmarks use to look at the battle without the screen around it.
+#include <string>
+
 #include "engine/event/TouchListener.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
@@ -22,13 +25,16 @@ struct TowerPlaySetup {
   int heroLevel = 0;       // 0 keeps the saved level
   int companionLevel = 0;  // > 0 hires every companion job at this level
   bool autoPlay = false;   // a bot taps the highest floor and follows it
+  std::string coins;       // decimal digits of the coins to hold; empty keeps the saved coins
+  int summonLevel = 0;     // > 0 buys every summon at this level
 };
 
 class TowerPlayScene : public ke::Layer {
  public:
-  // Loads the saved game, applies the setup's overrides (not saved) and derives the values.
+  // Loads the saved game, applies the setup's overrides (not saved) and derives the values. The
+  // opening and the tutorial count as done: a tower played on its own starts playing at once.
   static void prepareGame(const TowerPlaySetup& setup);
-  // prepareGame, then a scene for the setup.
+  // prepareGame, then the main screen for the setup (with the bot when asked).
   static ke::Scene* sceneFor(const TowerPlaySetup& setup);
   // A scene holding the play screen of tower `towerIndex` (0-4).
   static ke::Scene* scene(int towerIndex);
@@ -53,8 +59,4 @@ class TowerPlayScene : public ke::Layer {
   bool clearShown = false;
   bool autoPlay = false;
   float autoPlayTimer = 0;
-
- private:
-  // The bot: scrolls the highest reached floor into view and taps it.
-  void autoPlayStep(float dt);
 };

@@ -1,15 +1,67 @@
 #include "ui/GameScene.h"
 
+#include <cinttypes>
+#include <cstdio>
 #include <new>
 
+#include "battle/Floor.h"
+#include "battle/InfoBar.h"
+#include "battle/Tower.h"
 #include "core/AppDelegate.h"
+#include "core/AudioManager.h"
+#include "core/DataTables.h"
 #include "core/Game.h"
+#include "core/Util.h"
+#include "engine/action/Actions.h"
+#include "engine/app/Application.h"
+#include "engine/base/Log.h"
+#include "engine/event/BackKeyListener.h"
+#include "engine/event/TouchListener.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "engine/widgets/Menu.h"
+#include "engine/widgets/MenuItem.h"
+#include "persistence/DataManager.h"
+#include "persistence/SaveKeys.h"
+#include "persistence/WallClock.h"
+#include "scenes/ClearNode.h"
+#include "services/AdvertisementManager.h"
+#include "services/CommonFunction.h"
+#include "services/GameConfig.h"
+#include "ui/InventoryContent.h"
+#include "ui/MovieAdsDialog.h"
+#include "ui/PartyContent.h"
+#include "ui/ShopContent.h"
+#include "ui/StatusNode.h"
+
+namespace {
+
+constexpr const char* kFooterPicture = "UI/bg_foot.png";
+constexpr const char* kMovieAdsButtonPicture = "MovieAds/btn_movie_00.png";
+constexpr const char* kBackgroundMusic = "sounds/378-14.mp3";
+constexpr float kPanelViewHeight = 561.0f;
+constexpr float kFooterButtonSpacing = 210.0f;
+
+// A panel counts as open (or opening) once it has left its closed place.
+bool isAboveClosed(const ke::Node* panel) { return panel && panel->positionY() > GameScene::kPanelClosedY; }
+
+bool shown(const ke::Node* node) { return node && node->isVisible(); }
+
+// One picture button in its own menu at (0, 0), so item positions are screen positions.
+ke::Menu* makeButtonMenu(ke::MenuItem* item) {
+  ke::Menu* menu = ke::Menu::create({item});
+  menu->setPosition(0, 0);
+  return menu;
+}
+
+}  // namespace
 
 ke::Scene* GameScene::scene() {
   ke::Scene* scene = ke::Scene::create();
   if (!scene) return nullptr;
-  if (GameScene* layer = create()) scene->addChild(layer);
+  GameScene* layer = create();
+  if (!layer) return nullptr;
+  scene->addChild(layer);
   return scene;
 }
 
@@ -17,49 +69,685 @@ GameScene* GameScene::create() { return ke::createNode<GameScene>(); }
 
 bool GameScene::init() {
   if (!ke::Layer::init()) return false;
+  setName("GameScene");
   AppDelegate* app = AppDelegate::getInstance();
   game = app ? app->getGame() : nullptr;
   if (!game) return false;
   adsManager = game->adManager;
+  if (game->currTower < 0 || game->currTower >= 5) {
+    ke::log("GameScene: no tower %d, playing tower 0", game->currTower);
+    game->currTower = 0;
+  }
   coinDigitImage = "UI/number/JP/number_coin_head_digit";
+
+  game->towerReady = false;
+  game->towerCleared = false;
+  game->resetPending = false;
+  playTimeTimer = 0;
+
+  setupHeaderNode();
+  setupFooterNode();
+
+  const float sw = Util::POINT_SCREEN.x, sh = Util::POINT_SCREEN.y;
+  infoBar = InfoBar::create();
+  if (!infoBar) return false;
+  infoBar->setName("infoBar");
+  infoBar->setPosition(0, sh);
+  addChild(infoBar, Util::LAYER_UI + 100);
+
+  setupSleepCoinNode();
+
+  if (!setupTowerView()) return false;
+
+  for (int i = 0; i < kSummonCount; ++i) {
+    char path[64];
+    std::snprintf(path, sizeof path, "Game/summon/img_cutin_%02d.png", i);
+    ke::Sprite* cutin = ke::Sprite::create(path);
+    cutin->setName("cutinSprites[" + std::to_string(i) + "]");
+    cutin->setPosition(sw + cutin->contentSize().width, sh - 360);
+    addChild(cutin, Util::LAYER_OBJ + 100);
+    cutinSprites[i] = cutin;
+  }
+
+  movieAdsDialog = MovieAdsDialog::create(this);
+  if (!movieAdsDialog) return false;
+  movieAdsDialog->setName("movieAdsDialog");
+  movieAdsDialog->setPosition(0, 0);
+  addChild(movieAdsDialog, Util::LAYER_UI);
+
+  movieAdsButton = ke::Sprite::create(kMovieAdsButtonPicture);
+  movieAdsButton->setName("movieAdsButton");
+  movieAdsButton->setPosition(movieAdsButtonRestingPlace());
+  movieAdsButton->setVisible(false);
+  addChild(movieAdsButton, Util::LAYER_BG + 10);
+  movieAdsButtonAnimation = ke::FrameAnimation::create(
+      {"MovieAds/btn_movie_00.png", "MovieAds/btn_movie_01.png", "MovieAds/btn_movie_02.png",
+       "MovieAds/btn_movie_03.png", "MovieAds/btn_movie_02.png", "MovieAds/btn_movie_01.png"},
+      0.17f);
+
+  // The scroll views follow the same finger, so this listener does not swallow. A cancelled touch
+  // ends like a release: otherwise a press on a row or the tower's hold-summon would run on.
+  touchListener = ke::TouchListener::create();
+  touchListener->setSwallowTouches(false);
+  touchListener->onBegan = [this](const ke::Touch& t) { return onTouchBegan(t); };
+  touchListener->onMoved = [this](const ke::Touch& t) { onTouchMoved(t); };
+  touchListener->onEnded = [this](const ke::Touch& t) { onTouchEnded(t); };
+  touchListener->onCancelled = [this](const ke::Touch& t) { onTouchCancelled(t); };
+  addTouchListener(touchListener);
+
+  setTouchEnable(false);
+  backKeyListener = ke::BackKeyListener::create();
+  backKeyListener->onBack = [this] { onBackKey(); };
+  addBackKeyListener(backKeyListener);
+  scheduleUpdate();
   return true;
 }
 
-void GameScene::setTouchEnable(bool on) { (void)on; }
-void GameScene::partyBtnCallback(ke::MenuItem* sender) { (void)sender; }
-void GameScene::shopBtnCallback(ke::MenuItem* sender) { (void)sender; }
-void GameScene::statusBtnCallback(ke::MenuItem* sender) { (void)sender; }
-void GameScene::closeBtnCallback(ke::MenuItem* sender) { (void)sender; }
-void GameScene::inventoryBtnCallback(ke::MenuItem* sender) { (void)sender; }
-void GameScene::closeInventoryBtnCallback(ke::MenuItem* sender) { (void)sender; }
-void GameScene::footerMenuHideCompleted() {}
-void GameScene::footerMenuShowCompleted() {}
-void GameScene::showMovieAdsButton() {}
-void GameScene::hideMovieAdsButton(bool animated) { (void)animated; }
-void GameScene::bounceMovieAdsButton() {}
-void GameScene::setupHeaderNode() {}
-void GameScene::setupFooterNode() {}
-void GameScene::setupPartyNode(ke::Node* footer) { (void)footer; }
-void GameScene::setupShopNode(ke::Node* footer) { (void)footer; }
-void GameScene::setupInventoryNode() {}
-void GameScene::updateHeaderNode() {}
-void GameScene::summonBtnCallback(ke::MenuItem* sender, int summon) {
-  (void)sender;
-  (void)summon;
+bool GameScene::setupTowerView() {
+  const float sw = Util::POINT_SCREEN.x, sh = Util::POINT_SCREEN.y;
+  towerScrollView = ke::ScrollView::create(ke::Size(sw, sh));
+  towerScrollView->setName("towerScrollView");
+  tower = Tower::create(game->currTower, towerScrollView, infoBar);
+  if (!tower) return false;
+  tower->setName("tower");
+  towerScrollView->setContainer(tower);
+  towerScrollView->setAnchorPoint({0.5f, 0});
+  towerScrollView->setDirection(ke::ScrollDirection::Vertical);
+  const float margin = game->isTallScreenSize() ? 1060.0f : 890.0f;
+  towerScrollView->setContentSize(ke::Size(sw, TOTAL_FLOOR[game->currTower] * 187.0f + margin));
+  towerScrollView->setPosition(0, 0);
+  towerScrollView->setContentOffset({0, 0}, false);
+  towerScrollView->setBounceable(true);
+  towerScrollView->setDelegate(this);
+  addChild(towerScrollView, Util::LAYER_BG + 1);
+  return true;
 }
-void GameScene::activateSummonEffect(int summon) { (void)summon; }
+
+ke::Vec2 GameScene::movieAdsButtonRestingPlace() const {
+  const float height = movieAdsButton ? movieAdsButton->contentSize().height : 0;
+  return {Util::POINT_CENTER.x - 230, Util::POINT_SCREEN.y + height / 2};
+}
+
+// ---- lifecycle ----
+
 void GameScene::onEnterTransitionFinished() {
   ke::Layer::onEnterTransitionFinished();
   transitionFinished = true;
+  if (adsManager) {
+    adsManager->setWebViewIconsGravity(0);
+    adsManager->setCanShowWebViewIconAds(false);
+    adsManager->setcanShowIconAds(false);
+    adsManager->setCanShowHouseAds(false);
+    adsManager->setCanShowDialogAds(false);
+  }
+  if (!game->tuFinished) {
+    setTouchEnable(false);
+    setupTutorial();
+  } else {
+    setTouchEnable(true);
+    if (adsManager) {
+      adsManager->setCanShowBannerAds(true);
+      adsManager->setCanShowDialogAds(true);
+    }
+  }
+  if (AudioManager::loadSoundSettings()) AudioManager::playBGM(kBackgroundMusic);
 }
-void GameScene::update(float dt) { (void)dt; }
+
+void GameScene::setTouchEnable(bool on) {
+  if (touchListener) touchListener->setEnabled(on);
+  if (headerMenu) headerMenu->setEnabled(on);
+  for (ke::ScrollView* view : {towerScrollView, partyScrollView, shopScrollView}) {
+    if (view) view->setTouchEnabled(on);
+  }
+  if (partyContent) partyContent->setTouchEnable(on);
+  if (shopContent) shopContent->setTouchEnable(on);
+  for (ke::Menu* menu : {partyMenu, shopMenu, statusMenu, closeMenu}) {
+    if (menu) menu->setEnabled(on);
+  }
+}
+
+// ---- footer and panels ----
+
+void GameScene::setupFooterNode() {
+  const float cx = Util::POINT_CENTER.x, sw = Util::POINT_SCREEN.x;
+  footerNode = ke::Node::create();
+  footerNode->setName("footerNode");
+  addChild(footerNode, Util::LAYER_UI);
+
+  ke::Sprite* background = ke::Sprite::create(kFooterPicture);
+  background->setName("footerBackground");
+  background->setAnchorPoint({0.5f, 0});
+  background->setPosition(cx, kPanelClosedY);
+  footerNode->addChild(background, Util::LAYER_BG);
+  const float backgroundHeight = background->contentSize().height;
+  const float footerTop = background->positionY() + backgroundHeight;
+
+  ke::Sprite* band = ke::Sprite::create("UI/black.png");
+  band->setName("footerBand");
+  const ke::Size bandPicture = band->contentSize();
+  if (bandPicture.width > 0 && bandPicture.height > 0) {
+    band->setScale(sw / bandPicture.width, 100 / bandPicture.height);
+  }
+  band->setAnchorPoint({0.5f, 0});
+  band->setPosition(cx, 0);
+  footerNode->addChild(band, Util::LAYER_UI + 100);
+
+  partyButton = ke::ImageMenuItem::create("UI/btn_party_off.png", "UI/btn_party_on.png",
+                                          [this](ke::MenuItem* sender) { partyBtnCallback(sender); });
+  partyButton->setName("partyButton");
+  partyButton->setPosition(cx - kFooterButtonSpacing, footerTop + 5);
+  partyMenu = makeButtonMenu(partyButton);
+  partyMenu->setName("partyMenu");
+  footerNode->addChild(partyMenu, Util::LAYER_UI);
+
+  shopButton = ke::ImageMenuItem::create("UI/btn_magic_off.png", "UI/btn_magic_on.png",
+                                         [this](ke::MenuItem* sender) { shopBtnCallback(sender); });
+  shopButton->setName("shopButton");
+  shopButton->setPosition(cx, footerTop + 5);
+  shopMenu = makeButtonMenu(shopButton);
+  shopMenu->setName("shopMenu");
+  footerNode->addChild(shopMenu, Util::LAYER_UI);
+
+  statusButton = ke::ImageMenuItem::create("UI/btn_status_off.png", "UI/btn_status_on.png",
+                                           [this](ke::MenuItem* sender) { statusBtnCallback(sender); });
+  statusButton->setName("statusButton");
+  statusButton->setPosition(cx + kFooterButtonSpacing, footerTop + 5);
+  statusMenu = makeButtonMenu(statusButton);
+  statusMenu->setName("statusMenu");
+  footerNode->addChild(statusMenu, Util::LAYER_UI);
+
+  statusOnSprite = ke::Sprite::create("UI/btn_status_on.png");
+  statusOnSprite->setName("statusOnSprite");
+  statusOnSprite->setPosition(statusButton->position());
+  statusOnSprite->setVisible(false);
+  footerNode->addChild(statusOnSprite, Util::LAYER_UI + 10);
+
+  closeButton = ke::ImageMenuItem::create("UI/btn_close_off.png", "UI/btn_close_on.png",
+                                          [this](ke::MenuItem* sender) { closeBtnCallback(sender); });
+  closeButton->setName("closeButton");
+  closeButton->setPosition(cx + 260, backgroundHeight);
+  closeButton->setVisible(false);
+  closeMenu = makeButtonMenu(closeButton);
+  closeMenu->setName("closeMenu");
+  addChild(closeMenu, Util::LAYER_UI);
+
+  setupPartyNode(footerNode);
+  setupShopNode(footerNode);
+
+  statusNode = StatusNode::create();
+  statusNode->setName("statusNode");
+  addChild(statusNode, Util::LAYER_UI - 5);
+}
+
+ke::Layer* GameScene::makePanelFrame(ke::Node* footer, const char* name, const char* buttonPicture,
+                                     float buttonX) {
+  const float cx = Util::POINT_CENTER.x, sw = Util::POINT_SCREEN.x;
+  ke::Layer* frame = ke::Layer::create();
+  frame->setName(name);
+  frame->setPosition(0, kPanelClosedY);
+  frame->setVisible(false);
+  footer->addChild(frame, Util::LAYER_UI - 5);
+
+  ke::Sprite* background = ke::Sprite::create(kFooterPicture);
+  background->setAnchorPoint({0.5f, 0});
+  background->setPosition(cx, 0);
+  frame->addChild(background, Util::LAYER_BG);
+  const float backgroundHeight = background->contentSize().height;
+  frame->setContentSize(ke::Size(sw, backgroundHeight));
+
+  // The footer button's picture rides on the panel where the button stands while it is closed.
+  ke::Sprite* tab = ke::Sprite::create(buttonPicture);
+  tab->setPosition(buttonX, backgroundHeight + 5);
+  frame->addChild(tab, Util::LAYER_BG);
+  return frame;
+}
+
+ke::ScrollView* GameScene::makePanelScrollView(ke::Node* frame, const char* name) {
+  ke::ScrollView* view = ke::ScrollView::create(ke::Size(Util::POINT_SCREEN.x, kPanelViewHeight));
+  view->setName(name);
+  view->setAnchorPoint({0.5f, 0});
+  view->setDirection(ke::ScrollDirection::Vertical);
+  view->setPosition(0, 0);
+  view->setBounceable(true);
+  view->setDelegate(this);
+  frame->addChild(view, Util::LAYER_UI);
+  return view;
+}
+
+void GameScene::setupPartyNode(ke::Node* footer) {
+  const float cx = Util::POINT_CENTER.x;
+  partyNode = makePanelFrame(footer, "partyNode", "UI/btn_party_off.png", cx - kFooterButtonSpacing);
+  partyScrollView = makePanelScrollView(partyNode, "partyScrollView");
+  partyContent = PartyContent::create(partyScrollView);
+  if (partyContent) {
+    partyContent->setName("partyContent");
+    partyScrollView->setContainer(partyContent);
+    partyContent->updatePartyNodeLayout();
+  }
+}
+
+void GameScene::setupShopNode(ke::Node* footer) {
+  const float cx = Util::POINT_CENTER.x, sw = Util::POINT_SCREEN.x;
+  shopNode = makePanelFrame(footer, "shopNode", "UI/btn_magic_off.png", cx);
+  shopScrollView = makePanelScrollView(shopNode, "shopScrollView");
+  shopContent = ShopContent::create();
+  if (shopContent) {
+    shopContent->setName("shopContent");
+    shopScrollView->setContainer(shopContent);
+  }
+  shopScrollView->setContentSize(ke::Size(sw, CommonFunction::getInstance()->isTablet() ? 3520.0f : 3710.0f));
+  scrollToTop(shopScrollView);
+}
+
+void GameScene::setupInventoryNode() {
+  const float cx = Util::POINT_CENTER.x, cy = Util::POINT_CENTER.y;
+  inventoryNode = ke::Layer::create();
+  inventoryNode->setName("inventoryNode");
+  inventoryNode->setPosition(0, 0);
+  inventoryNode->setVisible(false);
+  addChild(inventoryNode, Util::LAYER_UI - 5);
+
+  ke::Sprite* background = ke::Sprite::create("UI/bg_itemlist.png");
+  background->setName("inventoryBackground");
+  background->setPosition(cx, cy);
+  inventoryNode->addChild(background, Util::LAYER_BG);
+  const ke::Size size = background->contentSize();
+  const ke::Vec2 at = background->position();
+
+  ke::Sprite* title = ke::Sprite::create("UI/yyl_itemkist.png");
+  title->setPosition(at + ke::Vec2(0, size.height / 2));
+  inventoryNode->addChild(title, Util::LAYER_UI);
+
+  ke::MenuItem* close =
+      ke::ImageMenuItem::create("UI/btn_close_off.png", "UI/btn_close_on.png",
+                                [this](ke::MenuItem* sender) { closeInventoryBtnCallback(sender); });
+  close->setName("closeInventoryButton");
+  close->setPosition(at + ke::Vec2(size.width / 2 - 70, size.height / 2));
+  inventoryNode->addChild(makeButtonMenu(close));
+
+  inventoryScrollView = ke::ScrollView::create(ke::Size(size.width, size.height - 100));
+  inventoryScrollView->setName("inventoryScrollView");
+  inventoryContent = InventoryContent::create(inventoryScrollView);
+  if (inventoryContent) {
+    inventoryContent->setName("inventoryContent");
+    inventoryScrollView->setContainer(inventoryContent);
+  }
+  inventoryScrollView->setDirection(ke::ScrollDirection::Vertical);
+  inventoryScrollView->setPosition(at - ke::Vec2(size.width / 2, size.height / 2 - 50));
+  inventoryScrollView->setBounceable(true);
+  inventoryScrollView->setDelegate(this);
+  inventoryNode->addChild(inventoryScrollView, Util::LAYER_OBJ);
+}
+
+void GameScene::scrollToTop(ke::ScrollView* view) {
+  if (!view) return;
+  view->setContentOffset({0, view->viewSize().height - view->contentSize().height}, false);
+}
+
+void GameScene::hideFooterMenus() {
+  partyMenu->setVisible(false);
+  shopMenu->setVisible(false);
+  statusMenu->setVisible(false);
+}
+
+void GameScene::slidePanelOpen(ke::Node* panel, ke::ScrollView* view) {
+  hideFooterMenus();
+  panel->stopAllActions();
+  panel->setVisible(true);
+  scrollToTop(view);
+  // The slide's steps add up to about 0; placing it exactly there is what "fully open" tests.
+  panel->runAction(ke::Sequence::create(ke::MoveTo::create(kPanelSlideSeconds, {0, 0}),
+                                        ke::Place::create({0, 0}),
+                                        ke::CallFunc::create([this] { footerMenuShowCompleted(); })));
+}
+
+void GameScene::closePanels(float seconds) {
+  for (ke::Node* panel : {static_cast<ke::Node*>(partyNode), shopNode}) {
+    if (!isAboveClosed(panel)) continue;
+    panel->stopAllActions();
+    if (seconds > 0) {
+      panel->runAction(ke::Sequence::create(ke::MoveTo::create(seconds, {0, kPanelClosedY}),
+                                            ke::Place::create({0, kPanelClosedY}),
+                                            ke::CallFunc::create([this] { footerMenuHideCompleted(); })));
+    } else {
+      panel->setPosition(0, kPanelClosedY);
+      footerMenuHideCompleted();
+    }
+  }
+}
+
+void GameScene::partyBtnCallback(ke::MenuItem* sender) {
+  (void)sender;
+  if (!game->tuFinished && game->tuIndex == 5) nextTutorState();
+  hideFooterMenus();
+  if (partyContent) {
+    for (int job = 0; job < 9; ++job) partyContent->updateSoldierInfo(job);
+    partyContent->updateHeroInfo();
+  }
+  slidePanelOpen(partyNode, partyScrollView);
+}
+
+void GameScene::shopBtnCallback(ke::MenuItem* sender) {
+  (void)sender;
+  slidePanelOpen(shopNode, shopScrollView);
+}
+
+void GameScene::footerMenuShowCompleted() { closeButton->setVisible(true); }
+
+void GameScene::closeBtnCallback(ke::MenuItem* sender) {
+  (void)sender;
+  if (game->tuIndex == 9) nextTutorState();
+  closeButton->setVisible(false);
+  closePanels(kPanelSlideSeconds);
+}
+
+void GameScene::footerMenuHideCompleted() {
+  partyMenu->setVisible(true);
+  shopMenu->setVisible(true);
+  statusMenu->setVisible(true);
+  partyNode->setVisible(false);
+  shopNode->setVisible(false);
+}
+
+void GameScene::statusBtnCallback(ke::MenuItem* sender) {
+  (void)sender;
+  if (statusNode->isVisible()) return;
+  statusOnSprite->setVisible(true);
+  setTouchEnable(false);
+  statusMenu->setEnabled(true);
+  touchListener->setEnabled(true);
+  statusNode->show();
+}
+
+void GameScene::inventoryBtnCallback(ke::MenuItem* sender) {
+  (void)sender;
+  statusNode->hide();
+  closeButton->setVisible(false);
+  closePanels(0);
+  setTouchEnable(false);
+  touchListener->setEnabled(true);
+  if (inventoryContent) inventoryContent->updateLayout();
+  scrollToTop(inventoryScrollView);
+  inventoryNode->setVisible(true);
+}
+
+void GameScene::closeInventoryBtnCallback(ke::MenuItem* sender) {
+  (void)sender;
+  setTouchEnable(true);
+  inventoryNode->setVisible(false);
+}
+
+// ---- the movie-ad offer ----
+
+void GameScene::showMovieAdsButton() {
+  movieAdsButtonTimer = 0;
+  movieAdsButton->runAction(ke::PlayAnimation::create(movieAdsButtonAnimation));
+  const float drop = movieAdsButton->contentSize().height / 2 + 40;
+  movieAdsButton->runAction(ke::Sequence::create(ke::Show::create(), ke::MoveBy::create(0.5f, {0, -drop}),
+                                                 ke::CallFunc::create([this] { bounceMovieAdsButton(); })));
+}
+
+void GameScene::bounceMovieAdsButton() {
+  movieAdsButtonShown = true;
+  movieAdsButton->runAction(ke::RepeatForever::create(
+      ke::Sequence::create(ke::MoveBy::create(0.3f, {0, 20}), ke::MoveBy::create(0.3f, {0, -20}))));
+}
+
+void GameScene::hideMovieAdsButton(bool animated) {
+  movieAdsButtonShown = false;
+  movieAdsButton->stopAllActions();
+  if (animated) {
+    // Placed exactly at rest, so that the next slide in ends where the last one did.
+    movieAdsButton->runAction(ke::Sequence::create(ke::MoveTo::create(0.3f, movieAdsButtonRestingPlace()),
+                                                   ke::Place::create(movieAdsButtonRestingPlace()),
+                                                   ke::Hide::create()));
+  } else {
+    movieAdsButton->setPosition(movieAdsButtonRestingPlace());
+    movieAdsButton->setVisible(false);
+  }
+}
+
+// ---- touch ----
+
 bool GameScene::onTouchBegan(const ke::Touch& touch) {
-  (void)touch;
-  return false;
+  const ke::Vec2 p = convertTouchToNodeSpace(touch);
+  if (isClearing && shown(clearNode) && (clearNode->isTalking || clearNode->isEndingStory)) {
+    clearNode->onTouchBegan(touch);
+    return false;
+  }
+  if (shown(inventoryNode)) {
+    towerScrollView->setTouchEnabled(false);
+    partyScrollView->setTouchEnabled(false);
+    shopScrollView->setTouchEnabled(false);
+    return false;
+  }
+  if (shown(statusNode)) {
+    statusOnSprite->setVisible(false);
+    setTouchEnable(true);
+    statusNode->hide();
+    return false;  // any tap closes the status panel
+  }
+  if (movieAdsButtonShown && movieAdsButton->boundingBox().containsPoint(p)) {
+    takeMovieAdsOffer();
+    return true;
+  }
+  const bool inParty = partyNode->boundingBox().containsPoint(p);
+  const bool inShop = shopNode->boundingBox().containsPoint(p);
+  if (inParty || inShop) {
+    towerScrollView->setTouchEnabled(false);
+    // A closed panel is hidden below the footer: its rows must not take a touch on the footer.
+    if (inParty && partyNode->isVisible() && partyContent) partyContent->onTouchBegan(touch);
+    if (inShop && shopNode->isVisible() && shopContent) shopContent->onTouchBegan(touch);
+    return true;
+  }
+  partyScrollView->setTouchEnabled(false);
+  shopScrollView->setTouchEnabled(false);
+  if (game->tuFinished) {
+    tower->onTouchBegan(touch);
+  } else if (!tower->floors.empty() && tower->floors[0]->boundingBox().containsPoint(p)) {
+    tower->onTouchBegan(touch);
+    nextTutorState();
+  }
+  return true;
 }
-void GameScene::onTouchMoved(const ke::Touch& touch) { (void)touch; }
-void GameScene::onTouchEnded(const ke::Touch& touch) { (void)touch; }
-void GameScene::onTouchCancelled(const ke::Touch& touch) { (void)touch; }
-void GameScene::onBackKey() {}
+
+void GameScene::takeMovieAdsOffer() {
+  game->lastMovieAdsTime = wallClockNow();
+  char text[32];
+  std::snprintf(text, sizeof text, "%" PRId64, game->lastMovieAdsTime);
+  DataManager::encryptAndSave(LAST_MOVIE_ADS_TIME_KEY, text);
+  hideMovieAdsButton(true);
+  movieAdsDialog->show();
+}
+
+void GameScene::onTouchMoved(const ke::Touch& touch) {
+  if (towerScrollView->isTouchEnabled()) tower->onTouchMoved(touch);
+  if (partyContent) partyContent->onTouchMoved(touch);
+  if (shopContent) shopContent->onTouchMoved(touch);
+}
+
+void GameScene::onTouchEnded(const ke::Touch& touch) {
+  if (game->tuFinished) {
+    towerScrollView->setTouchEnabled(true);
+    partyScrollView->setTouchEnabled(true);
+    shopScrollView->setTouchEnabled(true);
+  }
+  tower->onTouchEnded(touch);
+  if (partyContent) partyContent->onTouchEnded(touch);
+  if (shopContent) shopContent->onTouchEnded(touch);
+}
+
+void GameScene::onTouchCancelled(const ke::Touch& touch) { onTouchEnded(touch); }
+
+void GameScene::onBackKey() {
+  CommonFunction* bridge = CommonFunction::getInstance();
+  if (bridge->isWebViewVisible()) {
+    bridge->hideWebView();
+  } else {
+    bridge->showAidSDKDialog();
+  }
+}
+
 void GameScene::scrollViewDidScroll(ke::ScrollView* view) { (void)view; }
 void GameScene::scrollViewDidZoom(ke::ScrollView* view) { (void)view; }
+
+// ---- the frame ----
+
+void GameScene::update(float dt) {
+  showLaunchInterstitial();
+  if (game->resetPending) {
+    setTouchEnable(false);
+    unscheduleUpdate();
+    return;
+  }
+  if (adsManager) adsManager->tick(dt, this);
+  if (movieAdsDialog->isVisible()) movieAdsDialog->update();
+  if (inventoryNode->isVisible() && inventoryContent) inventoryContent->update();
+  placeWebViewAds();
+  if (!game->towerReady || game->resetPending) return;
+  runTutorialTriggers();
+  if (!game->towerCleared) {
+    updateNormalPlay(dt);
+  } else {
+    updateTowerCleared();
+  }
+  tower->update(dt);
+}
+
+void GameScene::showLaunchInterstitial() {
+  if (game->launchInterstitialShown || !game->fromLaunch || !transitionFinished || !game->tuFinished) return;
+  CommonFunction* bridge = CommonFunction::getInstance();
+  const ke::Application* app = ke::Application::instance();
+  if (app && app->isJapanese()) {
+    bridge->showNendInterstitial();
+  } else {
+    bridge->showPlayHaven(GameConfig::get(GameConfig::PLAYHAVEN_TOKEN),
+                          GameConfig::get(GameConfig::PLAYHAVEN_SECRET), "kestruneads");
+  }
+  game->launchInterstitialShown = true;
+}
+
+void GameScene::placeWebViewAds() {
+  CommonFunction* bridge = CommonFunction::getInstance();
+  const float cx = Util::POINT_CENTER.x, cy = Util::POINT_CENTER.y;
+
+  // Slot 0 hangs below the tower, in sight only while the tower is scrolled up to its foot.
+  const float y0 =
+      towerScrollView->contentOffset().y + (tower->floors.empty() ? 0 : tower->floors[0]->positionY()) - 80;
+  bridge->setWebViewAdsPos(0, cx, y0);
+  const float partyButtonTop = partyButton->positionY() + partyButton->contentSize().height / 2;
+  const bool anyWindowOpen = shown(partyNode) || shown(shopNode) || shown(statusNode) ||
+                             shown(movieAdsDialog) || shown(inventoryNode) || shown(sleepCoinNode);
+  if (transitionFinished && y0 - 80 > partyButtonTop && !anyWindowOpen && game->tuFinished) {
+    bridge->showWebViewAds(0);
+  } else {
+    bridge->hideWebViewAds(0);
+  }
+
+  bridge->setWebViewAdsPos(1, cx, cy + 250);
+  if (shown(statusNode)) {
+    bridge->showWebViewAds(1);
+  } else {
+    bridge->hideWebViewAds(1);
+  }
+
+  // Slot 2 sits in the shop list below the last summon row.
+  const float y2 = shopScrollView->contentOffset().y + 3595;
+  bridge->setWebViewAdsPos(2, cx, y2);
+  const float viewTop = shopScrollView->positionY() + shopScrollView->viewSize().height;
+  if (y2 - 75 > 100 && y2 + 75 < viewTop && shown(shopNode) && shopNode->positionY() == 0 &&
+      !shown(movieAdsDialog)) {
+    bridge->showWebViewAds(2);
+  } else {
+    bridge->hideWebViewAds(2);
+  }
+}
+
+void GameScene::runTutorialTriggers() {
+  if (game->tuFinished) return;
+  if ((game->tuIndex == 2 && game->currCoin >= game->heroPrice) ||
+      (game->tuIndex == 3 && tower->heroes.empty()) || (game->tuIndex == 7 && game->heroLv > 1)) {
+    nextTutorState();
+  }
+}
+
+void GameScene::updateNormalPlay(float dt) {
+  if (game->sleepCoin > TrillionNumber() && sleepCoinNode && !sleepCoinNode->isVisible()) showSleepCoinNode();
+  if (movieAdsButtonShown) {
+    movieAdsButtonTimer += dt;
+    if (movieAdsButtonTimer > kMovieAdsOfferSeconds) hideMovieAdsButton(true);
+  }
+  updateHeaderNode();
+  if (shopNode->isVisible() && shopContent) shopContent->update(dt);
+  if (partyNode->isVisible() && partyContent) partyContent->update(dt);
+  if (statusNode->isVisible()) statusNode->update();
+
+  autoSaveTimer += dt;
+  if (autoSaveTimer > kAutoSaveSeconds) {
+    game->autoSave();
+    autoSaveTimer = 0;
+    if (wallClockNow() - game->lastMovieAdsTime > kMovieAdsOfferPause && !movieAdsButton->isVisible()) {
+      showMovieAdsButton();
+    }
+  }
+  countSummonTimers(dt);
+  countPlayTime(dt);
+}
+
+void GameScene::countSummonTimers(float dt) {
+  for (int i = 0; i < kSummonCount; ++i) {
+    // The cooldown only runs once the boost has ended.
+    if (game->summonCooldown[i] > 0 && game->summonActive[i] <= 0) game->summonCooldown[i] -= dt;
+    if (game->summonActive[i] > 0) {
+      game->summonActive[i] -= dt;
+      if (game->summonActive[i] < 0) {
+        game->updateArmyValue();
+        game->updateMaxHero();
+      }
+    }
+  }
+}
+
+void GameScene::countPlayTime(float dt) {
+  playTimeTimer += dt;
+  if (playTimeTimer < 1.0f) return;
+  const auto seconds = static_cast<int64_t>(playTimeTimer);
+  game->allRdTotalPlayTime += seconds;
+  game->currRdTotalPlayTime += seconds;
+  game->towerTotalPlayTime += seconds;
+  playTimeTimer -= static_cast<float>(seconds);
+}
+
+void GameScene::updateTowerCleared() {
+  hideMovieAdsButton(false);
+  movieAdsDialog->hide();
+  if (!tower->heroes.empty() || !tower->soldiers.empty() || isClearing) return;
+
+  game->autoSave();
+  for (ke::Node* panel : {static_cast<ke::Node*>(partyNode), shopNode}) {
+    if (!isAboveClosed(panel)) continue;
+    panel->stopAllActions();
+    panel->setPosition(0, kPanelClosedY);
+  }
+  closeMenu->setVisible(false);
+  statusNode->setVisible(false);
+  headerNode->setVisible(false);
+  footerNode->setVisible(false);
+  if (adsManager) adsManager->setCanShowBannerAds(false);
+
+  const ke::Size view = towerScrollView->viewSize();
+  const ke::Size content = towerScrollView->contentSize();
+  const float roofY = tower->getRoofPosY() + (view.height - content.height);
+  clearNode = ClearNode::create(tower, towerScrollView, roofY);
+  if (clearNode) {
+    clearNode->setName("clearNode");
+    clearNode->setPosition(0, 0);
+    addChild(clearNode, Util::LAYER_UI + 1000);
+    ClearNode* node = clearNode;
+    runAction(ke::Sequence::create(ke::DelayTime::create(0.5f),
+                                   ke::CallFunc::create([node] { node->prepareToShowClear(); })));
+  }
+  setTouchEnable(false);
+  touchListener->setEnabled(true);
+  isClearing = true;
+}

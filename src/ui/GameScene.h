@@ -45,6 +45,10 @@ class GameScene : public ke::Layer, public ke::ScrollViewDelegate {
   static constexpr float kMovieAdsOfferSeconds = 60.0f;
   static constexpr int kMovieAdsOfferPause = 600;  // seconds after the offer was last taken
   static constexpr int kSummonCount = 5;
+  // Glyph cells of the summon timers' digit strip: five fit a button's 72-point pitch with room
+  // between neighbouring timers.
+  static constexpr int kSummonDigitWidth = 12;
+  static constexpr int kSummonDigitHeight = 16;
 
   static ke::Scene* scene();
   static GameScene* create();
@@ -121,6 +125,11 @@ class GameScene : public ke::Layer, public ke::ScrollViewDelegate {
   // Everything off but the one input the current tutorial step allows.
   void applyTutorialTouch();
 
+  // A summon timer as the header shows it: whole seconds of (t + 1), "mm:ss".
+  static std::string summonTimeText(float seconds);
+  // Summon i's cooldown with item 5 at the given level.
+  static float summonCooldownSeconds(int summon, int cooldownItemLevel);
+
   // ---- fields, in this order ----
   AdvertisementManager* adsManager = nullptr;
   Game* game = nullptr;
@@ -196,6 +205,28 @@ class GameScene : public ke::Layer, public ke::ScrollViewDelegate {
   InfoBar* infoBar = nullptr;
 
  private:
+  bool setupTowerView();
+  void setupCoinDisplay(ke::Vec2 headerPos);
+  void setupHeroPlate(ke::Vec2 headerPos);
+  void setupSummonButtons(ke::Vec2 headerPos);
+  void updateSummonButton(int summon);
+  ke::Layer* makePanelFrame(ke::Node* footer, const char* name, const char* buttonPicture, float buttonX);
+  ke::ScrollView* makePanelScrollView(ke::Node* frame, const char* name);
+  static void scrollToTop(ke::ScrollView* view);
+  void hideFooterMenus();
+  void slidePanelOpen(ke::Node* panel, ke::ScrollView* view);
+  // Moves every panel that is open or opening down to its closed place (at once when seconds is 0).
+  void closePanels(float seconds);
+  ke::Vec2 movieAdsButtonRestingPlace() const;
+  void takeMovieAdsOffer();
+  void showLaunchInterstitial();
+  void placeWebViewAds();
+  void runTutorialTriggers();
+  void updateNormalPlay(float dt);
+  void countSummonTimers(float dt);
+  void countPlayTime(float dt);
+  void updateTowerCleared();
+
   bool transitionFinished = false;
   ke::BackKeyListener* backKeyListener = nullptr;
 };

@@ -358,7 +358,7 @@ TEST(ResourceSizes, DigitStripsAndUnitWordsMatchTheirGlyphCells) {
       {"UI/number/number_tower_head_small.png", 16, 20, nullptr},
       {"UI/number/number_coin_head.png", 24, 32, "UI/number/JP/number_coin_head_digit_%02d.png"},
       {"UI/number/number_coin_shop.png", 16, 20, "UI/number/JP/number_shop_digit_%02d.png"},
-      {"UI/number/number_summon_gray.png", 14, 18, nullptr}};
+      {"UI/number/number_summon_gray.png", 12, 16, nullptr}};
   for (const auto& s : strips) {
     auto size = sizeOf(s.path);
     EXPECT_EQ(size.w, s.gw * 15) << s.path << ": \",-./0123456789:\"";
@@ -375,9 +375,10 @@ TEST(ResourceSizes, DigitStripsAndUnitWordsMatchTheirGlyphCells) {
 
 TEST(ResourceSizes, ScreenFrameAndPanelsMatchTheirPlacement) {
   auto footer = sizeOf("UI/bg_foot.png");
-  // Closed at -470, its top at 120 puts the footer buttons at 125 where the tutorial points;
-  // open, the close button sits on its top edge at 590.
-  EXPECT_EQ(footer.h, 590);
+  // Closed at -470, its top at 140 puts the footer buttons at 145, clear of the 100-high black
+  // band and still under the tutorial's hand at 135; open, the close button sits on its top edge
+  // at 610, where the hand's 590 still points at it.
+  EXPECT_EQ(footer.h, 610);
   EXPECT_GE(footer.w, 640);
   EXPECT_GE(footer.h, 561) << "holds the 561-high panel list";
   for (const char* b : {"UI/btn_party_off.png", "UI/btn_magic_off.png", "UI/btn_status_off.png"})

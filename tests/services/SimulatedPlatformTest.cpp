@@ -166,7 +166,6 @@ TEST_F(SimulatedPlatformTest, InterstitialsDialogsAndTheWebViewCloseOnATap) {
        "(" + S + S + S + ")V",
        {std::string("t"), std::string("s"), std::string("kestruneads")},
        "interstitial"},
-      {"showAidSDKDialog", "()V", {}, "dialog"},
       {"showDialogAds",
        "(" + S + S + S + S + S + ")V",
        {std::string("お知らせ"), std::string("msg"), std::string("CANCEL"), std::string("INSTALL"),
@@ -190,6 +189,43 @@ TEST_F(SimulatedPlatformTest, InterstitialsDialogsAndTheWebViewCloseOnATap) {
   EXPECT_TRUE(callBool("isWebViewVisible"));
   call("hideWebView", "()V");
   EXPECT_FALSE(callBool("isWebViewVisible"));
+}
+
+TEST_F(SimulatedPlatformTest, TheExitDialogAsksAndOnlyYesQuits) {
+  int quits = 0;
+  sim().setQuitHandler([&quits] { ++quits; });
+  auto buttonCentre = [](const platform::Panel& p, size_t i) {
+    const ke::Rect r = p.buttonRect(p.buttons.at(i));
+    return ke::Vec2(r.midX(), r.midY());
+  };
+
+  call("showAidSDKDialog", "()V");
+  const platform::Panel* exit = panel("exit");
+  ASSERT_NE(exit, nullptr);
+  EXPECT_TRUE(exit->modal);
+  EXPECT_EQ(exit->title, "ゲームを終了しますか？");
+  ASSERT_EQ(exit->buttons.size(), 2u);
+  EXPECT_EQ(exit->buttons[0].label, "はい");
+  EXPECT_EQ(exit->buttons[1].label, "いいえ");
+  // A tap beside the buttons is taken but answers nothing.
+  EXPECT_TRUE(sim().handleTap({5, 5}));
+  ASSERT_NE(panel("exit"), nullptr);
+  EXPECT_TRUE(sim().handleTap(buttonCentre(*panel("exit"), 1)));  // "no"
+  EXPECT_EQ(panel("exit"), nullptr);
+  EXPECT_EQ(quits, 0);
+
+  // The back key answers "no" as well.
+  call("showAidSDKDialog", "()V");
+  EXPECT_TRUE(sim().handleBackKey());
+  EXPECT_EQ(panel("exit"), nullptr);
+  EXPECT_EQ(quits, 0);
+
+  // The buttons follow a panel placed again with the visible area.
+  call("showAidSDKDialog", "()V");
+  sim().setVisibleArea({0, 0}, {640, 960});
+  EXPECT_TRUE(sim().handleTap(buttonCentre(*panel("exit"), 0)));  // "yes"
+  EXPECT_EQ(panel("exit"), nullptr);
+  EXPECT_EQ(quits, 1);
 }
 
 TEST_F(SimulatedPlatformTest, NotificationsGoToAJsonLinesFileAndTheLog) {

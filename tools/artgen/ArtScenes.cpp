@@ -95,17 +95,22 @@ void drawPrize(Canvas& c, int prize, int lamp) {
 }
 
 void drawOfferButton(Canvas& c, int frame) {
+  // A sign hanging on a cord: the screen places the picture's centre 40 below the top edge, under
+  // the header, so only the sign at the picture's foot shows, below the hero plate and the coins.
   float W = c.width(), H = c.height();
-  c.fill(roundRect(2, 2, W - 4, H - 4, 16), kInk);
-  c.fill(roundRect(5, 5, W - 10, H - 10, 13),
-         [=](float, float y) { return mix(rgb(255, 150, 60), rgb(230, 80, 40), y / H); });
-  c.shape(roundRect(12, 12, 40, 30, 6), rgb(60, 60, 70), kInk, 1.5f);
-  c.fill(polygon({{26, 18}, {26, 36}, {40, 27}}), rgb(255, 255, 255));
-  drawText(c, "奖励", 56, 12, W - 64, 30, rgb(255, 255, 255), kInk, 2);
-  drawText(c, "看视频", 10, 48, W - 20, 30, rgb(255, 250, 200), kInk, 2);
-  // the sparkle travels across the button over the four frames
+  const float top = H - 90;  // the sign's face: the last 90 rows
+  for (float x : {W / 2 - 30, W / 2 + 30}) c.fill(rect(x - 2, 0, 4, top + 10), rgb(90, 60, 30));
+  c.fill(roundRect(2, top + 2, W - 4, 86, 16), kInk);
+  c.fill(roundRect(5, top + 5, W - 10, 80, 13),
+         [=](float, float y) { return mix(rgb(255, 150, 60), rgb(230, 80, 40), (y - top) / 90); });
+  for (float x : {W / 2 - 30, W / 2 + 30}) c.shape(circle(x, top + 8, 4), rgb(240, 210, 120), kInk, 1.2f);
+  c.shape(roundRect(12, top + 14, 40, 30, 6), rgb(60, 60, 70), kInk, 1.5f);
+  c.fill(polygon({{26, top + 20}, {26, top + 38}, {40, top + 29}}), rgb(255, 255, 255));
+  drawText(c, "奖励", 56, top + 14, W - 64, 30, rgb(255, 255, 255), kInk, 2);
+  drawText(c, "看视频", 10, top + 50, W - 20, 30, rgb(255, 250, 200), kInk, 2);
+  // the sparkle travels across the sign over the four frames
   float sx = 16 + frame * (W - 32) / 3.f;
-  sparkle(c, sx, 14 + (frame % 2) * 50, 10 + frame * 2.f, rgb(255, 255, 230));
+  sparkle(c, sx, top + 16 + (frame % 2) * 50, 10 + frame * 2.f, rgb(255, 255, 230));
 }
 
 void drawHand(Canvas& c, bool click) {

@@ -68,17 +68,19 @@ void drawHeader(Canvas& c) {
 
 void drawTowerTitle(Canvas& c) {
   float W = c.width(), H = c.height();
-  // Only the right part is drawn: the coin counter runs under the transparent left part.
-  float x0 = 100;
+  // Only the right part is drawn: the coins run under the transparent left part, which leaves
+  // the header free up to x 345 on the screen (the widest two units and the "G" end at 340).
+  float x0 = 135;
   c.fill(roundRect(x0, 0, W - x0, H, H / 2), kInk);
   c.fill(roundRect(x0 + 2, 2, W - x0 - 4, H - 4, H / 2 - 2), rgb(70, 90, 150));
   c.fill(roundRect(x0 + 8, 6, W - x0 - 16, 10, 5), rgb(255, 255, 255, 40));
-  // a little tower at the left end of the pill
-  float tx = x0 + 10;
+  // a little tower at the left end of the pill, then "塔", both left of the widest floor counter
+  // ("170/170F", 150 wide from the pill's right end)
+  float tx = x0 + 6;
   c.shape(rect(tx + 4, 14, 18, 26), rgb(230, 220, 200), kInk, 1.5f);
   c.shape(polygon({{tx, 16}, {tx + 13, 4}, {tx + 26, 16}}), rgb(220, 80, 70), kInk, 1.5f);
   c.fill(rect(tx + 10, 30, 6, 10), kInk);
-  drawText(c, "塔", tx + 32, 8, 30, 30, rgb(255, 230, 120), kInk, 2);
+  drawText(c, "塔", tx + 30, 10, 24, 26, rgb(255, 230, 120), kInk, 2);
 }
 
 void drawCoinIcon(Canvas& c) { coin(c, c.width() / 2.f, c.height() / 2.f, c.width() / 2.f - 2); }
@@ -94,6 +96,8 @@ void drawHeroPlate(Canvas& c) {
   c.fill(circle(34, 48, 2), kInk);
   c.fill(circle(46, 48, 2), kInk);
   drawText(c, "勇者", 12, 72, 56, 22, rgb(120, 70, 30));
+  // The name is white: it is written on a dark field 32 below the top, from x 80.
+  c.fill(roundRect(74, 13, W - 82, 38, 10), rgb(60, 40, 30, 215));
   c.fill(roundRect(W - 130, H - 44, 122, 38, 10), rgb(60, 40, 30, 200));
 }
 
@@ -108,7 +112,7 @@ void drawSummonButton(Canvas& c, int s, Look look) {
          [=](float, float y) { return mix(shade(col, 1.3f), shade(col, 0.8f), y / H); });
   if (look == Look::On) c.stroke(roundRect(4, 4, W - 8, H - 8, 9), rgb(255, 255, 160), 3.f);
   // the beast's mark
-  float cx = W / 2, cy = 20 + press;
+  float cx = W / 2, cy = 18 + press;
   switch (s) {
     case 0:
       c.shape(
@@ -139,8 +143,8 @@ void drawSummonButton(Canvas& c, int s, Look look) {
       c.fill(rect(cx - 8, cy - 2, 16, 4), kInk);
   }
   if (look == Look::Lock) lockIcon(c, W - 16, 16, 18);
-  // the caption sits above the bottom strip, where the timer is drawn over the button
-  drawText(c, names[s], 4, H - 40 + press, W - 8, 16, rgb(255, 255, 255), kInk, 2);
+  // the caption sits above the bottom strip: the timer covers 8..24 above the bottom edge
+  drawText(c, names[s], 4, H - 42 + press, W - 8, 16, rgb(255, 255, 255), kInk, 2);
 }
 
 void drawInfoBar(Canvas& c) {
@@ -153,15 +157,16 @@ void drawInfoBar(Canvas& c) {
 }
 
 void drawFooter(Canvas& c) {
+  // The art starts at the picture's top: the rim is the footer's top edge that the buttons sit on.
   float W = c.width(), H = c.height();
-  c.fill(rect(0, 20, W, H - 20), kInk);
-  c.fill(rect(0, 24, W, H - 24),
+  c.fill(rect(0, 0, W, H), kInk);
+  c.fill(rect(0, 4, W, H - 4),
          [=](float, float y) { return mix(rgb(150, 100, 60), rgb(90, 60, 40), y / H); });
   // wood grain planks of the panel body
-  for (int i = 0; i < 24; ++i) c.fill(rect(0, 40.f + i * 24, W, 2), rgb(70, 45, 30, 90));
-  c.fill(rect(0, 24, W, 10), rgb(230, 180, 90));
-  c.fill(rect(0, 34, W, 3), kInk);
-  for (float x : {W / 2 - 308, W / 2 + 308}) c.shape(circle(x, 48, 5), rgb(240, 210, 120), kInk, 1.5f);
+  for (int i = 0; i < 25; ++i) c.fill(rect(0, 20.f + i * 24, W, 2), rgb(70, 45, 30, 90));
+  c.fill(rect(0, 4, W, 10), rgb(230, 180, 90));
+  c.fill(rect(0, 14, W, 3), kInk);
+  for (float x : {W / 2 - 308, W / 2 + 308}) c.shape(circle(x, 28, 5), rgb(240, 210, 120), kInk, 1.5f);
 }
 
 void drawCloseButton(Canvas& c, Look look) {

@@ -172,7 +172,7 @@ void header(Builder& b) {
     b.add(fmt("UI/btn_summon_%02d_lock.png", s), "summonButton",
           [=](Canvas& c) { drawSummonButton(c, s, Look::Lock); });
   }
-  b.strip("UI/number/number_summon_gray.png", 14, 18, kDigits, rgb(230, 230, 235), kInk);
+  b.strip("UI/number/number_summon_gray.png", 12, 16, kDigits, rgb(230, 230, 235), kInk);
   b.add("UI/bg_head_info.png", "infoBar", drawInfoBar);
 }
 

@@ -49,7 +49,8 @@ inline constexpr SizeRow kSizes[] = {
      "720 wide covers tablets too; coin row and tower counter 26..42 below the top edge; plate and summon "
      "buttons below"},
     {"towerTitle", 350, 46,
-     "centred at (65, -26); its pill spans -75..+240 around the floor counter, clear of the coins"},
+     "centred at (65, -26); its pill spans -40..+175 and ends at the floor counter's F, leaving the header "
+     "free to x 345 for the coins"},
     {"floorF", 20, 28, "the \"F\" after the floor counter"},
     {"slash", 16, 28, "between the big 22 x 28 digits"},
     {"coinIcon", 36, 36, "bottom-left at (-310, -42); the coin digits follow 10 to its right"},
@@ -60,8 +61,9 @@ inline constexpr SizeRow kSizes[] = {
     {"summonButton", 68, 70, "top-right anchored 72 apart from the right edge; timer 8 above its bottom"},
     {"infoBar", 560, 110, "slides down 110 from above the top edge; two lines of text centred 55 up"},
     // --- footer and panels ---
-    {"footer", 720, 590,
-     "720 wide covers tablets too; at -470 its top is at 120, buttons at 125, the close button at 590 when "
+    {"footer", 720, 610,
+     "720 wide covers tablets too; art from its top edge; at -470 its top is at 140, over the 100-high band, "
+     "buttons at 145 clear of the band, the close button at 610 when "
      "open"},
     {"footerButton", 196, 76, "three buttons 210 apart"},
     {"closeButton", 72, 72, "sits on the top edge of an open panel or window"},
@@ -84,7 +86,9 @@ inline constexpr SizeRow kSizes[] = {
     {"prize", 110, 110, "three prizes 135 apart"},
     {"prizeLamp", 120, 120, "lit and unlit lamps over the prizes"},
     {"dialogButton", 230, 72, "play at (0, -160), stop at (0, -140)"},
-    {"offerButton", 120, 90, "slides down to 40 below the top edge at cx - 230"},
+    {"offerButton", 120, 440,
+     "centred 40 below the top edge at cx - 230, under the header: the sign is its last 90 rows, below the "
+     "hero plate even at the top of its 20-point bounce"},
     // --- scenes ---
     {"screen", 720, 1136, "full screen, drawn unscaled at the centre; covers tall phones and 3:4 tablets"},
     {"openingSky", 768, 2000, "scaled to 768 wide and streamed past the screen"},

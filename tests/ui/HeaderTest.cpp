@@ -1,0 +1,138 @@
+// The header's counters and the summon buttons: what each shows, pressing one, and its timers.
+#include <cstdio>
+
+#include "MainScreenFixture.h"
+#include "core/DataTables.h"
+#include "engine/event/TouchListener.h"
+#include "engine/scene/Sprite.h"
+#include "engine/widgets/AtlasLabel.h"
+#include "engine/widgets/Menu.h"
+#include "engine/widgets/MenuItem.h"
+
+namespace {
+
+TEST_F(MainScreenTest, SummonButtonsShowTheirStateAndTime) {
+  struct Case {
+    int level;
+    float cooldown, running;
+    bool button, lock, active;
+    const char* label;  // null: hidden
+  } cases[] = {
+      {0, 0, 0, false, true, false, nullptr},            // not bought
+      {1, 0, 0, true, false, false, nullptr},            // ready
+      {1, 600, 30, false, true, true, "00:31"},          // just started: running time, plus one
+      {1, 600, 0.3f, false, true, true, "00:01"},        // the last moments of the boost
+      {1, 599.5f, -0.01f, false, true, false, "10:00"},  // cooling down
+      {1, 3000, -0.01f, false, true, false, "50:01"},
+      {0, 120, 0, false, true, false, "02:01"},  // reset while cooling down: the wait goes on
+  };
+  open();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.level << " " << c.cooldown << " " << c.running);
+    game().summonLv[2] = c.level;
+    game().summonCooldown[2] = c.cooldown;
+    game().summonActive[2] = c.running;
+    screen->updateHeaderNode();
+    EXPECT_EQ(screen->summonButtons[2]->isVisible(), c.button);
+    EXPECT_EQ(screen->summonLockSprites[2]->isVisible(), c.lock);
+    EXPECT_EQ(screen->summonActiveSprites[2]->isVisible(), c.active);
+    EXPECT_EQ(screen->summonTimeLabels[2]->isVisible(), c.label != nullptr);
+    if (c.label) {
+      EXPECT_EQ(screen->summonTimeLabels[2]->string(), c.label);
+    }
+  }
+}
+
+TEST_F(MainScreenTest, ASummonNotBoughtIgnoresAPressWhereItsButtonWouldBe) {
+  open();
+  tap(centreOf(screen->summonLockSprites[0]));
+  stepSeconds(1.2f);
+  EXPECT_EQ(game().summonActive[0], 0);
+  EXPECT_EQ(game().summonCooldown[0], 0);
+  EXPECT_TRUE(screen->touchListener->isEnabled());
+}
+
+TEST_F(MainScreenTest, ASummonPlaysItsCutInThenRunsAndOnlyThenCoolsDown) {
+  game().summonLv[0] = 1;
+  game().itemLv[9] = 7;   // the item of summon 0's running time
+  game().itemLv[10] = 4;  // another summon's: no effect on summon 0
+  open();
+  ke::Sprite* cutin = screen->cutinSprites[0];
+  const ke::Vec2 resting = cutin->position();
+  EXPECT_GT(resting.x, 640) << "the cut-in waits off the right edge";
+
+  tap(centreOf(screen->summonButtons[0]));
+  // Input is off for the cut-in's second.
+  EXPECT_FALSE(screen->touchListener->isEnabled());
+  EXPECT_FALSE(screen->headerMenu->isEnabled());
+  stepSeconds(0.5f);
+  EXPECT_LT(cutin->positionX(), resting.x);
+  EXPECT_EQ(game().summonActive[0], 0);
+  stepSeconds(0.55f);
+  EXPECT_EQ(cutin->position(), resting);
+  EXPECT_TRUE(screen->touchListener->isEnabled());
+  EXPECT_FLOAT_EQ(game().summonCooldown[0], 600);
+  EXPECT_NEAR(game().summonActive[0], 37, 0.1f);
+  EXPECT_EQ(screen->summonTimeLabels[0]->string(), "00:37");
+
+  // 30 s later the cooldown has not moved.
+  stepSeconds(30);
+  EXPECT_FLOAT_EQ(game().summonCooldown[0], 600);
+  EXPECT_NEAR(game().summonActive[0], 7, 0.1f);
+  stepSeconds(7.1f);
+  EXPECT_LT(game().summonActive[0], 0);
+  EXPECT_GT(game().summonCooldown[0], 599);
+  EXPECT_FALSE(screen->summonActiveSprites[0]->isVisible());
+  stepSeconds(10);
+  EXPECT_NEAR(game().summonCooldown[0], 590, 0.2f);
+  EXPECT_EQ(screen->summonTimeLabels[0]->string(), "09:50");
+  EXPECT_FALSE(screen->summonButtons[0]->isVisible());
+}
+
+TEST_F(MainScreenTest, ItemFiveShortensEveryCooldown) {
+  struct Case {
+    int summon, item5;
+    float seconds;
+  } cases[] = {{0, 0, 600}, {4, 0, 3000}, {4, 10, 2000}, {1, 20, 450}};
+  for (const Case& c : cases) {
+    EXPECT_FLOAT_EQ(GameScene::summonCooldownSeconds(c.summon, c.item5), c.seconds)
+        << c.summon << " " << c.item5;
+  }
+}
+
+TEST_F(MainScreenTest, HeaderCountsFloorsCoinsAndHeroes) {
+  game().currTopFloor = 12;
+  game().currCoin = TrillionNumber("123456789");  // 1億 2345万 6789
+  open();
+  EXPECT_EQ(screen->topFloorLabel->string(), "12");
+  EXPECT_EQ(screen->totalFloorLabel->string(), "50");
+  // Right-aligned against the "F": the total's right edge meets the mark's left edge, and so on.
+  const ke::Node* floorMark = findNode(screen->headerNode, "floorMark");
+  ASSERT_NE(floorMark, nullptr);
+  EXPECT_FLOAT_EQ(screen->totalFloorLabel->boundingBox().maxX(), floorMark->boundingBox().minX());
+  EXPECT_LT(screen->topFloorLabel->boundingBox().maxX(), screen->totalFloorLabel->boundingBox().minX());
+
+  EXPECT_EQ(screen->coinLabels[0]->string(), "1");
+  EXPECT_EQ(screen->coinLabels[1]->string(), "2345");
+  EXPECT_TRUE(screen->coinDigitSprites[0]->isVisible());
+  EXPECT_TRUE(screen->coinDigitSprites[1]->isVisible());
+  // The header keeps the coins clear of the tower title even for the widest two units.
+  game().currCoin = TrillionNumber("99999999999999999999");
+  step();
+  EXPECT_LT(screen->coinGSprite->boundingBox().maxX(), 346);
+  game().currCoin = TrillionNumber();
+  step();
+  EXPECT_EQ(screen->coinLabels[0]->string(), "0");
+  EXPECT_FALSE(screen->coinDigitSprites[0]->isVisible());
+  EXPECT_TRUE(screen->coinGSprite->isVisible());
+
+  tap(floorCentre(1));
+  char max[16];
+  std::snprintf(max, sizeof max, "%d", game().maxHero);
+  EXPECT_EQ(screen->heroCountLabel->string(), "1");
+  EXPECT_EQ(screen->maxHeroLabel->string(), max);
+  EXPECT_FLOAT_EQ(screen->heroCountLabel->boundingBox().maxX(),
+                  screen->heroSlashSprite->boundingBox().minX());
+}
+
+}  // namespace
