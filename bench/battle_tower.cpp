@@ -96,7 +96,8 @@ int main() {
   setup.topFloor = 170;
   setup.heroLevel = 300;
   setup.companionLevel = 100;
-  ke::Scene* scene = TowerPlayScene::sceneFor(setup);
+  TowerPlayScene::prepareGame(setup);
+  ke::Scene* scene = TowerPlayScene::scene(setup.tower);  // the tower alone, without the main screen
   auto* screen = static_cast<TowerPlayScene*>(scene->children().front());
   Tower* tower = screen->tower;
   Game& game = *app.getGame();

@@ -14,6 +14,8 @@
 #include "core/Util.h"
 #include "engine/action/Actions.h"
 #include "engine/app/Application.h"
+#include "engine/app/SceneRunner.h"
+#include "engine/backend/Renderer.h"
 #include "engine/base/Log.h"
 #include "engine/event/BackKeyListener.h"
 #include "engine/event/TouchListener.h"
@@ -135,6 +137,7 @@ bool GameScene::init() {
   touchListener->onCancelled = [this](const ke::Touch& t) { onTouchCancelled(t); };
   addTouchListener(touchListener);
 
+  preparePanelPictures();
   setTouchEnable(false);
   backKeyListener = ke::BackKeyListener::create();
   backKeyListener->onBack = [this] { onBackKey(); };
@@ -161,6 +164,31 @@ bool GameScene::setupTowerView() {
   towerScrollView->setDelegate(this);
   addChild(towerScrollView, Util::LAYER_BG + 1);
   return true;
+}
+
+void GameScene::preparePanelPictures() {
+  // Text is rasterised for the screen, and its texture made, the first time it is drawn. Drawing
+  // every window once now, opened where it opens, does that while the screen fades in, so the
+  // first opening of a panel does not stall a frame.
+  // The texts are filled in first, as opening each window fills them.
+  if (partyContent) {
+    for (int job = 0; job < 9; ++job) partyContent->updateSoldierInfo(job);
+    partyContent->updateHeroInfo();
+  }
+  if (inventoryContent) inventoryContent->update();
+  if (statusNode) statusNode->update();
+  ke::Renderer& renderer = ke::SceneRunner::shared().renderer();
+  ke::Node* windows[] = {partyNode, shopNode, statusNode, inventoryNode, movieAdsDialog, sleepCoinNode};
+  for (ke::Node* window : windows) {
+    if (!window) continue;
+    const bool wasVisible = window->isVisible();
+    const ke::Vec2 wasAt = window->position();
+    if (window == partyNode || window == shopNode) window->setPosition(0, 0);
+    window->setVisible(true);
+    window->visitInPlace(renderer);
+    window->setVisible(wasVisible);
+    window->setPosition(wasAt);
+  }
 }
 
 ke::Vec2 GameScene::movieAdsButtonRestingPlace() const {

@@ -206,6 +206,8 @@ class GameScene : public ke::Layer, public ke::ScrollViewDelegate {
 
  private:
   bool setupTowerView();
+  // Draws every window once, out of sight, so that its first opening finds its text ready.
+  void preparePanelPictures();
   void setupCoinDisplay(ke::Vec2 headerPos);
   void setupHeroPlate(ke::Vec2 headerPos);
   void setupSummonButtons(ke::Vec2 headerPos);

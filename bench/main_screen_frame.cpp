@@ -1,0 +1,187 @@
+// Frames of the main screen on the busiest tower: tower 4 (170 floors) with 100 heroes and 200
+// companions on the field, every summon running, coins in the 10^50s. Measured in one run, one
+// after the other, through the software renderer (update and drawing, the whole engine frame):
+//
+//   panel_open_worst_vs_median: the longest frame while a panel opens for the first time in the
+//     process (party, shop, status, inventory), against the median frame of the same screen
+//     before; a first-use hitch (pictures or text not ready) shows as a figure far above 1.
+//   main_screen_frame_vs_budget: the median frame with the shop open, against 16.7 ms.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "battle/Army.h"
+#include "battle/Floor.h"
+#include "battle/Hero.h"
+#include "battle/Monster.h"
+#include "battle/Soldier.h"
+#include "battle/Tower.h"
+#include "core/AppDelegate.h"
+#include "core/Game.h"
+#include "core/Util.h"
+#include "engine/app/SceneRunner.h"
+#include "engine/backend/sdl2/SdlRenderer.h"
+#include "engine/base/Files.h"
+#include "engine/base/Log.h"
+#include "engine/scene/Scene.h"
+#include "engine/services/SettingsStore.h"
+#include "engine/widgets/MenuItem.h"
+#include "engine/widgets/ScrollView.h"
+#include "scenes/TowerPlayScene.h"
+#include "ui/GameScene.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr float kDt = 1.0f / 60.0f;
+constexpr double kBudgetMs = 1000.0 / 60.0;
+
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+double frameMs() {
+  const auto t0 = Clock::now();
+  ke::SceneRunner::shared().frame(kDt);
+  return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+}
+
+std::vector<double> frames(int count) {
+  std::vector<double> out;
+  for (int i = 0; i < count; ++i) out.push_back(frameMs());
+  return out;
+}
+
+// Heroes and companions spread over the floors, too strong to fall and facing monsters too strong
+// to fall, so the field stays full and every unit keeps walking and fighting.
+void fillField(Tower* tower, Game& game) {
+  const int floors = static_cast<int>(tower->floors.size());
+  for (Floor* floor : tower->floors) {
+    for (Monster* monster : floor->monsters) {
+      monster->maxHP = TrillionNumber("1" + std::string(100, '0'));
+      monster->hp = monster->maxHP;
+      monster->attkPower = TrillionNumber(1);
+    }
+  }
+  game.heroHP = TrillionNumber("1" + std::string(100, '0'));
+  for (auto& hp : game.soldierHP) hp = game.heroHP;
+  for (int i = 0; i < 100; ++i) {
+    Hero* hero = Hero::create(tower->floors);
+    hero->moveToFloor(1 + (i * 7) % floors);
+    tower->addChild(hero, 510 - i);
+    tower->heroes.push_back(hero);
+  }
+  for (int i = 0; i < 200; ++i) {
+    Soldier* soldier = Soldier::create(i % 9, tower->floors);
+    soldier->moveToFloor(1 + (i * 13) % floors);
+    tower->addChild(soldier, 510);
+    tower->soldiers.push_back(soldier);
+  }
+}
+
+// A tap as a finger gives it: down in one frame, up in the next, so that what the tap does is
+// part of the frames measured.
+std::vector<double> tapFrames(ke::Vec2 at) {
+  ke::SceneRunner::shared().queueTouchAtDesign(ke::TouchPhase::Began, at);
+  std::vector<double> out{frameMs()};
+  ke::SceneRunner::shared().queueTouchAtDesign(ke::TouchPhase::Ended, at);
+  out.push_back(frameMs());
+  return out;
+}
+
+ke::Vec2 centreOf(const ke::Node* node) {
+  const ke::Size s = node->contentSize();
+  return node->convertToWorldSpace({s.width / 2, s.height / 2});
+}
+
+struct PanelOpen {
+  const char* name;
+  ke::Node* button;  // opens it
+  std::function<ke::Vec2()> closeAt;
+};
+
+}  // namespace
+
+int main() {
+  const std::string data = std::filesystem::temp_directory_path() / "kestrune-bench-main-screen";
+  std::filesystem::create_directories(data);
+  ke::Files::shared().setResourceRoots({KESTRUNE_RESOURCE_DIR});
+  ke::Files::shared().setSearchPaths({"hd"});
+  ke::Files::shared().setWritableDir(data);
+  ke::SettingsStore::reopenShared(data + "/settings.sqlite");
+  ke::SettingsStore::shared().setBool("KEY_SOUND", false);
+  ke::setLogSink([](const std::string&) {});
+
+  AppDelegate app;
+  ke::SceneRunner& runner = ke::SceneRunner::shared();
+  runner.setViewSize({640, 960});
+  runner.setDesignResolution({640, 960}, ke::FitPolicy::FixedWidth);
+  auto renderer = ke::SdlRenderer::createOffscreen(640, 960);
+  if (!renderer) {
+    std::fprintf(stderr, "no software renderer\n");
+    return 1;
+  }
+  runner.setRenderer(std::move(renderer));
+  Util::init();
+  srand48(7);
+
+  TowerPlaySetup setup;
+  setup.tower = 4;
+  setup.topFloor = 170;
+  setup.heroLevel = 3000;
+  setup.companionLevel = 800;
+  setup.coins = "9" + std::string(55, '8');
+  setup.summonLevel = 10;
+  ke::Scene* scene = TowerPlayScene::sceneFor(setup);
+  auto* screen = static_cast<GameScene*>(scene->children().front());
+  Tower* tower = screen->tower;
+  Game& game = *app.getGame();
+  for (int i = 0; i < 5; ++i) game.summonActive[i] = 1e6f;
+  game.updateArmyValue();
+  game.updateMaxHero();
+  game.maxHero = 100;
+  runner.runFirstScene(scene);
+  fillField(tower, game);
+  screen->towerScrollView->setContentOffset({0, 300 - tower->floors[160]->positionY()}, false);
+  frames(120);  // units born and fighting
+
+  ke::Node* closeInventory = nullptr;
+  for (ke::Node* child : screen->inventoryNode->children()) {
+    if (ke::Node* found = child->childByName("closeInventoryButton")) closeInventory = found;
+  }
+  const PanelOpen panels[] = {
+      {"party", screen->partyButton, [&] { return centreOf(screen->closeButton); }},
+      {"shop", screen->shopButton, [&] { return centreOf(screen->closeButton); }},
+      {"status", screen->statusButton, [] { return ke::Vec2(320, 480); }},
+      {"inventory", screen->inventoryButton, [&] { return centreOf(closeInventory); }},
+  };
+  double worstRatio = 0;
+  for (const PanelOpen& p : panels) {
+    const double before = median(frames(60));
+    std::vector<double> opening = tapFrames(centreOf(p.button));
+    for (double ms : frames(30)) opening.push_back(ms);  // the slide and the open panel
+    const double worst = *std::max_element(opening.begin(), opening.end());
+    std::printf("panel_open_%s_worst_ms: %.3f (median before %.3f)\n", p.name, worst, before);
+    worstRatio = std::max(worstRatio, worst / before);
+    tapFrames(p.closeAt());
+    frames(30);
+  }
+
+  screen->shopBtnCallback();
+  frames(30);
+  const double shopOpen = median(frames(600));
+  std::printf("main_screen: %zu heroes, %zu companions, %zu floors, shop open\n", tower->heroes.size(),
+              tower->soldiers.size(), tower->floors.size());
+  std::printf("main_screen_frame_ms: %.3f\n", shopOpen);
+  std::printf("main_screen_frame_vs_budget: %.4f\n", shopOpen / kBudgetMs);
+  std::printf("panel_open_worst_vs_median: %.4f\n", worstRatio);
+  runner.reset();
+  std::filesystem::remove_all(data);
+  return 0;
+}
