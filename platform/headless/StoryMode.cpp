@@ -1,0 +1,72 @@
+// "story": the whole game from an empty data folder to the ending, played by StoryPlayer at fixed
+// 1/60 s steps with no drawing except its pictures. One JSON line per milestone goes to
+// OUT/story.jsonl (and standard output); a picture is written at every scene change and clear.
+// Exit status 0 only when the ending was reached with every value in bounds.
+#if __has_include("core/AppDelegate.h")
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "HeadlessMode.h"
+#include "StoryPlayer.h"
+#include "core/Game.h"
+#include "engine/services/SettingsStore.h"
+#include "persistence/WallClock.h"
+
+namespace {
+
+int runStory(const headless::Options& options) {
+  namespace fs = std::filesystem;
+  const auto wallStart = std::chrono::steady_clock::now();
+  headless::Options o = options;
+  const std::string data = o.get("data-dir").value_or((fs::path(o.outDir) / "data").string());
+  std::error_code ec;
+  fs::remove_all(data, ec);  // a first start: nothing saved
+  fs::create_directories(data, ec);
+  fs::create_directories(o.outDir, ec);
+  o.extra["data-dir"] = data;
+  const double maxDays = o.has("max-days") ? o.getInt("max-days", 60) : 60;
+
+  std::ofstream log((fs::path(o.outDir) / "story.jsonl").string(), std::ios::trunc);
+  StoryPlayer player(
+      [&log](const std::string& line) {
+        log << line << '\n';
+        log.flush();
+        std::printf("%s\n", line.c_str());
+      },
+      [&o](const std::string& name) { headless::saveScreenshot(o, name); });
+  // The game's clock follows the simulated time, time away included.
+  player.setStartClock(1'800'000'000);
+  setWallClock([&player] { return player.wallClock(); });
+
+  const headless::PlayLauncher& launch = headless::playLauncher();
+  if (!launch || !launch(o)) {
+    std::fprintf(stderr, "kestrune-headless: the game did not start\n");
+    setWallClock(nullptr);
+    return 1;
+  }
+  ke::SettingsStore::shared().setBool("KEY_SOUND", false);
+  const bool ended = player.play(maxDays * 86400.0);
+  setWallClock(nullptr);
+
+  const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+  for (size_t t = 0; t < player.towerSeconds().size(); ++t) {
+    std::printf("story: tower %zu cleared in %.0f s of game time (%.2f h), %.2f s of wall time\n", t,
+                player.towerSeconds()[t], player.towerSeconds()[t] / 3600, player.towerWallSeconds()[t]);
+  }
+  std::printf("story: %s after %.0f s of game time (%.2f days) in %.1f s of wall time\n",
+              ended ? "ending reached" : "ending NOT reached", player.simSeconds(),
+              player.simSeconds() / 86400, wall);
+  if (!player.valuesInBounds()) std::printf("story: a value left its bounds (see story.jsonl)\n");
+  return ended && player.valuesInBounds() ? 0 : 1;
+}
+
+const bool registered = headless::registerHeadlessMode(
+    {"story",
+     "--out DIR [--max-days D]: the whole game from an empty data folder to the ending, played by a\n"
+     "           program; pictures and story.jsonl in DIR; exit 0 when the ending was reached",
+     runStory});
+
+}  // namespace
+#endif
