@@ -3,18 +3,40 @@
 // OUT/story.jsonl (and standard output); a picture is written at every scene change and clear.
 // Exit status 0 only when the ending was reached with every value in bounds.
 #if __has_include("core/AppDelegate.h")
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
 #include "HeadlessMode.h"
 #include "StoryPlayer.h"
+#include "core/DataTables.h"
 #include "core/Game.h"
 #include "engine/services/SettingsStore.h"
+#include "persistence/DataManager.h"
 #include "persistence/WallClock.h"
 
 namespace {
+
+// --from-tower T: a saved game as an import would leave it: the opening and the tutorial seen,
+// towers before T cleared, no tower in progress, the hero and every companion job at the given
+// levels. The store is the game's own, written through its value store.
+void writeStartingSave(const std::string& data, int tower, int heroLevel, int companionLevel) {
+  ke::SettingsStore::reopenShared(data + "/settings.sqlite");
+  DataManager::encryptAndSave(OP_FINISHED_KEY, "1");
+  DataManager::saveData(TU_FINISHED_KEY, true);
+  DataManager::saveData(TU_INDEX_KEY, 10);
+  DataManager::saveData(TOP_TOWER_KEY, tower);
+  DataManager::saveData(CURR_TOWER_KEY, -1);
+  DataManager::saveData(LAST_TOWER_KEY, std::max(tower - 1, 0));
+  DataManager::saveData(ALL_RD_TOP_TOWER_KEY, std::max(tower - 1, 0));
+  DataManager::saveData(TOTAL_CLEAR_TOWER_KEY, tower);
+  DataManager::saveData(HERO_LV_KEY, heroLevel);
+  for (int job = 0; job < JOB_COUNT; ++job)
+    DataManager::saveData(DataManager::indexedKey(SOLDIER_LV_KEY, job).c_str(), companionLevel);
+}
 
 int runStory(const headless::Options& options) {
   namespace fs = std::filesystem;
@@ -26,7 +48,11 @@ int runStory(const headless::Options& options) {
   fs::create_directories(data, ec);
   fs::create_directories(o.outDir, ec);
   o.extra["data-dir"] = data;
-  const double maxDays = o.has("max-days") ? o.getInt("max-days", 60) : 60;
+  const int fromTower = o.has("from-tower") ? std::clamp(o.getInt("from-tower", 0), 0, 4) : -1;
+  if (fromTower >= 0)
+    writeStartingSave(data, fromTower, o.getInt("hero-level", 1), o.getInt("companions", 1));
+  const int untilClears = o.has("until-clears") ? std::clamp(o.getInt("until-clears", 5), 1, 5) : 0;
+  const double maxDays = o.has("max-days") ? std::atof(o.get("max-days")->c_str()) : 60;
 
   std::ofstream log((fs::path(o.outDir) / "story.jsonl").string(), std::ios::trunc);
   StoryPlayer player(
@@ -47,25 +73,27 @@ int runStory(const headless::Options& options) {
     return 1;
   }
   ke::SettingsStore::shared().setBool("KEY_SOUND", false);
-  const bool ended = player.play(maxDays * 86400.0);
+  const bool ended = player.play(maxDays * 86400.0, untilClears);
   setWallClock(nullptr);
 
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
   for (size_t t = 0; t < player.towerSeconds().size(); ++t) {
-    std::printf("story: tower %zu cleared in %.0f s of game time (%.2f h), %.2f s of wall time\n", t,
-                player.towerSeconds()[t], player.towerSeconds()[t] / 3600, player.towerWallSeconds()[t]);
+    std::printf("story: tower %d cleared in %.0f s of game time (%.2f h), %.2f s of wall time\n",
+                player.clearedTowers()[t], player.towerSeconds()[t], player.towerSeconds()[t] / 3600,
+                player.towerWallSeconds()[t]);
   }
   std::printf("story: %s after %.0f s of game time (%.2f days) in %.1f s of wall time\n",
-              ended ? "ending reached" : "ending NOT reached", player.simSeconds(),
-              player.simSeconds() / 86400, wall);
+              ended ? (untilClears ? "goal reached" : "ending reached") : "goal NOT reached",
+              player.simSeconds(), player.simSeconds() / 86400, wall);
   if (!player.valuesInBounds()) std::printf("story: a value left its bounds (see story.jsonl)\n");
   return ended && player.valuesInBounds() ? 0 : 1;
 }
 
 const bool registered = headless::registerHeadlessMode(
     {"story",
-     "--out DIR [--max-days D]: the whole game from an empty data folder to the ending, played by a\n"
-     "           program; pictures and story.jsonl in DIR; exit 0 when the ending was reached",
+     "--out DIR [--max-days D] [--until-clears N] [--from-tower T --hero-level L --companions L]:\n"
+     "           the whole game from an empty data folder to the ending, played by a program;\n"
+     "           pictures and story.jsonl in DIR; exit 0 when the ending (or N clears) was reached",
      runStory});
 
 }  // namespace

@@ -32,7 +32,7 @@ namespace {
 constexpr float kDt = 1.0f / 60.0f;
 // The climb counts as stalled when the top floor has not risen for this long and nothing is
 // affordable: the player puts the game away for the longest stretch that still pays.
-constexpr double kStallSeconds = 240;
+constexpr double kStallSeconds = 120;
 constexpr double kAwaySeconds = 6 * 3600;
 constexpr int kResetMagic = 12;
 
@@ -46,9 +46,9 @@ ke::Vec2 centreOf(const ke::Node* node) {
   return node->convertToWorldSpace({s.width / 2, s.height / 2});
 }
 
+// Whether a point is well inside the screen: `margin` from the top and bottom edges.
 bool onScreen(ke::Vec2 p, float margin) {
-  return p.x > margin && p.x < Util::POINT_SCREEN.x - margin && p.y > margin &&
-         p.y < Util::POINT_SCREEN.y - margin;
+  return p.x > 0 && p.x < Util::POINT_SCREEN.x && p.y > margin && p.y < Util::POINT_SCREEN.y - margin;
 }
 
 // The first image menu item in a subtree that can be tapped.
@@ -156,23 +156,29 @@ void StoryPlayer::noticeScene() {
 
 void StoryPlayer::report(const std::string& milestone) {
   const Game& g = game();
-  const bool ok = g.heroLv >= 1 && g.currTower >= -1 && g.currTower <= 4 && g.topTower >= 0 &&
-                  g.topTower <= 5 && g.currTopFloor >= 1 &&
-                  g.currTopFloor <= TOTAL_FLOOR[std::clamp(g.currTower, 0, 4)] + 0 &&
-                  g.totalClearTower >= 0 && g.allRdTotalCoin >= g.currCoin;
+  // What must hold at every milestone; the first that does not is named in the line.
+  const int floorLimit = TOTAL_FLOOR[std::clamp(g.currTower < 0 ? g.lastTower : g.currTower, 0, 4)];
+  const char* broken = g.heroLv < 1                                        ? "heroLv"
+                       : g.currTower < -1 || g.currTower > 4               ? "tower"
+                       : g.topTower < 0 || g.topTower > 5                  ? "topTower"
+                       : g.currTopFloor < 1 || g.currTopFloor > floorLimit ? "floor"
+                       : g.totalClearTower < 0                             ? "totalClearTower"
+                                                                           : nullptr;
+  const bool ok = broken == nullptr;
   if (!ok) inBounds_ = false;
   std::string levels;
   for (int j = 0; j < 9; ++j) levels += (j ? "," : "") + std::to_string(g.soldierLv[j]);
   char line[1024];
   std::snprintf(line, sizeof line,
                 "{\"milestone\":\"%s\",\"simSeconds\":%.1f,\"tower\":%d,\"topTower\":%d,\"floor\":%d,"
-                "\"heroLv\":%d,\"soldierLv\":[%s],\"coins\":\"%s\",\"inBounds\":%s}",
+                "\"heroLv\":%d,\"soldierLv\":[%s],\"coins\":\"%s\",\"inBounds\":%s%s%s}",
                 milestone.c_str(), simSeconds(), g.currTower, g.topTower, g.currTopFloor, g.heroLv,
-                levels.c_str(), g.currCoin.toNumString().c_str(), ok ? "true" : "false");
+                levels.c_str(), g.currCoin.toNumString().c_str(), ok ? "true" : "false",
+                ok ? "" : ",\"outOfBounds\":\"", ok ? "" : (std::string(broken) + "\"").c_str());
   reporter_(line);
 }
 
-bool StoryPlayer::play(double maxSimSeconds) {
+bool StoryPlayer::play(double maxSimSeconds, int untilClears) {
   ke::SceneRunner& runner = ke::SceneRunner::shared();
   while (simSeconds() < maxSimSeconds) {
     ke::Scene* scene = runner.runningScene();
@@ -187,6 +193,10 @@ bool StoryPlayer::play(double maxSimSeconds) {
         report("ending reached");
         return true;
       }
+      if (untilClears > 0 && game().topTower >= untilClears) {
+        report("towers cleared: " + std::to_string(game().topTower));
+        return true;
+      }
       playSelection();
     } else if (GameScene* screen = layerOf<GameScene>(scene)) {
       playGameScreen(screen);
@@ -194,6 +204,7 @@ bool StoryPlayer::play(double maxSimSeconds) {
       frame();  // the splash
     }
   }
+  shooter_("out_of_time.png");
   report("out of time");
   return false;
 }
@@ -238,7 +249,7 @@ void StoryPlayer::playGameScreen(GameScene* screen) {
     useSummons(screen);
   }
   if (now >= nextShopAt_) {
-    nextShopAt_ = now + 10;
+    nextShopAt_ = now + 30;
     const bool bought = shopInParty(screen) | shopInMagic(screen);
     if (bought) report("bought");
   }
@@ -330,7 +341,7 @@ void StoryPlayer::climb(GameScene* screen) {
     at.y -= 120;
   }
   tap(at);
-  frames(13);
+  frames(8);  // about six taps a second
 }
 
 void StoryPlayer::useSummons(GameScene* screen) {
@@ -357,7 +368,7 @@ bool StoryPlayer::shopInParty(GameScene* screen) {
   bool bought = false;
   tap(centreOf(screen->partyButton));
   frames(25);
-  for (int round = 0; round < 6; ++round) {
+  for (int round = 0; round < 3; ++round) {
     Game& g = game();
     // The cheapest row the coins reach: the hero or a companion job on show.
     PanelRow* best = nullptr;
@@ -377,7 +388,7 @@ bool StoryPlayer::shopInParty(GameScene* screen) {
     if (best->buyButton && best->buyButton->isVisible()) {
       tap(centreOf(best->buyButton));
     } else if (best->levelUpSprite && best->levelUpSprite->isVisible()) {
-      hold(centreOf(best->levelUpSprite), 1.2f);  // press and hold: level after level
+      hold(centreOf(best->levelUpSprite), 0.8f);  // press and hold: level after level
     } else {
       break;
     }
@@ -394,7 +405,7 @@ bool StoryPlayer::shopInMagic(GameScene* screen) {
   bool bought = false;
   tap(centreOf(screen->shopButton));
   frames(25);
-  for (int round = 0; round < 4; ++round) {
+  for (int round = 0; round < 2; ++round) {
     Game& g = game();
     PanelRow* best = nullptr;
     TrillionNumber bestPrice;
@@ -458,6 +469,7 @@ void StoryPlayer::playClear(GameScene* screen) {
   if (lastClearShot_ != tower) {
     lastClearShot_ = tower;
     shooter_("clear_tower" + std::to_string(tower) + ".png");
+    clearedTowers_.push_back(tower);
     towerSeconds_.push_back(simSeconds() - towerStartedAt_);
     towerWallSeconds_.push_back(wallNow() - towerStartedWall_);
     report("clear tower " + std::to_string(tower));

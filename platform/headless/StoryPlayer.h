@@ -36,8 +36,9 @@ class StoryPlayer {
   StoryPlayer(Reporter reporter, Shooter shooter);
 
   // Plays frames until the ending was reached and the tower selection shows five cleared
-  // towers, or until `maxSimSeconds` of game time have passed. True when the ending was reached.
-  bool play(double maxSimSeconds);
+  // towers (or, with `untilClears` > 0, until the selection shows that many), or until
+  // `maxSimSeconds` of game time have passed. True when the goal was reached.
+  bool play(double maxSimSeconds, int untilClears = 0);
 
   // Seconds of game time so far: frames played plus time spent away.
   double simSeconds() const { return frames_ / 60.0 + awaySeconds_; }
@@ -45,6 +46,8 @@ class StoryPlayer {
   int64_t wallClock() const { return startClock_ + static_cast<int64_t>(simSeconds()); }
   void setStartClock(int64_t seconds) { startClock_ = seconds; }
   bool endingSeen() const { return endingSeen_; }
+  // Each clear: the tower, the game time and the wall time from its start to its clear.
+  const std::vector<int>& clearedTowers() const { return clearedTowers_; }
   const std::vector<double>& towerSeconds() const { return towerSeconds_; }
   const std::vector<double>& towerWallSeconds() const { return towerWallSeconds_; }
   // Whether every reported value stayed inside its bounds.
@@ -89,5 +92,6 @@ class StoryPlayer {
   double watchSince_ = 0;
   double nextShopAt_ = 0, nextSummonAt_ = 0;
   double towerStartedAt_ = 0, towerStartedWall_ = 0;
+  std::vector<int> clearedTowers_;
   std::vector<double> towerSeconds_, towerWallSeconds_;
 };
