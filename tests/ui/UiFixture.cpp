@@ -5,11 +5,11 @@
 #include <filesystem>
 #include <memory>
 
+#include "Shots.h"
 #include "core/AppDelegate.h"
 #include "core/AudioManager.h"
 #include "core/Util.h"
 #include "engine/app/SceneRunner.h"
-#include "engine/backend/sdl2/SdlRenderer.h"
 #include "engine/base/Files.h"
 #include "engine/base/Ref.h"
 #include "engine/scene/Scene.h"
@@ -29,9 +29,7 @@ void UiTest::SetUp() {
   ke::Files::shared().setWritableDir(dataDir);
   ke::SettingsStore::reopenShared(dataDir + "/settings.sqlite");
   AudioManager::setTemporaryMute(false);
-  // Pictures belong to the renderer that made them: the one for screenshots comes first.
-  if (std::getenv("KESTRUNE_UI_SHOTS"))
-    ke::SceneRunner::shared().setRenderer(ke::SdlRenderer::createOffscreen(640, 960));
+  shots::useRenderer();
   Util::init();
   srand48(20261224);
   resetGame();
@@ -64,14 +62,7 @@ void UiTest::freshInstall() {
   resetGame();
 }
 
-namespace {
-const char* shotsDir() { return std::getenv("KESTRUNE_UI_SHOTS"); }
-}  // namespace
-
-void UiTest::shot(const std::string& name) {
-  if (!shotsDir()) return;
-  ke::SceneRunner::shared().saveScreenshot(std::string(shotsDir()) + "/" + name + ".png");
-}
+void UiTest::shot(const std::string& name) { shots::shot(name); }
 
 ke::Scene* UiTest::runScene(ke::Node* node) {
   ke::Scene* scene = ke::Scene::create();

@@ -1,0 +1,135 @@
+// The sleep-coin window on the main screen: offline earnings shown on return, collected with OK,
+// closing whatever else was open; and the movie-ad dialog's hand-back of input around it and the
+// end of a tower.
+#include "MainScreenFixture.h"
+#include "Shots.h"
+#include "core/Util.h"
+#include "engine/event/TouchListener.h"
+#include "engine/scene/Sprite.h"
+#include "engine/widgets/AtlasLabel.h"
+#include "ui/MovieAdsDialog.h"
+#include "ui/StatusNode.h"
+
+namespace {
+
+class SleepCoinTest : public MainScreenTest {
+ protected:
+  void SetUp() override {
+    MainScreenTest::SetUp();
+    shots::useRenderer();
+  }
+  ke::MenuItem* okButton() {
+    return static_cast<ke::MenuItem*>(findNode(screen->sleepCoinNode, "sleepCoinOkButton"));
+  }
+};
+
+TEST_F(SleepCoinTest, EarningsArrivingWithThePartyPanelOpenSnapItShutAndOkCollectsThem) {
+  game().currCoin = TrillionNumber(100);
+  game().towerTotalCoin = TrillionNumber(100);
+  open();
+  stepSeconds(1.0f);
+  EXPECT_FALSE(screen->sleepCoinNode->isVisible()) << "nothing to collect, no window";
+  tap(centreOf(screen->partyButton));
+  stepSeconds(0.35f);
+  ASSERT_EQ(screen->partyNode->position(), ke::Vec2(0, 0));
+
+  game().sleepCoin = TrillionNumber("123456789");  // a return from the background
+  step();
+  EXPECT_TRUE(screen->sleepCoinNode->isVisible());
+  EXPECT_EQ(screen->partyNode->positionY(), GameScene::kPanelClosedY);
+  EXPECT_FALSE(screen->partyNode->isVisible());
+  EXPECT_TRUE(screen->partyMenu->isVisible()) << "the footer buttons are back";
+  EXPECT_FALSE(screen->closeButton->isVisible());
+  EXPECT_EQ(screen->sleepCoinLabels[0]->string(), "1");
+  EXPECT_EQ(screen->sleepCoinLabels[1]->string(), "2345");
+  EXPECT_TRUE(screen->sleepCoinDigitSprites[1]->isVisible());
+  shots::shot("sleep_coin_window");
+  // The caption follows the coin mark, 5 apart.
+  EXPECT_NEAR(screen->sleepCoinGainSprite->positionX(),
+              screen->sleepCoinGSprite->positionX() + screen->sleepCoinGSprite->contentSize().width + 5,
+              0.01f);
+
+  // The rest of the screen is off while the window is up.
+  tap(centreOf(screen->partyButton));
+  tap(floorCentre(1));
+  EXPECT_FALSE(screen->partyNode->isVisible());
+  EXPECT_TRUE(tower->heroes.empty());
+
+  tap(centreOf(okButton()));
+  EXPECT_FALSE(screen->sleepCoinNode->isVisible());
+  EXPECT_EQ(game().currCoin, TrillionNumber(123456889));
+  EXPECT_EQ(game().towerTotalCoin, TrillionNumber(123456889));
+  EXPECT_EQ(game().allRdTotalCoin, TrillionNumber(123456789));
+  EXPECT_EQ(game().currRdTotalCoin, TrillionNumber(123456789));
+  EXPECT_TRUE(game().sleepCoin.isZero());
+  // A second OK adds nothing.
+  screen->getSleepCoinBtnCallback(okButton());
+  EXPECT_EQ(game().currCoin, TrillionNumber(123456889));
+  // Input is back.
+  tap(floorCentre(1));
+  EXPECT_EQ(tower->heroes.size(), 1u);
+}
+
+TEST_F(SleepCoinTest, TheStatusPanelAndTheInventoryCloseForIt) {
+  for (int i : {0, 2, 5, 9, 16, 23}) game().itemLv[i] = i + 1;
+  open();
+  tap(centreOf(screen->statusButton));
+  ASSERT_TRUE(screen->statusNode->isVisible());
+  game().sleepCoin = TrillionNumber(5000);
+  step();
+  EXPECT_TRUE(screen->sleepCoinNode->isVisible());
+  EXPECT_FALSE(screen->statusNode->isVisible());
+  EXPECT_FALSE(screen->statusOnSprite->isVisible()) << "the status button does not stay pressed";
+  tap(centreOf(okButton()));
+
+  tap(centreOf(screen->inventoryButton));
+  ASSERT_TRUE(screen->inventoryNode->isVisible());
+  step();
+  shots::shot("inventory_empty");
+  game().sleepCoin = TrillionNumber(7);
+  step();
+  EXPECT_FALSE(screen->inventoryNode->isVisible());
+  EXPECT_EQ(screen->sleepCoinLabels[0]->string(), "7");
+  EXPECT_FALSE(screen->sleepCoinDigitSprites[0]->isVisible());
+}
+
+TEST_F(SleepCoinTest, NotDuringTheClearNorBeforeTheTowerIsReady) {
+  open();
+  game().towerReady = false;
+  game().sleepCoin = TrillionNumber(10);
+  step(3);
+  EXPECT_FALSE(screen->sleepCoinNode->isVisible());
+  game().towerReady = true;
+  game().towerCleared = true;
+  step(3);
+  EXPECT_FALSE(screen->sleepCoinNode->isVisible());
+}
+
+TEST_F(SleepCoinTest, TheDialogHandsInputBackOnlyWhenNoOtherWindowIsUp) {
+  open();
+  MovieAdsDialog* dialog = screen->movieAdsDialog;
+  dialog->show();
+  step();
+  shots::shot("movie_dialog_on_screen");
+  EXPECT_FALSE(screen->touchListener->isEnabled());
+  // Earnings come while the offer is open: OK leaves the screen off under the dialog.
+  game().sleepCoin = TrillionNumber(10);
+  step();
+  ASSERT_TRUE(screen->sleepCoinNode->isVisible());
+  tap(centreOf(okButton()));
+  EXPECT_FALSE(screen->touchListener->isEnabled());
+  dialog->closeBtnCallback();
+  EXPECT_TRUE(screen->touchListener->isEnabled());
+  EXPECT_TRUE(screen->partyMenu->isEnabled());
+
+  // The tower is cleared while the dialog is up: it goes once and the input stays off.
+  dialog->show();
+  game().towerCleared = true;
+  step(5);
+  EXPECT_FALSE(dialog->isVisible());
+  EXPECT_FALSE(screen->touchListener->isEnabled() && screen->towerScrollView->isTouchEnabled())
+      << "the cleared tower cannot be dragged";
+  EXPECT_FALSE(screen->partyMenu->isEnabled());
+}
+
+}  // namespace
