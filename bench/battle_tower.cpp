@@ -25,6 +25,7 @@
 #include "engine/backend/sdl2/SdlRenderer.h"
 #include "engine/base/Files.h"
 #include "engine/base/Log.h"
+#include "engine/context/Engine.h"
 #include "engine/services/SettingsStore.h"
 #include "engine/widgets/ScrollView.h"
 #include "scenes/TowerPlayScene.h"
@@ -69,17 +70,18 @@ void fillField(Tower* tower, Game& game) {
 }  // namespace
 
 int main() {
+  ke::Engine engine;  // every service, made here and gone at the end of main
   const std::string data = std::filesystem::temp_directory_path() / "kestrune-bench-battle";
   std::filesystem::create_directories(data);
-  ke::Files::shared().setResourceRoots({KESTRUNE_RESOURCE_DIR});
-  ke::Files::shared().setSearchPaths({"hd"});
-  ke::Files::shared().setWritableDir(data);
-  ke::SettingsStore::reopenShared(data + "/settings.sqlite");
-  ke::SettingsStore::shared().setBool("KEY_SOUND", false);
+  ke::context().files().setResourceRoots({KESTRUNE_RESOURCE_DIR});
+  ke::context().files().setSearchPaths({"hd"});
+  ke::context().files().setWritableDir(data);
+  ke::reopenStore(data + "/settings.sqlite");
+  ke::context().store().setBool("KEY_SOUND", false);
   ke::setLogSink([](const std::string&) {});
 
   AppDelegate app;
-  ke::SceneRunner& runner = ke::SceneRunner::shared();
+  ke::SceneRunner& runner = ke::context().runner();
   runner.setViewSize({640, 960});
   runner.setDesignResolution({640, 960}, ke::FitPolicy::FixedWidth);
   auto renderer = ke::SdlRenderer::createOffscreen(640, 960);

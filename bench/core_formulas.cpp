@@ -13,6 +13,7 @@
 #include "core/DataTables.h"
 #include "core/Game.h"
 #include "core/GrowthCache.h"
+#include "engine/context/Engine.h"
 
 namespace {
 
@@ -104,6 +105,7 @@ double median(std::vector<double> v) {
 }  // namespace
 
 int main() {
+  ke::Engine engine;  // every service, made here and gone at the end of main
   // Correctness first: the fast path against the plain loops, after loading and after level-ups.
   {
     Game g;

@@ -7,12 +7,14 @@
 
 #include "engine/action/Actions.h"
 #include "engine/app/SceneRunner.h"
+#include "engine/context/Engine.h"
 #include "engine/scene/Scene.h"
 
 int main() {
+  ke::Engine engine;  // every service, made here and gone at the end of main
   constexpr int kActions = 10000;
   constexpr int kFrames = 600;
-  auto& runner = ke::SceneRunner::shared();
+  auto& runner = ke::context().runner();
   ke::Scene* scene = ke::Scene::create();
   runner.runFirstScene(scene);
   long calls = 0;
@@ -38,7 +40,7 @@ int main() {
     }
     n->runAction(a);
   }
-  ke::ReleasePool::shared().drain();
+  ke::context().releasePool().drain();
   std::vector<double> times;
   for (int f = 0; f < kFrames; ++f) {
     auto t0 = std::chrono::steady_clock::now();

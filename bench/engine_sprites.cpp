@@ -11,6 +11,7 @@
 
 #include "engine/app/SceneRunner.h"
 #include "engine/backend/sdl2/SdlRenderer.h"
+#include "engine/context/Engine.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 
@@ -37,8 +38,9 @@ double median(std::vector<double> v) {
 }  // namespace
 
 int main() {
+  ke::Engine engineContext;  // every service, made here and gone at the end of main
   SDL_Init(0);
-  auto& runner = ke::SceneRunner::shared();
+  auto& runner = ke::context().runner();
   runner.setViewSize({kW, kH});
   runner.setDesignResolution({kW, kH}, ke::FitPolicy::FixedWidth);
   auto owned = ke::SdlRenderer::createOffscreen(kW, kH);

@@ -48,7 +48,7 @@ double median(std::vector<double> v) {
 
 double frameMs() {
   const auto t0 = Clock::now();
-  ke::SceneRunner::shared().frame(kDt);
+  ke::context().runner().frame(kDt);
   return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
 }
 
@@ -88,9 +88,9 @@ void fillField(Tower* tower, Game& game) {
 // A tap as a finger gives it: down in one frame, up in the next, so that what the tap does is
 // part of the frames measured.
 std::vector<double> tapFrames(ke::Vec2 at) {
-  ke::SceneRunner::shared().queueTouchAtDesign(ke::TouchPhase::Began, at);
+  ke::context().runner().queueTouchAtDesign(ke::TouchPhase::Began, at);
   std::vector<double> out{frameMs()};
-  ke::SceneRunner::shared().queueTouchAtDesign(ke::TouchPhase::Ended, at);
+  ke::context().runner().queueTouchAtDesign(ke::TouchPhase::Ended, at);
   out.push_back(frameMs());
   return out;
 }
@@ -111,15 +111,15 @@ struct PanelOpen {
 int main() {
   const std::string data = std::filesystem::temp_directory_path() / "kestrune-bench-main-screen";
   std::filesystem::create_directories(data);
-  ke::Files::shared().setResourceRoots({KESTRUNE_RESOURCE_DIR});
-  ke::Files::shared().setSearchPaths({"hd"});
-  ke::Files::shared().setWritableDir(data);
-  ke::SettingsStore::reopenShared(data + "/settings.sqlite");
-  ke::SettingsStore::shared().setBool("KEY_SOUND", false);
+  ke::context().files().setResourceRoots({KESTRUNE_RESOURCE_DIR});
+  ke::context().files().setSearchPaths({"hd"});
+  ke::context().files().setWritableDir(data);
+  ke::reopenStore(data + "/settings.sqlite");
+  ke::context().store().setBool("KEY_SOUND", false);
   ke::setLogSink([](const std::string&) {});
 
   AppDelegate app;
-  ke::SceneRunner& runner = ke::SceneRunner::shared();
+  ke::SceneRunner& runner = ke::context().runner();
   runner.setViewSize({640, 960});
   runner.setDesignResolution({640, 960}, ke::FitPolicy::FixedWidth);
   auto renderer = ke::SdlRenderer::createOffscreen(640, 960);

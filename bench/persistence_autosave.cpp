@@ -14,6 +14,7 @@
 
 #include "core/Game.h"
 #include "engine/base/Log.h"
+#include "engine/context/Engine.h"
 #include "engine/services/SettingsStore.h"
 #include "persistence/DataManager.h"
 
@@ -29,7 +30,7 @@ void openFreshStore(const char* name) {
   std::filesystem::create_directories(benchDir());
   const auto path = benchDir() / name;
   std::filesystem::remove(path);
-  ke::SettingsStore::reopenShared(path.string());
+  ke::reopenStore(path.string());
 }
 
 // A late-game state: every value long.
@@ -49,7 +50,7 @@ void fillLateGame(Game& g) {
 }
 
 void rawWrites(int count) {
-  ke::SettingsStore& store = ke::SettingsStore::shared();
+  ke::SettingsStore& store = ke::context().store();
   for (int i = 0; i < count; ++i) {
     store.setString("RAW_" + std::to_string(i), "T0s0bWFzaWNhbGx5LWxvbmctdmFsdWU=");
     store.flush();
@@ -123,6 +124,7 @@ BENCHMARK(BM_ReadData)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
+  ke::Engine engine;  // every service, made here and gone at the end of main
   ke::setLogSink([](const std::string&) {});
   printFigures();
   benchmark::Initialize(&argc, argv);

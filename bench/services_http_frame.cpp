@@ -11,6 +11,7 @@
 #include "engine/backend/Renderer.h"
 #include "engine/backend/sdl2/SdlRenderer.h"
 #include "engine/base/MainThreadQueue.h"
+#include "engine/context/Engine.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "engine/services/HttpClient.h"
@@ -38,14 +39,15 @@ class Quad : public ke::Node {
 
 double frameMicros() {
   auto t0 = Clock::now();
-  ke::SceneRunner::shared().frame(1.0f / 60.0f);
+  ke::context().runner().frame(1.0f / 60.0f);
   return std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
 }
 
 }  // namespace
 
 int main() {
-  auto& runner = ke::SceneRunner::shared();
+  ke::Engine engine;  // every service, made here and gone at the end of main
+  auto& runner = ke::context().runner();
   // Drawn for real, with the software renderer on an off-screen surface of the design size.
   if (auto sdl = ke::SdlRenderer::createOffscreen(640, 960)) runner.setRenderer(std::move(sdl));
   runner.setViewSize({640, 960});

@@ -14,6 +14,7 @@
 #include "engine/app/SceneRunner.h"
 #include "engine/backend/Renderer.h"
 #include "engine/backend/sdl2/SdlRenderer.h"
+#include "engine/context/Engine.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/widgets/Label.h"
@@ -34,7 +35,8 @@ double seconds(Clock::time_point a, Clock::time_point b) {
 }  // namespace
 
 int main() {
-  auto& runner = ke::SceneRunner::shared();
+  ke::Engine engine;  // every service, made here and gone at the end of main
+  auto& runner = ke::context().runner();
   auto renderer = ke::SdlRenderer::createOffscreen(640, 960);
   if (!renderer) {
     std::fprintf(stderr, "no software renderer\n");
@@ -47,7 +49,7 @@ int main() {
   const int kStrings = 400;
   ke::Label* label = ke::Label::create("", kFont, 23);
   label->retain();
-  ke::FontFace face = ke::FontLibrary::shared().resolve(kFont);
+  ke::FontFace face = ke::context().fonts().resolve(kFont);
   TTF_Font* raw = TTF_OpenFontIndex(face.file.c_str(), 23, face.index);
   if (!raw) {
     std::fprintf(stderr, "no font\n");

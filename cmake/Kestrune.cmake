@@ -74,23 +74,29 @@ function(kestrune_write_library_graph path)
   file(WRITE "${path}" "${text}")
 endfunction()
 
-# kestrune_test_dir(NAME [SERIAL] LIBS target...)
 # Every test, and every program a test starts, talks to no ad service off this machine: the login
 # of a game started in a test goes to a closed loopback port (tests of the login start their own
 # service and point the game at it).
 set(KESTRUNE_TEST_ENVIRONMENT "KESTRUNE_SERVICE_HOST=http://127.0.0.1:9" CACHE INTERNAL "")
 
+# kestrune_test_dir(NAME [SERIAL] [NO_ENGINE] LIBS target...)
 # One GoogleTest executable made of every .cpp in the calling directory, registered with CTest.
+# Every test runs in a fresh engine (tests/support/TestMain.cpp) unless NO_ENGINE: then the plain
+# GoogleTest main, and nothing of the engine is linked for it.
 # SERIAL: CTest runs each of its tests with no other test beside it (for tests that time a real
 # window and would be starved by a loaded machine).
 function(kestrune_test_dir name)
-  cmake_parse_arguments(KT "SERIAL" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(KT "SERIAL;NO_ENGINE" "" "LIBS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
   if(NOT sources)
     message(FATAL_ERROR "kestrune_test_dir(${name}): ${CMAKE_CURRENT_SOURCE_DIR} has no tests")
   endif()
   add_executable(${name} ${sources})
-  target_link_libraries(${name} PRIVATE ${KT_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  if(KT_NO_ENGINE)
+    target_link_libraries(${name} PRIVATE ${KT_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  else()
+    target_link_libraries(${name} PRIVATE ${KT_LIBS} kestrune_test_main GTest::gtest GTest::gmock)
+  endif()
   target_compile_options(${name} PRIVATE ${KESTRUNE_WARNINGS})
   target_compile_definitions(${name} PRIVATE
     KESTRUNE_SOURCE_DIR="${CMAKE_SOURCE_DIR}"

@@ -5,10 +5,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "core/TrillionNumber.h"
+#include "engine/base/EngineContext.h"
+#include "engine/services/Config.h"
 #include "persistence/Base64.h"
 #include "persistence/DataEncryptor.h"
 #include "persistence/PersistenceConfig.h"
@@ -35,6 +38,14 @@ void readEveryWay(const std::string& plain) {
 }
 
 }  // namespace
+
+// The store key comes from the configuration, a service of the engine context: one context with
+// the configuration for the whole run.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  static ke::EngineContext context;
+  context.install(std::make_unique<ke::Config>());
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string input(reinterpret_cast<const char*>(data), size);

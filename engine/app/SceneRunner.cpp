@@ -12,27 +12,22 @@ namespace {
 constexpr double kEndTolerance = 1e-6;
 }
 
-SceneRunner& SceneRunner::shared() {
-  // Never destroyed: nodes and textures released late at exit must still find it.
-  static SceneRunner* runner = new SceneRunner();
-  return *runner;
-}
-
-bool SceneRunner::alive() { return true; }
-
 SceneRunner::SceneRunner() {
   renderer_ = std::make_unique<NullRenderer>(640, 960);
   setCurrentRenderer(renderer_.get());
   updateVisibleArea();
 }
 
-SceneRunner::~SceneRunner() = default;
+SceneRunner::~SceneRunner() {
+  // Scenes, actions and updates go while every service they use is still there.
+  reset();
+}
 
 // --- output ---
 
 void SceneRunner::setRenderer(std::unique_ptr<Renderer> renderer) {
   // Pictures belong to the renderer that made them.
-  TextureCache::shared().clear();
+  ke::context().textures().clear();
   if (!renderer) {
     renderer =
         std::make_unique<NullRenderer>(static_cast<int>(viewSize_.width), static_cast<int>(viewSize_.height));
@@ -101,6 +96,7 @@ void SceneRunner::runFirstScene(Scene* scene) {
     return;
   }
   running_ = scene;
+  scene->setRunner(this);
   scene->onEnter();
   scene->onEnterTransitionFinished();
 }
@@ -137,7 +133,9 @@ void SceneRunner::beginTransition(Scene* scene, float seconds, Color3B color) {
     old->onExitTransitionStarted();
     old->onExit();
     old->cleanup();
+    old->setRunner(nullptr);
     running_ = scene;
+    scene->setRunner(this);
     scene->onEnter();
     old = nullptr;
     actions_.collect();
@@ -151,6 +149,7 @@ void SceneRunner::beginTransition(Scene* scene, float seconds, Color3B color) {
   fadeElapsed_ = 0;
   fadeColor_ = color;
   running_->onExitTransitionStarted();
+  scene->setRunner(this);
   scene->onEnter();
 }
 
@@ -159,6 +158,7 @@ void SceneRunner::finishTransition() {
   RefPtr<Scene> old = running_;
   old->onExit();
   old->cleanup();
+  old->setRunner(nullptr);
   running_ = incoming_;
   incoming_ = nullptr;
   old = nullptr;  // destroyed here unless the game keeps it
@@ -186,7 +186,7 @@ void SceneRunner::frame(float dt) {
   if (!(dt >= 0)) dt = 0;  // NaN or negative from a confused clock
   ++frames_;
   time_ += dt;
-  MainThreadQueue::shared().drain();
+  ke::context().mainThread().drain();
   deliverInput();
   actions_.step(dt);
   scheduler_.step(dt);
@@ -195,7 +195,7 @@ void SceneRunner::frame(float dt) {
     if (fadeElapsed_ >= fadeLength_ - kEndTolerance) finishTransition();
   }
   if (drawEveryFrame_) drawFrame();
-  ReleasePool::shared().drain();
+  ke::context().releasePool().drain();
 }
 
 void SceneRunner::drawFrame() {
@@ -305,6 +305,7 @@ void SceneRunner::reset() {
     if (*s) {
       (*s)->onExit();
       (*s)->cleanup();
+      (*s)->setRunner(nullptr);
     }
   }
   incoming_ = nullptr;
@@ -313,7 +314,7 @@ void SceneRunner::reset() {
   scheduler_.clear();
   input_.clear();
   touchDown_ = false;
-  ReleasePool::shared().drain();
+  ke::context().releasePool().drain();
   viewSize_ = Size(640, 960);
   design_ = Size(640, 960);
   policy_ = FitPolicy::FixedWidth;

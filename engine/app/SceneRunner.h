@@ -22,6 +22,7 @@
 #include "engine/app/Scheduler.h"
 #include "engine/backend/Renderer.h"
 #include "engine/base/Color.h"
+#include "engine/base/EngineContext.h"
 #include "engine/base/Geometry.h"
 #include "engine/base/RefPtr.h"
 #include "engine/event/InputRouter.h"
@@ -39,9 +40,12 @@ enum class TouchPhase { Began, Moved, Ended, Cancelled };
 
 class SceneRunner {
  public:
-  static SceneRunner& shared();
-  // False once the process is shutting down (nodes released late must not reach it).
-  static bool alive();
+  // Made by the engine (ke::Engine) with the null renderer; ke::context().runner() reaches it.
+  SceneRunner();
+  // Drops every scene, action and update first.
+  ~SceneRunner();
+  SceneRunner(const SceneRunner&) = delete;
+  SceneRunner& operator=(const SceneRunner&) = delete;
 
   // --- output ---
   // The renderer to draw with (owned). Null puts back a null renderer of the view size.
@@ -122,8 +126,6 @@ class SceneRunner {
   void reset();
 
  private:
-  SceneRunner();
-  ~SceneRunner();
   void updateVisibleArea();
   void drawFrame();
   void finishTransition();

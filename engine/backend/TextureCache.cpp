@@ -7,11 +7,6 @@
 
 namespace ke {
 
-TextureCache& TextureCache::shared() {
-  static TextureCache cache;
-  return cache;
-}
-
 Texture* TextureCache::load(const std::string& path) {
   if (path.empty()) {
     log("TextureCache: empty picture path");
@@ -21,16 +16,16 @@ Texture* TextureCache::load(const std::string& path) {
   if (it != textures_.end()) return it->second.get();
   if (failed_.count(path)) return nullptr;  // logged the first time
 
-  std::string full = Files::shared().fullPath(path);
+  std::string full = ke::context().files().fullPath(path);
   if (full.empty()) {
     failed_[path] = true;
-    MissingResources::shared().note(path, "picture not found");
+    ke::context().missingResources().note(path, "picture not found");
     return nullptr;
   }
   RefPtr<Texture> texture = currentRenderer().loadTexture(full);
   if (!texture) {
     failed_[path] = true;
-    MissingResources::shared().note(path, "picture cannot be read");
+    ke::context().missingResources().note(path, "picture cannot be read");
     return nullptr;
   }
   texture->setSourcePath(path);

@@ -5,14 +5,13 @@
 #include <unordered_map>
 
 #include "engine/backend/Texture.h"
+#include "engine/base/EngineContext.h"
 #include "engine/base/RefPtr.h"
 
 namespace ke {
 
 class TextureCache {
  public:
-  static TextureCache& shared();
-
   // Resource path (looked up through ke::Files) or absolute path.
   Texture* load(const std::string& path);
   // A texture made elsewhere (a render target, downloaded picture) under a key.

@@ -15,11 +15,6 @@ namespace fs = std::filesystem;
 
 namespace ke {
 
-Files& Files::shared() {
-  static Files f;
-  return f;
-}
-
 void Files::setResourceRoots(std::vector<std::string> roots) { roots_ = std::move(roots); }
 void Files::setSearchPaths(std::vector<std::string> paths) { searchPaths_ = std::move(paths); }
 

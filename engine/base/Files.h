@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/EngineContext.h"
+
 namespace ke {
 
 class Files {
  public:
-  static Files& shared();
-
   // Folders that hold the resources (the build's resource folder, the install folder ...).
   void setResourceRoots(std::vector<std::string> roots);
   const std::vector<std::string>& resourceRoots() const { return roots_; }

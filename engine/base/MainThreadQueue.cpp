@@ -2,11 +2,6 @@
 
 namespace ke {
 
-MainThreadQueue& MainThreadQueue::shared() {
-  static MainThreadQueue q;
-  return q;
-}
-
 void MainThreadQueue::post(std::function<void()> fn) {
   std::lock_guard<std::mutex> lock(mutex_);
   queue_.push_back(std::move(fn));

@@ -5,12 +5,12 @@
 #include <mutex>
 #include <vector>
 
+#include "engine/base/EngineContext.h"
+
 namespace ke {
 
 class MainThreadQueue {
  public:
-  static MainThreadQueue& shared();
-
   void post(std::function<void()> fn);
   // Runs everything posted before the call; work posted while draining waits for the next drain.
   void drain();

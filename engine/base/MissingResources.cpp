@@ -6,11 +6,6 @@
 
 namespace ke {
 
-MissingResources& MissingResources::shared() {
-  static MissingResources instance;
-  return instance;
-}
-
 void MissingResources::note(const std::string& path, const std::string& what) {
   std::lock_guard<std::mutex> lock(mutex_);
   if (std::find(paths_.begin(), paths_.end(), path) != paths_.end()) return;

@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/EngineContext.h"
+
 namespace ke {
 
 class MissingResources {
  public:
-  static MissingResources& shared();
-
   // Logs "missing resource: <path> (<what>)" once per path and remembers it.
   void note(const std::string& path, const std::string& what = "");
   size_t count() const;

@@ -20,13 +20,8 @@ void Ref::release() {
 }
 
 Ref* Ref::autorelease() {
-  ReleasePool::shared().add(this);
+  ke::context().releasePool().add(this);
   return this;
-}
-
-ReleasePool& ReleasePool::shared() {
-  static ReleasePool pool;
-  return pool;
 }
 
 void ReleasePool::add(Ref* object) {

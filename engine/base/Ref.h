@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/base/EngineContext.h"
+
 namespace ke {
 
 class Ref {
@@ -34,8 +36,6 @@ class Ref {
 // runner drains it at the end of every frame). An object autoreleased twice is released twice.
 class ReleasePool {
  public:
-  static ReleasePool& shared();
-
   void add(Ref* object);
   // Releases everything added so far, including objects added while draining.
   void drain();

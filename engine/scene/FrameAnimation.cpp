@@ -33,7 +33,7 @@ FrameAnimation* FrameAnimation::createWithFormat(const std::string& format, int 
 }
 
 bool FrameAnimation::addFrame(const std::string& picturePath) {
-  Texture* t = TextureCache::shared().load(picturePath);
+  Texture* t = ke::context().textures().load(picturePath);
   if (!t) return false;  // the cache logged it
   frames_.push_back({RefPtr<Texture>(t), Rect(), picturePath});
   return true;

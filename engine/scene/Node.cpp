@@ -11,6 +11,7 @@
 #include "engine/event/BackKeyListener.h"
 #include "engine/event/Touch.h"
 #include "engine/event/TouchListener.h"
+#include "engine/scene/Scene.h"
 
 namespace ke {
 namespace {
@@ -38,10 +39,24 @@ Node::~Node() {
     child->release();
   }
   children_.clear();
-  if (hasSchedules_ && SceneRunner::alive()) SceneRunner::shared().scheduler().unscheduleAll(this);
+  // A node released while the engine shuts down finds no runner and has nothing to unschedule.
+  if (hasSchedules_) {
+    EngineContext* c = EngineContext::find();
+    if (SceneRunner* r = c ? c->peek<SceneRunner>() : nullptr) r->scheduler().unscheduleAll(this);
+  }
 }
 
 bool Node::init() { return true; }
+
+SceneRunner& Node::runner() const {
+  const Node* root = this;
+  while (root->parent_) root = root->parent_;
+  if (const auto* scene = dynamic_cast<const Scene*>(root)) {
+    if (SceneRunner* r = scene->runner()) return *r;
+  }
+  // Not (yet) in a running scene: the runner of the engine context, which runs it once it is.
+  return context().runner();
+}
 
 // --- geometry ---
 
@@ -327,39 +342,37 @@ Action* Node::runAction(Action* action) {
     return nullptr;
   }
   if (action->isRunning()) action = action->clone();
-  SceneRunner::shared().actions().add(action, this);
+  runner().actions().add(action, this);
   return action;
 }
 
-void Node::stopAllActions() { SceneRunner::shared().actions().removeAllFrom(this); }
+void Node::stopAllActions() { runner().actions().removeAllFrom(this); }
 
 void Node::stopAction(Action* action) {
-  if (action && action->target() == this) SceneRunner::shared().actions().remove(action);
+  if (action && action->target() == this) runner().actions().remove(action);
 }
 
-void Node::stopActionByTag(int tag) { SceneRunner::shared().actions().removeByTag(tag, this); }
+void Node::stopActionByTag(int tag) { runner().actions().removeByTag(tag, this); }
 
-Action* Node::actionByTag(int tag) const { return SceneRunner::shared().actions().findByTag(tag, this); }
+Action* Node::actionByTag(int tag) const { return runner().actions().findByTag(tag, this); }
 
-size_t Node::runningActionCount() const { return SceneRunner::shared().actions().countFor(this); }
+size_t Node::runningActionCount() const { return runner().actions().countFor(this); }
 
 // --- per-frame work ---
 
-void Node::scheduleUpdate() { SceneRunner::shared().scheduler().scheduleUpdate(this); }
+void Node::scheduleUpdate() { runner().scheduler().scheduleUpdate(this); }
 
 void Node::unscheduleUpdate() {
-  if (hasSchedules_) SceneRunner::shared().scheduler().unscheduleUpdate(this);
+  if (hasSchedules_) runner().scheduler().unscheduleUpdate(this);
 }
 
-bool Node::isUpdateScheduled() const {
-  return hasSchedules_ && SceneRunner::shared().scheduler().isUpdateScheduled(this);
-}
+bool Node::isUpdateScheduled() const { return hasSchedules_ && runner().scheduler().isUpdateScheduled(this); }
 
 void Node::update(float) {}
 
 void Node::schedule(const std::string& key, std::function<void(float)> fn, float interval, int repeat,
                     float delay) {
-  SceneRunner::shared().scheduler().schedule(this, key, std::move(fn), interval, repeat, delay);
+  runner().scheduler().schedule(this, key, std::move(fn), interval, repeat, delay);
 }
 
 void Node::scheduleOnce(const std::string& key, std::function<void(float)> fn, float delay) {
@@ -367,15 +380,15 @@ void Node::scheduleOnce(const std::string& key, std::function<void(float)> fn, f
 }
 
 void Node::unschedule(const std::string& key) {
-  if (hasSchedules_) SceneRunner::shared().scheduler().unschedule(this, key);
+  if (hasSchedules_) runner().scheduler().unschedule(this, key);
 }
 
 bool Node::isScheduled(const std::string& key) const {
-  return hasSchedules_ && SceneRunner::shared().scheduler().isScheduled(this, key);
+  return hasSchedules_ && runner().scheduler().isScheduled(this, key);
 }
 
 void Node::unscheduleAll() {
-  if (hasSchedules_) SceneRunner::shared().scheduler().unscheduleAll(this);
+  if (hasSchedules_) runner().scheduler().unscheduleAll(this);
 }
 
 // --- input ---

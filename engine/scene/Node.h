@@ -29,6 +29,7 @@ namespace ke {
 class Action;
 class BackKeyListener;
 class Renderer;
+class SceneRunner;
 class Touch;
 class TouchListener;
 
@@ -225,6 +226,8 @@ class Node : public Ref {
   void visitChildrenAround(Renderer& renderer, const Affine& world, const DrawTint& tint);
 
  private:
+  // The runner of this node's scene (the context's while the node is in no running scene).
+  SceneRunner& runner() const;
   void insertChild(Node* child, int zOrder);
   void detachChild(size_t index, bool cleanup);
   void markTransformDirty() { transformDirty_ = true; }

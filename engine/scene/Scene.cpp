@@ -10,7 +10,7 @@ bool Scene::init() {
   if (!Node::init()) return false;
   setIgnoreAnchorPointForPosition(true);
   setAnchorPoint({0.5f, 0.5f});
-  setContentSize(SceneRunner::shared().visibleSize());
+  setContentSize(ke::context().runner().visibleSize());
   return true;
 }
 

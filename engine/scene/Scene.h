@@ -6,10 +6,20 @@
 
 namespace ke {
 
+class SceneRunner;
+
 class Scene : public Node {
  public:
   static Scene* create();  // autoreleased
   bool init() override;    // content size = visible size
+
+  // The runner that runs this scene (set when a runner takes it on, cleared when it lets it go),
+  // else null. The nodes of the scene reach the runner through it.
+  SceneRunner* runner() const { return runner_; }
+  void setRunner(SceneRunner* runner) { runner_ = runner; }
+
+ private:
+  SceneRunner* runner_ = nullptr;
 };
 
 }  // namespace ke

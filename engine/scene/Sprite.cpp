@@ -27,7 +27,7 @@ bool Sprite::init() {
 
 bool Sprite::setPicture(const std::string& picturePath) {
   path_ = picturePath;
-  Texture* texture = TextureCache::shared().load(picturePath);
+  Texture* texture = ke::context().textures().load(picturePath);
   setTexture(texture);
   return texture != nullptr;
 }

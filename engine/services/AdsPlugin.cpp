@@ -29,11 +29,6 @@ const char* adsPositionName(AdsPosition position) {
   return "bottom";
 }
 
-AdsPluginRegistry& AdsPluginRegistry::shared() {
-  static AdsPluginRegistry registry;
-  return registry;
-}
-
 void AdsPluginRegistry::registerPlugin(const std::string& name, Factory factory) {
   factories_[name] = std::move(factory);
 }

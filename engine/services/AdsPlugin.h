@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/base/EngineContext.h"
+
 namespace ke {
 
 using AdsParams = std::map<std::string, std::string>;
@@ -80,7 +82,6 @@ class AdsPlugin {
 class AdsPluginRegistry {
  public:
   using Factory = std::function<std::unique_ptr<AdsPlugin>()>;
-  static AdsPluginRegistry& shared();
 
   void registerPlugin(const std::string& name, Factory factory);
   // Forgets the registration and deletes the loaded plug-in of that name.

@@ -34,11 +34,6 @@ void NullAudioBackend::stopMusic(bool releaseData) {
   calls.push_back(releaseData ? "stopMusic release=1" : "stopMusic release=0");
 }
 
-AudioEngine& AudioEngine::shared() {
-  static AudioEngine engine;
-  return engine;
-}
-
 void AudioEngine::setBackend(std::unique_ptr<AudioBackend> backend) { backend_ = std::move(backend); }
 
 AudioBackend& AudioEngine::backend() {
@@ -54,7 +49,7 @@ bool firstMiss(const std::string& path) {
 }
 
 std::string resolveSound(const std::string& path) {
-  std::string full = Files::shared().fullPath(path);
+  std::string full = ke::context().files().fullPath(path);
   if (full.empty() && firstMiss(path)) log("AudioEngine: sound not found: %s", path.c_str());
   return full;
 }

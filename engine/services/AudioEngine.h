@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/EngineContext.h"
+
 namespace ke {
 
 class AudioBackend {
@@ -37,7 +39,6 @@ class NullAudioBackend : public AudioBackend {
 
 class AudioEngine {
  public:
-  static AudioEngine& shared();
   // Null backend until a shell sets another.
   void setBackend(std::unique_ptr<AudioBackend> backend);
   AudioBackend& backend();

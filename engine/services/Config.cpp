@@ -19,11 +19,6 @@ std::string trim(const std::string& s) {
 }
 }  // namespace
 
-Config& Config::shared() {
-  static Config c;
-  return c;
-}
-
 void Config::define(const std::string& key, const std::string& defaultValue) {
   std::lock_guard<std::mutex> lock(mutex_);
   defaults_[key] = defaultValue;
@@ -98,7 +93,7 @@ void Config::loadFile(const std::string& path) {
   fromFile_ = std::move(values);
 }
 
-void Config::loadDefaultFile() { loadFile(Files::shared().writableDir() + "/kestrune.conf"); }
+void Config::loadDefaultFile() { loadFile(ke::context().files().writableDir() + "/kestrune.conf"); }
 
 void Config::setOverride(const std::string& key, const std::string& value) {
   std::lock_guard<std::mutex> lock(mutex_);

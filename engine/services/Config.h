@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/EngineContext.h"
+
 namespace ke {
 
 class Config {
  public:
-  static Config& shared();
-
   // Defines a key with its default. Defining a key again replaces the default only.
   void define(const std::string& key, const std::string& defaultValue);
   bool isDefined(const std::string& key) const;
@@ -32,7 +32,7 @@ class Config {
   // Malformed lines are skipped with a log line that names the line number, never its content.
   // A missing file is not an error. Replaces what an earlier file gave.
   void loadFile(const std::string& path);
-  // loadFile(Files::shared().writableDir() + "/kestrune.conf").
+  // loadFile(ke::context().files().writableDir() + "/kestrune.conf").
   void loadDefaultFile();
   // Takes precedence over everything (tests; a shell flag).
   void setOverride(const std::string& key, const std::string& value);

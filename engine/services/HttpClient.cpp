@@ -93,15 +93,9 @@ struct HttpClient::Job {
   }
 };
 
-HttpClient& HttpClient::shared() {
-  static HttpClient client;
-  return client;
-}
-
 HttpClient::HttpClient() {
-  // The worker posts into the queue until this client is gone; making the queue first means it is
-  // destroyed after a shared client at exit.
-  MainThreadQueue::shared();
+  // The worker posts into the queue of this client's context, which outlives it (a lower slot).
+  queue_ = &context().mainThread();
   static std::once_flag once;
   std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
   multi_ = curl_multi_init();
@@ -136,7 +130,7 @@ void HttpClient::run() {
   auto complete = [this](std::unique_ptr<Job> job, HttpResponse response) {
     std::shared_ptr<Job> shared(std::move(job));
     auto resp = std::make_shared<HttpResponse>(std::move(response));
-    MainThreadQueue::shared().post([this, shared, resp] {
+    queue_->post([this, shared, resp] {
       --inFlight_;
       if (shared->callback) shared->callback(*resp);
     });

@@ -15,6 +15,8 @@
 #include <thread>
 #include <vector>
 
+#include "engine/base/EngineContext.h"
+
 namespace ke {
 
 struct HttpRequest {
@@ -45,7 +47,6 @@ using HttpCallback = std::function<void(const HttpResponse&)>;
 
 class HttpClient {
  public:
-  static HttpClient& shared();
   HttpClient();
   ~HttpClient();  // cancels what is still running; no callback is posted after it
   HttpClient(const HttpClient&) = delete;
@@ -59,6 +60,8 @@ class HttpClient {
  private:
   struct Job;
   void run();
+
+  MainThreadQueue* queue_ = nullptr;
 
   std::mutex mutex_;
   std::vector<std::unique_ptr<Job>> incoming_;

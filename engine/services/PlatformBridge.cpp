@@ -8,11 +8,6 @@ namespace {
 constexpr size_t kMaxRecorded = 4096;
 }  // namespace
 
-PlatformBridge& PlatformBridge::shared() {
-  static PlatformBridge bridge;
-  return bridge;
-}
-
 void PlatformBridge::registerMethod(const std::string& classPath, const std::string& method,
                                     const std::string& signature, BridgeMethod fn) {
   methods_[{classPath, method, signature}] = std::move(fn);

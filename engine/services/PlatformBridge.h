@@ -11,6 +11,8 @@
 #include <variant>
 #include <vector>
 
+#include "engine/base/EngineContext.h"
+
 namespace ke {
 
 using BridgeValue = std::variant<std::monostate, bool, int32_t, int64_t, float, std::string>;
@@ -24,8 +26,6 @@ struct BridgeCall {
 
 class PlatformBridge {
  public:
-  static PlatformBridge& shared();
-
   void registerMethod(const std::string& classPath, const std::string& method, const std::string& signature,
                       BridgeMethod fn);
   void unregisterAll();

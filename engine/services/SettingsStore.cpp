@@ -315,29 +315,10 @@ SettingsStore::~SettingsStore() {
   }
 }
 
-namespace {
-std::mutex& sharedMutex() {
-  static std::mutex m;
-  return m;
-}
-std::unique_ptr<SettingsStore>& sharedStore() {
-  static std::unique_ptr<SettingsStore> s;
-  return s;
-}
-}  // namespace
+void reopenStore(const std::string& path) { context().install(std::make_unique<SettingsStore>(path)); }
 
-SettingsStore& SettingsStore::shared() {
-  std::lock_guard<std::mutex> lock(sharedMutex());
-  auto& s = sharedStore();
-  if (!s) s = std::make_unique<SettingsStore>(Files::shared().writableDir() + "/settings.sqlite");
-  return *s;
-}
-
-void SettingsStore::reopenShared(const std::string& path) {
-  std::lock_guard<std::mutex> lock(sharedMutex());
-  auto& s = sharedStore();
-  s.reset();
-  s = std::make_unique<SettingsStore>(path);
+std::unique_ptr<SettingsStore> openStoreInWritableDir() {
+  return std::make_unique<SettingsStore>(context().files().writableDir() + "/settings.sqlite");
 }
 
 std::string SettingsStore::getString(const std::string& key, const std::string& defaultValue) {

@@ -9,16 +9,12 @@
 #include <memory>
 #include <string>
 
+#include "engine/base/EngineContext.h"
+
 namespace ke {
 
 class SettingsStore {
  public:
-  // The store of the running game, opened at Files::shared().writableDir() + "/settings.sqlite"
-  // on first use.
-  static SettingsStore& shared();
-  // Closes the shared store and opens it at `path` (tests; a shell's --data-dir).
-  static void reopenShared(const std::string& path);
-
   explicit SettingsStore(const std::string& path);
   ~SettingsStore();
   SettingsStore(const SettingsStore&) = delete;
@@ -47,5 +43,10 @@ class SettingsStore {
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };
+
+// The context's store (ke::context().store()) is opened on first use in the writable folder by
+// this maker. reopenStore closes it and opens the store at `path` instead (tests; --data-dir).
+std::unique_ptr<SettingsStore> openStoreInWritableDir();
+void reopenStore(const std::string& path);
 
 }  // namespace ke

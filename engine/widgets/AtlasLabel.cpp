@@ -23,7 +23,7 @@ AtlasLabel* AtlasLabel::create(const std::string& text, const std::string& strip
   label->glyphH_ = std::max(0, glyphHeight);
   label->first_ = firstChar;
   label->path_ = stripPath;
-  label->strip_ = TextureCache::shared().load(stripPath);
+  label->strip_ = ke::context().textures().load(stripPath);
   label->text_.clear();
   label->setString(text);
   label->autorelease();

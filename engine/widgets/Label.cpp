@@ -38,7 +38,7 @@ bool Label::init() {
 }
 
 void Label::relayout() {
-  mask_ = FontLibrary::shared().rasterize(fontPath_, pointSize_, text_, align_);
+  mask_ = ke::context().fonts().rasterize(fontPath_, pointSize_, text_, align_);
   sharp_ = TextMask();
   sharpSize_ = 0;
   letterColors_.assign(mask_.letters.size(), -1);
@@ -151,7 +151,7 @@ void Label::draw(Renderer& renderer, const Affine& world, const DrawTint& tint) 
   const TextMask* mask = &mask_;
   if (size != pointSize_) {
     if (sharpSize_ != size) {
-      sharp_ = FontLibrary::shared().rasterize(fontPath_, size, text_, align_);
+      sharp_ = ke::context().fonts().rasterize(fontPath_, size, text_, align_);
       sharpSize_ = size;
       pixelsDirty_ = true;
     }

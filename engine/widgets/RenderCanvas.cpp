@@ -43,7 +43,7 @@ bool RenderCanvas::ensureTarget() {
   return target_ != nullptr;
 }
 
-bool RenderCanvas::begin(Color4B clear) { return begin(clear, SceneRunner::shared().visibleOrigin()); }
+bool RenderCanvas::begin(Color4B clear) { return begin(clear, ke::context().runner().visibleOrigin()); }
 
 bool RenderCanvas::begin(Color4B clear, Vec2 designOrigin) {
   if (drawing_) end();
@@ -102,7 +102,7 @@ bool RenderCanvas::saveToFile(const std::string& fileName, SaveCallback done) {
   } else if (ext != ".png" && ext != ".jpg" && ext != ".jpeg") {
     log("RenderCanvas: %s: pictures can only be saved as PNG or JPG", fileName.c_str());
   } else {
-    path = Files::shared().writableDir() + "/" + fileName;
+    path = ke::context().files().writableDir() + "/" + fileName;
     Image image;
     if (!readPixels(image)) {
       log("RenderCanvas: no pixels to save for %s", fileName.c_str());
@@ -113,7 +113,7 @@ bool RenderCanvas::saveToFile(const std::string& fileName, SaveCallback done) {
   }
   if (done) {
     RefPtr<RenderCanvas> keep(this);
-    MainThreadQueue::shared().post([keep, done, path, ok]() { done(keep.get(), path, ok); });
+    ke::context().mainThread().post([keep, done, path, ok]() { done(keep.get(), path, ok); });
   }
   return ok;
 }

@@ -243,7 +243,7 @@ std::string SceneDump::toJson(Node* root, int64_t frame) {
     w.key("frame");
     w.integer(frame);
   }
-  auto& runner = SceneRunner::shared();
+  auto& runner = ke::context().runner();
   w.key("visibleOrigin");
   w.pair(runner.visibleOrigin());
   w.key("visibleSize");
@@ -278,7 +278,7 @@ bool SceneDump::writeFile(Node* root, const std::string& path, int64_t frame) {
 
 bool SceneDump::writeRunningScene(const std::string& dir, int64_t frame) {
   std::string path = (std::filesystem::path(dir) / ("scene_" + std::to_string(frame) + ".json")).string();
-  if (!writeFile(SceneRunner::shared().runningScene(), path, frame)) return false;
+  if (!writeFile(ke::context().runner().runningScene(), path, frame)) return false;
   log("SceneDump: wrote %s", path.c_str());
   return true;
 }

@@ -110,11 +110,6 @@ FontFace matchFace(const char* patternText, const char* mustContain) {
 
 }  // namespace
 
-FontLibrary& FontLibrary::shared() {
-  static FontLibrary lib;
-  return lib;
-}
-
 FontLibrary::~FontLibrary() { clear(); }
 
 void FontLibrary::clear() {
@@ -151,7 +146,7 @@ FontFace FontLibrary::fallbackFace() {
 FontFace FontLibrary::resolve(const std::string& fontPath) {
   // Looked up every time (a few file checks): the resource folders may be set after the first
   // label was made, and a font file may be added later.
-  std::string full = fontPath.empty() ? "" : Files::shared().fullPath(fontPath);
+  std::string full = fontPath.empty() ? "" : ke::context().files().fullPath(fontPath);
   bool broken = std::find(broken_.begin(), broken_.end(), full) != broken_.end();
   if (!full.empty() && !broken) return FontFace{full, 0};
   FontFace face = fallbackFace();

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/EngineContext.h"
+
 namespace ke {
 
 enum class TextAlign { Left, Center, Right };
@@ -41,8 +43,6 @@ bool isBlankCodepoint(uint32_t cp);
 
 class FontLibrary {
  public:
-  static FontLibrary& shared();
-
   // The face to use for a font path: the resource file when one stands there, else the preferred CJK
   // face of fontconfig (Noto Sans CJK first), else any face fontconfig offers. Logs once per path.
   FontFace resolve(const std::string& fontPath);
@@ -59,10 +59,12 @@ class FontLibrary {
 
   // Closes every cached face (tests, shutdown).
   void clear();
+  FontLibrary() = default;
   ~FontLibrary();
+  FontLibrary(const FontLibrary&) = delete;
+  FontLibrary& operator=(const FontLibrary&) = delete;
 
  private:
-  FontLibrary() = default;
   void* open(const std::string& fontPath, int pointSize);  // TTF_Font*, opaque here
 
   struct Entry {

@@ -66,17 +66,20 @@ class PanelBox : public ke::Node {
 
 }  // namespace
 
-PanelOverlay& PanelOverlay::shared() {
-  static PanelOverlay* overlay = [] {
-    PanelOverlay* o = ke::createNode<PanelOverlay>();
-    o->retain();  // kept for the process; the pool's reference goes at the end of the frame
-    return o;
-  }();
-  return *overlay;
+namespace {
+struct OverlayHolder {
+  ke::RefPtr<PanelOverlay> overlay;
+};
+}  // namespace
+
+PanelOverlay& PanelOverlay::current() {
+  auto& holder = ke::context().object<OverlayHolder>();
+  if (!holder.overlay) holder.overlay = ke::createNode<PanelOverlay>();
+  return *holder.overlay;
 }
 
 void PanelOverlay::follow() {
-  ke::Scene* scene = ke::SceneRunner::shared().runningScene();
+  ke::Scene* scene = ke::context().runner().runningScene();
   if (!scene) return;
   if (parent() != scene) {
     retain();
@@ -84,7 +87,7 @@ void PanelOverlay::follow() {
     scene->addChild(this, kZOrder);
     release();
   }
-  if (SimulatedPlatform::shared().revision() != shownRevision_) rebuild();
+  if (SimulatedPlatform::current().revision() != shownRevision_) rebuild();
 }
 
 void PanelOverlay::detach() {
@@ -110,8 +113,8 @@ void PanelOverlay::addCloseButton(const Panel& p) {
 
 void PanelOverlay::rebuild() {
   removeAllChildren();
-  shownRevision_ = SimulatedPlatform::shared().revision();
-  auto panels = SimulatedPlatform::shared().panels();
+  shownRevision_ = SimulatedPlatform::current().revision();
+  auto panels = SimulatedPlatform::current().panels();
   panelCount_ = static_cast<int>(panels.size());
   for (const auto& p : panels) {
     if (p.rect.size.empty()) continue;

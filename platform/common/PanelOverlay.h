@@ -1,6 +1,6 @@
 #pragma once
 // Draws the simulated platform's placeholder panels (banners, interstitials, web-view slots, the
-// reward video) over whatever scene is running. The shell calls PanelOverlay::shared().follow()
+// reward video) over whatever scene is running. The shell calls PanelOverlay::current().follow()
 // once per frame before the frame runs: the overlay moves itself into the running scene, above
 // everything in it, and rebuilds its pictures when the panels changed.
 #include <cstdint>
@@ -14,8 +14,8 @@ struct Panel;
 
 class PanelOverlay : public ke::Node {
  public:
-  // The shell's overlay (created on first use, kept for the process).
-  static PanelOverlay& shared();
+  // The overlay of the engine context (made on first use, released with the context).
+  static PanelOverlay& current();
   // Above every z-order a game uses.
   static constexpr int kZOrder = 1 << 30;
 

@@ -118,7 +118,7 @@ class SimulatedBannerPlugin : public ke::AdsPlugin {
   }
 
   void showAds(const ke::AdsParams& info, ke::AdsPosition position) override {
-    auto& p = SimulatedPlatform::shared();
+    auto& p = SimulatedPlatform::current();
     bool large = false;
     for (const char* key : {"AdmobSizeEnum", "AdstirSizeEnum"})
       if (auto it = info.find(key); it != info.end() && it->second == "2") large = true;
@@ -136,7 +136,7 @@ class SimulatedBannerPlugin : public ke::AdsPlugin {
   }
 
   void hideAds(const ke::AdsParams&) override {
-    auto& p = SimulatedPlatform::shared();
+    auto& p = SimulatedPlatform::current();
     if (p.hasPanel("banner:" + name())) {
       p.removePanel("banner:" + name());
       reportResult(ke::kAdsDismissed, "simulated banner hidden");
@@ -155,13 +155,10 @@ class SimulatedBannerPlugin : public ke::AdsPlugin {
 
 // ---------------------------------------------------------------------------------------------
 
-SimulatedPlatform& SimulatedPlatform::shared() {
-  static SimulatedPlatform p;
-  return p;
-}
+SimulatedPlatform& SimulatedPlatform::current() { return ke::context().object<SimulatedPlatform>(); }
 
 void registerSimulatedPlatform(const SimulatedPlatformOptions& options) {
-  SimulatedPlatform::shared().install(options);
+  SimulatedPlatform::current().install(options);
 }
 
 void SimulatedPlatform::install(const SimulatedPlatformOptions& options) {
@@ -181,15 +178,15 @@ void SimulatedPlatform::install(const SimulatedPlatformOptions& options) {
 
 void SimulatedPlatform::uninstall() {
   if (!installed_) return;
-  ke::PlatformBridge::shared().unregisterAll();
-  for (const char* name : {"AdsAdmob", "AdsAdstir"}) ke::AdsPluginRegistry::shared().unregisterPlugin(name);
+  ke::context().bridge().unregisterAll();
+  for (const char* name : {"AdsAdmob", "AdsAdstir"}) ke::context().ads().unregisterPlugin(name);
   installed_ = false;
   panels_.clear();
   ++revision_;
 }
 
 void SimulatedPlatform::registerPlugins() {
-  auto& reg = ke::AdsPluginRegistry::shared();
+  auto& reg = ke::context().ads();
   for (const char* name : {"AdsAdmob", "AdsAdstir"}) reg.unload(name);
   reg.registerPlugin("AdsAdmob", [] { return std::make_unique<SimulatedBannerPlugin>("AdsAdmob", "AdMob"); });
   reg.registerPlugin("AdsAdstir",
@@ -335,7 +332,7 @@ bool SimulatedPlatform::rewardVideoPrepared() const { return !rewardPlaying_ && 
 bool SimulatedPlatform::webViewVisible() const { return hasPanel("webview"); }
 
 std::string SimulatedPlatform::notificationsFile() const {
-  std::string dir = options_.dataDir.empty() ? ke::Files::shared().writableDir() : options_.dataDir;
+  std::string dir = options_.dataDir.empty() ? ke::context().files().writableDir() : options_.dataDir;
   return dir + "/notifications.jsonl";
 }
 
@@ -445,7 +442,7 @@ void SimulatedPlatform::press(const Panel& panel, const PanelButton& button) {
   if (quitHandler_) {
     quitHandler_();
   } else {
-    ke::SceneRunner::shared().requestQuit();
+    ke::context().runner().requestQuit();
   }
 }
 
@@ -483,7 +480,7 @@ void SimulatedPlatform::refreshWebViewAdPanel(int slot) {
 // ---------------------------------------------------------------------------------------------
 
 void SimulatedPlatform::registerBridge() {
-  auto& bridge = ke::PlatformBridge::shared();
+  auto& bridge = ke::context().bridge();
   auto reg = [&bridge](const char* name, const std::string& sig,
                        std::function<BridgeValue(const BridgeArgs&)> fn) {
     bridge.registerMethod(kCommonFunctionClass, name, sig, std::move(fn));

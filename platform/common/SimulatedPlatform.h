@@ -43,7 +43,7 @@ struct DeviceFacts {
 
 struct SimulatedPlatformOptions {
   DeviceFacts device;
-  std::string dataDir;  // where notifications.jsonl goes; "" = Files::shared().writableDir()
+  std::string dataDir;  // where notifications.jsonl goes; "" = ke::context().files().writableDir()
   float rewardPrepareSeconds = 3.0f;
   float rewardPlaySeconds = 5.0f;
   UrlOpener urlOpener;  // null: links are only logged
@@ -78,7 +78,8 @@ struct Panel {
 
 class SimulatedPlatform {
  public:
-  static SimulatedPlatform& shared();
+  // The simulated platform of the engine context (made on first use, gone with the context).
+  static SimulatedPlatform& current();
 
   // Registers every bridge method of the class above and the "AdsAdmob" and "AdsAdstir" ad
   // plug-ins, and starts from a clean state. Installing again replaces the earlier install.

@@ -9,9 +9,9 @@ namespace {
 
 const bool registered = desktop::registerLauncher(
     {"demo", "--demo            the engine demo instead of the game", [](const desktop::Options&) {
-       ke::Scene* scene = demo::createDemoScene(ke::Files::shared().writableDir() + "/demo");
+       ke::Scene* scene = demo::createDemoScene(ke::context().files().writableDir() + "/demo");
        if (!scene) return false;
-       ke::SceneRunner::shared().runFirstScene(scene);
+       ke::context().runner().runFirstScene(scene);
        return true;
      }});
 

@@ -51,7 +51,7 @@ ke::Color4B background(int index) {
 ke::Scene* createShellCheckScene() {
   ke::Scene* scene = ke::Scene::create();
   if (!scene) return nullptr;
-  auto& runner = ke::SceneRunner::shared();
+  auto& runner = ke::context().runner();
   ke::Vec2 origin = runner.visibleOrigin();
   ke::Size size = runner.visibleSize();
 
@@ -90,7 +90,7 @@ ke::Scene* createShellCheckScene() {
     ke::Vec2 at = t.location();
     if (at.y >= buttonsBottom && at.y <= buttonsBottom + 70) {
       bool left = at.x < origin.x + size.width / 2;
-      auto& bridge = ke::PlatformBridge::shared();
+      auto& bridge = ke::context().bridge();
       const char* cls = "com/pellvane/gameengine/CommonFunction";
       if (left) {
         bridge.call(cls, "showNendInterstitial", "()V", {});
@@ -125,7 +125,7 @@ ke::Scene* createShellCheckScene() {
   scene->addBackKeyListener(back);
 
   // A simulated banner at the bottom, as the game shows them, to see the placeholder overlay.
-  if (ke::AdsPlugin* banner = ke::AdsPluginRegistry::shared().load("AdsAdmob")) {
+  if (ke::AdsPlugin* banner = ke::context().ads().load("AdsAdmob")) {
     banner->configDeveloperInfo({{"AdmobID", "shell-check"}});
     banner->showAds({{"AdmobType", "1"}, {"AdmobSizeEnum", "1"}}, ke::AdsPosition::Bottom);
   }

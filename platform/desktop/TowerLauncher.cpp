@@ -14,12 +14,12 @@ namespace {
 
 bool launchTower(const desktop::Options& o) {
   // A tower played on its own keeps its own save, so the player's game is never touched.
-  const std::string data = ke::Files::shared().writableDir() + "/tower-mode";
+  const std::string data = ke::context().files().writableDir() + "/tower-mode";
   std::error_code ec;
   std::filesystem::create_directories(data, ec);
-  ke::SettingsStore::reopenShared(data + "/settings.sqlite");
+  ke::reopenStore(data + "/settings.sqlite");
   ke::log("desktop: tower mode saves in %s", data.c_str());
-  ke::Files::shared().setSearchPaths({"hd"});
+  ke::context().files().setSearchPaths({"hd"});
   Util::init();
 
   TowerPlaySetup setup;
@@ -32,7 +32,7 @@ bool launchTower(const desktop::Options& o) {
   setup.summonLevel = o.getInt("summons", 0);
   ke::Scene* scene = TowerPlayScene::sceneFor(setup);
   if (!scene) return false;
-  ke::SceneRunner::shared().runFirstScene(scene);
+  ke::context().runner().runFirstScene(scene);
   return true;
 }
 

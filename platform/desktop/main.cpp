@@ -21,6 +21,7 @@
 #include "engine/backend/sdl2/SdlRenderer.h"
 #include "engine/base/Files.h"
 #include "engine/base/Log.h"
+#include "engine/context/Engine.h"
 #include "engine/scene/Scene.h"
 #include "engine/services/AudioEngine.h"
 #include "engine/services/Config.h"
@@ -48,7 +49,7 @@ class ShellApplication : public ke::Application {
  public:
   explicit ShellApplication(bool tablet) : tablet_(tablet) {}
   bool onLaunch() override {
-    auto& runner = ke::SceneRunner::shared();
+    auto& runner = ke::context().runner();
     runner.setDesignResolution({640, 960}, tablet_ ? ke::FitPolicy::FixedHeight : ke::FitPolicy::FixedWidth);
     runner.setAnimationInterval(1.0 / 60.0);
     ke::Scene* first = desktop::createShellCheckScene();
@@ -57,14 +58,14 @@ class ShellApplication : public ke::Application {
     return true;
   }
   void onEnterBackground() override {
-    ke::SceneRunner::shared().stopAnimation();
-    ke::AudioEngine::shared().pauseAllEffects();
-    ke::AudioEngine::shared().pauseBackgroundMusic();
+    ke::context().runner().stopAnimation();
+    ke::context().audio().pauseAllEffects();
+    ke::context().audio().pauseBackgroundMusic();
   }
   void onEnterForeground() override {
-    ke::SceneRunner::shared().startAnimation();
-    ke::AudioEngine::shared().resumeAllEffects();
-    ke::AudioEngine::shared().resumeBackgroundMusic();
+    ke::context().runner().startAnimation();
+    ke::context().audio().resumeAllEffects();
+    ke::context().audio().resumeBackgroundMusic();
   }
 
  private:
@@ -88,7 +89,7 @@ const bool shellCheckRegistered = desktop::registerLauncher(
      [](const desktop::Options&) {
        ke::Scene* first = desktop::createShellCheckScene();
        if (!first) return false;
-       ke::SceneRunner::shared().runFirstScene(first);
+       ke::context().runner().runFirstScene(first);
        return true;
      }});
 
@@ -98,6 +99,7 @@ class Shell {
   int run();
 
  private:
+  int runInEngine();
   bool openWindow();
   void setUpServices();
   bool launch();
@@ -140,8 +142,8 @@ bool Shell::openWindow() {
   }
   SDL_SetWindowMinimumSize(window_, 160, 160);
   // The game's icon, when the resources have one.
-  std::string icon = ke::Files::shared().fullPath("hd/Icon@2x.png");
-  if (icon.empty()) icon = ke::Files::shared().fullPath("Icon@2x.png");
+  std::string icon = ke::context().files().fullPath("hd/Icon@2x.png");
+  if (icon.empty()) icon = ke::context().files().fullPath("Icon@2x.png");
   if (SDL_Surface* picture = icon.empty() ? nullptr : IMG_Load(icon.c_str())) {
     SDL_SetWindowIcon(window_, picture);
     SDL_FreeSurface(picture);
@@ -154,22 +156,22 @@ bool Shell::openWindow() {
   SDL_RendererInfo info{};
   if (SDL_GetRendererInfo(renderer->sdlRenderer(), &info) == 0) ke::log("desktop: renderer %s", info.name);
   renderer_ = renderer.get();
-  ke::SceneRunner::shared().setRenderer(std::move(renderer));
+  ke::context().runner().setRenderer(std::move(renderer));
   layoutView();
   return true;
 }
 
 void Shell::setUpServices() {
-  auto& files = ke::Files::shared();
+  auto& files = ke::context().files();
   if (!o_.dataDir.empty()) files.setWritableDir(o_.dataDir);
   files.setResourceRoots(platform::resourceRoots(o_.resources));
   const std::string data = files.writableDir();
   ke::log("desktop: saved game in %s", data.c_str());
-  ke::SettingsStore::reopenShared(data + "/settings.sqlite");
-  ke::Config::shared().loadDefaultFile();
+  ke::context().store();  // opened now, in the data folder
+  ke::context().config().loadDefaultFile();
 
   if (!o_.mute) {
-    if (auto mixer = ke::SdlAudioBackend::open()) ke::AudioEngine::shared().setBackend(std::move(mixer));
+    if (auto mixer = ke::SdlAudioBackend::open()) ke::context().audio().setBackend(std::move(mixer));
   }
   platform::SimulatedPlatformOptions p;
   p.device = platform::DeviceFacts::fromMachine(o_.tablet, o_.language);
@@ -193,11 +195,11 @@ bool Shell::launch() {
       // game gets the game's application object (whose background hook saves).
       app_ = l.usesGame ? makeApplication(o_.tablet) : std::make_unique<ShellApplication>(o_.tablet);
       app_->setDeviceLanguage(o_.language);
-      auto& runner = ke::SceneRunner::shared();
+      auto& runner = ke::context().runner();
       runner.setDesignResolution({640, 960},
                                  o_.tablet ? ke::FitPolicy::FixedHeight : ke::FitPolicy::FixedWidth);
       runner.setAnimationInterval(1.0 / 60.0);
-      ke::Files::shared().setSearchPaths({"hd"});  // as the game's launch hook sets it
+      ke::context().files().setSearchPaths({"hd"});  // as the game's launch hook sets it
       return l.launch(o_);
     }
   }
@@ -221,7 +223,7 @@ void Shell::layoutView() {
   SDL_Rect vp{view_.x, view_.y, view_.width, view_.height};
   SDL_RenderSetViewport(renderer_->sdlRenderer(), &vp);
   renderer_->refreshOutputSize();
-  ke::SceneRunner::shared().setViewSize(
+  ke::context().runner().setViewSize(
       ke::Size(static_cast<float>(view_.width), static_cast<float>(view_.height)));
   keepMapping();
 }
@@ -229,7 +231,7 @@ void Shell::layoutView() {
 // The renderer flips y against the whole window; inside a viewport shorter than the window the
 // flip must be against the viewport, which a design origin shifted by the difference gives.
 void Shell::keepMapping() {
-  auto& runner = ke::SceneRunner::shared();
+  auto& runner = ke::context().runner();
   float scale = runner.viewScale();
   if (!(scale > 0)) return;
   float extra = static_cast<float>(renderer_->outputHeight() - view_.height);
@@ -253,8 +255,8 @@ void Shell::goBackground(const char* why) {
   background_ = true;
   ke::log("desktop: to the background (%s)", why);
   if (mouseDown_ && mouseToGame_) {
-    ke::SceneRunner::shared().queueTouch(ke::TouchPhase::Cancelled, {0, 0});
-    ke::SceneRunner::shared().deliverInput();
+    ke::context().runner().queueTouch(ke::TouchPhase::Cancelled, {0, 0});
+    ke::context().runner().deliverInput();
   }
   mouseDown_ = false;
   app_->onEnterBackground();
@@ -268,8 +270,8 @@ void Shell::goForeground(const char* why) {
 }
 
 void Shell::handle(const SDL_Event& e) {
-  auto& runner = ke::SceneRunner::shared();
-  auto& sim = platform::SimulatedPlatform::shared();
+  auto& runner = ke::context().runner();
+  auto& sim = platform::SimulatedPlatform::current();
   switch (e.type) {
     case SDL_QUIT:
       quit_ = true;
@@ -335,7 +337,7 @@ void Shell::handle(const SDL_Event& e) {
       }
       // The scene inspector: the node tree of this frame into the data folder.
       if (e.key.keysym.sym == SDLK_F12) {
-        ke::SceneDump::writeRunningScene(ke::Files::shared().writableDir(),
+        ke::SceneDump::writeRunningScene(ke::context().files().writableDir(),
                                          static_cast<int64_t>(runner.frameCount()));
       }
       break;
@@ -345,7 +347,7 @@ void Shell::handle(const SDL_Event& e) {
 }
 
 void Shell::loop() {
-  auto& runner = ke::SceneRunner::shared();
+  auto& runner = ke::context().runner();
   const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
   Uint64 last = SDL_GetPerformanceCounter();
   while (!quit_) {
@@ -366,10 +368,10 @@ void Shell::loop() {
     double dt = std::clamp((start - last) / freq, 0.0, 1.0 / 30.0);
     last = start;
     keepMapping();
-    auto& sim = platform::SimulatedPlatform::shared();
+    auto& sim = platform::SimulatedPlatform::current();
     sim.update(static_cast<float>(dt));
     sim.setVisibleArea(runner.visibleOrigin(), runner.visibleSize());
-    platform::PanelOverlay::shared().follow();
+    platform::PanelOverlay::current().follow();
     runner.frame(static_cast<float>(dt));
 #if KESTRUNE_HAS_GAME
     if (adsDemo_) adsDemo_->update(static_cast<float>(dt));
@@ -388,11 +390,11 @@ void Shell::shutdown() {
     background_ = true;
     app_->onEnterBackground();
   }
-  platform::PanelOverlay::shared().detach();
-  ke::SceneRunner::shared().reset();
+  platform::PanelOverlay::current().detach();
+  ke::context().runner().reset();
   app_.reset();
-  platform::SimulatedPlatform::shared().uninstall();
-  ke::AudioEngine::shared().setBackend(nullptr);
+  platform::SimulatedPlatform::current().uninstall();
+  ke::context().audio().setBackend(nullptr);
   if (window_) SDL_DestroyWindow(window_);
 }
 
@@ -403,6 +405,15 @@ int Shell::run() {
     return 1;
   }
   IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+  const int rc = runInEngine();
+  IMG_Quit();
+  SDL_Quit();
+  return rc;
+}
+
+int Shell::runInEngine() {
+  // The engine (every service, in its order) is made here and is gone before SDL is.
+  ke::Engine engine;
   setUpServices();
   int rc = 0;
   if (!openWindow()) {
@@ -414,8 +425,6 @@ int Shell::run() {
     loop();
   }
   shutdown();
-  IMG_Quit();
-  SDL_Quit();
   return rc;
 }
 

@@ -17,8 +17,8 @@ std::string scratchDir(const headless::Options& o) {
 
 int runDemo(const headless::Options& o) {
   auto* scene = demo::createDemoScene(scratchDir(o), o.get("picture").value_or(""));
-  ke::SceneRunner::shared().runFirstScene(scene);
-  ke::SceneRunner::shared().frame(0);  // the layout as placed, before anything moves
+  ke::context().runner().runFirstScene(scene);
+  ke::context().runner().frame(0);  // the layout as placed, before anything moves
   return headless::saveScreenshot(o, "demo.png") ? 0 : 1;
 }
 
@@ -35,10 +35,9 @@ int runPlay(const headless::Options& o) {
       return 1;
     }
   } else {
-    ke::SceneRunner::shared().runFirstScene(
-        demo::createDemoScene(scratchDir(o), o.get("picture").value_or("")));
+    ke::context().runner().runFirstScene(demo::createDemoScene(scratchDir(o), o.get("picture").value_or("")));
   }
-  auto& runner = ke::SceneRunner::shared();
+  auto& runner = ke::context().runner();
   bool ok = true;
   std::vector<bool> takenByPlatform(o.taps.size(), false);
   for (int f = 0; f <= o.frames; ++f) {

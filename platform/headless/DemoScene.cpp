@@ -103,7 +103,7 @@ ke::Scene* createDemoScene(const std::string& scratchDir, const std::string& ext
   ke::Scene* scene = ke::Scene::create();
   ke::Layer* layer = ke::Layer::create();
   scene->addChild(layer);
-  const ke::Size visible = ke::SceneRunner::shared().visibleSize();
+  const ke::Size visible = ke::context().runner().visibleSize();
 
   auto* bg = ke::Sprite::createWithTexture(solid(4, 4, kBackground));
   bg->setAnchorPoint({0, 0});

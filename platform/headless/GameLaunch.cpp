@@ -31,10 +31,10 @@ bool launchGame(const headless::Options& o) {
   std::string data = o.get("data-dir").value_or((std::filesystem::path(o.outDir) / "data").string());
   std::error_code ec;
   std::filesystem::create_directories(data, ec);
-  auto& files = ke::Files::shared();
+  auto& files = ke::context().files();
   files.setWritableDir(data);
-  ke::SettingsStore::reopenShared(files.writableDir() + "/settings.sqlite");
-  ke::Config::shared().loadDefaultFile();
+  ke::reopenStore(files.writableDir() + "/settings.sqlite");
+  ke::context().config().loadDefaultFile();
   ke::log("headless: saved game in %s", files.writableDir().c_str());
 
   platform::SimulatedPlatformOptions p;
@@ -43,23 +43,23 @@ bool launchGame(const headless::Options& o) {
   platform::registerSimulatedPlatform(p);
 
   headless::addFrameHook([](float dt) {
-    auto& runner = ke::SceneRunner::shared();
-    auto& sim = platform::SimulatedPlatform::shared();
+    auto& runner = ke::context().runner();
+    auto& sim = platform::SimulatedPlatform::current();
     sim.update(dt);
     sim.setVisibleArea(runner.visibleOrigin(), runner.visibleSize());
-    platform::PanelOverlay::shared().follow();
+    platform::PanelOverlay::current().follow();
   });
-  headless::setTapFilter([](ke::Vec2 at) { return platform::SimulatedPlatform::shared().handleTap(at); });
+  headless::setTapFilter([](ke::Vec2 at) { return platform::SimulatedPlatform::current().handleTap(at); });
   // The exit dialog's "yes": save as leaving the app does, then end the run.
-  platform::SimulatedPlatform::shared().setQuitHandler([] {
+  platform::SimulatedPlatform::current().setQuitHandler([] {
     if (app()) app()->onEnterBackground();
-    ke::SceneRunner::shared().requestQuit();
+    ke::context().runner().requestQuit();
   });
   headless::addShutdownHook([] {
     headless::setTapFilter(nullptr);
-    platform::PanelOverlay::shared().detach();
+    platform::PanelOverlay::current().detach();
     app().reset();
-    platform::SimulatedPlatform::shared().uninstall();
+    platform::SimulatedPlatform::current().uninstall();
   });
 
   SplashScene::install();

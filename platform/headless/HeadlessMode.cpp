@@ -59,7 +59,7 @@ const TapFilter& tapFilter() { return tapFilterSlot(); }
 
 void runFrame(float dt) {
   for (auto& h : frameHooks()) h(dt);
-  ke::SceneRunner::shared().frame(dt);
+  ke::context().runner().frame(dt);
 }
 
 void runShutdownHooks() {
@@ -76,7 +76,7 @@ bool saveScreenshot(const Options& options, const std::string& fileName) {
   std::error_code ec;
   std::filesystem::create_directories(options.outDir, ec);
   std::string path = (std::filesystem::path(options.outDir) / fileName).string();
-  if (!ke::SceneRunner::shared().saveScreenshot(path)) return false;
+  if (!ke::context().runner().saveScreenshot(path)) return false;
   ke::log("headless: wrote %s", path.c_str());
   return true;
 }

@@ -24,7 +24,7 @@ namespace {
 // towers before T cleared, no tower in progress, the hero and every companion job at the given
 // levels. The store is the game's own, written through its value store.
 void writeStartingSave(const std::string& data, int tower, int heroLevel, int companionLevel) {
-  ke::SettingsStore::reopenShared(data + "/settings.sqlite");
+  ke::reopenStore(data + "/settings.sqlite");
   DataManager::encryptAndSave(OP_FINISHED_KEY, "1");
   DataManager::saveData(TU_FINISHED_KEY, true);
   DataManager::saveData(TU_INDEX_KEY, 10);
@@ -72,7 +72,7 @@ int runStory(const headless::Options& options) {
     setWallClock(nullptr);
     return 1;
   }
-  ke::SettingsStore::shared().setBool("KEY_SOUND", false);
+  ke::context().store().setBool("KEY_SOUND", false);
   const bool ended = player.play(maxDays * 86400.0, untilClears);
   setWallClock(nullptr);
 

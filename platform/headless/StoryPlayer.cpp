@@ -96,11 +96,11 @@ void StoryPlayer::frames(int n) {
 void StoryPlayer::tap(ke::Vec2 at) {
   // A placeholder panel of the simulated platform (an interstitial, the share sheet) takes the
   // tap as the phone's own window would.
-  if (platform::SimulatedPlatform::shared().handleTap(at)) {
+  if (platform::SimulatedPlatform::current().handleTap(at)) {
     frames(2);
     return;
   }
-  ke::SceneRunner& runner = ke::SceneRunner::shared();
+  ke::SceneRunner& runner = ke::context().runner();
   runner.queueTouchAtDesign(ke::TouchPhase::Began, at);
   frame();
   runner.queueTouchAtDesign(ke::TouchPhase::Ended, at);
@@ -108,7 +108,7 @@ void StoryPlayer::tap(ke::Vec2 at) {
 }
 
 void StoryPlayer::hold(ke::Vec2 at, float seconds) {
-  ke::SceneRunner& runner = ke::SceneRunner::shared();
+  ke::SceneRunner& runner = ke::context().runner();
   runner.queueTouchAtDesign(ke::TouchPhase::Began, at);
   frames(std::max(1, static_cast<int>(seconds * 60)));
   runner.queueTouchAtDesign(ke::TouchPhase::Ended, at);
@@ -116,7 +116,7 @@ void StoryPlayer::hold(ke::Vec2 at, float seconds) {
 }
 
 void StoryPlayer::drag(ke::Vec2 from, ke::Vec2 to) {
-  ke::SceneRunner& runner = ke::SceneRunner::shared();
+  ke::SceneRunner& runner = ke::context().runner();
   runner.queueTouchAtDesign(ke::TouchPhase::Began, from);
   frame();
   constexpr int kSteps = 15;
@@ -134,7 +134,7 @@ void StoryPlayer::drag(ke::Vec2 from, ke::Vec2 to) {
 }
 
 void StoryPlayer::noticeScene() {
-  ke::SceneRunner& runner = ke::SceneRunner::shared();
+  ke::SceneRunner& runner = ke::context().runner();
   ke::Scene* scene = runner.runningScene();
   if (!scene || scene == lastScene_ || runner.inTransition()) return;
   lastScene_ = scene;
@@ -179,7 +179,7 @@ void StoryPlayer::report(const std::string& milestone) {
 }
 
 bool StoryPlayer::play(double maxSimSeconds, int untilClears) {
-  ke::SceneRunner& runner = ke::SceneRunner::shared();
+  ke::SceneRunner& runner = ke::context().runner();
   while (simSeconds() < maxSimSeconds) {
     ke::Scene* scene = runner.runningScene();
     if (!scene || runner.inTransition()) {
@@ -215,7 +215,7 @@ void StoryPlayer::playOpening() {
 }
 
 void StoryPlayer::playSelection() {
-  SelectScene* select = layerOf<SelectScene>(ke::SceneRunner::shared().runningScene());
+  SelectScene* select = layerOf<SelectScene>(ke::context().runner().runningScene());
   if (!select->walkPath.empty()) {
     frames(10);  // walking to the door
     return;
@@ -267,7 +267,7 @@ void StoryPlayer::playGameScreen(GameScene* screen) {
 }
 
 bool StoryPlayer::answerOverlays(GameScene* screen) {
-  for (const platform::Panel& p : platform::SimulatedPlatform::shared().panels()) {
+  for (const platform::Panel& p : platform::SimulatedPlatform::current().panels()) {
     if (!p.modal) continue;
     if (p.closesOnTap) {
       tap({p.rect.midX(), p.rect.midY()});

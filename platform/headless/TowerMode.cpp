@@ -24,17 +24,17 @@ int runTower(const headless::Options& o) {
   const std::string data = (std::filesystem::path(o.outDir) / ".tower-data").string();
   std::error_code ec;
   std::filesystem::create_directories(data, ec);
-  ke::Files::shared().setWritableDir(data);
-  ke::SettingsStore::reopenShared(data + "/settings.sqlite");
-  ke::SettingsStore::shared().setBool("KEY_SOUND", false);
-  ke::Files::shared().setSearchPaths({"hd"});
+  ke::context().files().setWritableDir(data);
+  ke::reopenStore(data + "/settings.sqlite");
+  ke::context().store().setBool("KEY_SOUND", false);
+  ke::context().files().setSearchPaths({"hd"});
   Util::init();
   if (o.has("seed")) srand48(o.getInt("seed", 1));
   // --clock S: the wall clock starts at S seconds and follows the simulated time, so that a run
   // saves the same values however fast it runs.
   if (o.has("clock")) {
     const int64_t start = o.getInt("clock", 0);
-    setWallClock([start] { return start + static_cast<int64_t>(ke::SceneRunner::shared().totalTime()); });
+    setWallClock([start] { return start + static_cast<int64_t>(ke::context().runner().totalTime()); });
     headless::addShutdownHook([] { setWallClock(nullptr); });
   }
 
@@ -48,7 +48,7 @@ int runTower(const headless::Options& o) {
   setup.summonLevel = o.getInt("summons", 0);
   ke::Scene* scene = TowerPlayScene::sceneFor(setup);
   if (!scene) return 1;
-  ke::SceneRunner::shared().runFirstScene(scene);
+  ke::context().runner().runFirstScene(scene);
 
   bool ok = true;
   for (int f = 0; f <= o.frames; ++f) {
@@ -57,10 +57,10 @@ int runTower(const headless::Options& o) {
     ok = headless::saveFrameOutputs(o, f, name) && ok;
     if (f < o.frames) {
       for (const auto& t : o.taps) {
-        if (t.frame == f + 1) ke::SceneRunner::shared().queueTouchAtDesign(ke::TouchPhase::Began, t.at);
-        if (t.frame == f) ke::SceneRunner::shared().queueTouchAtDesign(ke::TouchPhase::Ended, t.at);
+        if (t.frame == f + 1) ke::context().runner().queueTouchAtDesign(ke::TouchPhase::Began, t.at);
+        if (t.frame == f) ke::context().runner().queueTouchAtDesign(ke::TouchPhase::Ended, t.at);
       }
-      ke::SceneRunner::shared().frame(1.0f / 60.0f);
+      ke::context().runner().frame(1.0f / 60.0f);
     }
   }
   return ok ? 0 : 1;

@@ -14,6 +14,7 @@
 #include "engine/base/Files.h"
 #include "engine/base/Log.h"
 #include "engine/base/MissingResources.h"
+#include "engine/context/Engine.h"
 
 namespace {
 
@@ -162,6 +163,44 @@ int parseArgs(int argc, char** argv, headless::Options& o) {
 
 }  // namespace
 
+// Runs a mode in an engine of its own, which is gone (every service, in order) before SDL is.
+static int runMode(const headless::Mode& mode, headless::Options& options) {
+  ke::Engine engine;
+  ke::context().files().setResourceRoots(platform::resourceRoots(options.resources));
+
+  auto& runner = ke::context().runner();
+  runner.setViewSize(options.viewSize);
+  auto renderer = ke::SdlRenderer::createOffscreen(static_cast<int>(options.viewSize.width),
+                                                   static_cast<int>(options.viewSize.height));
+  if (!renderer) {
+    std::fprintf(stderr, "kestrune-headless: no software renderer\n");
+    return 1;
+  }
+  runner.setRenderer(std::move(renderer));
+  runner.setDesignResolution({640, 960},
+                             options.tablet ? ke::FitPolicy::FixedHeight : ke::FitPolicy::FixedWidth);
+
+  // Nobody looks at a headless frame unless it is saved: saving draws it, the rest only step.
+  runner.setDrawEveryFrame(options.drawEveryFrame);
+
+  int rc = mode.run(options);
+
+  size_t missing = ke::context().missingResources().count();
+  if (options.strictResources && missing > 0) {
+    std::string folders;
+    for (const auto& r : ke::context().files().resourceRoots()) folders += " " + r;
+    if (folders.empty()) folders = " (none found: set KESTRUNE_RESOURCES or --resources)";
+    std::fprintf(stderr, "kestrune-headless: %zu missing resource(s), looked in%s:\n", missing,
+                 folders.c_str());
+    for (const auto& p : ke::context().missingResources().paths()) std::fprintf(stderr, "  %s\n", p.c_str());
+    if (rc == 0) rc = 3;
+  }
+
+  runner.reset();  // scenes and pictures go before SDL does
+  headless::runShutdownHooks();
+  return rc;
+}
+
 int main(int argc, char** argv) {
   headless::Options options;
   int parsed = parseArgs(argc, argv, options);
@@ -196,40 +235,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
-
-  ke::Files::shared().setResourceRoots(platform::resourceRoots(options.resources));
-
-  auto& runner = ke::SceneRunner::shared();
-  runner.setViewSize(options.viewSize);
-  auto renderer = ke::SdlRenderer::createOffscreen(static_cast<int>(options.viewSize.width),
-                                                   static_cast<int>(options.viewSize.height));
-  if (!renderer) {
-    std::fprintf(stderr, "kestrune-headless: no software renderer\n");
-    SDL_Quit();
-    return 1;
-  }
-  runner.setRenderer(std::move(renderer));
-  runner.setDesignResolution({640, 960},
-                             options.tablet ? ke::FitPolicy::FixedHeight : ke::FitPolicy::FixedWidth);
-
-  // Nobody looks at a headless frame unless it is saved: saving draws it, the rest only step.
-  runner.setDrawEveryFrame(options.drawEveryFrame);
-
-  int rc = mode->run(options);
-
-  size_t missing = ke::MissingResources::shared().count();
-  if (options.strictResources && missing > 0) {
-    std::string folders;
-    for (const auto& r : ke::Files::shared().resourceRoots()) folders += " " + r;
-    if (folders.empty()) folders = " (none found: set KESTRUNE_RESOURCES or --resources)";
-    std::fprintf(stderr, "kestrune-headless: %zu missing resource(s), looked in%s:\n", missing,
-                 folders.c_str());
-    for (const auto& p : ke::MissingResources::shared().paths()) std::fprintf(stderr, "  %s\n", p.c_str());
-    if (rc == 0) rc = 3;
-  }
-
-  runner.reset();  // scenes and pictures go before SDL does
-  headless::runShutdownHooks();
+  const int rc = runMode(*mode, options);
   IMG_Quit();
   SDL_Quit();
   return rc;

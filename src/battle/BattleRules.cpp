@@ -5,18 +5,18 @@
 
 #include "core/AppDelegate.h"
 #include "core/DataTables.h"
+#include "engine/base/Assert.h"
+#include "engine/base/EngineContext.h"
 #include "engine/base/Log.h"
 
 Game* BattleRules::game() {
   if (AppDelegate* app = AppDelegate::getInstance()) {
     if (Game* game = app->getGame()) return game;
   }
-  // Without the application object the battle still needs somewhere to keep its state.
-  static Game* standIn = [] {
-    ke::log("BattleRules: no application object, using a game state of its own");
-    return new Game();
-  }();
-  return standIn;
+  // The shell makes the application object before any battle: without it something is wired
+  // wrongly. A release build goes on with a game state of the engine context's own.
+  KE_ASSERT(false, "BattleRules: no application object with a game state");
+  return &ke::context().object<Game>();
 }
 
 int BattleRules::clampTower(int towerIndex) { return std::clamp(towerIndex, 0, TOWER_COUNT - 1); }

@@ -46,14 +46,14 @@ AppDelegate* AppDelegate::getInstance() { return dynamic_cast<AppDelegate*>(ke::
 void AppDelegate::setSplashSceneFactory(SceneFactory factory) { splashFactory() = std::move(factory); }
 
 bool AppDelegate::onLaunch() {
-  ke::SceneRunner& runner = ke::SceneRunner::shared();
+  ke::SceneRunner& runner = ke::context().runner();
   CommonFunction* bridge = CommonFunction::getInstance();
 
   // Tablets fit the design height to the screen, phones the width.
   runner.setDesignResolution(ke::Size(640, 960),
                              bridge->isTablet() ? ke::FitPolicy::FixedHeight : ke::FitPolicy::FixedWidth);
   runner.setAnimationInterval(1.0 / 60.0);
-  ke::Files::shared().setSearchPaths({"hd"});
+  ke::context().files().setSearchPaths({"hd"});
 
   setLocalizedLanguageQuery([] {
     const ke::Application* app = ke::Application::instance();
@@ -82,7 +82,7 @@ int AppDelegate::dailyReminderDelayMinutes(std::time_t now) {
 }
 
 void AppDelegate::onEnterBackground() {
-  ke::SceneRunner::shared().stopAnimation();
+  ke::context().runner().stopAnimation();
   AudioManager::pauseSound();
   CommonFunction::getInstance()->stopAidSDKLoading();
 
@@ -96,7 +96,7 @@ void AppDelegate::onEnterBackground() {
 }
 
 void AppDelegate::onEnterForeground() {
-  ke::SceneRunner::shared().startAnimation();
+  ke::context().runner().startAnimation();
   AudioManager::resumeSound();
   CommonFunction::getInstance()->startAidSDKLoading();
 

@@ -11,10 +11,10 @@ bool temporaryMute = false;
 bool audible() { return !temporaryMute && AudioManager::loadSoundSettings(); }
 }  // namespace
 
-bool AudioManager::loadSoundSettings() { return ke::SettingsStore::shared().getBool(kSoundKey, true); }
+bool AudioManager::loadSoundSettings() { return ke::context().store().getBool(kSoundKey, true); }
 
 void AudioManager::saveSoundSettings(bool on) {
-  ke::SettingsStore& store = ke::SettingsStore::shared();
+  ke::SettingsStore& store = ke::context().store();
   store.setBool(kSoundKey, on);
   store.flush();
 }
@@ -24,31 +24,31 @@ bool AudioManager::isTemporarilyMuted() { return temporaryMute; }
 
 void AudioManager::playEff(const std::string& path) {
   if (!audible()) return;
-  ke::AudioEngine::shared().playEffect(path, false, 1.0f, 0.0f, 1.0f);
+  ke::context().audio().playEffect(path, false, 1.0f, 0.0f, 1.0f);
 }
 
 void AudioManager::playBGM(const std::string& path) {
   if (!audible()) return;
-  ke::AudioEngine::shared().playBackgroundMusic(path, true);
+  ke::context().audio().playBackgroundMusic(path, true);
 }
 
 void AudioManager::pauseSound() {
   if (!audible()) return;
-  ke::AudioEngine& audio = ke::AudioEngine::shared();
+  ke::AudioEngine& audio = ke::context().audio();
   audio.pauseAllEffects();
   audio.pauseBackgroundMusic();
 }
 
 void AudioManager::resumeSound() {
   if (!audible()) return;
-  ke::AudioEngine& audio = ke::AudioEngine::shared();
+  ke::AudioEngine& audio = ke::context().audio();
   audio.resumeAllEffects();
   audio.resumeBackgroundMusic();
 }
 
 void AudioManager::stopAllSounds() {
   if (!loadSoundSettings()) return;
-  ke::AudioEngine& audio = ke::AudioEngine::shared();
+  ke::AudioEngine& audio = ke::context().audio();
   audio.stopAllEffects();
   audio.stopBackgroundMusic(false);
 }

@@ -9,7 +9,7 @@ ke::Vec2 Util::POINT_CENTER;
 ke::Vec2 Util::POINT_SCREEN;
 
 void Util::init() {
-  const ke::SceneRunner& runner = ke::SceneRunner::shared();
+  const ke::SceneRunner& runner = ke::context().runner();
   const ke::Size size = runner.visibleSize();
   const ke::Vec2 origin = runner.visibleOrigin();
   POINT_CENTER = ke::Vec2(origin.x + size.width / 2, origin.y + size.height / 2);

@@ -28,7 +28,7 @@ const std::string& encryptedSentinel() {
 std::optional<std::string> loadPlain(const char* key) {
   if (key == nullptr) return std::nullopt;
   const std::string& fallback = encryptedSentinel();
-  const std::string stored = ke::SettingsStore::shared().getString(key, fallback);
+  const std::string stored = ke::context().store().getString(key, fallback);
   if (stored == fallback) return std::nullopt;
   std::optional<std::string> plain =
       decodeStoredValue(stored, persistenceStoreKey(), persistenceMissingSentinel());
@@ -46,7 +46,7 @@ void DataManager::encryptAndSave(const char* key, const char* text) {
     return;
   }
   if (text == nullptr) text = "";
-  ke::SettingsStore& store = ke::SettingsStore::shared();
+  ke::SettingsStore& store = ke::context().store();
   store.setString(key, DataEncryptor::getInstance()->encrypt(text, persistenceStoreKey()));
   store.flush();
 }

@@ -27,7 +27,7 @@ const char* localizedString(const char* key, const char* /*comment*/) {
   static LocalizedStringTable table([]() -> std::optional<std::string> {
     const bool japanese = languageQuery() ? languageQuery()() : deviceIsJapanese();
     const char* file = japanese ? "Localized_ja" : "Localized_en";
-    std::optional<std::string> text = ke::Files::shared().readText(file);
+    std::optional<std::string> text = ke::context().files().readText(file);
     static bool told = false;
     if (!text && !told) {
       told = true;

@@ -27,7 +27,7 @@ bool usable(const std::string& s) {
 }
 
 std::string configured(const char* name, const char* fallback, bool& told) {
-  ke::Config& config = ke::Config::shared();
+  ke::Config& config = ke::context().config();
   if (!config.isDefined(name)) config.define(name, fallback);
   std::string v = config.get(name);
   if (usable(v)) return v;

@@ -407,7 +407,7 @@ void ClearNode::saveScreenshot(const std::string& fileName) {
 void ClearNode::saveFileComplete(ke::RenderCanvas* renderTexture, const std::string& fileName) {
   (void)renderTexture;
   // The file that was written: a second tap may already have counted the next one.
-  const std::string path = ke::Files::shared().writableDir() + "/" + fileName;
+  const std::string path = ke::context().files().writableDir() + "/" + fileName;
   const std::string link = GameConfig::get(GameConfig::SHARE_HOST) + kSharePath;
   CommonFunction* bridge = CommonFunction::getInstance();
   bridge->setGameShareInfo(localizedString("APP_NAME", ""), shareText(game->currTower), link, path);
@@ -441,7 +441,7 @@ void ClearNode::nextBtnCallback(ke::MenuItem* sender) {
 
 void ClearNode::leaveToSelection(float fadeSeconds) {
   ke::Scene* next = SelectScene::scene();
-  if (next) ke::SceneRunner::shared().replaceScene(next, fadeSeconds);
+  if (next) ke::context().runner().replaceScene(next, fadeSeconds);
 }
 
 void ClearNode::prepareEndingStory() {

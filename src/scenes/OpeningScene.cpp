@@ -287,7 +287,7 @@ void OpeningScene::moveToTower() {
   DataManager::encryptAndSave(OP_FINISHED_KEY, "1");
   hero->stopAllActions();
   ke::Scene* next = GameScene::scene();
-  if (next) ke::SceneRunner::shared().replaceScene(next, 0.3f);
+  if (next) ke::context().runner().replaceScene(next, 0.3f);
   AudioManager::stopAllSounds();
 }
 

@@ -214,7 +214,7 @@ void SelectScene::walk() {
   hero->stopAllActions();
   if (walkIndex >= walkPath.size()) {
     ke::Scene* next = GameScene::scene();
-    if (next) ke::SceneRunner::shared().replaceScene(next, 0.3f);
+    if (next) ke::context().runner().replaceScene(next, 0.3f);
     return;
   }
   ke::CallFunc* again = ke::CallFunc::create([this] { walk(); });

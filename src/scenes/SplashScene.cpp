@@ -65,7 +65,7 @@ void SplashScene::gotoMain() {
       next = GameScene::scene();
       break;
   }
-  if (next) ke::SceneRunner::shared().replaceScene(next, 0.3f);
+  if (next) ke::context().runner().replaceScene(next, 0.3f);
 }
 
 void SplashScene::install() {

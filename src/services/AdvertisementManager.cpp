@@ -27,7 +27,7 @@ constexpr float kHouseWidth = 520.0f;
 constexpr float kIconWidth = 100.0f;
 constexpr const char* kHouseTag = "HOUSEADS";
 
-ke::SettingsStore& store() { return ke::SettingsStore::shared(); }
+ke::SettingsStore& store() { return ke::context().store(); }
 
 void logFailure(const ke::HttpResponse& response) {
   ke::log("response failed");
@@ -167,7 +167,7 @@ bool AdvertisementManager::fillBannerSlot(int slot, const char* pluginName,
                                           const ke::AdsParams& developerInfo, ke::AdsParams adParams,
                                           int ratio) {
   if (bannerPlugins[slot]) return false;
-  ke::AdsPlugin* plugin = ke::AdsPluginRegistry::shared().load(pluginName);
+  ke::AdsPlugin* plugin = ke::context().ads().load(pluginName);
   if (!plugin) {
     ke::log("AdvertisementManager: no ad plug-in %s; banner slot %d stays empty", pluginName, slot);
     return false;
@@ -224,11 +224,11 @@ bool AdvertisementManager::isAcceptablePng(const std::vector<uint8_t>& bytes) {
 }
 
 std::string AdvertisementManager::houseAdsFile() {
-  return ke::Files::shared().writableDir() + "/houseads.png";
+  return ke::context().files().writableDir() + "/houseads.png";
 }
 
 std::string AdvertisementManager::iconAdsFile(int index) {
-  return ke::Files::shared().writableDir() + "/iconads" + std::to_string(index) + ".png";
+  return ke::context().files().writableDir() + "/iconads" + std::to_string(index) + ".png";
 }
 
 void AdvertisementManager::openAdLink(const std::string& link) {
@@ -265,11 +265,11 @@ void AdvertisementManager::setIconAds(int index, const std::string& imageUrl, co
   if (iconAdsItems[index]) return;
   iconAdsLinks[index] = link;
   std::weak_ptr<int> token = alive;
-  ke::HttpClient::shared().send(pictureRequest(imageUrl, std::to_string(index)),
-                                [this, token](const ke::HttpResponse& response) {
-                                  if (token.expired()) return;
-                                  onHttpRequestIconAdsCompleted(response);
-                                });
+  ke::context().http().send(pictureRequest(imageUrl, std::to_string(index)),
+                            [this, token](const ke::HttpResponse& response) {
+                              if (token.expired()) return;
+                              onHttpRequestIconAdsCompleted(response);
+                            });
 }
 
 void AdvertisementManager::onHttpRequestIconAdsCompleted(const ke::HttpResponse& response) {
@@ -286,7 +286,7 @@ void AdvertisementManager::onHttpRequestIconAdsCompleted(const ke::HttpResponse&
     return;
   }
   const std::string path = iconAdsFile(static_cast<int>(index));
-  if (!ke::Files::shared().writeFile(path, response.body.data(), response.body.size())) {
+  if (!ke::context().files().writeFile(path, response.body.data(), response.body.size())) {
     ke::log("AdvertisementManager: cannot write icon picture %ld", index);
     return;
   }
@@ -302,7 +302,7 @@ void AdvertisementManager::loadIconAds(int index) {
   if (iconAdsItems[index]) return;
   const std::string path = iconAdsFile(index);
   // A picture written again under the same name must be read again.
-  ke::TextureCache::shared().remove(path);
+  ke::context().textures().remove(path);
   ke::ImageMenuItem* item =
       ke::ImageMenuItem::create(path, path, [this](ke::MenuItem* sender) { iconAdsClicked(sender); });
   if (!item || !(pictureWidth(item) > 0)) {
@@ -368,11 +368,11 @@ void AdvertisementManager::setHouseAds(const std::string& imageUrl, const std::s
   if (!houseAdsDownloading) {
     houseAdsDownloading = true;
     std::weak_ptr<int> token = alive;
-    ke::HttpClient::shared().send(pictureRequest(imageUrl, kHouseTag),
-                                  [this, token](const ke::HttpResponse& response) {
-                                    if (token.expired()) return;
-                                    onHttpRequestHouseAdsCompleted(response);
-                                  });
+    ke::context().http().send(pictureRequest(imageUrl, kHouseTag),
+                              [this, token](const ke::HttpResponse& response) {
+                                if (token.expired()) return;
+                                onHttpRequestHouseAdsCompleted(response);
+                              });
   }
   store().setString(HOUSE_ADS_LINK, link);
   store().setString(HOUSE_ADS_IMAGE_LINK, imageUrl);
@@ -392,25 +392,25 @@ void AdvertisementManager::onHttpRequestHouseAdsCompleted(const ke::HttpResponse
             kMaxPictureBytes);
     return;
   }
-  if (!ke::Files::shared().writeFile(houseAdsFile(), response.body.data(), response.body.size())) {
+  if (!ke::context().files().writeFile(houseAdsFile(), response.body.data(), response.body.size())) {
     ke::log("AdvertisementManager: cannot write the house-ad picture");
     return;
   }
   store().setBool(HOUSE_ADS_DOWNLOAD_FLAG, true);
   store().flush();
   houseAdsDownloading = false;
-  ke::TextureCache::shared().remove(houseAdsFile());
+  ke::context().textures().remove(houseAdsFile());
   loadHouseAds();
   ke::log("write house ads file success");
 }
 
 void AdvertisementManager::loadHouseAds() {
   const std::string path = houseAdsFile();
-  if (!ke::Files::shared().exists(path)) {
+  if (!ke::context().files().exists(path)) {
     ke::log("file not exist,%s", path.c_str());
     return;
   }
-  const auto& runner = ke::SceneRunner::shared();
+  const auto& runner = ke::context().runner();
   const ke::Vec2 c(runner.visibleOrigin().x + runner.visibleSize().width * 0.5f,
                    runner.visibleOrigin().y + runner.visibleSize().height * 0.5f);
   if (!houseAdsMenu) {
@@ -550,7 +550,7 @@ void AdvertisementManager::hideFluctIcon() { CommonFunction::getInstance()->hide
 
 void AdvertisementManager::setAdlantisInters(const std::string& publisherId) {
   if (adlantisIntersPlugin) return;
-  adlantisIntersPlugin = ke::AdsPluginRegistry::shared().load("AdsAdlantisInterstitial");
+  adlantisIntersPlugin = ke::context().ads().load("AdsAdlantisInterstitial");
   if (adlantisIntersPlugin) adlantisIntersPlugin->configDeveloperInfo({{"AdlantisPublisherID", publisherId}});
 }
 
@@ -560,7 +560,7 @@ void AdvertisementManager::showAdlantisInters() {
 
 void AdvertisementManager::setAdlantisIcons(const std::string& publisherId) {
   if (adlantisIconsPlugin) return;
-  adlantisIconsPlugin = ke::AdsPluginRegistry::shared().load("AdsAdlantisIcon");
+  adlantisIconsPlugin = ke::context().ads().load("AdsAdlantisIcon");
   if (adlantisIconsPlugin) adlantisIconsPlugin->configDeveloperInfo({{"AdlantisPublisherID", publisherId}});
 }
 
@@ -585,7 +585,7 @@ void AdvertisementManager::hideAdlantisIcons() {
 void AdvertisementManager::setGREEAdsReward(const std::string& siteId, const std::string& siteKey,
                                             bool sandbox) {
   if (greeAdsRewardPlugin) return;
-  greeAdsRewardPlugin = ke::AdsPluginRegistry::shared().load("AdsGREEAdsReward");
+  greeAdsRewardPlugin = ke::context().ads().load("AdsGREEAdsReward");
   if (greeAdsRewardPlugin)
     greeAdsRewardPlugin->configDeveloperInfo(
         {{"siteID", siteId}, {"siteKey", siteKey}, {"useSandbox", sandbox ? "yes" : "no"}});

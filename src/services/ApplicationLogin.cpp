@@ -153,7 +153,7 @@ void ApplicationLogin::login() {
   CommonFunction* bridge = CommonFunction::getInstance();
   const ke::Application* app = ke::Application::instance();
   const std::string lang = app && app->isJapanese() ? "ja" : "en";
-  const int deviceId = ke::SettingsStore::shared().getInt(DEVICE_ID_KEY, 0);
+  const int deviceId = ke::context().store().getInt(DEVICE_ID_KEY, 0);
   std::optional<std::string> body = buildBody(bridge->getPackageName(), bridge->getPackageVersion(),
                                               bridge->getOSVersion(), lang, bridge->getModelName(), deviceId);
   if (!body) {
@@ -176,7 +176,7 @@ void ApplicationLogin::login() {
       GameConfig::get(GameConfig::SERVICE_USER) + ":" + GameConfig::get(GameConfig::SERVICE_PASSWORD);
   request.headers.push_back("Authorization: Basic " + base64Encode(credentials));
   std::weak_ptr<int> token = alive;
-  ke::HttpClient::shared().send(std::move(request), [this, token](const ke::HttpResponse& response) {
+  ke::context().http().send(std::move(request), [this, token](const ke::HttpResponse& response) {
     if (token.expired()) return;
     onHttpRequestCompleted(&response);
   });
@@ -201,14 +201,14 @@ void ApplicationLogin::onHttpRequestCompleted(const ke::HttpResponse* response) 
     return;
   }
   applyAnswer(answer->root());
-  ke::SettingsStore::shared().flush();
+  ke::context().store().flush();
   loginAnswered = true;
 }
 
 void ApplicationLogin::applyAnswer(const ke::JsonValue& root) {
   if (auto id = root.getInt("USERID")) {
     if (*id >= 1 && *id <= INT_MAX)
-      ke::SettingsStore::shared().setInt(DEVICE_ID_KEY, static_cast<int>(*id));
+      ke::context().store().setInt(DEVICE_ID_KEY, static_cast<int>(*id));
     else
       ke::log("ApplicationLogin: a device identifier out of range was not kept");
   }

@@ -2,16 +2,15 @@
 
 #include <type_traits>
 
-CommonFunction* CommonFunction::getInstance() {
-  static CommonFunction* instance = new CommonFunction();
-  return instance;
-}
+// Made on the first call and kept for the life of the engine context (destroyed with it at exit,
+// so a leak check of the whole process stays clean).
+CommonFunction* CommonFunction::getInstance() { return &ke::context().object<CommonFunction>(); }
 
 namespace {
 
 std::optional<ke::BridgeValue> callPlatform(const char* method, const char* signature,
                                             const ke::BridgeArgs& args) {
-  return ke::PlatformBridge::shared().call(CommonFunction::kClassPath, method, signature, args);
+  return ke::context().bridge().call(CommonFunction::kClassPath, method, signature, args);
 }
 
 // What a platform method answered, as a number (false, 0 when it answered nothing or a text).

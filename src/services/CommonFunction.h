@@ -170,6 +170,7 @@ class CommonFunction {
   virtual bool isAdfurikunVideoPrepared();
 
  protected:
+  friend class ke::EngineContext;  // makes the one instance
   CommonFunction() = default;
 
  private:

@@ -34,14 +34,14 @@ constexpr Default kDefaults[] = {
 }  // namespace
 
 void registerDefaults() {
-  ke::Config& config = ke::Config::shared();
+  ke::Config& config = ke::context().config();
   for (const Default& d : kDefaults)
     if (!config.isDefined(d.key)) config.define(d.key, d.value);
 }
 
 std::string get(const char* key) {
   registerDefaults();
-  return ke::Config::shared().get(key);
+  return ke::context().config().get(key);
 }
 
 }  // namespace GameConfig

@@ -5,22 +5,15 @@
 #include "persistence/SaveKeys.h"
 #include "services/CommonFunction.h"
 
-namespace {
-NotificationManager* gInstance = nullptr;
-}
-
+// The instance lives in the engine context: made on first use, gone with the context at exit.
 NotificationManager* NotificationManager::getInstance() {
-  if (!gInstance) gInstance = new NotificationManager();
-  return gInstance;
+  return &ke::context().object<NotificationManager>();
 }
 
-void NotificationManager::destroyInstance() {
-  delete gInstance;
-  gInstance = nullptr;
-}
+void NotificationManager::destroyInstance() { ke::context().dropObject<NotificationManager>(); }
 
 NotificationManager::NotificationManager()
-    : notificationEnabled(ke::SettingsStore::shared().getBool(KEY_NOTIF, true)) {}
+    : notificationEnabled(ke::context().store().getBool(KEY_NOTIF, true)) {}
 
 void NotificationManager::setNotification(bool enable) {
   ke::log("NotificationManager: Set %s.", enable ? "enable" : "disable");
@@ -53,7 +46,7 @@ std::string NotificationManager::getScheduledNotifications() {
 }
 
 void NotificationManager::saveSettings(const std::string& key, bool value) {
-  ke::SettingsStore& store = ke::SettingsStore::shared();
+  ke::SettingsStore& store = ke::context().store();
   store.setBool(key, value);
   store.flush();
 }

@@ -3,6 +3,8 @@
 // notification setting (the plain setting KEY_NOTIF, on when absent, read once at creation).
 #include <string>
 
+#include "engine/base/EngineContext.h"
+
 class NotificationManager {
  public:
   static NotificationManager* getInstance();
@@ -26,6 +28,7 @@ class NotificationManager {
   void saveSettings(const std::string& key, bool value);
 
  private:
+  friend class ke::EngineContext;  // makes the one instance
   NotificationManager();
   bool notificationEnabled = true;
 };

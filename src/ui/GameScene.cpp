@@ -177,7 +177,7 @@ void GameScene::preparePanelPictures() {
   }
   if (inventoryContent) inventoryContent->update();
   if (statusNode) statusNode->update();
-  ke::Renderer& renderer = ke::SceneRunner::shared().renderer();
+  ke::Renderer& renderer = ke::context().runner().renderer();
   ke::Node* windows[] = {partyNode, shopNode, statusNode, inventoryNode, movieAdsDialog, sleepCoinNode};
   for (ke::Node* window : windows) {
     if (!window) continue;

@@ -353,7 +353,7 @@ void ShopContent::resetGame() {
   for (const ResetWrite& w : resetWrites()) w.save();
   game->updateGameValue();
   if (ke::Scene* next = SelectScene::scene()) {
-    ke::SceneRunner::shared().replaceScene(next, kResetFadeSeconds);
+    ke::context().runner().replaceScene(next, kResetFadeSeconds);
   }
 }
 

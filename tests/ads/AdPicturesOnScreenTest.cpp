@@ -32,7 +32,7 @@ class AdPicturesOnScreen : public AdsFixture {
     }
     const std::string path = (dir_ / "solid.png").string();
     EXPECT_TRUE(ke::writeImageFile(path, img));
-    return ke::Files::shared().readAll(path).value_or(std::vector<uint8_t>{});
+    return ke::context().files().readAll(path).value_or(std::vector<uint8_t>{});
   }
   static ke::HttpResponse ok(const std::string& tag, std::vector<uint8_t> body) {
     ke::HttpResponse r;
@@ -49,8 +49,8 @@ class AdPicturesOnScreen : public AdsFixture {
     return {p[0], p[1], p[2]};
   }
   bool drawFrame() {
-    ke::SceneRunner::shared().frame(1.0f / 60.0f);
-    return ke::SceneRunner::shared().captureFrame(frame_, width_, height_);
+    ke::context().runner().frame(1.0f / 60.0f);
+    return ke::context().runner().captureFrame(frame_, width_, height_);
   }
   std::vector<uint8_t> frame_;
   int width_ = 0, height_ = 0;
@@ -59,7 +59,7 @@ class AdPicturesOnScreen : public AdsFixture {
 TEST_F(AdPicturesOnScreen, HouseAdCoversTheCentreWithItsCloseButtonAtTheCorner) {
   auto renderer = ke::SdlRenderer::createOffscreen(640, 960);
   if (!renderer) GTEST_SKIP() << "no software renderer";
-  auto& runner = ke::SceneRunner::shared();
+  auto& runner = ke::context().runner();
   runner.setViewSize(ke::Size(640, 960));
   runner.setDesignResolution(ke::Size(640, 960), ke::FitPolicy::FixedWidth);
   runner.setRenderer(std::move(renderer));

@@ -68,7 +68,7 @@ class AdService : public AdsFixture {
     return true;
   }
   void pointGameAt(const std::string& address, const std::string& password = "pw-12345") {
-    auto& config = ke::Config::shared();
+    auto& config = ke::context().config();
     config.setOverride("service.host", address);
     config.setOverride("service.ca_file", TestAdService::caFile());
     config.setOverride("service.user", "admin");
@@ -94,7 +94,7 @@ class AdService : public AdsFixture {
     EXPECT_EQ(manager->getHouseAdsLink(), "") << what;
     EXPECT_EQ(manager->getIconAdsCount(), 0) << what;
     EXPECT_FALSE(manager->getHasDialogAds()) << what;
-    EXPECT_EQ(ke::SettingsStore::shared().getInt(DEVICE_ID_KEY), 5) << what;
+    EXPECT_EQ(ke::context().store().getInt(DEVICE_ID_KEY), 5) << what;
     EXPECT_FALSE(std::filesystem::exists(AdvertisementManager::houseAdsFile())) << what;
   }
 
@@ -109,14 +109,14 @@ TEST_F(AdService, TheFirstStartSendsNoIdAndTheNextSendsTheIssuedOne) {
   ASSERT_TRUE(startService(setupWithPictures())) << service->log();
   ASSERT_TRUE(launch());
   EXPECT_EQ(service->countLog("id not sent: device 1 (new)"), 1) << service->log();
-  EXPECT_EQ(ke::SettingsStore::shared().getInt(DEVICE_ID_KEY), 1);
+  EXPECT_EQ(ke::context().store().getInt(DEVICE_ID_KEY), 1);
   // The service restarts; the device keeps its identifier.
   service->stop();
   ASSERT_TRUE(service->start());
   pointGameAt(service->base());
   ASSERT_TRUE(launch());
   EXPECT_EQ(service->countLog("id sent: device 1 (known)"), 1) << service->log();
-  EXPECT_EQ(ke::SettingsStore::shared().getInt(DEVICE_ID_KEY), 1);
+  EXPECT_EQ(ke::context().store().getInt(DEVICE_ID_KEY), 1);
   // Nothing of the credentials reaches the service's log.
   EXPECT_EQ(service->log().find("pw-12345"), std::string::npos);
   EXPECT_EQ(service->log().find("Basic"), std::string::npos);
@@ -144,7 +144,7 @@ TEST_F(AdService, TheAnswerConfiguresEveryKindAndThePicturesArrive) {
   EXPECT_TRUE(waitUntil([this] { return service->countLog("GET /pictures/house-hd.png -> 200") == 1; }, 5.0))
       << "no .png: -hd.png appended";
   EXPECT_EQ(service->countLog("GET /pictures/icon4.png"), 0) << "an installed app's icon is not fetched";
-  EXPECT_TRUE(ke::SettingsStore::shared().getBool(HOUSE_ADS_DOWNLOAD_FLAG, false));
+  EXPECT_TRUE(ke::context().store().getBool(HOUSE_ADS_DOWNLOAD_FLAG, false));
 }
 
 TEST_F(AdService, TheHouseAdIsNotDownloadedAgainAfterARestart) {
@@ -160,7 +160,7 @@ TEST_F(AdService, TheHouseAdIsNotDownloadedAgainAfterARestart) {
 }
 
 TEST_F(AdService, AWrongPasswordGetsNoConfiguration) {
-  ke::SettingsStore::shared().setInt(DEVICE_ID_KEY, 5);
+  ke::context().store().setInt(DEVICE_ID_KEY, 5);
   ASSERT_TRUE(startService(setupWithPictures()));
   pointGameAt(service->base(), "pw-wrong!");
   ASSERT_TRUE(launch());
@@ -171,9 +171,9 @@ TEST_F(AdService, AWrongPasswordGetsNoConfiguration) {
 }
 
 TEST_F(AdService, OnlyTheConfiguredAuthorityIsTrusted) {
-  ke::SettingsStore::shared().setInt(DEVICE_ID_KEY, 5);
+  ke::context().store().setInt(DEVICE_ID_KEY, 5);
   ASSERT_TRUE(startService(setupWithPictures()));
-  ke::Config::shared().setOverride("service.ca_file", "");  // the system's store knows no test CA
+  ke::context().config().setOverride("service.ca_file", "");  // the system's store knows no test CA
   ASSERT_TRUE(launch());
   expectUnconfigured("untrusted certificate");
   EXPECT_EQ(service->countLog("POST /tarno"), 0) << "no request got through";
@@ -190,7 +190,7 @@ TEST_F(AdService, MisbehavingServicesLeaveTheGameUnconfigured) {
       {"huge-json", "body larger than"},
   };
   for (const Case& c : cases) {
-    ke::SettingsStore::shared().setInt(DEVICE_ID_KEY, 5);
+    ke::context().store().setInt(DEVICE_ID_KEY, 5);
     ServiceSetup setup = setupWithPictures();
     setup.fault = c.fault;
     ASSERT_TRUE(startService(setup)) << c.fault;
@@ -201,14 +201,14 @@ TEST_F(AdService, MisbehavingServicesLeaveTheGameUnconfigured) {
     std::filesystem::remove_all(dir_ / "service");
   }
   // Nothing listening at all.
-  ke::SettingsStore::shared().setInt(DEVICE_ID_KEY, 5);
+  ke::context().store().setInt(DEVICE_ID_KEY, 5);
   pointGameAt("https://127.0.0.1:1");
   ASSERT_TRUE(launch());
   expectUnconfigured("refused");
 }
 
 TEST_F(AdService, AStalledServiceNeverHoldsTheGameUp) {
-  ke::SettingsStore::shared().setInt(DEVICE_ID_KEY, 5);
+  ke::context().store().setInt(DEVICE_ID_KEY, 5);
   ServiceSetup setup = setupWithPictures();
   setup.fault = "stall";
   ASSERT_TRUE(startService(setup));
@@ -220,7 +220,7 @@ TEST_F(AdService, AStalledServiceNeverHoldsTheGameUp) {
   auto start = std::chrono::steady_clock::now();
   int frames = 0;
   while (std::chrono::steady_clock::now() - start < std::chrono::seconds(1)) {
-    ke::MainThreadQueue::shared().drain();
+    ke::context().mainThread().drain();
     manager->tick(1.0f / 60.0f, layer);
     ++frames;
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -241,13 +241,13 @@ TEST_F(AdService, PicturesThatAreNoPngAreNotStored) {
   ASSERT_TRUE(launch());
   ASSERT_TRUE(waitUntil([this] { return manager->getIconAdsItem(0) != nullptr; }));
   waitUntil([this] {
-    return service->countLog("GET /pictures/icon3.png") && ke::HttpClient::shared().inFlight() == 0;
+    return service->countLog("GET /pictures/icon3.png") && ke::context().http().inFlight() == 0;
   });
   EXPECT_EQ(manager->getIconAdsItem(1), nullptr);
   EXPECT_FALSE(std::filesystem::exists(AdvertisementManager::iconAdsFile(1)));
   EXPECT_EQ(manager->getHouseAdsItem(), nullptr);
   EXPECT_FALSE(std::filesystem::exists(AdvertisementManager::houseAdsFile()));
-  EXPECT_FALSE(ke::SettingsStore::shared().getBool(HOUSE_ADS_DOWNLOAD_FLAG, true));
+  EXPECT_FALSE(ke::context().store().getBool(HOUSE_ADS_DOWNLOAD_FLAG, true));
 }
 
 }  // namespace

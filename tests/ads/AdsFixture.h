@@ -61,45 +61,45 @@ class AdsFixture : public ::testing::Test {
                                                      info->test_suite_name() + "-" + info->name());
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_ / "writable");
-    ke::SceneRunner::shared().reset();
-    ke::SceneRunner::shared().setRenderer(std::make_unique<ke::NullRenderer>(640, 960));
-    ke::TextureCache::shared().clear();
-    savedRoots_ = ke::Files::shared().resourceRoots();
-    ke::Files::shared().setResourceRoots({KESTRUNE_RESOURCE_DIR});
-    ke::Files::shared().setSearchPaths({"hd"});
-    ke::Files::shared().setWritableDir((dir_ / "writable").string());
-    ke::SettingsStore::reopenShared((dir_ / "settings.sqlite").string());
-    ke::PlatformBridge::shared().unregisterAll();
-    ke::PlatformBridge::shared().clearRecordedCalls();
-    ke::PlatformBridge::shared().registerMethod(
-        CommonFunction::kClassPath, "isAppInstalled", "(Ljava/lang/String;)Z",
-        [this](const ke::BridgeArgs& a) {
-          const auto* scheme = a.empty() ? nullptr : std::get_if<std::string>(&a[0]);
-          return ke::BridgeValue{scheme && installed_.count(*scheme) != 0};
-        });
-    auto& plugins = ke::AdsPluginRegistry::shared();
+    ke::context().runner().reset();
+    ke::context().runner().setRenderer(std::make_unique<ke::NullRenderer>(640, 960));
+    ke::context().textures().clear();
+    savedRoots_ = ke::context().files().resourceRoots();
+    ke::context().files().setResourceRoots({KESTRUNE_RESOURCE_DIR});
+    ke::context().files().setSearchPaths({"hd"});
+    ke::context().files().setWritableDir((dir_ / "writable").string());
+    ke::reopenStore((dir_ / "settings.sqlite").string());
+    ke::context().bridge().unregisterAll();
+    ke::context().bridge().clearRecordedCalls();
+    ke::context().bridge().registerMethod(CommonFunction::kClassPath, "isAppInstalled",
+                                          "(Ljava/lang/String;)Z", [this](const ke::BridgeArgs& a) {
+                                            const auto* scheme =
+                                                a.empty() ? nullptr : std::get_if<std::string>(&a[0]);
+                                            return ke::BridgeValue{scheme && installed_.count(*scheme) != 0};
+                                          });
+    auto& plugins = ke::context().ads();
     plugins.reset();
     for (const char* name : {"AdsAdmob", "AdsAdstir"})
       plugins.registerPlugin(name, [name] { return std::make_unique<RecordingBannerPlugin>(name); });
     pluginEvents().clear();
-    ke::Config::shared().clearOverrides();
-    ke::Config::shared().setOverride("service.host", "http://127.0.0.1:1");
+    ke::context().config().clearOverrides();
+    ke::context().config().setOverride("service.host", "http://127.0.0.1:1");
     srand48(20261224);
     setWallClock([this] { return now_; });
   }
 
   void TearDown() override {
     setWallClock(nullptr);
-    ke::Config::shared().clearOverrides();
+    ke::context().config().clearOverrides();
     // Answers still on their way must not reach the next test.
-    waitUntil([] { return ke::HttpClient::shared().inFlight() == 0; }, 15.0);
-    ke::AdsPluginRegistry::shared().reset();
-    ke::PlatformBridge::shared().unregisterAll();
-    ke::SceneRunner::shared().reset();
-    ke::TextureCache::shared().clear();
-    ke::ReleasePool::shared().drain();
-    ke::Files::shared().setResourceRoots(savedRoots_);
-    ke::SettingsStore::reopenShared((dir_ / "closed.sqlite").string());
+    waitUntil([] { return ke::context().http().inFlight() == 0; }, 15.0);
+    ke::context().ads().reset();
+    ke::context().bridge().unregisterAll();
+    ke::context().runner().reset();
+    ke::context().textures().clear();
+    ke::context().releasePool().drain();
+    ke::context().files().setResourceRoots(savedRoots_);
+    ke::reopenStore((dir_ / "closed.sqlite").string());
     std::filesystem::remove_all(dir_);
   }
 
@@ -108,7 +108,7 @@ class AdsFixture : public ::testing::Test {
   static bool waitUntil(const std::function<bool()>& done, double seconds = 10.0) {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     for (;;) {
-      ke::MainThreadQueue::shared().drain();
+      ke::context().mainThread().drain();
       if (done()) return true;
       if (std::chrono::steady_clock::now() >= deadline) return false;
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -123,11 +123,11 @@ class AdsFixture : public ::testing::Test {
     img.rgba.assign(static_cast<size_t>(width) * height * 4, 200);
     const std::string path = (dir_ / "made.png").string();
     EXPECT_TRUE(ke::writeImageFile(path, img));
-    auto bytes = ke::Files::shared().readAll(path);
+    auto bytes = ke::context().files().readAll(path);
     return bytes.value_or(std::vector<uint8_t>{});
   }
 
-  static const std::vector<ke::BridgeCall>& calls() { return ke::PlatformBridge::shared().recordedCalls(); }
+  static const std::vector<ke::BridgeCall>& calls() { return ke::context().bridge().recordedCalls(); }
   static size_t countCalls(const std::string& method) {
     return static_cast<size_t>(std::count_if(calls().begin(), calls().end(),
                                              [&](const ke::BridgeCall& c) { return c.method == method; }));
@@ -138,7 +138,7 @@ class AdsFixture : public ::testing::Test {
     return nullptr;
   }
   static RecordingBannerPlugin* plugin(const char* name) {
-    return static_cast<RecordingBannerPlugin*>(ke::AdsPluginRegistry::shared().load(name));
+    return static_cast<RecordingBannerPlugin*>(ke::context().ads().load(name));
   }
 
   std::filesystem::path dir_;

@@ -167,7 +167,7 @@ TEST_F(AdManager, NoBannerWithoutAPositiveWeightNorWithoutItsPlugin) {
   EXPECT_TRUE(pluginEvents().empty());
   EXPECT_EQ(manager->getCurrentBanner(), -1);
 
-  ke::AdsPluginRegistry::shared().reset();  // no networks at all
+  ke::context().ads().reset();  // no networks at all
   AdvertisementManager bare;
   bare.setAdstir("MEDIA-00000001", "1", 100);
   EXPECT_FALSE(bare.hasBannerAds());
@@ -223,7 +223,7 @@ TEST_F(AdManager, IconClickOpensItsOwnLinkAsAWebAddress) {
 }
 
 TEST_F(AdManager, HouseAdComesAtItsFrequencyOverEverythingAndCloses) {
-  ke::SettingsStore& store = ke::SettingsStore::shared();
+  ke::SettingsStore& store = ke::context().store();
   manager->setAdmob("pub-1", 1);
   manager->setCanShowBannerAds(true);
   manager->tick(1.0f / 60.0f, layer);
@@ -267,17 +267,17 @@ TEST_F(AdManager, AFailedOrForeignHouseDownloadKeepsTheGoodPicture) {
   manager->setHouseAds("http://127.0.0.1:1/house.png", "apps.example/house", 60);
   const std::vector<uint8_t> good = pngBytes(10, 10);
   manager->onHttpRequestHouseAdsCompleted(download("HOUSEADS", good));
-  ASSERT_TRUE(ke::SettingsStore::shared().getBool(HOUSE_ADS_DOWNLOAD_FLAG, false));
+  ASSERT_TRUE(ke::context().store().getBool(HOUSE_ADS_DOWNLOAD_FLAG, false));
 
   // A new house ad whose download fails or brings no PNG.
   for (bool ok : {false, true}) {
     AdvertisementManager next;
     next.setHouseAds("http://127.0.0.1:1/other.png", "apps.example/other", 30);
-    EXPECT_FALSE(ke::SettingsStore::shared().getBool(HOUSE_ADS_DOWNLOAD_FLAG, true));
+    EXPECT_FALSE(ke::context().store().getBool(HOUSE_ADS_DOWNLOAD_FLAG, true));
     std::string page = "<html>error</html>";
     next.onHttpRequestHouseAdsCompleted(download("HOUSEADS", {page.begin(), page.end()}, ok));
-    EXPECT_EQ(ke::Files::shared().readAll(AdvertisementManager::houseAdsFile()), good);
-    EXPECT_FALSE(ke::SettingsStore::shared().getBool(HOUSE_ADS_DOWNLOAD_FLAG, true));
+    EXPECT_EQ(ke::context().files().readAll(AdvertisementManager::houseAdsFile()), good);
+    EXPECT_FALSE(ke::context().store().getBool(HOUSE_ADS_DOWNLOAD_FLAG, true));
     EXPECT_EQ(next.getHouseAdsItem(), nullptr);
     EXPECT_TRUE(next.isHouseAdsDownloading()) << "no second download in this run";
   }
@@ -297,7 +297,7 @@ TEST_F(AdManager, DialogAdAtItsFrequencyAndNeverAtZero) {
   ASSERT_EQ(args.size(), 5u);
   EXPECT_EQ(std::get<std::string>(args[1]), "Try our other game");
   EXPECT_EQ(std::get<std::string>(args[4]), "apps.example/dialog");
-  EXPECT_EQ(ke::SettingsStore::shared().getInt64(DIALOG_ADS_LAST_TIME), now_);
+  EXPECT_EQ(ke::context().store().getInt64(DIALOG_ADS_LAST_TIME), now_);
   now_ += 59;
   play(1.0f);
   EXPECT_EQ(countCalls("showDialogAds"), 1u);

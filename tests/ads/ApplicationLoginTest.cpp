@@ -117,7 +117,7 @@ TEST_F(LoginAnswers, CandidatesAreTriedInOrderPastInstalledApps) {
     "AD": {"ADMEDIATION": {"KEY": "mediation-key", "RATIO": "50"}, "ADMOB": {"PUBLISHERID": "pub-1", "RATIO": 20}}
   })");
   EXPECT_TRUE(login->isLoginAnswered());
-  EXPECT_EQ(ke::SettingsStore::shared().getInt(DEVICE_ID_KEY), 42);
+  EXPECT_EQ(ke::context().store().getInt(DEVICE_ID_KEY), 42);
   EXPECT_EQ(manager->getHouseAdsLink(), "two.example") << "the first advertises an installed app";
   EXPECT_EQ(manager->getHouseAdsFrequency(), 30);
   // Icons 1 and 4 fill slots 0 and 1: 2 is installed, 3 is missing, 5 has no picture.
@@ -136,7 +136,7 @@ TEST_F(LoginAnswers, CandidatesAreTriedInOrderPastInstalledApps) {
   // A second answer changes nothing.
   answer(
       R"({"USERID": 7, "DIALOGAD": {"URL_SCHEME": "z://", "TEXT": "other", "LINK_URL": "z.example", "FREQUENCY": 1}})");
-  EXPECT_EQ(ke::SettingsStore::shared().getInt(DEVICE_ID_KEY), 42);
+  EXPECT_EQ(ke::context().store().getInt(DEVICE_ID_KEY), 42);
   EXPECT_FALSE(manager->getHasDialogAds());
   EXPECT_EQ(manager->getDialogAdsText(), "Play our other game");
 }
@@ -178,12 +178,12 @@ TEST_F(LoginAnswers, ACandidateLackingAMemberOrOfTheWrongKindIsNotApplied) {
     EXPECT_EQ(fresh.getIconAdsLink(0), "") << json;
     EXPECT_EQ(fresh.getIconAdsCount(), 0) << json;
     EXPECT_FALSE(fresh.hasBannerAds()) << json;
-    EXPECT_EQ(ke::SettingsStore::shared().getInt(DEVICE_ID_KEY), 0) << json;
+    EXPECT_EQ(ke::context().store().getInt(DEVICE_ID_KEY), 0) << json;
   }
 }
 
 TEST_F(LoginAnswers, FailedOrUnreadableAnswersConfigureNothing) {
-  ke::SettingsStore::shared().setInt(DEVICE_ID_KEY, 5);
+  ke::context().store().setInt(DEVICE_ID_KEY, 5);
   const std::string good = R"({"USERID": 9, "AD": {"ADMOB": {"PUBLISHERID": "pub", "RATIO": 1}}})";
   answer(good, 500);
   answer(good.substr(0, good.size() / 2));
@@ -192,17 +192,17 @@ TEST_F(LoginAnswers, FailedOrUnreadableAnswersConfigureNothing) {
   EXPECT_FALSE(manager->hasBannerAds());
   EXPECT_FALSE(login->isLoginAnswered());
   EXPECT_FALSE(login->isLoginRunning());
-  EXPECT_EQ(ke::SettingsStore::shared().getInt(DEVICE_ID_KEY), 5);
+  EXPECT_EQ(ke::context().store().getInt(DEVICE_ID_KEY), 5);
 }
 
 TEST_F(LoginAnswers, ATooLongRequestIsNotSent) {
-  ke::PlatformBridge::shared().registerMethod(
+  ke::context().bridge().registerMethod(
       CommonFunction::kClassPath, "getModelName", "()Ljava/lang/String;",
       [](const ke::BridgeArgs&) { return ke::BridgeValue{std::string(1100, 'M')}; });
-  const size_t before = ke::HttpClient::shared().inFlight();
+  const size_t before = ke::context().http().inFlight();
   login->login();
   EXPECT_FALSE(login->isLoginRunning());
-  EXPECT_EQ(ke::HttpClient::shared().inFlight(), before);
+  EXPECT_EQ(ke::context().http().inFlight(), before);
 }
 
 }  // namespace

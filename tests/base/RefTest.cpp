@@ -16,13 +16,13 @@ TEST(RefTest, AutoreleasedObjectLivesUntilTheDrainUnlessRetained) {
   auto* kept = ke::makeAutoreleased<Counted>(&deaths);
   auto* dropped = ke::makeAutoreleased<Counted>(&deaths);
   kept->retain();
-  EXPECT_TRUE(ke::ReleasePool::shared().contains(dropped));
-  ke::ReleasePool::shared().drain();
+  EXPECT_TRUE(ke::context().releasePool().contains(dropped));
+  ke::context().releasePool().drain();
   EXPECT_EQ(deaths, 1);
   EXPECT_EQ(kept->referenceCount(), 1u);
   kept->release();
   EXPECT_EQ(deaths, 2);
-  EXPECT_EQ(ke::ReleasePool::shared().pending(), 0u);
+  EXPECT_EQ(ke::context().releasePool().pending(), 0u);
 }
 
 TEST(RefTest, ObjectsAutoreleasedWhileDrainingAreReleasedInTheSameDrain) {
@@ -32,9 +32,9 @@ TEST(RefTest, ObjectsAutoreleasedWhileDrainingAreReleasedInTheSameDrain) {
     ~Chain() override { ke::makeAutoreleased<Counted>(deaths_); }
   };
   ke::makeAutoreleased<Chain>(&deaths);
-  ke::ReleasePool::shared().drain();
+  ke::context().releasePool().drain();
   EXPECT_EQ(deaths, 2);
-  EXPECT_EQ(ke::ReleasePool::shared().pending(), 0u);
+  EXPECT_EQ(ke::context().releasePool().pending(), 0u);
 }
 
 TEST(RefTest, RefPtrRetainsReleasesAndSurvivesSelfAssignment) {

@@ -59,7 +59,7 @@ TEST(CustomLabelText, BracketsCountCharactersNotBytes) {
 
 class CustomLabelTest : public ::testing::Test {
  protected:
-  void TearDown() override { ke::ReleasePool::shared().drain(); }
+  void TearDown() override { ke::context().releasePool().drain(); }
 };
 
 TEST_F(CustomLabelTest, SecondaryColourPaintsTheBracketedLetters) {
@@ -183,7 +183,7 @@ class ScrollMenuTest : public ::testing::Test {
   }
   void TearDown() override { runner().reset(); }
 
-  static ke::SceneRunner& runner() { return ke::SceneRunner::shared(); }
+  static ke::SceneRunner& runner() { return ke::context().runner(); }
   void touch(ke::TouchPhase phase, ke::Vec2 p) {
     runner().queueTouchAtDesign(phase, p);
     runner().frame(1.0f / 60);
@@ -231,7 +231,7 @@ TEST_F(ScrollMenuTest, DragOfTenPointsCancelsEvenBackOnTheItem) {
 }
 
 TEST(ScrollMenuInScrollView, TheViewScrollsWhileTheMenuTracksTheSameTouch) {
-  ke::SceneRunner& runner = ke::SceneRunner::shared();
+  ke::SceneRunner& runner = ke::context().runner();
   runner.reset();
   int activations = 0;
   ke::Scene* scene = ke::Scene::create();

@@ -249,12 +249,12 @@ TEST_F(BattleTest, HoldSummonUnderTheWyvernFillsTheField) {
   derive();
   ASSERT_EQ(g.maxHero, 55);
   play(0);
-  ke::SceneRunner::shared().queueTouchAtDesign(ke::TouchPhase::Began, floorCentreOnScreen(1));
+  ke::context().runner().queueTouchAtDesign(ke::TouchPhase::Began, floorCentreOnScreen(1));
   step(60);  // one from the tap, then one every 1/10 s while the finger stays
   const int64_t held = g.totalSummonHero;
   EXPECT_GE(held, 10);
   EXPECT_LE(held, 13);
-  ke::SceneRunner::shared().queueTouchAtDesign(ke::TouchPhase::Ended, floorCentreOnScreen(1));
+  ke::context().runner().queueTouchAtDesign(ke::TouchPhase::Ended, floorCentreOnScreen(1));
   step(60);
   EXPECT_LE(g.totalSummonHero, held + 1);  // letting go stops it
 }
@@ -317,9 +317,9 @@ TEST_F(BattleTest, TallScreensGetFlagsAndALongerScroll) {
     bool tall;
   } cases[] = {{{640, 960}, false}, {{640, 1136}, false}, {{640, 1138}, true}};
   for (const Case& c : cases) {
-    ke::SceneRunner::shared().reset();
-    ke::SceneRunner::shared().setViewSize(c.view);
-    ke::SceneRunner::shared().setDesignResolution({640, 960}, ke::FitPolicy::FixedWidth);
+    ke::context().runner().reset();
+    ke::context().runner().setViewSize(c.view);
+    ke::context().runner().setDesignResolution({640, 960}, ke::FitPolicy::FixedWidth);
     Util::init();
     ASSERT_EQ(game().isTallScreenSize(), c.tall) << c.view.height;
     play(0);

@@ -111,7 +111,7 @@ TEST_F(Bridge, NamesSignaturesAndArgumentOrder) {
        {std::string("a"), std::string("b"), std::string("c"), std::string("d"), std::string("e")}},
   };
   for (const Expect& e : cases) {
-    ke::PlatformBridge::shared().clearRecordedCalls();
+    ke::context().bridge().clearRecordedCalls();
     e.call();
     ASSERT_EQ(calls().size(), 1u) << e.method;
     EXPECT_EQ(last().method, e.method);

@@ -77,16 +77,16 @@ TEST_F(Lifecycle, FreshInstallStartsANewGame) {
   EXPECT_EQ(g.birthFloor, 1);
   EXPECT_NE(g.lastSaveTime, 0);
   // The tutorial is not finished, so no offline processing wrote the save time.
-  EXPECT_FALSE(ke::SettingsStore::shared().contains("LAST_SAVE_TIME_KEY"));
-  EXPECT_TRUE(ke::SettingsStore::shared().contains("LAST_MOVIE_ADS_TIME_KEY"));
+  EXPECT_FALSE(ke::context().store().contains("LAST_SAVE_TIME_KEY"));
+  EXPECT_TRUE(ke::context().store().contains("LAST_MOVIE_ADS_TIME_KEY"));
   // The services exist and a first scene runs.
   EXPECT_NE(g.adManager, nullptr);
   EXPECT_NE(g.login, nullptr);
   EXPECT_NE(g.leaderboard, nullptr);
-  EXPECT_NE(ke::SceneRunner::shared().runningScene(), nullptr);
-  EXPECT_EQ(ke::SceneRunner::shared().fitPolicy(), ke::FitPolicy::FixedWidth);
-  EXPECT_EQ(ke::Files::shared().searchPaths(), std::vector<std::string>{"hd"});
-  EXPECT_DOUBLE_EQ(ke::SceneRunner::shared().animationInterval(), 1.0 / 60.0);
+  EXPECT_NE(ke::context().runner().runningScene(), nullptr);
+  EXPECT_EQ(ke::context().runner().fitPolicy(), ke::FitPolicy::FixedWidth);
+  EXPECT_EQ(ke::context().files().searchPaths(), std::vector<std::string>{"hd"});
+  EXPECT_DOUBLE_EQ(ke::context().runner().animationInterval(), 1.0 / 60.0);
 }
 
 TEST_F(Lifecycle, StartUpDerivesTheValuesOfTheSavedGame) {
@@ -150,12 +150,12 @@ class RecordingPlugin : public ke::AdsPlugin {
 
 TEST_F(Lifecycle, TabletsFitTheHeightAndDropTheWebViewAds) {
   answer("isTablet", "()Z", true);
-  auto& plugins = ke::AdsPluginRegistry::shared();
+  auto& plugins = ke::context().ads();
   plugins.registerPlugin("AdsAdstir", [] { return std::make_unique<RecordingPlugin>("AdsAdstir"); });
   AppDelegate app;
   app.setDeviceLanguage("ja");
   ASSERT_TRUE(app.onLaunch());
-  EXPECT_EQ(ke::SceneRunner::shared().fitPolicy(), ke::FitPolicy::FixedHeight);
+  EXPECT_EQ(ke::context().runner().fitPolicy(), ke::FitPolicy::FixedHeight);
   ASSERT_EQ(countCalls("setWebViewAdsSize"), 6u);
   for (size_t slot = 0; slot < 3; ++slot) {
     const ke::BridgeCall* size = find("setWebViewAdsSize", 3 + slot);
@@ -178,7 +178,7 @@ TEST_F(Lifecycle, FinishedTutorialCreditsTheTimeAway) {
   DataManager::saveData(TU_FINISHED_KEY, true);
   AppDelegate app;
   ASSERT_TRUE(app.onLaunch());
-  EXPECT_TRUE(ke::SettingsStore::shared().contains("LAST_SAVE_TIME_KEY"));
+  EXPECT_TRUE(ke::context().store().contains("LAST_SAVE_TIME_KEY"));
 }
 
 TEST_F(Lifecycle, DeinitDeletesTheServicesOnce) {
@@ -205,8 +205,8 @@ TEST_F(Lifecycle, TallScreenThreshold) {
     EXPECT_EQ(g.isTallScreenSize(), c.tall) << c.w << " x " << c.h;
   }
   // From the scene runner's visible area.
-  ke::SceneRunner::shared().setViewSize(ke::Size(1080, 1920));
-  ke::SceneRunner::shared().setDesignResolution(ke::Size(640, 960), ke::FitPolicy::FixedWidth);
+  ke::context().runner().setViewSize(ke::Size(1080, 1920));
+  ke::context().runner().setDesignResolution(ke::Size(640, 960), ke::FitPolicy::FixedWidth);
   Util::init();
   EXPECT_FLOAT_EQ(Util::POINT_SCREEN.x, 640);
   EXPECT_NEAR(Util::POINT_SCREEN.y, 1137.78f, 0.01f);
@@ -270,10 +270,10 @@ TEST_F(Lifecycle, BackgroundSavesAndSchedulesTheReminder) {
   AppDelegate app;
   ASSERT_TRUE(app.onLaunch());
   app.game->currCoin = TrillionNumber(int64_t{123456});
-  ke::PlatformBridge::shared().clearRecordedCalls();
+  ke::context().bridge().clearRecordedCalls();
 
   app.onEnterBackground();
-  EXPECT_FALSE(ke::SceneRunner::shared().isAnimating());
+  EXPECT_FALSE(ke::context().runner().isAnimating());
   expectInOrder({"stopAidSDKLoading", "cancelAllNotifications", "scheduleNotification"});
   const ke::BridgeCall* n = find("scheduleNotification");
   ASSERT_NE(n, nullptr);
@@ -292,13 +292,13 @@ TEST_F(Lifecycle, BackgroundSavesAndSchedulesTheReminder) {
 
   app.game->currCoin = TrillionNumber();
   app.onEnterForeground();
-  EXPECT_TRUE(ke::SceneRunner::shared().isAnimating());
+  EXPECT_TRUE(ke::context().runner().isAnimating());
   EXPECT_EQ(app.game->currCoin.toNumString(), "123456");
   EXPECT_EQ(countCalls("startAidSDKLoading"), 1u);
 }
 
 TEST_F(Lifecycle, RemindersOffStillCancelButScheduleNothing) {
-  ke::SettingsStore::shared().setBool("KEY_NOTIF", false);
+  ke::context().store().setBool("KEY_NOTIF", false);
   AppDelegate app;
   ASSERT_TRUE(app.onLaunch());
   app.onEnterBackground();
@@ -311,7 +311,7 @@ TEST_F(Lifecycle, RemindersOffStillCancelButScheduleNothing) {
 TEST_F(Lifecycle, SoundFollowsTheSetting) {
   auto backend = std::make_unique<ke::NullAudioBackend>();
   ke::NullAudioBackend* audio = backend.get();
-  ke::AudioEngine::shared().setBackend(std::move(backend));
+  ke::context().audio().setBackend(std::move(backend));
   const std::string effect = (dir_ / "hit.mp3").string();
   std::ofstream(effect) << "x";
 
@@ -341,5 +341,5 @@ TEST_F(Lifecycle, SoundFollowsTheSetting) {
   EXPECT_NE(audio->calls[6].find("playEffect"), std::string::npos);
   EXPECT_NE(audio->calls[6].find("loop=0"), std::string::npos) << audio->calls[6];
   EXPECT_NE(audio->calls[7].find("loop=1"), std::string::npos) << audio->calls[7];
-  ke::AudioEngine::shared().setBackend(nullptr);
+  ke::context().audio().setBackend(nullptr);
 }

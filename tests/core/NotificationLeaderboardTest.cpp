@@ -48,15 +48,15 @@ TEST(LeaderboardPercent, IsTruncatedTowardZeroAndNeverOutOfRange) {
                         {std::nanf(""), 0},
                         {std::numeric_limits<float>::infinity(), 0},
                         {1e20f, 2147483520}};
-  ke::PlatformBridge::shared().clearRecordedCalls();
+  ke::context().bridge().clearRecordedCalls();
   Leaderboard board;
   for (const Case& c : cases) board.addAchievementWithPercentage("ach", c.percent);
   std::vector<int32_t> sent;
-  for (const auto& call : ke::PlatformBridge::shared().recordedCalls())
+  for (const auto& call : ke::context().bridge().recordedCalls())
     if (call.method == "addAchievementWithPercentage") sent.push_back(std::get<int32_t>(call.args[1]));
   ASSERT_EQ(sent.size(), std::size(cases));
   for (size_t i = 0; i < sent.size(); ++i) EXPECT_EQ(sent[i], cases[i].sent) << cases[i].percent;
-  EXPECT_EQ(ke::PlatformBridge::shared().recordedCalls().front().method, "initPlayServices");
+  EXPECT_EQ(ke::context().bridge().recordedCalls().front().method, "initPlayServices");
 }
 
 }  // namespace

@@ -235,7 +235,7 @@ TEST_F(NodeTest, ParentKeepsChildrenAliveAndLetsGoWhenDestroyed) {
   child->gone = &childGone;
   parent->addChild(child);
   parent->retain();
-  ke::ReleasePool::shared().drain();
+  ke::context().releasePool().drain();
   EXPECT_FALSE(childGone);
   EXPECT_EQ(child->parent(), parent);
   parent->release();

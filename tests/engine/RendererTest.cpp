@@ -23,7 +23,7 @@ TEST_F(RendererTest, MissingPictureLogsItsPathOnceAndGivesAnEmptySprite) {
   EXPECT_EQ(b->texture(), nullptr);
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_NE(lines[0].find("Game/nowhere.png"), std::string::npos);
-  EXPECT_EQ(ke::MissingResources::shared().count(), 1u);
+  EXPECT_EQ(ke::context().missingResources().count(), 1u);
   // Drawing it is harmless.
   startScene()->addChild(a);
   frames(1);
@@ -32,26 +32,26 @@ TEST_F(RendererTest, MissingPictureLogsItsPathOnceAndGivesAnEmptySprite) {
 
 TEST_F(RendererTest, UnreadablePictureCountsAsMissingToo) {
   std::string bad = scratch() + "/broken.png";
-  ke::Files::shared().writeFile(bad, std::string("not a picture at all"));
+  ke::context().files().writeFile(bad, std::string("not a picture at all"));
   captureLog();
   auto* s = ke::Sprite::create(bad);
   EXPECT_EQ(s->contentSize(), ke::Size(0, 0));
-  EXPECT_EQ(ke::MissingResources::shared().count(), 1u);
+  EXPECT_EQ(ke::context().missingResources().count(), 1u);
 }
 
 TEST_F(RendererTest, PictureSizesComeFromTheFilesAndPicturesChangeAtRunTime) {
   std::string wide = writePicture("wide.png", 120, 30);
   std::string tall = writePicture("tall.png", 10, 70);
   // Looked up as a resource under a root's search path, or by absolute path.
-  auto roots = ke::Files::shared().resourceRoots();
-  auto subs = ke::Files::shared().searchPaths();
+  auto roots = ke::context().files().resourceRoots();
+  auto subs = ke::context().files().searchPaths();
   std::filesystem::create_directories(scratch() + "/hd");
   std::filesystem::rename(wide, scratch() + "/hd/wide.png");
-  ke::Files::shared().setResourceRoots({scratch()});
-  ke::Files::shared().setSearchPaths({"hd"});
+  ke::context().files().setResourceRoots({scratch()});
+  ke::context().files().setSearchPaths({"hd"});
   auto* s = ke::Sprite::create("wide.png");
-  ke::Files::shared().setResourceRoots(roots);
-  ke::Files::shared().setSearchPaths(subs);
+  ke::context().files().setResourceRoots(roots);
+  ke::context().files().setSearchPaths(subs);
   EXPECT_EQ(s->contentSize(), ke::Size(120, 30));
   EXPECT_TRUE(s->setPicture(tall));
   EXPECT_EQ(s->contentSize(), ke::Size(10, 70));

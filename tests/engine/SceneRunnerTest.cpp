@@ -73,7 +73,7 @@ struct TracedScene : ke::Scene {
     if (destroyed) *destroyed = true;
   }
   void note(const std::string& e) {
-    journal->push_back(tagName + ":" + e + "@" + std::to_string(ke::SceneRunner::shared().frameCount()));
+    journal->push_back(tagName + ":" + e + "@" + std::to_string(ke::context().runner().frameCount()));
   }
   void onEnter() override {
     Scene::onEnter();
@@ -169,7 +169,7 @@ TEST_F(SceneRunnerTest, ImmediateReplaceAndTouchesDuringAFade) {
   bool aGone = false;
   runner().runFirstScene(TracedScene::make(&j, "A", &aGone));
   runner().replaceScene(TracedScene::make(&j, "B"), 0);
-  ke::ReleasePool::shared().drain();  // the creator's autoreleased reference
+  ke::context().releasePool().drain();  // the creator's autoreleased reference
   EXPECT_TRUE(aGone);
   EXPECT_EQ(j.back(), "B:finished@0");
 
@@ -196,7 +196,7 @@ TEST_F(SceneRunnerTest, AReplaceAskedForWhileAChangeIsUnderWayWaitsForIt) {
     ke::Scene* next = nullptr;
     void onExit() override {
       TracedScene::onExit();
-      if (next) ke::SceneRunner::shared().replaceScene(next, 0);
+      if (next) ke::context().runner().replaceScene(next, 0);
       next = nullptr;
     }
   };
@@ -234,13 +234,13 @@ TEST_F(SceneRunnerTest, OneFrameRunsQueueInputActionsUpdatesDrawAndPoolInThatOrd
     return true;
   };
   probe->addTouchListener(l);
-  ke::MainThreadQueue::shared().post([&] { order.push_back("queue"); });
+  ke::context().mainThread().post([&] { order.push_back("queue"); });
   runner().queueTouchAtDesign(ke::TouchPhase::Began, {1, 1});
   ke::Node::create();  // autoreleased: gone after the frame
-  EXPECT_GT(ke::ReleasePool::shared().pending(), 0u);
+  EXPECT_GT(ke::context().releasePool().pending(), 0u);
   frames(1);
   EXPECT_EQ(order, (std::vector<std::string>{"queue", "input", "action", "update", "draw"}));
-  EXPECT_EQ(ke::ReleasePool::shared().pending(), 0u);
+  EXPECT_EQ(ke::context().releasePool().pending(), 0u);
 }
 
 TEST_F(SceneRunnerTest, UpdatesRunInScheduleOrderAndStopWhenTheAnimationStops) {

@@ -8,6 +8,7 @@
 
 #include "core/Game.h"
 #include "engine/base/Log.h"
+#include "engine/context/Engine.h"
 #include "engine/services/SettingsStore.h"
 
 namespace {
@@ -19,7 +20,8 @@ int main(int argc, char** argv) {
   const std::string storePath = argv[1];
   const int64_t step = std::stoll(argv[2]);
   ke::setLogSink([](const std::string&) {});
-  ke::SettingsStore::reopenShared(storePath);
+  ke::Engine engine;
+  ke::reopenStore(storePath);
   Game g;
   g.readData();
   int64_t coins = g.currCoin.getUnitValue(0) + int64_t(g.currCoin.getUnitValue(1)) * 10000 +

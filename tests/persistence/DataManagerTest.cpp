@@ -133,7 +133,7 @@ TEST_F(DataManagerTest, SecretsNeverReachTheLog) {
 }
 
 TEST_F(DataManagerTest, SecretsComeFromTheConfiguration) {
-  ke::Config& config = ke::Config::shared();
+  ke::Config& config = ke::context().config();
   config.setOverride("store.key", "Zx9Yw8Vu7Ts");
   config.setOverride("store.sentinel", "~~nothing~~");
   DataManager::saveData(HERO_LV_KEY, 8);

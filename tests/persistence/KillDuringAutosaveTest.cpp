@@ -87,7 +87,7 @@ TEST_F(KillDuringAutosaveTest, EveryKillLeavesALoadableStoreWithNoCoinsLost) {
   int roundsWithSaves = 0;
   for (int round = 0; round < 50; ++round) {
     SCOPED_TRACE(round);
-    ke::SettingsStore::reopenShared((dir_ / "parked.sqlite").string());  // not open while the child writes
+    ke::reopenStore((dir_ / "parked.sqlite").string());  // not open while the child writes
     int fds[2];
     ASSERT_EQ(::pipe2(fds, O_CLOEXEC), 0);
     int64_t reported = -1;
@@ -115,7 +115,7 @@ TEST_F(KillDuringAutosaveTest, EveryKillLeavesALoadableStoreWithNoCoinsLost) {
 
     std::vector<std::string> problems;
     ke::setLogSink([&](const std::string& line) { problems.push_back(line); });
-    ke::SettingsStore::reopenShared(storePath());
+    ke::reopenStore(storePath());
     Game g;
     g.readData();
     ke::setLogSink(nullptr);

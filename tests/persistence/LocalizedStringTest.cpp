@@ -106,19 +106,19 @@ TEST(LocalizedTable, RetriesWhileTheFileGivesNothing) {
 
 TEST(LocalizedString, ReadsTheShippedFilesForTheChosenLanguage) {
   // The committed files, found the way the game finds resources.
-  ke::Files::shared().setResourceRoots({std::string(KESTRUNE_SOURCE_DIR) + "/resources"});
-  ke::Files::shared().setSearchPaths({"hd"});
-  ASSERT_TRUE(ke::Files::shared().exists("Localized_ja"));
-  ASSERT_TRUE(ke::Files::shared().exists("Localized_en"));
+  ke::context().files().setResourceRoots({std::string(KESTRUNE_SOURCE_DIR) + "/resources"});
+  ke::context().files().setSearchPaths({"hd"});
+  ASSERT_TRUE(ke::context().files().exists("Localized_ja"));
+  ASSERT_TRUE(ke::context().files().exists("Localized_en"));
   int asked = 0;
   setLocalizedLanguageQuery([&] {
     ++asked;
     return true;
   });
   std::map<std::string, std::string> ja;
-  parseLocalizedText(*ke::Files::shared().readText("Localized_ja"), ja);
+  parseLocalizedText(*ke::context().files().readText("Localized_ja"), ja);
   std::map<std::string, std::string> en;
-  parseLocalizedText(*ke::Files::shared().readText("Localized_en"), en);
+  parseLocalizedText(*ke::context().files().readText("Localized_en"), en);
   ASSERT_NE(ja["APP_NAME"], en["APP_NAME"]);  // so the texts below show which file was read
   for (const char* key : {"APP_NAME", "MOREAPP_URL_AND", "NOTICE_TEXT", "CANCEL_TEXT", "INSTALL_TEXT"}) {
     ASSERT_EQ(ja.count(key), 1u) << key;

@@ -183,7 +183,7 @@ TEST_F(Clear, ScreenshotsAreNumberedAndShared) {
   runner().setRenderer(ke::SdlRenderer::createOffscreen(640, 960));
   clearTower(1, 3);
   toPanel();
-  ke::PlatformBridge::shared().clearRecordedCalls();
+  ke::context().bridge().clearRecordedCalls();
   clear->shareBtnCallback(clear->screenshotButton);
   clear->shareBtnCallback(clear->screenshotButton);
   step(2);
@@ -206,7 +206,7 @@ TEST_F(Clear, ScreenshotsAreNumberedAndShared) {
   EXPECT_EQ(std::count(calls.begin(), calls.end(), "showGameShareTwitter"), 2);
 
   // A name without an extension (or another one) is refused with its log line, and nothing is shared.
-  ke::PlatformBridge::shared().clearRecordedCalls();
+  ke::context().bridge().clearRecordedCalls();
   for (const char* name : {"captureScene", "captureScene.gif"}) {
     SCOPED_TRACE(name);
     logLines.clear();

@@ -83,7 +83,7 @@ TEST_F(Opening, TapsShowEachLineAtOnceAndTheShoutIsBig) {
   EXPECT_NEAR(op->skyDialogFrame->positionY(), 0, 1e-3);
   EXPECT_EQ(shown(op->skyTalkLabel), "勇者米＊共为了见命名神，\n飞到了游戏外的世界。");
   while (op->bg3TalkIndex < OPENING_BG3_TALK_COUNT) tapAnywhere();
-  EXPECT_FALSE(ke::SettingsStore::shared().contains(OP_FINISHED_KEY)) << "not saved before the end";
+  EXPECT_FALSE(ke::context().store().contains(OP_FINISHED_KEY)) << "not saved before the end";
   tapAnywhere();
   EXPECT_TRUE(op->bg3Finished);
   EXPECT_FALSE(op->skyTalkLabel->isVisible());

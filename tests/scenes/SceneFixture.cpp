@@ -15,17 +15,19 @@
 void SceneTest::SetUp() {
   // The application object owns the game, as in the shells.
   static std::unique_ptr<AppDelegate> app;
-  if (!AppDelegate::getInstance()) app = std::make_unique<AppDelegate>();
+  // A fresh one for every test, as each test has an engine of its own.
+  app.reset();
+  app = std::make_unique<AppDelegate>();
   runner().reset();
-  ke::Files::shared().setResourceRoots({KESTRUNE_RESOURCE_DIR});
-  ke::Files::shared().setSearchPaths({"hd"});
+  ke::context().files().setResourceRoots({KESTRUNE_RESOURCE_DIR});
+  ke::context().files().setSearchPaths({"hd"});
   char pattern[] = "/tmp/kestrune-scenes-XXXXXX";
   dataDir = mkdtemp(pattern);
-  ke::Files::shared().setWritableDir(dataDir);
-  ke::SettingsStore::reopenShared(dataDir + "/settings.sqlite");
-  ke::SettingsStore::shared().setBool("KEY_SOUND", false);
-  ke::PlatformBridge::shared().unregisterAll();
-  ke::PlatformBridge::shared().clearRecordedCalls();
+  ke::context().files().setWritableDir(dataDir);
+  ke::reopenStore(dataDir + "/settings.sqlite");
+  ke::context().store().setBool("KEY_SOUND", false);
+  ke::context().bridge().unregisterAll();
+  ke::context().bridge().clearRecordedCalls();
   ke::setLogSink([this](const std::string& line) { logLines.push_back(line); });
   Util::init();
   srand48(20261224);
@@ -42,11 +44,11 @@ void SceneTest::SetUp() {
 
 void SceneTest::TearDown() {
   runner().reset();
-  ke::ReleasePool::shared().drain();
+  ke::context().releasePool().drain();
   ke::setLogSink(nullptr);
   setWallClock(nullptr);
-  ke::PlatformBridge::shared().unregisterAll();
-  ke::SettingsStore::reopenShared(dataDir + "/closed.sqlite");
+  ke::context().bridge().unregisterAll();
+  ke::reopenStore(dataDir + "/closed.sqlite");
   std::error_code ec;
   std::filesystem::remove_all(dataDir, ec);
 }
@@ -72,12 +74,12 @@ void SceneTest::tap(ke::Vec2 p) {
 
 std::vector<std::string> SceneTest::bridgeCalls() {
   std::vector<std::string> names;
-  for (const auto& c : ke::PlatformBridge::shared().recordedCalls()) names.push_back(c.method);
+  for (const auto& c : ke::context().bridge().recordedCalls()) names.push_back(c.method);
   return names;
 }
 
 const ke::BridgeCall* SceneTest::lastCall(const std::string& method) {
-  const auto& calls = ke::PlatformBridge::shared().recordedCalls();
+  const auto& calls = ke::context().bridge().recordedCalls();
   for (auto it = calls.rbegin(); it != calls.rend(); ++it)
     if (it->method == method) return &*it;
   return nullptr;

@@ -24,7 +24,7 @@ class SceneTest : public ::testing::Test {
   void TearDown() override;
 
   Game& game();
-  ke::SceneRunner& runner() { return ke::SceneRunner::shared(); }
+  ke::SceneRunner& runner() { return ke::context().runner(); }
   // Starts `scene` as the first scene (no fade) and runs one frame.
   void run(ke::Scene* scene);
   void step(int frames = 1);

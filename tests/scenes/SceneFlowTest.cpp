@@ -30,8 +30,8 @@ TEST_F(SceneFlow, SplashLeadsWhereTheStoredGameSays) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    ke::SettingsStore::shared().remove(OP_FINISHED_KEY);
-    ke::SettingsStore::shared().remove(CURR_TOWER_KEY);
+    ke::context().store().remove(OP_FINISHED_KEY);
+    ke::context().store().remove(CURR_TOWER_KEY);
     if (c.storeOpening) DataManager::encryptAndSave(OP_FINISHED_KEY, "1");
     if (c.storedTower != -2) DataManager::saveData(CURR_TOWER_KEY, c.storedTower);
     game().readData();

@@ -158,7 +158,7 @@ TEST_F(Select, TheHighestTowerEverIsOnlyRaised) {
   s->towerBtnCallback(nullptr, 1);
   EXPECT_EQ(game().allRdTopTower, 3);
   EXPECT_EQ(game().allRdTopTowerFloor, 99);
-  EXPECT_FALSE(ke::SettingsStore::shared().contains(ALL_RD_TOP_TOWER_KEY));
+  EXPECT_FALSE(ke::context().store().contains(ALL_RD_TOP_TOWER_KEY));
 }
 
 TEST_F(Select, TheHeroWalksFromTheLastTowerToTheChosenDoor) {

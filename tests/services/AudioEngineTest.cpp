@@ -13,20 +13,20 @@ namespace {
 class AudioEngineTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    savedRoots_ = ke::Files::shared().resourceRoots();
-    savedSearch_ = ke::Files::shared().searchPaths();
-    ke::Files::shared().setResourceRoots({dir_.path()});
-    ke::Files::shared().setSearchPaths({"hd"});
+    savedRoots_ = ke::context().files().resourceRoots();
+    savedSearch_ = ke::context().files().searchPaths();
+    ke::context().files().setResourceRoots({dir_.path()});
+    ke::context().files().setSearchPaths({"hd"});
     std::filesystem::create_directories(dir_.file("hd/sounds"));
     std::ofstream(dir_.file("hd/sounds/hit.mp3")) << "not really a sound";
     auto backend = std::make_unique<ke::NullAudioBackend>();
     null_ = backend.get();
-    ke::AudioEngine::shared().setBackend(std::move(backend));
+    ke::context().audio().setBackend(std::move(backend));
   }
   void TearDown() override {
-    ke::AudioEngine::shared().setBackend(nullptr);
-    ke::Files::shared().setResourceRoots(savedRoots_);
-    ke::Files::shared().setSearchPaths(savedSearch_);
+    ke::context().audio().setBackend(nullptr);
+    ke::context().files().setResourceRoots(savedRoots_);
+    ke::context().files().setSearchPaths(savedSearch_);
   }
   kst::TempDir dir_;
   ke::NullAudioBackend* null_ = nullptr;
@@ -34,7 +34,7 @@ class AudioEngineTest : public ::testing::Test {
 };
 
 TEST_F(AudioEngineTest, ResourcePathsAreResolvedAndEveryRequestReachesTheBackend) {
-  auto& audio = ke::AudioEngine::shared();
+  auto& audio = ke::context().audio();
   EXPECT_NE(audio.playEffect("sounds/hit.mp3", false, 1.0f, -0.5f, 0.25f), 0u);
   audio.playBackgroundMusic("sounds/hit.mp3");
   audio.pauseAllEffects();
@@ -57,7 +57,7 @@ TEST_F(AudioEngineTest, ResourcePathsAreResolvedAndEveryRequestReachesTheBackend
 
 TEST_F(AudioEngineTest, MissingSoundLogsOnceAndPlaysNothing) {
   kst::LogCapture logs;
-  auto& audio = ke::AudioEngine::shared();
+  auto& audio = ke::context().audio();
   EXPECT_EQ(audio.playEffect("sounds/absent-effect.mp3"), 0u);
   EXPECT_EQ(audio.playEffect("sounds/absent-effect.mp3"), 0u);
   audio.playBackgroundMusic("sounds/absent-music.mp3");
@@ -70,7 +70,7 @@ TEST_F(AudioEngineTest, MissingSoundLogsOnceAndPlaysNothing) {
 }
 
 TEST_F(AudioEngineTest, OutOfRangePanAndGainAreClamped) {
-  auto& audio = ke::AudioEngine::shared();
+  auto& audio = ke::context().audio();
   audio.playEffect("sounds/hit.mp3", true, 0.0f, 7.0f, -3.0f);
   ASSERT_EQ(null_->calls.size(), 1u);
   EXPECT_NE(null_->calls[0].find("loop=1 pitch=1.00 pan=1.00 gain=0.00"), std::string::npos)

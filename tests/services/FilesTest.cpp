@@ -25,7 +25,7 @@ class FilesTest : public ::testing::Test {
     files().setResourceRoots(roots_);
     files().setSearchPaths(search_);
   }
-  static ke::Files& files() { return ke::Files::shared(); }
+  static ke::Files& files() { return ke::context().files(); }
   std::vector<std::string> roots_, search_;
 };
 

@@ -25,7 +25,7 @@ std::optional<HttpResponse> runUntilAnswered(HttpClient& client, HttpRequest req
   });
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
   while (!answer && std::chrono::steady_clock::now() < deadline) {
-    ke::MainThreadQueue::shared().drain();
+    ke::context().mainThread().drain();
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
   EXPECT_TRUE(!answer || onMainThread) << "callback ran off the main thread";
@@ -133,11 +133,11 @@ TEST(HttpClient, CallbacksWaitForTheFrameStart) {
   bool called = false;
   client.send(get(server.url("/ok")), [&](const HttpResponse&) { called = true; });
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (ke::MainThreadQueue::shared().pending() == 0 && std::chrono::steady_clock::now() < deadline)
+  while (ke::context().mainThread().pending() == 0 && std::chrono::steady_clock::now() < deadline)
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  ASSERT_EQ(ke::MainThreadQueue::shared().pending(), 1u);
+  ASSERT_EQ(ke::context().mainThread().pending(), 1u);
   EXPECT_FALSE(called);  // finished on the worker, not yet delivered
-  ke::MainThreadQueue::shared().drain();
+  ke::context().mainThread().drain();
   EXPECT_TRUE(called);
 }
 

@@ -9,13 +9,13 @@
 namespace {
 
 TEST(PanelOverlay, FollowsTheRunningSceneAndShowsEveryPanel) {
-  auto& runner = ke::SceneRunner::shared();
+  auto& runner = ke::context().runner();
   runner.reset();
   platform::SimulatedPlatformOptions o;
   o.dataDir = testing::TempDir();
   platform::registerSimulatedPlatform(o);
-  auto& sim = platform::SimulatedPlatform::shared();
-  auto& overlay = platform::PanelOverlay::shared();
+  auto& sim = platform::SimulatedPlatform::current();
+  auto& overlay = platform::PanelOverlay::current();
 
   ke::Scene* first = ke::Scene::create();
   runner.runFirstScene(first);
@@ -23,10 +23,10 @@ TEST(PanelOverlay, FollowsTheRunningSceneAndShowsEveryPanel) {
   EXPECT_EQ(overlay.parent(), first);
   EXPECT_EQ(overlay.childCount(), 0u);
 
-  ke::AdsPlugin* admob = ke::AdsPluginRegistry::shared().load("AdsAdmob");
+  ke::AdsPlugin* admob = ke::context().ads().load("AdsAdmob");
   ASSERT_NE(admob, nullptr);
   admob->showAds({}, ke::AdsPosition::Bottom);
-  ke::PlatformBridge::shared().call(platform::kCommonFunctionClass, "showNendInterstitial", "()V", {});
+  ke::context().bridge().call(platform::kCommonFunctionClass, "showNendInterstitial", "()V", {});
   overlay.follow();
   EXPECT_EQ(overlay.panelCount(), 2);
   EXPECT_EQ(overlay.childCount(), 2u);

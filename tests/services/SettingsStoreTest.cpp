@@ -178,13 +178,13 @@ TEST(SettingsStore, StoreInAFolderThatCannotBeCreatedStillAnswersDefaults) {
 
 TEST(SettingsStore, SharedStoreReopensAtAGivenPath) {
   kst::TempDir dir;
-  SettingsStore::reopenShared(dir.file("a.sqlite"));
-  SettingsStore::shared().setString("where", "a");
-  SettingsStore::reopenShared(dir.file("b.sqlite"));
-  EXPECT_EQ(SettingsStore::shared().getString("where", "none"), "none");
-  EXPECT_EQ(SettingsStore::shared().path(), dir.file("b.sqlite"));
-  SettingsStore::reopenShared(dir.file("a.sqlite"));
-  EXPECT_EQ(SettingsStore::shared().getString("where"), "a");
+  ke::reopenStore(dir.file("a.sqlite"));
+  ke::context().store().setString("where", "a");
+  ke::reopenStore(dir.file("b.sqlite"));
+  EXPECT_EQ(ke::context().store().getString("where", "none"), "none");
+  EXPECT_EQ(ke::context().store().path(), dir.file("b.sqlite"));
+  ke::reopenStore(dir.file("a.sqlite"));
+  EXPECT_EQ(ke::context().store().getString("where"), "a");
 }
 
 // A writer process sets and flushes values in a loop and is killed at random moments; every

@@ -40,14 +40,14 @@ TEST(SimulatedLinks, OnlyWebAddressesAreOpened) {
   o.urlOpener = [&](const std::string& url) { opened.push_back(url); };
   platform::registerSimulatedPlatform(o);
   auto open = [](const std::string& url) {
-    ke::PlatformBridge::shared().call(platform::kCommonFunctionClass, "openUrl", "(Ljava/lang/String;Z)V",
-                                      {url, false});
+    ke::context().bridge().call(platform::kCommonFunctionClass, "openUrl", "(Ljava/lang/String;Z)V",
+                                {url, false});
   };
   open("http://kestrune.example/golem");
   open("http://javascript:alert(1)");  // an http address with an odd host: the browser copes
   open("file:///etc/passwd");
   open("http://x.example/a;touch /tmp/x");
-  SimulatedPlatform::shared().uninstall();
+  SimulatedPlatform::current().uninstall();
   EXPECT_EQ(opened,
             (std::vector<std::string>{"http://kestrune.example/golem", "http://javascript:alert(1)"}));
 }

@@ -27,12 +27,12 @@ class SimulatedPlatformTest : public ::testing::Test {
   }
   void TearDown() override {
     sim().uninstall();
-    ke::PlatformBridge::shared().clearRecordedCalls();
+    ke::context().bridge().clearRecordedCalls();
   }
-  static SimulatedPlatform& sim() { return SimulatedPlatform::shared(); }
+  static SimulatedPlatform& sim() { return SimulatedPlatform::current(); }
   static std::optional<BridgeValue> call(const std::string& name, const std::string& sig,
                                          ke::BridgeArgs args = {}) {
-    return ke::PlatformBridge::shared().call(platform::kCommonFunctionClass, name, sig, args);
+    return ke::context().bridge().call(platform::kCommonFunctionClass, name, sig, args);
   }
   static bool callBool(const std::string& name) {
     auto r = call(name, "()Z");
@@ -70,7 +70,7 @@ TEST_F(SimulatedPlatformTest, DeviceFactsComeFromTheBuildMachineAndFlags) {
   EXPECT_FALSE(call("hasAdColonyVideo", "()Z").has_value());
   sim().uninstall();
   EXPECT_FALSE(call("isTablet", "()Z").has_value());
-  EXPECT_EQ(ke::AdsPluginRegistry::shared().load("AdsAdmob"), nullptr);
+  EXPECT_EQ(ke::context().ads().load("AdsAdmob"), nullptr);
 }
 
 TEST_F(SimulatedPlatformTest, RewardVideoIsPreparedPlaysAndReportsWatchedUntilReset) {
@@ -312,7 +312,7 @@ struct RecordingListener : ke::AdsListener {
 };
 
 TEST_F(SimulatedPlatformTest, BannerPluginsDrawAtTheAskedPositionAndReportResults) {
-  auto& reg = ke::AdsPluginRegistry::shared();
+  auto& reg = ke::context().ads();
   EXPECT_EQ(reg.load("AdsNoSuchNetwork"), nullptr);
   ke::AdsPlugin* admob = reg.load("AdsAdmob");
   ke::AdsPlugin* adstir = reg.load("AdsAdstir");

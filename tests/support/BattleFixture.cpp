@@ -9,16 +9,13 @@
 
 void BattleTest::SetUp() {
   // The application object owns the game, as in the shells.
-  static std::unique_ptr<AppDelegate> app;
-  if (!AppDelegate::getInstance()) app = std::make_unique<AppDelegate>();
-  ke::SceneRunner::shared().reset();
-  ke::Files::shared().setResourceRoots({KESTRUNE_RESOURCE_DIR});
-  ke::Files::shared().setSearchPaths({"hd"});
+  app = std::make_unique<AppDelegate>();
+  ke::context().files().setResourceRoots({KESTRUNE_RESOURCE_DIR});
+  ke::context().files().setSearchPaths({"hd"});
   char pattern[] = "/tmp/kestrune-battle-XXXXXX";
   dataDir = mkdtemp(pattern);
-  ke::Files::shared().setWritableDir(dataDir);
-  ke::SettingsStore::reopenShared(dataDir + "/settings.sqlite");
-  ke::SettingsStore::shared().setBool("KEY_SOUND", false);
+  ke::context().files().setWritableDir(dataDir);
+  ke::context().store().setBool("KEY_SOUND", false);
   Util::init();
   srand48(20261223);
 
@@ -41,8 +38,10 @@ void BattleTest::SetUp() {
 }
 
 void BattleTest::TearDown() {
-  ke::SceneRunner::shared().reset();
-  ke::ReleasePool::shared().drain();
+  ke::context().runner().reset();
+  ke::context().releasePool().drain();
+  app.reset();
+  ke::context().drop<ke::SettingsStore>();
   std::error_code ec;
   std::filesystem::remove_all(dataDir, ec);
 }
@@ -52,18 +51,18 @@ void BattleTest::play(int towerIndex) {
   ASSERT_NE(scene, nullptr);
   screen = static_cast<TowerPlayScene*>(scene->children().front());
   tower = screen->tower;
-  ke::SceneRunner::shared().runFirstScene(scene);
+  ke::context().runner().runFirstScene(scene);
   step();
 }
 
 void BattleTest::step(int frames) {
-  for (int i = 0; i < frames; ++i) ke::SceneRunner::shared().frame(kDt);
+  for (int i = 0; i < frames; ++i) ke::context().runner().frame(kDt);
 }
 
 void BattleTest::tap(ke::Vec2 p) {
-  ke::SceneRunner::shared().queueTouchAtDesign(ke::TouchPhase::Began, p);
+  ke::context().runner().queueTouchAtDesign(ke::TouchPhase::Began, p);
   step();
-  ke::SceneRunner::shared().queueTouchAtDesign(ke::TouchPhase::Ended, p);
+  ke::context().runner().queueTouchAtDesign(ke::TouchPhase::Ended, p);
   step();
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "battle/Army.h"
@@ -11,6 +12,7 @@
 #include "battle/Floor.h"
 #include "battle/Monster.h"
 #include "battle/Tower.h"
+#include "core/AppDelegate.h"
 #include "core/Game.h"
 #include "core/Util.h"
 #include "engine/app/SceneRunner.h"
@@ -49,6 +51,7 @@ class BattleTest : public ::testing::Test {
   Floor* floor(int k) { return tower->floors[k - 1]; }
   Monster* monsterOf(int k) { return floor(k)->monsters.empty() ? nullptr : floor(k)->monsters.front(); }
 
+  std::unique_ptr<AppDelegate> app;
   TowerPlayScene* screen = nullptr;
   Tower* tower = nullptr;
   std::string dataDir;

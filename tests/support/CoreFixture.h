@@ -1,6 +1,6 @@
 #pragma once
-// A fresh settings store and writable folder in a temporary directory, a clean platform bridge
-// (nothing registered, nothing recorded) and the scene runner back at its defaults.
+// A writable folder (and so a fresh settings store) in a temporary directory; the engine of the
+// test is fresh (nothing registered with the bridge, nothing recorded, the runner at its defaults).
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -25,30 +25,22 @@ class CoreFixture : public ::testing::Test {
                                                      info->test_suite_name() + "-" + info->name());
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);
-    ke::SettingsStore::reopenShared((dir_ / "settings.sqlite").string());
-    ke::Files::shared().setWritableDir(dir_.string());
-    ke::PlatformBridge::shared().unregisterAll();
-    ke::PlatformBridge::shared().clearRecordedCalls();
-    ke::SceneRunner::shared().reset();
-    NotificationManager::destroyInstance();
+    // The store opens here on first use.
+    ke::context().files().setWritableDir(dir_.string());
     // The start-up's login goes to a closed port on this machine, never out.
-    ke::Config::shared().setOverride("service.host", "http://127.0.0.1:1");
+    ke::context().config().setOverride("service.host", "http://127.0.0.1:1");
   }
   void TearDown() override {
-    ke::Config::shared().clearOverrides();
-    NotificationManager::destroyInstance();
-    ke::PlatformBridge::shared().unregisterAll();
-    ke::SceneRunner::shared().reset();
-    ke::SettingsStore::reopenShared((dir_ / "closed.sqlite").string());
+    ke::context().drop<ke::SettingsStore>();  // closed before its folder goes
     std::filesystem::remove_all(dir_);
   }
 
   // Makes a platform method answer `value`.
   static void answer(const std::string& method, const std::string& signature, ke::BridgeValue value) {
-    ke::PlatformBridge::shared().registerMethod(CommonFunction::kClassPath, method, signature,
-                                                [value](const ke::BridgeArgs&) { return value; });
+    ke::context().bridge().registerMethod(CommonFunction::kClassPath, method, signature,
+                                          [value](const ke::BridgeArgs&) { return value; });
   }
-  static const std::vector<ke::BridgeCall>& calls() { return ke::PlatformBridge::shared().recordedCalls(); }
+  static const std::vector<ke::BridgeCall>& calls() { return ke::context().bridge().recordedCalls(); }
   static std::vector<std::string> callNames() {
     std::vector<std::string> names;
     for (const auto& c : calls()) names.push_back(c.method);

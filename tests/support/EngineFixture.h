@@ -1,6 +1,6 @@
 #pragma once
-// Shared set-up of the engine tests: a fresh scene runner with the null renderer before and after
-// every test, helpers to run frames and to make picture files.
+// Shared set-up of the engine tests (each runs in a fresh engine, with the null renderer): helpers
+// to run frames and to make picture files.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -19,18 +19,9 @@
 
 class EngineTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    ke::SceneRunner::shared().reset();
-    ke::MissingResources::shared().clear();
-    ke::TextureCache::shared().clear();
-  }
-  void TearDown() override {
-    ke::setLogSink(nullptr);
-    ke::SceneRunner::shared().reset();
-    ke::TextureCache::shared().clear();
-  }
+  void TearDown() override { ke::setLogSink(nullptr); }
 
-  static ke::SceneRunner& runner() { return ke::SceneRunner::shared(); }
+  static ke::SceneRunner& runner() { return ke::context().runner(); }
   static ke::NullRenderer& nullRenderer() { return dynamic_cast<ke::NullRenderer&>(runner().renderer()); }
 
   // A running scene (entered, transition finished).

@@ -1,5 +1,5 @@
 #pragma once
-// A fresh settings store in a temporary folder for each test, made the shared store.
+// A fresh settings store in a temporary folder for each test, made the store of the test's engine.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -16,14 +16,14 @@ class FreshStore : public ::testing::Test {
                                                      "-" + info->test_suite_name() + "-" + info->name());
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);
-    ke::SettingsStore::reopenShared(storePath());
+    ke::reopenStore(storePath());
   }
   void TearDown() override {
-    ke::SettingsStore::reopenShared((dir_ / "closed.sqlite").string());
+    ke::context().drop<ke::SettingsStore>();
     std::filesystem::remove_all(dir_);
   }
   std::string storePath() const { return (dir_ / "settings.sqlite").string(); }
-  ke::SettingsStore& store() { return ke::SettingsStore::shared(); }
+  ke::SettingsStore& store() { return ke::context().store(); }
 
   std::filesystem::path dir_;
 };

@@ -33,28 +33,24 @@ class WidgetTest : public ::testing::Test {
   static constexpr float kDt = 1.0f / 60.0f;
 
   void SetUp() override {
-    ke::SceneRunner::shared().reset();
-    ke::TextureCache::shared().clear();
     dir_ = std::filesystem::temp_directory_path() /
            ("kestrune-widgets-" + std::to_string(::getpid()) + "-" +
             ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);
-    savedRoots_ = ke::Files::shared().resourceRoots();
-    ke::Files::shared().setResourceRoots({dir_.string()});
-    ke::Files::shared().setWritableDir((dir_ / "writable").string());
+    ke::context().files().setResourceRoots({dir_.string()});
+    ke::context().files().setWritableDir((dir_ / "writable").string());
   }
 
   void TearDown() override {
-    ke::SceneRunner::shared().reset();
-    ke::TextureCache::shared().clear();
-    ke::MainThreadQueue::shared().drain();
-    ke::ReleasePool::shared().drain();
-    ke::Files::shared().setResourceRoots(savedRoots_);
+    // What the test left running goes before its pictures do.
+    ke::context().runner().reset();
+    ke::context().mainThread().drain();
+    ke::context().releasePool().drain();
     std::filesystem::remove_all(dir_);
   }
 
-  ke::SceneRunner& runner() { return ke::SceneRunner::shared(); }
+  ke::SceneRunner& runner() { return ke::context().runner(); }
 
   // Draws into real pixels (the software renderer on an off-screen surface).
   bool useSoftwareRenderer(int width = 640, int height = 960) {
@@ -142,7 +138,6 @@ class WidgetTest : public ::testing::Test {
   std::filesystem::path dir_;
 
  private:
-  std::vector<std::string> savedRoots_;
   std::vector<uint8_t> frame_;
   int frameW_ = 0, frameH_ = 0;
 };

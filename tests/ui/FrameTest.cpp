@@ -18,7 +18,7 @@ TEST_F(MainScreenTest, PlayTimeGrowsByWholeSecondsAndKeepsTheRest) {
   open();
   screen->playTimeTimer = 0;
   const int64_t before = game().allRdTotalPlayTime;
-  ke::SceneRunner& runner = ke::SceneRunner::shared();
+  ke::SceneRunner& runner = ke::context().runner();
   runner.frame(0.4f);
   runner.frame(0.4f);
   EXPECT_EQ(game().allRdTotalPlayTime, before);
@@ -90,12 +90,12 @@ TEST_F(MainScreenTest, TheLaunchInterstitialShowsOnceAndOnlyWhenTheGameStartedHe
     EXPECT_EQ(panel("interstitial") != nullptr, c.shown);
     EXPECT_EQ(game().launchInterstitialShown, c.shown);
     if (c.shown) {
-      platform::SimulatedPlatform::shared().handleTap({5, 5});
+      platform::SimulatedPlatform::current().handleTap({5, 5});
       ASSERT_EQ(panel("interstitial"), nullptr);
       stepSeconds(1);
       EXPECT_EQ(panel("interstitial"), nullptr);
     }
-    ke::SceneRunner::shared().reset();
+    ke::context().runner().reset();
   }
 }
 

@@ -16,15 +16,17 @@
 
 void MainScreenTest::SetUp() {
   static std::unique_ptr<AppDelegate> app;
-  if (!AppDelegate::getInstance()) app = std::make_unique<AppDelegate>();
-  ke::SceneRunner::shared().reset();
-  ke::Files::shared().setResourceRoots({KESTRUNE_RESOURCE_DIR});
-  ke::Files::shared().setSearchPaths({"hd"});
+  // A fresh one for every test, as each test has an engine of its own.
+  app.reset();
+  app = std::make_unique<AppDelegate>();
+  ke::context().runner().reset();
+  ke::context().files().setResourceRoots({KESTRUNE_RESOURCE_DIR});
+  ke::context().files().setSearchPaths({"hd"});
   char pattern[] = "/tmp/kestrune-ui-XXXXXX";
   dataDir = mkdtemp(pattern);
-  ke::Files::shared().setWritableDir(dataDir);
-  ke::SettingsStore::reopenShared(dataDir + "/settings.sqlite");
-  ke::SettingsStore::shared().setBool("KEY_SOUND", false);
+  ke::context().files().setWritableDir(dataDir);
+  ke::reopenStore(dataDir + "/settings.sqlite");
+  ke::context().store().setBool("KEY_SOUND", false);
   Util::init();
   srand48(20261224);
   setWallClock([this] { return now; });
@@ -33,7 +35,7 @@ void MainScreenTest::SetUp() {
   options.device = platform::DeviceFacts::fromMachine(false, "en");
   options.dataDir = dataDir;
   platform::registerSimulatedPlatform(options);
-  platform::SimulatedPlatform::shared().setVisibleArea({0, 0}, {640, 960});
+  platform::SimulatedPlatform::current().setVisibleArea({0, 0}, {640, 960});
   // The slots as start-up prepares them, so that showing one puts up its panel.
   CommonFunction* bridge = CommonFunction::getInstance();
   bridge->initWebViewAds(3, 0, 0, false);
@@ -61,10 +63,10 @@ void MainScreenTest::SetUp() {
 }
 
 void MainScreenTest::TearDown() {
-  ke::SceneRunner::shared().reset();
-  ke::ReleasePool::shared().drain();
-  platform::SimulatedPlatform::shared().uninstall();
-  ke::PlatformBridge::shared().clearRecordedCalls();
+  ke::context().runner().reset();
+  ke::context().releasePool().drain();
+  platform::SimulatedPlatform::current().uninstall();
+  ke::context().bridge().clearRecordedCalls();
   setWallClock(nullptr);
   std::error_code ec;
   std::filesystem::remove_all(dataDir, ec);
@@ -77,21 +79,21 @@ void MainScreenTest::open() {
   ASSERT_NE(scene, nullptr);
   screen = static_cast<GameScene*>(scene->children().front());
   tower = screen->tower;
-  ke::SceneRunner::shared().runFirstScene(scene);
+  ke::context().runner().runFirstScene(scene);
   step();
 }
 
 void MainScreenTest::step(int frames) {
-  for (int i = 0; i < frames; ++i) ke::SceneRunner::shared().frame(kDt);
+  for (int i = 0; i < frames; ++i) ke::context().runner().frame(kDt);
 }
 
 void MainScreenTest::press(ke::Vec2 at) {
-  ke::SceneRunner::shared().queueTouchAtDesign(ke::TouchPhase::Began, at);
+  ke::context().runner().queueTouchAtDesign(ke::TouchPhase::Began, at);
   step();
 }
 
 void MainScreenTest::release(ke::Vec2 at) {
-  ke::SceneRunner::shared().queueTouchAtDesign(ke::TouchPhase::Ended, at);
+  ke::context().runner().queueTouchAtDesign(ke::TouchPhase::Ended, at);
   step();
 }
 
@@ -104,7 +106,7 @@ void MainScreenTest::drag(ke::Vec2 from, ke::Vec2 to, int frames) {
   press(from);
   for (int i = 1; i <= frames; ++i) {
     const float f = static_cast<float>(i) / static_cast<float>(frames);
-    ke::SceneRunner::shared().queueTouchAtDesign(ke::TouchPhase::Moved, from + (to - from) * f);
+    ke::context().runner().queueTouchAtDesign(ke::TouchPhase::Moved, from + (to - from) * f);
     step();
   }
   release(to);
@@ -122,7 +124,7 @@ ke::Vec2 MainScreenTest::floorCentre(int floorNo) {
 
 const platform::Panel* MainScreenTest::panel(const std::string& id) {
   static std::vector<platform::Panel> last;
-  last = platform::SimulatedPlatform::shared().panels();
+  last = platform::SimulatedPlatform::current().panels();
   for (const auto& p : last) {
     if (p.id == id) return &p;
   }

@@ -30,7 +30,7 @@ struct FakeVideo {
   void install() {
     using ke::BridgeArgs;
     using ke::BridgeValue;
-    auto& bridge = ke::PlatformBridge::shared();
+    auto& bridge = ke::context().bridge();
     const char* cls = CommonFunction::kClassPath;
     bridge.registerMethod(cls, "isAdfurikunVideoPrepared", "()Z",
                           [this](const BridgeArgs&) { return BridgeValue{prepared && !playing}; });
@@ -59,11 +59,11 @@ class MovieAdsDialogTest : public UiTest {
     UiTest::SetUp();
     auto backend = std::make_unique<ke::NullAudioBackend>();
     audio = backend.get();
-    ke::AudioEngine::shared().setBackend(std::move(backend));
+    ke::context().audio().setBackend(std::move(backend));
     video.install();
   }
   void TearDown() override {
-    ke::AudioEngine::shared().setBackend(std::make_unique<ke::NullAudioBackend>());
+    ke::context().audio().setBackend(std::make_unique<ke::NullAudioBackend>());
     UiTest::TearDown();
   }
   void open() {
@@ -92,7 +92,7 @@ class MovieAdsDialogTest : public UiTest {
     frames(1);
     ASSERT_TRUE(dialog->afterPlayingNode->isVisible());
   }
-  bool storedSound() { return ke::SettingsStore::shared().getBool("KEY_SOUND", true); }
+  bool storedSound() { return ke::context().store().getBool("KEY_SOUND", true); }
   bool musicStarted() const {
     for (const std::string& c : audio->calls)
       if (c.find("playMusic") == 0 && c.find("378-14.mp3") != std::string::npos) return true;
@@ -166,7 +166,7 @@ TEST_F(MovieAdsDialogTest, AWatchedVideoRunsTheRouletteAndStopGivesThePrizeOnce)
     frames(30);
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_FALSE(dialog->afterPlayingNode->isVisible());
-    ke::SceneRunner::shared().runFirstScene(ke::Scene::create());
+    ke::context().runner().runFirstScene(ke::Scene::create());
   }
 }
 
@@ -237,7 +237,7 @@ TEST_F(MovieAdsDialogTest, TheVideoMutesTheGameButNeverChangesThePlayersSetting)
     EXPECT_FALSE(AudioManager::isTemporarilyMuted());
     EXPECT_EQ(storedSound(), playerSound);
     EXPECT_EQ(musicStarted(), playerSound);
-    ke::SceneRunner::shared().runFirstScene(ke::Scene::create());
+    ke::context().runner().runFirstScene(ke::Scene::create());
   }
 }
 

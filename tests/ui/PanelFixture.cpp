@@ -93,16 +93,18 @@ void PanelHost::update(float dt) {
 
 void PanelTest::SetUp() {
   static std::unique_ptr<AppDelegate> app;
-  if (!AppDelegate::getInstance()) app = std::make_unique<AppDelegate>();
+  // A fresh one for every test, as each test has an engine of its own.
+  app.reset();
+  app = std::make_unique<AppDelegate>();
   game_ = AppDelegate::getInstance()->getGame();
-  ke::SceneRunner::shared().reset();
-  ke::Files::shared().setResourceRoots({KESTRUNE_RESOURCE_DIR});
-  ke::Files::shared().setSearchPaths({"hd"});
+  ke::context().runner().reset();
+  ke::context().files().setResourceRoots({KESTRUNE_RESOURCE_DIR});
+  ke::context().files().setSearchPaths({"hd"});
   char pattern[] = "/tmp/kestrune-panels-XXXXXX";
   dataDir = mkdtemp(pattern);
-  ke::Files::shared().setWritableDir(dataDir);
-  ke::SettingsStore::reopenShared(dataDir + "/settings.sqlite");
-  ke::SettingsStore::shared().setBool("KEY_SOUND", false);
+  ke::context().files().setWritableDir(dataDir);
+  ke::reopenStore(dataDir + "/settings.sqlite");
+  ke::context().store().setBool("KEY_SOUND", false);
   Util::init();
   srand48(20261224);
 
@@ -128,8 +130,8 @@ void PanelTest::SetUp() {
 }
 
 void PanelTest::TearDown() {
-  ke::SceneRunner::shared().reset();
-  ke::ReleasePool::shared().drain();
+  ke::context().runner().reset();
+  ke::context().releasePool().drain();
   std::error_code ec;
   std::filesystem::remove_all(dataDir, ec);
 }
@@ -139,7 +141,7 @@ PartyContent& PanelTest::openParty() {
   host = PanelHost::createParty();
   EXPECT_NE(host, nullptr);
   scene->addChild(host);
-  ke::SceneRunner::shared().runFirstScene(scene);
+  ke::context().runner().runFirstScene(scene);
   step();
   return *host->party;
 }
@@ -149,13 +151,13 @@ ShopContent& PanelTest::openShop() {
   host = PanelHost::createShop(ShopContent::kContentHeight);
   EXPECT_NE(host, nullptr);
   scene->addChild(host);
-  ke::SceneRunner::shared().runFirstScene(scene);
+  ke::context().runner().runFirstScene(scene);
   step();
   return *host->shop;
 }
 
 void PanelTest::step(int frames) {
-  for (int i = 0; i < frames; ++i) ke::SceneRunner::shared().frame(kDt);
+  for (int i = 0; i < frames; ++i) ke::context().runner().frame(kDt);
 }
 
 ke::Vec2 PanelTest::bringIntoView(const PanelRow& row) {
@@ -165,22 +167,22 @@ ke::Vec2 PanelTest::bringIntoView(const PanelRow& row) {
 }
 
 void PanelTest::press(ke::Vec2 p) {
-  ke::SceneRunner::shared().queueTouchAtDesign(ke::TouchPhase::Began, p);
+  ke::context().runner().queueTouchAtDesign(ke::TouchPhase::Began, p);
   step();
 }
 
 void PanelTest::moveTo(ke::Vec2 p) {
-  ke::SceneRunner::shared().queueTouchAtDesign(ke::TouchPhase::Moved, p);
+  ke::context().runner().queueTouchAtDesign(ke::TouchPhase::Moved, p);
   step();
 }
 
 void PanelTest::release(ke::Vec2 p) {
-  ke::SceneRunner::shared().queueTouchAtDesign(ke::TouchPhase::Ended, p);
+  ke::context().runner().queueTouchAtDesign(ke::TouchPhase::Ended, p);
   step();
 }
 
 void PanelTest::cancel(ke::Vec2 p) {
-  ke::SceneRunner::shared().queueTouchAtDesign(ke::TouchPhase::Cancelled, p);
+  ke::context().runner().queueTouchAtDesign(ke::TouchPhase::Cancelled, p);
   step();
 }
 

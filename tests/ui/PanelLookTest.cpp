@@ -130,15 +130,15 @@ class PanelLookTest : public PanelTest {
     PanelTest::SetUp();
     auto r = ke::SdlRenderer::createOffscreen(640, 960);
     ASSERT_NE(r, nullptr);
-    ke::SceneRunner::shared().setViewSize({640, 960});
-    ke::SceneRunner::shared().setRenderer(std::move(r));
+    ke::context().runner().setViewSize({640, 960});
+    ke::context().runner().setRenderer(std::move(r));
   }
   void shoot(const std::string& name) {
     const char* dir = std::getenv("KESTRUNE_SHOT_DIR");
     step();
     if (!dir) return;
     std::filesystem::create_directories(dir);
-    EXPECT_TRUE(ke::SceneRunner::shared().saveScreenshot((std::filesystem::path(dir) / name).string()));
+    EXPECT_TRUE(ke::context().runner().saveScreenshot((std::filesystem::path(dir) / name).string()));
   }
   void lateGame() {
     Game& g = game();
@@ -197,9 +197,9 @@ TEST_F(PanelLookTest, PartyRowsEarlyAndLateKeepTheirPiecesApart) {
       host->scrollView->setContentOffset({0, 0}, false);
       shoot("party_late_bottom.png");
     }
-    ke::SceneRunner::shared().reset();
-    ke::SceneRunner::shared().setViewSize({640, 960});
-    ke::SceneRunner::shared().setRenderer(ke::SdlRenderer::createOffscreen(640, 960));
+    ke::context().runner().reset();
+    ke::context().runner().setViewSize({640, 960});
+    ke::context().runner().setRenderer(ke::SdlRenderer::createOffscreen(640, 960));
   }
 }
 
@@ -225,9 +225,9 @@ TEST_F(PanelLookTest, ShopRowsEarlyAndLateKeepTheirPiecesApart) {
                                          false);
       shoot(stem + std::to_string(page) + ".png");
     }
-    ke::SceneRunner::shared().reset();
-    ke::SceneRunner::shared().setViewSize({640, 960});
-    ke::SceneRunner::shared().setRenderer(ke::SdlRenderer::createOffscreen(640, 960));
+    ke::context().runner().reset();
+    ke::context().runner().setViewSize({640, 960});
+    ke::context().runner().setRenderer(ke::SdlRenderer::createOffscreen(640, 960));
   }
 }
 

@@ -138,7 +138,7 @@ TEST_F(MainScreenTest, ACancelledTouchEndsAHoldLikeARelease) {
   press(floorCentre(1));
   stepSeconds(1.0f);
   ASSERT_TRUE(tower->isTouching);
-  ke::SceneRunner::shared().queueTouchAtDesign(ke::TouchPhase::Cancelled, floorCentre(1));
+  ke::context().runner().queueTouchAtDesign(ke::TouchPhase::Cancelled, floorCentre(1));
   step();
   EXPECT_FALSE(tower->isTouching);
   const int64_t summoned = game().totalSummonHero;
@@ -151,12 +151,12 @@ TEST_F(MainScreenTest, BackKeyClosesAnOpenWebViewElseAsksToQuit) {
   open();
   CommonFunction::getInstance()->showPreLoadedUrl();
   ASSERT_NE(panel("webview"), nullptr);
-  ke::SceneRunner::shared().queueBackKey();
+  ke::context().runner().queueBackKey();
   step();
   EXPECT_EQ(panel("webview"), nullptr);
   EXPECT_EQ(panel("exit"), nullptr);
 
-  ke::SceneRunner::shared().queueBackKey();
+  ke::context().runner().queueBackKey();
   step();
   const platform::Panel* exit = panel("exit");
   ASSERT_NE(exit, nullptr);

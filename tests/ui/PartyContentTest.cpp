@@ -145,7 +145,7 @@ TEST_F(PanelTest, HoldingTheHeroLevelsFasterUntilTheCoinsRunOut) {
     // Out of coins the locked button shows; the picture that was held is back to its normal look.
     EXPECT_EQ(party.heroRow.levelUpLockButton->isVisible(), c.levels == c.affordable);
     EXPECT_EQ(party.heroRow.levelUpSprite->picturePath(), "UI/shop/btn_lvup_off.png");
-    ke::SceneRunner::shared().reset();
+    ke::context().runner().reset();
   }
 }
 
@@ -252,7 +252,7 @@ TEST_F(PanelTest, APressEndsWithTheFingerHoweverItLeaves) {
       EXPECT_EQ(game().heroLv, 6);
       EXPECT_EQ(party.heroRow.levelUpSprite->picturePath(), "UI/shop/btn_lvup_off.png");
     }
-    ke::SceneRunner::shared().reset();
+    ke::context().runner().reset();
   }
 }
 

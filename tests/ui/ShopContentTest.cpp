@@ -133,7 +133,7 @@ TEST_F(PanelTest, UnlockRulesFollowTheGame) {
       EXPECT_EQ(savePoint.effectNowLabel->getString(), "11层");
       EXPECT_EQ(savePoint.effectNextLabel->getString(), "21层");
     }
-    ke::SceneRunner::shared().reset();
+    ke::context().runner().reset();
   }
 }
 
@@ -269,7 +269,7 @@ TEST_F(ResetTest, TheResetMagicStartsOverAndKeepsTheRest) {
   bringIntoView(reset);
   step();
   ASSERT_TRUE(reset.buyButton->isVisible());
-  ke::Scene* before = ke::SceneRunner::shared().runningScene();
+  ke::Scene* before = ke::context().runner().runningScene();
   tap(onScreen(reset, reset.buyButton));
 
   Game& g = game();
@@ -314,9 +314,9 @@ TEST_F(ResetTest, TheResetMagicStartsOverAndKeepsTheRest) {
 
   // A one-second fade to the tower selection.
   step(30);
-  EXPECT_EQ(ke::SceneRunner::shared().runningScene(), before);
+  EXPECT_EQ(ke::context().runner().runningScene(), before);
   step(40);
-  ke::Scene* now = ke::SceneRunner::shared().runningScene();
+  ke::Scene* now = ke::context().runner().runningScene();
   ASSERT_NE(now, before);
   ASSERT_FALSE(now->children().empty());
   EXPECT_NE(dynamic_cast<SelectScene*>(now->children().front()), nullptr);

@@ -14,11 +14,11 @@ inline const char* dir() { return std::getenv("KESTRUNE_UI_SHOTS"); }
 
 // Before any picture is made: pictures belong to the renderer that made them.
 inline void useRenderer() {
-  if (dir()) ke::SceneRunner::shared().setRenderer(ke::SdlRenderer::createOffscreen(640, 960));
+  if (dir()) ke::context().runner().setRenderer(ke::SdlRenderer::createOffscreen(640, 960));
 }
 
 inline void shot(const std::string& name) {
-  if (dir()) ke::SceneRunner::shared().saveScreenshot(std::string(dir()) + "/" + name + ".png");
+  if (dir()) ke::context().runner().saveScreenshot(std::string(dir()) + "/" + name + ".png");
 }
 
 }  // namespace shots

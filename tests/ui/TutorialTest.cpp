@@ -40,7 +40,7 @@ class TutorialTest : public MainScreenTest {
   }
   // What a kill and a new start do: the scene goes, the saved game is read back, the screen opens.
   void restart() {
-    ke::SceneRunner::shared().reset();
+    ke::context().runner().reset();
     game().readData();
     game().updateGameValue();
     open();

@@ -18,16 +18,18 @@
 
 void UiTest::SetUp() {
   static std::unique_ptr<AppDelegate> app;
-  if (!AppDelegate::getInstance()) app = std::make_unique<AppDelegate>();
-  ke::SceneRunner::shared().reset();
-  ke::PlatformBridge::shared().unregisterAll();
-  ke::PlatformBridge::shared().clearRecordedCalls();
-  ke::Files::shared().setResourceRoots({KESTRUNE_RESOURCE_DIR});
-  ke::Files::shared().setSearchPaths({"hd"});
+  // A fresh one for every test, as each test has an engine of its own.
+  app.reset();
+  app = std::make_unique<AppDelegate>();
+  ke::context().runner().reset();
+  ke::context().bridge().unregisterAll();
+  ke::context().bridge().clearRecordedCalls();
+  ke::context().files().setResourceRoots({KESTRUNE_RESOURCE_DIR});
+  ke::context().files().setSearchPaths({"hd"});
   char pattern[] = "/tmp/kestrune-ui-XXXXXX";
   dataDir = mkdtemp(pattern);
-  ke::Files::shared().setWritableDir(dataDir);
-  ke::SettingsStore::reopenShared(dataDir + "/settings.sqlite");
+  ke::context().files().setWritableDir(dataDir);
+  ke::reopenStore(dataDir + "/settings.sqlite");
   AudioManager::setTemporaryMute(false);
   shots::useRenderer();
   Util::init();
@@ -36,11 +38,11 @@ void UiTest::SetUp() {
 }
 
 void UiTest::TearDown() {
-  ke::SceneRunner::shared().reset();
-  ke::ReleasePool::shared().drain();
-  ke::PlatformBridge::shared().unregisterAll();
+  ke::context().runner().reset();
+  ke::context().releasePool().drain();
+  ke::context().bridge().unregisterAll();
   AudioManager::setTemporaryMute(false);
-  ke::SettingsStore::reopenShared(dataDir + "/closed.sqlite");
+  ke::reopenStore(dataDir + "/closed.sqlite");
   std::error_code ec;
   std::filesystem::remove_all(dataDir, ec);
 }
@@ -58,7 +60,7 @@ void UiTest::resetGame() {
 
 void UiTest::freshInstall() {
   static int generation = 0;
-  ke::SettingsStore::reopenShared(dataDir + "/settings-" + std::to_string(++generation) + ".sqlite");
+  ke::reopenStore(dataDir + "/settings-" + std::to_string(++generation) + ".sqlite");
   resetGame();
 }
 
@@ -67,19 +69,19 @@ void UiTest::shot(const std::string& name) { shots::shot(name); }
 ke::Scene* UiTest::runScene(ke::Node* node) {
   ke::Scene* scene = ke::Scene::create();
   if (node) scene->addChild(node);
-  ke::SceneRunner::shared().runFirstScene(scene);
+  ke::context().runner().runFirstScene(scene);
   step();
   return scene;
 }
 
 void UiTest::step(int frames) {
-  for (int i = 0; i < frames; ++i) ke::SceneRunner::shared().frame(kDt);
+  for (int i = 0; i < frames; ++i) ke::context().runner().frame(kDt);
 }
 
 void UiTest::tap(ke::Vec2 p) {
-  ke::SceneRunner::shared().queueTouchAtDesign(ke::TouchPhase::Began, p);
+  ke::context().runner().queueTouchAtDesign(ke::TouchPhase::Began, p);
   step();
-  ke::SceneRunner::shared().queueTouchAtDesign(ke::TouchPhase::Ended, p);
+  ke::context().runner().queueTouchAtDesign(ke::TouchPhase::Ended, p);
   step();
 }
 
@@ -97,12 +99,12 @@ ke::Node* UiTest::find(ke::Node* root, const std::string& name) {
 }
 
 void UiTest::answer(const std::string& method, const std::string& signature, ke::BridgeValue value) {
-  ke::PlatformBridge::shared().registerMethod(CommonFunction::kClassPath, method, signature,
-                                              [value](const ke::BridgeArgs&) { return value; });
+  ke::context().bridge().registerMethod(CommonFunction::kClassPath, method, signature,
+                                        [value](const ke::BridgeArgs&) { return value; });
 }
 
 size_t UiTest::countCalls(const std::string& method) {
-  const auto& calls = ke::PlatformBridge::shared().recordedCalls();
+  const auto& calls = ke::context().bridge().recordedCalls();
   return static_cast<size_t>(
       std::count_if(calls.begin(), calls.end(), [&](const ke::BridgeCall& c) { return c.method == method; }));
 }

@@ -20,8 +20,8 @@ Rgba inkOf(const Label* label, int index) {
   int w = static_cast<int>(label->contentSize().width);
   int h = static_cast<int>(label->contentSize().height);
   // Letter columns are not exposed one by one; find them through the rasteriser's layout.
-  ke::TextMask m = ke::FontLibrary::shared().rasterize(label->fontPath(), label->fontSize(), label->string(),
-                                                       label->alignment());
+  ke::TextMask m = ke::context().fonts().rasterize(label->fontPath(), label->fontSize(), label->string(),
+                                                   label->alignment());
   const ke::TextLetter& l = m.letters.at(static_cast<size_t>(index));
   Rgba best;
   for (int y = l.y0; y < std::min(h, l.y1); ++y) {
@@ -113,7 +113,7 @@ TEST_F(WidgetTest, LabelDrawsItsLetterColoursOnScreen) {
   holder->addChild(label);
   frames(1);
   ASSERT_TRUE(capture());
-  ke::TextMask m = ke::FontLibrary::shared().rasterize(kFont, 48, "勇勇 者者");
+  ke::TextMask m = ke::context().fonts().rasterize(kFont, 48, "勇勇 者者");
   // Count clearly white and clearly red pixels over each word's columns.
   auto count = [&](int letter, bool wantRed) {
     const auto& l = m.letters[static_cast<size_t>(letter)];

@@ -58,10 +58,10 @@ TEST_F(RenderCanvasTest, SavedPngHoldsTheDrawnColours) {
   SaveResult result;
   EXPECT_TRUE(rt->saveToFile("captureScene1.png", recorder(result)));
   EXPECT_EQ(result.calls, 0);  // told at the start of the next frame
-  ke::MainThreadQueue::shared().drain();
+  ke::context().mainThread().drain();
   ASSERT_EQ(result.calls, 1);
   EXPECT_TRUE(result.ok);
-  EXPECT_EQ(result.path, ke::Files::shared().writableDir() + "/captureScene1.png");
+  EXPECT_EQ(result.path, ke::context().files().writableDir() + "/captureScene1.png");
 
   ke::Image img;
   ASSERT_TRUE(ke::readImageFile(result.path, img));
@@ -80,7 +80,7 @@ TEST_F(RenderCanvasTest, JpegIsWrittenToo) {
   RenderCanvas* rt = paint();
   SaveResult result;
   EXPECT_TRUE(rt->saveToFile("shot.JPG", recorder(result)));
-  ke::MainThreadQueue::shared().drain();
+  ke::context().mainThread().drain();
   ASSERT_TRUE(result.ok);
   ke::Image img;
   ASSERT_TRUE(ke::readImageFile(result.path, img));
@@ -95,7 +95,7 @@ TEST_F(RenderCanvasTest, RefusesNamesThatAreNotPlainPictureFiles) {
        {"captureScene1", "shot.bmp", "../shot.png", "sub/shot.png", "/tmp/shot.png", "", "..png"}) {
     SaveResult result;
     EXPECT_FALSE(rt->saveToFile(name, recorder(result))) << name;
-    ke::MainThreadQueue::shared().drain();
+    ke::context().mainThread().drain();
     EXPECT_EQ(result.calls, 1) << name;
     EXPECT_FALSE(result.ok) << name;
   }
@@ -107,10 +107,10 @@ TEST_F(RenderCanvasTest, WithoutPixelsTheSaveFailsAndSaysSo) {
   RenderCanvas* rt = paint();
   SaveResult result;
   EXPECT_FALSE(rt->saveToFile("shot.png", recorder(result)));
-  ke::MainThreadQueue::shared().drain();
+  ke::context().mainThread().drain();
   EXPECT_EQ(result.calls, 1);
   EXPECT_FALSE(result.ok);
-  EXPECT_FALSE(std::filesystem::exists(ke::Files::shared().writableDir() + "/shot.png"));
+  EXPECT_FALSE(std::filesystem::exists(ke::context().files().writableDir() + "/shot.png"));
 }
 
 TEST_F(RenderCanvasTest, ScreenSizedTextureHoldsWhatTheScreenShows) {

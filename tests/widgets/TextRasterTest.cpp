@@ -41,7 +41,7 @@ TEST(Utf8, DecodesMultiByteAndKeepsEveryBadByte) {
 }
 
 TEST(FontLibrary, MissingGameFontFallsBackToCjkFace) {
-  ke::FontFace face = FontLibrary::shared().resolve(kGameFont);
+  ke::FontFace face = ke::context().fonts().resolve(kGameFont);
   ASSERT_TRUE(face.valid());
   EXPECT_NE(face.file.find("NotoSansCJK"), std::string::npos) << face.file;
 }
@@ -55,22 +55,22 @@ TEST(FontLibrary, ResourceFontFileWinsAndABrokenOneFallsBack) {
   fs::create_directories(dir / "fonts");
   fs::copy_file(real, dir / "fonts" / "Mine.ttf", fs::copy_options::overwrite_existing);
   std::ofstream(dir / "fonts" / "Broken.otf") << "this is not a font";
-  auto saved = ke::Files::shared().resourceRoots();
-  ke::Files::shared().setResourceRoots({dir.string()});
+  auto saved = ke::context().files().resourceRoots();
+  ke::context().files().setResourceRoots({dir.string()});
 
-  auto& lib = FontLibrary::shared();
+  auto& lib = ke::context().fonts();
   EXPECT_EQ(lib.resolve("fonts/Mine.ttf").file, (dir / "fonts" / "Mine.ttf").string());
   EXPECT_GT(lib.rasterize("fonts/Mine.ttf", 20, "Abc").width, 0);
   TextMask broken = lib.rasterize("fonts/Broken.otf", 20, "勇者");
   EXPECT_GT(broken.width, 0);
   EXPECT_NE(lib.resolve("fonts/Broken.otf").file.find("NotoSansCJK"), std::string::npos);
 
-  ke::Files::shared().setResourceRoots(saved);
+  ke::context().files().setResourceRoots(saved);
   fs::remove_all(dir);
 }
 
 TEST(FontLibrary, MaskGrowsWithTextAndSize) {
-  auto& lib = FontLibrary::shared();
+  auto& lib = ke::context().fonts();
   TextMask small = lib.rasterize(kGameFont, 20, "勇者");
   TextMask longer = lib.rasterize(kGameFont, 20, "勇者米共");
   TextMask bigger = lib.rasterize(kGameFont, 40, "勇者");
@@ -83,7 +83,7 @@ TEST(FontLibrary, MaskGrowsWithTextAndSize) {
 }
 
 TEST(FontLibrary, LettersCarryTheirOwnColumnsAndSpacesHaveNoGlyph) {
-  TextMask m = FontLibrary::shared().rasterize(kGameFont, 24, "A 勇");
+  TextMask m = ke::context().fonts().rasterize(kGameFont, 24, "A 勇");
   ASSERT_EQ(m.letters.size(), 3u);
   EXPECT_TRUE(m.letters[0].hasGlyph);
   EXPECT_FALSE(m.letters[1].hasGlyph);
@@ -95,7 +95,7 @@ TEST(FontLibrary, LettersCarryTheirOwnColumnsAndSpacesHaveNoGlyph) {
 }
 
 TEST(FontLibrary, LinesStackAndAlign) {
-  auto& lib = FontLibrary::shared();
+  auto& lib = ke::context().fonts();
   TextMask one = lib.rasterize(kGameFont, 20, "勇者米共");
   TextMask two = lib.rasterize(kGameFont, 20, "勇者米共\n勇", TextAlign::Center);
   EXPECT_EQ(two.width, one.width);
@@ -112,7 +112,7 @@ TEST(FontLibrary, LinesStackAndAlign) {
 TEST(FontLibrary, VeryLongLineStaysOrderedAndWhole) {
   std::string text;
   for (int i = 0; i < 600; ++i) text += (i % 7 == 3) ? " " : "勇";
-  TextMask m = FontLibrary::shared().rasterize(kGameFont, 12, text);
+  TextMask m = ke::context().fonts().rasterize(kGameFont, 12, text);
   ASSERT_EQ(m.letters.size(), 600u);
   for (size_t i = 1; i < m.letters.size(); ++i) EXPECT_GE(m.letters[i].x0, m.letters[i - 1].x0);
   EXPECT_LE(m.letters.back().x1, m.width);
@@ -124,17 +124,17 @@ TEST(FontLibrary, RunawayTextIsCutNotCrashed) {
   std::string tall;
   for (int i = 0; i < 400; ++i) tall += "勇\n";
   for (TextAlign align : {TextAlign::Left, TextAlign::Center, TextAlign::Right}) {
-    TextMask a = FontLibrary::shared().rasterize(kGameFont, 60, wide + "\n" + "W", align);
+    TextMask a = ke::context().fonts().rasterize(kGameFont, 60, wide + "\n" + "W", align);
     EXPECT_LE(a.width, 8192);
     EXPECT_EQ(a.alpha.size(), static_cast<size_t>(a.width) * a.height);
-    TextMask b = FontLibrary::shared().rasterize(kGameFont, 60, tall, align);
+    TextMask b = ke::context().fonts().rasterize(kGameFont, 60, tall, align);
     EXPECT_LE(b.height, 8192);
     EXPECT_GT(columnInk(b, 0, b.width), 0);
   }
 }
 
 TEST(FontLibrary, ControlCharactersTakeNoRoom) {
-  auto& lib = FontLibrary::shared();
+  auto& lib = ke::context().fonts();
   TextMask plain = lib.rasterize(kGameFont, 20, "勇者\n米");
   TextMask windows = lib.rasterize(kGameFont, 20, "勇者\r\n米");
   EXPECT_EQ(windows.width, plain.width);
@@ -144,7 +144,7 @@ TEST(FontLibrary, ControlCharactersTakeNoRoom) {
 }
 
 TEST(FontLibrary, EmptyTextGivesEmptyMask) {
-  TextMask m = FontLibrary::shared().rasterize(kGameFont, 20, "");
+  TextMask m = ke::context().fonts().rasterize(kGameFont, 20, "");
   EXPECT_EQ(m.width, 0);
   EXPECT_EQ(m.height, 0);
   EXPECT_TRUE(m.letters.empty());
