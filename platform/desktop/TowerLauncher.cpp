@@ -40,6 +40,6 @@ const bool registered = desktop::registerLauncher(
     {"tower",
      "--tower N       play tower N with its own save (--floor F, --hero-level L, --companions L=1, "
      "--coins DIGITS, --summons L, --bot)",
-     launchTower});
+     launchTower, /*usesGame=*/true});
 
 }  // namespace

@@ -8,12 +8,15 @@
 #include "battle/Floor.h"
 #include "battle/InfoBar.h"
 #include "battle/Tower.h"
+#include "core/DataTables.h"
 #include "core/Game.h"
 #include "core/Util.h"
 #include "engine/base/Log.h"
 #include "engine/event/Touch.h"
 #include "engine/widgets/Label.h"
 #include "engine/widgets/ScrollView.h"
+#include "persistence/DataManager.h"
+#include "persistence/SaveKeys.h"
 #include "scenes/TowerBot.h"
 #include "services/AdvertisementManager.h"
 #include "ui/GameScene.h"
@@ -25,12 +28,28 @@ ke::Scene* TowerPlayScene::scene(int towerIndex) {
   return scene;
 }
 
+// The shells run a tower in a store of its own: the overrides are written there, so that a reload
+// (coming back from the background reads the store again) keeps them.
+void TowerPlayScene::saveOverrides(const Game& game) {
+  DataManager::saveData(CURR_TOWER_KEY, game.currTower);
+  DataManager::saveData(TOP_TOWER_KEY, game.topTower);
+  DataManager::saveData(CURR_TOP_FLOOR_KEY, game.currTopFloor);
+  DataManager::saveData(HERO_LV_KEY, game.heroLv);
+  for (int i = 0; i < 9; ++i)
+    DataManager::saveData(DataManager::indexedKey(SOLDIER_LV_KEY, i).c_str(), game.soldierLv[i]);
+  for (int i = 0; i < 5; ++i)
+    DataManager::saveData(DataManager::indexedKey(SUMMON_LV_KEY, i).c_str(), game.summonLv[i]);
+  DataManager::saveData(OP_FINISHED_KEY, true);
+  DataManager::saveData(TU_FINISHED_KEY, true);
+  DataManager::encryptAndSave(CURR_COIN_KEY, game.currCoin.toNumString());
+}
+
 void TowerPlayScene::prepareGame(const TowerPlaySetup& setup) {
   Game* game = BattleRules::game();
   game->readData();
   game->currTower = BattleRules::clampTower(setup.tower);
   if (game->topTower < game->currTower) game->topTower = game->currTower;
-  if (setup.topFloor > 0) game->currTopFloor = setup.topFloor;
+  if (setup.topFloor > 0) game->currTopFloor = std::min(setup.topFloor, TOTAL_FLOOR[game->currTower]);
   if (setup.heroLevel > 0) game->heroLv = setup.heroLevel;
   if (setup.companionLevel > 0) {
     for (int& level : game->soldierLv) level = setup.companionLevel;
@@ -41,6 +60,7 @@ void TowerPlayScene::prepareGame(const TowerPlaySetup& setup) {
   }
   game->opFinished = true;
   game->tuFinished = true;
+  saveOverrides(*game);
   game->updateGameValue();
   ke::log("TowerPlayScene: tower %d, top floor %d, hero level %d", game->currTower, game->currTopFloor,
           game->heroLv);

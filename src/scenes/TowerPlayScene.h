@@ -31,9 +31,11 @@ struct TowerPlaySetup {
 
 class TowerPlayScene : public ke::Layer {
  public:
-  // Loads the saved game, applies the setup's overrides (not saved) and derives the values. The
-  // opening and the tutorial count as done: a tower played on its own starts playing at once.
+  // Loads the saved game, applies the setup's overrides and derives the values. The opening and
+  // the tutorial count as done: a tower played on its own starts playing at once. The overrides are
+  // saved: the shells give this mode a store of its own, never the player's.
   static void prepareGame(const TowerPlaySetup& setup);
+  static void saveOverrides(const Game& game);
   // prepareGame, then the main screen for the setup (with the bot when asked).
   static ke::Scene* sceneFor(const TowerPlaySetup& setup);
   // A scene holding the play screen of tower `towerIndex` (0-4).
