@@ -1,14 +1,15 @@
 // Frames of the main screen on the busiest tower: tower 4 (170 floors) with 100 heroes and 200
 // companions on the field, every summon running, coins in the 10^50s. Measured in one run, one
-// after the other, through the software renderer (update and drawing, the whole engine frame):
+// after the other, through the software renderer (update and drawing, the whole engine frame), in
+// CPU time of the game's thread:
 //
 //   panel_open_worst_vs_median: the longest frame while a panel opens for the first time in the
 //     process (party, shop, status, inventory), against the median frame of the same screen
 //     before; a first-use hitch (pictures or text not ready) shows as a figure far above 1.
 //   main_screen_frame_vs_budget: the median frame with the shop open, against 16.7 ms.
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -28,6 +29,7 @@
 #include "engine/backend/sdl2/SdlRenderer.h"
 #include "engine/base/Files.h"
 #include "engine/base/Log.h"
+#include "engine/context/Engine.h"
 #include "engine/scene/Scene.h"
 #include "engine/services/SettingsStore.h"
 #include "engine/widgets/MenuItem.h"
@@ -37,7 +39,6 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 constexpr float kDt = 1.0f / 60.0f;
 constexpr double kBudgetMs = 1000.0 / 60.0;
 
@@ -46,10 +47,18 @@ double median(std::vector<double> v) {
   return v[v.size() / 2];
 }
 
+// The frame's work in CPU time of this thread: the machine is shared, and time the scheduler gives
+// to other programs would show as spikes that are not the game's.
+double threadMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
 double frameMs() {
-  const auto t0 = Clock::now();
+  const double t0 = threadMs();
   ke::context().runner().frame(kDt);
-  return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+  return threadMs() - t0;
 }
 
 std::vector<double> frames(int count) {
@@ -109,6 +118,7 @@ struct PanelOpen {
 }  // namespace
 
 int main() {
+  ke::Engine engine;  // every service, made here and gone at the end of main
   const std::string data = std::filesystem::temp_directory_path() / "kestrune-bench-main-screen";
   std::filesystem::create_directories(data);
   ke::context().files().setResourceRoots({KESTRUNE_RESOURCE_DIR});
@@ -161,9 +171,12 @@ int main() {
       {"status", screen->statusButton, [] { return ke::Vec2(320, 480); }},
       {"inventory", screen->inventoryButton, [&] { return centreOf(closeInventory); }},
   };
-  double worstRatio = 0;
+  double worstRatio = 0, controlRatio = 0;
   for (const PanelOpen& p : panels) {
-    const double before = median(frames(60));
+    const std::vector<double> quiet = frames(60);
+    const double before = median(quiet);
+    // The same number of frames with nothing opening: how far the machine alone spreads them.
+    controlRatio = std::max(controlRatio, *std::max_element(quiet.end() - 32, quiet.end()) / before);
     std::vector<double> opening = tapFrames(centreOf(p.button));
     for (double ms : frames(30)) opening.push_back(ms);  // the slide and the open panel
     const double worst = *std::max_element(opening.begin(), opening.end());
@@ -181,6 +194,8 @@ int main() {
   std::printf("main_screen_frame_ms: %.3f\n", shopOpen);
   std::printf("main_screen_frame_vs_budget: %.4f\n", shopOpen / kBudgetMs);
   std::printf("panel_open_worst_vs_median: %.4f\n", worstRatio);
+  std::printf("panel_open_control_worst_vs_median: %.4f (no panel opening, same frame count)\n",
+              controlRatio);
   runner.reset();
   std::filesystem::remove_all(data);
   return 0;
