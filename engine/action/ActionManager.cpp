@@ -30,8 +30,9 @@ void ActionManager::add(Action* action, Node* target) {
   action->start(target);
 }
 
-void ActionManager::kill(Entry& e) {
-  Action* a = e.action.get();
+void ActionManager::kill(uint32_t index) {
+  Action* a = entries_[index].action.get();
+  stopped_.push_back(index);
   a->running_ = false;
   --live_;
   ++dead_;
@@ -47,7 +48,7 @@ void ActionManager::remove(Action* action) {
   for (uint32_t i : it->second) {
     Entry& e = entries_[i];
     if (e.action.get() == action && alive(e)) {
-      kill(e);
+      kill(i);
       return;
     }
   }
@@ -58,7 +59,7 @@ void ActionManager::removeAllFrom(Node* target) {
   if (it == byTarget_.end()) return;
   std::vector<uint32_t> indices = it->second;  // stop() may run more actions
   for (uint32_t i : indices) {
-    if (alive(entries_[i])) kill(entries_[i]);
+    if (alive(entries_[i])) kill(i);
   }
 }
 
@@ -68,7 +69,7 @@ void ActionManager::removeByTag(int tag, Node* target) {
   for (uint32_t i : it->second) {
     Entry& e = entries_[i];
     if (alive(e) && e.action->tag() == tag) {
-      kill(e);
+      kill(i);
       return;
     }
   }
@@ -104,7 +105,7 @@ void ActionManager::step(float dt) {
     if (!entries_[i].target->isRunning()) continue;
     a->step(dt);
     // entries_ may have grown (and moved) during the step.
-    if (a->running_ && a->generation_ == generation && a->isDone()) kill(entries_[i]);
+    if (a->running_ && a->generation_ == generation && a->isDone()) kill(static_cast<uint32_t>(i));
   }
   stepping_ = false;
   if (dead_ > 0) compact();
@@ -115,28 +116,63 @@ void ActionManager::collect() {
 }
 
 void ActionManager::compact() {
-  std::vector<Entry> kept;
-  kept.reserve(live_);
-  for (auto& e : entries_) {
-    if (alive(e)) kept.push_back(std::move(e));
+  // Releasing targets may destroy nodes, whose clean-up may come back here (stopping or running
+  // actions): the released references leave entries_ before any of them is let go.
+  std::vector<Entry> released;
+  released.reserve(stopped_.size());
+  std::vector<uint32_t> stopped;
+  stopped.swap(stopped_);
+  for (uint32_t i : stopped) {
+    Entry& e = entries_[i];
+    if (!e.action || alive(e)) continue;
+    auto it = byTarget_.find(e.target.get());
+    if (it != byTarget_.end()) {
+      std::vector<uint32_t>& mine = it->second;
+      for (size_t k = 0; k < mine.size(); ++k) {
+        if (mine[k] == i) {
+          mine.erase(mine.begin() + static_cast<long>(k));
+          break;
+        }
+      }
+      if (mine.empty()) byTarget_.erase(it);
+    }
+    released.push_back(std::move(e));
+    ++holes_;
   }
-  // Releasing targets may destroy nodes, whose clean-up may come back here; swap first.
-  std::vector<Entry> old;
-  old.swap(entries_);
-  entries_.swap(kept);
-  byTarget_.clear();
-  for (uint32_t i = 0; i < entries_.size(); ++i) byTarget_[entries_[i].target.get()].push_back(i);
-  live_ = entries_.size();
   dead_ = 0;
-  old.clear();
+  if (holes_ > 64 && holes_ > live_) squeeze();
+  released.clear();
+}
+
+void ActionManager::squeeze() {
+  size_t out = 0;
+  for (size_t i = 0; i < entries_.size(); ++i) {
+    if (!entries_[i].action) continue;
+    if (out != i) entries_[out] = std::move(entries_[i]);
+    ++out;
+  }
+  entries_.resize(out);
+  byTarget_.clear();
+  for (uint32_t i = 0; i < entries_.size(); ++i) {
+    if (alive(entries_[i])) byTarget_[entries_[i].target.get()].push_back(i);
+  }
+  // Stopped entries not yet released keep their place under their new index.
+  stopped_.clear();
+  for (uint32_t i = 0; i < entries_.size(); ++i) {
+    if (!alive(entries_[i])) stopped_.push_back(i);
+  }
+  dead_ = stopped_.size();
+  holes_ = 0;
 }
 
 void ActionManager::clear() {
   std::vector<Entry> old;
   old.swap(entries_);
   byTarget_.clear();
+  stopped_.clear();
   live_ = 0;
   dead_ = 0;
+  holes_ = 0;
   for (auto& e : old) {
     if (e.action && e.action->running_ && e.action->generation_ == e.generation) {
       e.action->running_ = false;

@@ -42,12 +42,18 @@ class ActionManager {
     uint32_t generation = 0;
   };
   bool alive(const Entry& e) const;
-  void kill(Entry& e);
+  void kill(uint32_t index);
+  // Lets go of the entries stopped since the last call: only those are touched, so a frame in
+  // which a few of many actions end costs a few steps, not a rebuild of every entry.
   void compact();
-  std::vector<Entry> entries_;
-  std::unordered_map<const Node*, std::vector<uint32_t>> byTarget_;  // indices into entries_
+  // Closes the holes the released entries left, once they outnumber the live ones.
+  void squeeze();
+  std::vector<Entry> entries_;  // in the order run; released entries stay as holes (no action)
+  std::unordered_map<const Node*, std::vector<uint32_t>> byTarget_;  // indices of live entries
+  std::vector<uint32_t> stopped_;                                    // stopped, not yet released
   size_t live_ = 0;
   size_t dead_ = 0;
+  size_t holes_ = 0;
   bool stepping_ = false;
 };
 

@@ -89,6 +89,7 @@ void Army::setAnimation() {
   std::snprintf(effect, sizeof effect, "Game/effect/effect_%02d_", effectNo);
   attkEffectAnimation =
       ke::FrameAnimation::createWithFormat(std::string(effect) + "%02d.png", 0, effectFrames - 1, 0.05f);
+  walkAction = attkBodyAction = attkEffectAction = attkSoundAction = nullptr;
 }
 
 void Army::moveToFloor(int n) {
@@ -119,7 +120,8 @@ void Army::playBirthAnimation() {
 void Army::walk() {
   isWalking = true;
   bodySprite->stopAllActions();
-  bodySprite->runAction(ke::RepeatForever::create(ke::PlayAnimation::create(walkAnimation)));
+  if (!walkAction) walkAction = ke::RepeatForever::create(ke::PlayAnimation::create(walkAnimation));
+  bodySprite->runAction(walkAction.get());
 }
 
 void Army::update(float dt) {
@@ -156,12 +158,17 @@ void Army::attack() {
 void Army::playAttkAnimation() {
   const float frame = attkAnimation->delayPerFrame();
   bodySprite->stopAllActions();
-  bodySprite->runAction(ke::PlayAnimation::create(attkAnimation));
-  attkEffectSprite->runAction(ke::Sequence::create(
-      {ke::DelayTime::create(frame), ke::Show::create(), ke::PlayAnimation::create(attkEffectAnimation),
-       ke::Hide::create(), ke::CallFunc::create([this] { attkCompleted(); })}));
-  runAction(ke::Sequence::create(
-      {ke::DelayTime::create(frame), ke::CallFunc::create([this] { playAttkSound(); })}));
+  if (!attkBodyAction) {
+    attkBodyAction = ke::PlayAnimation::create(attkAnimation);
+    attkEffectAction = ke::Sequence::create(
+        {ke::DelayTime::create(frame), ke::Show::create(), ke::PlayAnimation::create(attkEffectAnimation),
+         ke::Hide::create(), ke::CallFunc::create([this] { attkCompleted(); })});
+    attkSoundAction = ke::Sequence::create(
+        {ke::DelayTime::create(frame), ke::CallFunc::create([this] { playAttkSound(); })});
+  }
+  bodySprite->runAction(attkBodyAction.get());
+  attkEffectSprite->runAction(attkEffectAction.get());
+  runAction(attkSoundAction.get());
 }
 
 void Army::playAttkSound() {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/TrillionNumber.h"
+#include "engine/action/Action.h"
 #include "engine/base/RefPtr.h"
 #include "engine/scene/FrameAnimation.h"
 #include "engine/scene/Node.h"
@@ -73,4 +74,13 @@ class Army : public ke::Node {
  protected:
   // Takes the unit out of play: hidden and scaled to zero, so the tower removes it.
   void leaveField();
+
+ private:
+  // The walking loop and the three actions of an attack, made once and run again every time (the
+  // body's actions are stopped first, and an attack starts only once the previous one has ended;
+  // one still running would be copied); setAnimation drops them.
+  ke::RefPtr<ke::Action> walkAction;
+  ke::RefPtr<ke::Action> attkBodyAction;
+  ke::RefPtr<ke::Action> attkEffectAction;
+  ke::RefPtr<ke::Action> attkSoundAction;
 };

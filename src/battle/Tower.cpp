@@ -7,6 +7,7 @@
 
 #include "battle/Army.h"
 #include "battle/BattleRules.h"
+#include "battle/DelayedHit.h"
 #include "battle/Floor.h"
 #include "battle/Hero.h"
 #include "battle/InfoBar.h"
@@ -245,9 +246,10 @@ void Tower::cullAndRemove(std::vector<ke::RefPtr<Army>>& units) {
   }
 }
 
-void Tower::process(std::vector<ke::RefPtr<Army>> units, float dt) {
-  for (const ke::RefPtr<Army>& ref : units) {
-    Army* unit = ref.get();
+void Tower::process(const std::vector<ke::RefPtr<Army>>& units, float dt) {
+  const size_t count = units.size();
+  for (size_t i = 0; i < count && i < units.size(); ++i) {
+    Army* unit = units[i].get();
     Floor* floor = floorAt(unit->floorNo);
     if (!floor) continue;
     unit->setVisible(floor->isVisible());
@@ -256,11 +258,15 @@ void Tower::process(std::vector<ke::RefPtr<Army>> units, float dt) {
         unit->isBlocked = true;
         if (unit->cooldownTimer < 0) {
           unit->attack();
-          ke::RefPtr<Army> attacker = unit;
-          ke::RefPtr<Monster> target = monster;
-          runAction(ke::Sequence::create(
-              {ke::DelayTime::create(unit->getAttkDuration() * 0.5f),
-               ke::CallFunc::create([this, attacker, target] { battle(attacker, target); })}));
+          ke::RefPtr<DelayedHit> hit;
+          if (!spareHits.empty()) {
+            hit = std::move(spareHits.back());
+            spareHits.pop_back();
+          } else {
+            hit = DelayedHit::create(this);
+          }
+          hit->aim(unit, monster, unit->getAttkDuration() * 0.5f);
+          runAction(hit.get());
         }
       } else {
         unit->isBlocked = false;

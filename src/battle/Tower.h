@@ -4,6 +4,7 @@
 // a reached floor summons heroes there and a tap on the beaten boss finishes it.
 #include <vector>
 
+#include "battle/DelayedHit.h"
 #include "core/DataTables.h"
 #include "core/TrillionNumber.h"
 #include "engine/base/Geometry.h"
@@ -30,7 +31,9 @@ class Tower : public ke::Layer {
   bool setup(int towerIndex, ke::ScrollView* scrollView, InfoBar* infoBar);
 
   void update(float dt) override;
-  void process(std::vector<ke::RefPtr<Army>> units, float dt);
+  // Takes the list by reference: nothing in it adds or removes units, and a copy would retain
+  // and release every unit every frame.
+  void process(const std::vector<ke::RefPtr<Army>>& units, float dt);
   bool checkCollision(Army* unit, Monster* monster) const;
   bool checkCollision(Army* unit, Treasure* treasure) const;
   void battle(Army* unit, Monster* monster);
@@ -68,6 +71,8 @@ class Tower : public ke::Layer {
   ke::Sprite* savePointSprite = nullptr;
   float soldierTimers[JOB_COUNT] = {};
   bool isTouching = false;
+  // Damage exchanges that have run, ready for the next attack.
+  std::vector<ke::RefPtr<DelayedHit>> spareHits;
 
  private:
   // A new hero on a floor, added to the tower and to `heroes`.

@@ -269,3 +269,67 @@ TEST_F(ActionTest, NullPartsAreSkippedNotFatal) {
 }
 
 }  // namespace
+
+namespace {
+
+// A node that notes its own destruction.
+class Watched : public ke::Node {
+ public:
+  explicit Watched(int* destroyed) : destroyed_(destroyed) {}
+  ~Watched() override { ++*destroyed_; }
+
+ private:
+  int* destroyed_;
+};
+
+// Hundreds of actions on many nodes end on different frames (and the released entries are
+// closed up): the rest keep stepping in the order they were run, lookups by node and tag stay
+// right, and a removed node is let go once its last action has ended.
+TEST_F(ActionTest, ManyActionsEndingOnDifferentFramesKeepOrderAndLetTheirNodesGo) {
+  int destroyed = 0;
+  std::vector<int> order;
+  std::vector<ke::Node*> nodes;
+  for (int i = 0; i < 300; ++i) {
+    auto* n = new Watched(&destroyed);
+    n->init();
+    n->autorelease();
+    scene_->addChild(n);
+    nodes.push_back(n);
+    // Node i ends its delay on frame i % 7 + 1 and then calls forever, noting the order.
+    n->runAction(ke::Sequence::create(ke::DelayTime::create((i % 7 + 1) / 60.0f),
+                                      ke::CallFunc::create([&order, i] { order.push_back(i); })));
+    auto* loop = ke::RepeatForever::create(ke::Sequence::create(
+        ke::DelayTime::create(1 / 60.0f), ke::CallFunc::create([&order, i] { order.push_back(1000 + i); })));
+    loop->setTag(7);
+    n->runAction(loop);
+  }
+  for (int frame = 1; frame <= 8; ++frame) {
+    order.clear();
+    runner().frame(1 / 60.0f);
+    // The loops call every frame, in the order they were run, among the ends of the delays.
+    std::vector<int> loops;
+    for (int v : order) {
+      if (v >= 1000) loops.push_back(v - 1000);
+    }
+    ASSERT_EQ(loops.size(), 300u) << "frame " << frame;
+    EXPECT_TRUE(std::is_sorted(loops.begin(), loops.end())) << "frame " << frame;
+    size_t ends = order.size() - loops.size();
+    EXPECT_EQ(ends, frame <= 7 ? (300u + 6 - (frame - 1)) / 7 : 0u) << "frame " << frame;
+  }
+  EXPECT_EQ(runner().actions().size(), 300u);
+  EXPECT_EQ(nodes[5]->runningActionCount(), 1u);
+  EXPECT_NE(nodes[5]->actionByTag(7), nullptr);
+
+  // Half the nodes leave the tree (with clean-up): they go once the manager lets them go.
+  for (size_t i = 0; i < nodes.size(); i += 2) nodes[i]->removeFromParent();
+  runner().frame(1 / 60.0f);
+  EXPECT_EQ(destroyed, 150);
+  EXPECT_EQ(runner().actions().size(), 150u);
+  order.clear();
+  runner().frame(1 / 60.0f);
+  ASSERT_EQ(order.size(), 150u);
+  for (size_t k = 0; k < order.size(); ++k) EXPECT_EQ(order[k], 1000 + 1 + 2 * static_cast<int>(k));
+  EXPECT_EQ(nodes[1]->runningActionCount(), 1u);
+}
+
+}  // namespace

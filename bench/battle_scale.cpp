@@ -1,0 +1,196 @@
+// How the battle scales, and how fast the game simulates without drawing.
+//
+// tower_update_10000_units: Tower::update on tower 4 (170 floors) with 10 000 units on the field,
+// every one walking and fighting, in milliseconds (median of many frames); the same at 1 000
+// units gives the cost per unit at both sizes, printed as their ratio (1.0: linear).
+//
+// sim_speed_vs_realtime: tower 4 with a full field (100 heroes, 200 companions, every summon
+// running) stepped by the scene runner the way the headless shell steps it (no drawing):
+// simulated seconds per wall second. Beside it the same loop drawing every frame through the
+// software renderer, measured in the same run.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "battle/Army.h"
+#include "battle/Floor.h"
+#include "battle/Hero.h"
+#include "battle/Monster.h"
+#include "battle/Soldier.h"
+#include "battle/Tower.h"
+#include "core/AppDelegate.h"
+#include "core/Game.h"
+#include "core/Util.h"
+#include "engine/app/SceneRunner.h"
+#include "engine/backend/sdl2/SdlRenderer.h"
+#include "engine/base/Files.h"
+#include "engine/base/Log.h"
+#include "engine/base/Ref.h"
+#include "engine/context/Engine.h"
+#include "engine/services/SettingsStore.h"
+#include "engine/widgets/ScrollView.h"
+#include "scenes/TowerPlayScene.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr float kDt = 1.0f / 60.0f;
+
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0 : v[v.size() / 2];
+}
+
+double msSince(Clock::time_point t0) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+}
+
+// The busiest tower, every floor reached, every summon running; units too strong to fall against
+// monsters too strong to fall, so the field stays as full as it was made.
+struct Field {
+  TowerPlayScene* screen = nullptr;
+  Tower* tower = nullptr;
+};
+
+Field openTower(Game& game) {
+  TowerPlaySetup setup;
+  setup.tower = 4;
+  setup.topFloor = 170;
+  setup.heroLevel = 300;
+  setup.companionLevel = 100;
+  TowerPlayScene::prepareGame(setup);
+  ke::Scene* scene = TowerPlayScene::scene(setup.tower);  // the tower alone, without the main screen
+  Field f;
+  f.screen = static_cast<TowerPlayScene*>(scene->children().front());
+  f.tower = f.screen->tower;
+  for (int i = 0; i < SUMMON_COUNT; ++i) {
+    game.summonLv[i] = 10;
+    game.summonActive[i] = 1e6f;
+  }
+  game.updateArmyValue();
+  game.updateMaxHero();
+  ke::context().runner().runFirstScene(scene);
+  const TrillionNumber huge("1" + std::string(100, '0'));
+  for (Floor* floor : f.tower->floors) {
+    for (Monster* monster : floor->monsters) {
+      monster->maxHP = huge;
+      monster->hp = huge;
+      monster->attkPower = TrillionNumber(1);
+    }
+  }
+  game.heroHP = huge;
+  for (auto& hp : game.soldierHP) hp = huge;
+  return f;
+}
+
+void addUnits(Field& f, int heroes, int companions) {
+  const int floors = static_cast<int>(f.tower->floors.size());
+  for (int i = 0; i < heroes; ++i) {
+    Hero* hero = Hero::create(f.tower->floors);
+    hero->moveToFloor(1 + (i * 7) % floors);
+    f.tower->addChild(hero, 510 - (i % 100));
+    f.tower->heroes.push_back(hero);
+  }
+  for (int i = 0; i < companions; ++i) {
+    Soldier* soldier = Soldier::create(i % JOB_COUNT, f.tower->floors);
+    soldier->moveToFloor(1 + (i * 13) % floors);
+    f.tower->addChild(soldier, 510);
+    f.tower->soldiers.push_back(soldier);
+  }
+}
+
+// Median of Tower::update over `frames` frames with `units` on the field; the engine steps the
+// actions between them (the screen's own update is stopped, so nothing else adds units).
+double towerUpdateMs(Game& game, int units, int frames) {
+  auto& runner = ke::context().runner();
+  Field f = openTower(game);
+  game.maxHero = 0;  // no summons: the field keeps exactly the units made here
+  for (int j = 0; j < JOB_COUNT; ++j) game.soldierLv[j] = 0;
+  addUnits(f, units / 10, units - units / 10);
+  f.screen->unscheduleUpdate();
+  for (int i = 0; i < 60; ++i) {
+    f.tower->update(kDt);
+    runner.frame(kDt);
+  }
+  std::vector<double> t;
+  for (int i = 0; i < frames; ++i) {
+    const auto t0 = Clock::now();
+    f.tower->update(kDt);
+    t.push_back(msSince(t0));
+    runner.frame(kDt);
+  }
+  runner.reset();
+  return median(t);
+}
+
+// Simulated seconds per wall second over `frames` frames of the full tower.
+double simSpeed(Game& game, int frames, bool draw) {
+  auto& runner = ke::context().runner();
+  Field f = openTower(game);
+  game.maxHero = 100;
+  addUnits(f, 100, 200);
+  f.tower->isTouching = true;  // the hold-summon keeps checking
+  f.tower->touchPos = f.tower->floors[80]->position() + ke::Vec2(280, 90);
+  f.screen->towerScrollView->setContentOffset({0, 300 - f.tower->floors[80]->positionY()}, false);
+  runner.setDrawEveryFrame(draw);
+  for (int i = 0; i < 60; ++i) runner.frame(kDt);
+  const auto t0 = Clock::now();
+  for (int i = 0; i < frames; ++i) runner.frame(kDt);
+  const double wall = msSince(t0) / 1000.0;
+  runner.reset();
+  return frames * static_cast<double>(kDt) / wall;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const bool quick = argc > 1 && std::string(argv[1]) == "--quick";
+  ke::Engine engine;  // every service, made here and gone at the end of main
+  const std::string data = std::filesystem::temp_directory_path() / "kestrune-bench-scale";
+  std::filesystem::create_directories(data);
+  ke::context().files().setResourceRoots({KESTRUNE_RESOURCE_DIR});
+  ke::context().files().setSearchPaths({"hd"});
+  ke::context().files().setWritableDir(data);
+  ke::reopenStore(data + "/settings.sqlite");
+  ke::context().store().setBool("KEY_SOUND", false);
+  ke::setLogSink([](const std::string&) {});
+
+  AppDelegate app;
+  Game& game = *app.getGame();
+  auto useSoftwareRenderer = [] {
+    auto& runner = ke::context().runner();
+    runner.setViewSize({640, 960});
+    runner.setDesignResolution({640, 960}, ke::FitPolicy::FixedWidth);
+    runner.setRenderer(ke::SdlRenderer::createOffscreen(640, 960));
+  };
+  Util::init();
+
+  const int frames = quick ? 60 : 300;
+  srand48(7);
+  useSoftwareRenderer();
+  const double small = towerUpdateMs(game, 1000, frames);
+  srand48(7);
+  useSoftwareRenderer();
+  const double big = towerUpdateMs(game, 10000, frames);
+  std::printf("tower_update_1000_units: %.4f\n", small);
+  std::printf("tower_update_10000_units: %.4f\n", big);
+  std::printf("tower_update_per_unit_10000_vs_1000: %.3f\n", (big / 10000) / (small / 1000));
+
+  const int simFrames = quick ? 600 : 6000;
+  srand48(7);
+  useSoftwareRenderer();
+  const double bare = simSpeed(game, simFrames, false);
+  srand48(7);
+  useSoftwareRenderer();
+  const double drawn = simSpeed(game, simFrames / 10, true);
+  std::printf("sim_speed_vs_realtime: %.0f\n", bare);
+  std::printf("sim_speed_drawn_vs_realtime: %.1f\n", drawn);
+  std::printf("sim_speed_bare_vs_drawn: %.1f\n", bare / drawn);
+  std::filesystem::remove_all(data);
+  return 0;
+}
