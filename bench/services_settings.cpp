@@ -3,6 +3,7 @@
 // and the 95th percentile of single runs, side by side in one run.
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -38,6 +39,13 @@ int main() {
   store.flush();
 
   const int singles = 5000, bursts = 400;
+  // Outside the timed spans: the largest the log got while saving.
+  std::uintmax_t maxWal = 0;
+  auto noteWal = [&] {
+    std::error_code e;
+    auto n = fs::file_size(dir / "settings.sqlite-wal", e);
+    if (!e) maxWal = std::max(maxWal, n);
+  };
   std::vector<double> one, burst, readBack;
   one.reserve(singles);
   for (int i = 0; i < singles; ++i) {
@@ -45,6 +53,7 @@ int main() {
     store.setString("CURR_COIN_KEY", "cGxhaW4gdGV4dCBvZiBhIGJpZyBudW1iZXI=" + std::to_string(i));
     store.flush();
     one.push_back(micros(Clock::now() - t0));
+    noteWal();
   }
   for (int b = 0; b < bursts; ++b) {
     auto t0 = Clock::now();
@@ -54,6 +63,7 @@ int main() {
       store.flush();
     }
     burst.push_back(micros(Clock::now() - t0));
+    noteWal();
   }
   for (int i = 0; i < singles; ++i) {
     auto t0 = Clock::now();
@@ -72,6 +82,10 @@ int main() {
   auto wal = fs::file_size(dir / "settings.sqlite-wal", ec);
   std::printf("write-ahead log after %d saves: %.1f KiB (kept short by the checkpoint thread)\n",
               singles + bursts * 25, ec ? 0.0 : wal / 1024.0);
+  // The log is largest just before it starts over (and is truncated), so its size at the end can
+  // be small by luck: the figure is the largest size seen after any save.
+  std::printf("settings_wal_bytes_after_15000_saves: %ju (largest seen; target <= 1048576: %.2fx of it)\n",
+              maxWal, static_cast<double>(maxWal) / 1048576.0);
   fs::remove_all(dir);
   return 0;
 }

@@ -37,8 +37,19 @@ std::string timestampNow() {
   return buf;
 }
 
-constexpr int kCheckpointFrames = 256;
-constexpr int kRestartFrames = 4096;
+// A save writes one or two pages, each a frame of the log. The checkpoint thread is asked to copy
+// the log back once it holds kCheckpointFrames; the game saves in bursts (25 values at the
+// autosave), so the thread copies everything in the pause after one and the next save starts the
+// log over. Saves that come faster than the thread can copy (it syncs the disk, which may take
+// longer than hundreds of saves) would let the log grow without end; at kMostFrames the writer
+// itself waits for one complete copy and starts the log over. A frame is a page (4 KiB), so the
+// log never passes about 400 KiB: a small disk is not filled by a log whose copying back would
+// itself need more room than is left.
+constexpr int kCheckpointFrames = 16;
+constexpr int kMostFrames = 96;
+
+// What tryOpen found besides SQLite's own codes: the file holds another program's tables.
+constexpr int kForeignSchema = SQLITE_FORMAT;
 
 bool parseInt64(const std::string& text, int64_t& out) {
   const char* begin = text.data();
@@ -59,12 +70,19 @@ struct SettingsStore::Impl {
   sqlite3_stmt* removeStmt = nullptr;
   std::recursive_mutex mutex;
   bool recovering = false;
+  bool readOnly = false;   // opened read-only: the process may not write the file
+  bool unkeyed = false;    // read-only and the table lacks its primary key
+  std::string refusedWhy;  // refuseWrites: the game wants the file left as it is
+  bool toldRefused = false;
+  std::atomic<int> health{static_cast<int>(Health::Ok)};
+  std::string unavailableWhy;     // for healthText, when no store is open
   std::atomic<int> logFrames{0};  // pages in the write-ahead log, as last reported by SQLite
 
   // Copying the log back into the main file syncs the disk, which takes milliseconds; a thread of
   // the store's own does it on its own connection, so a save never waits for the disk.
   std::thread checkpointer;
   std::mutex checkpointMutex;
+  std::mutex copyMutex;  // held while a checkpoint runs, by the thread or by a writer
   std::condition_variable checkpointWanted;
   bool checkpointRequested = false;
   bool stopping = false;
@@ -102,11 +120,9 @@ struct SettingsStore::Impl {
         sqlite3_busy_timeout(own, 200);
         // A fresh connection learns that the file is in WAL mode from its first read.
         sqlite3_exec(own, "PRAGMA schema_version", nullptr, nullptr, nullptr);
-        // Passive: copies what it can while saves go on. Only when saves come so fast that the
-        // log never gets fully copied (it can then not start over and keeps growing) does it
-        // make the writer wait for one complete copy.
-        int mode = logFrames >= kRestartFrames ? SQLITE_CHECKPOINT_RESTART : SQLITE_CHECKPOINT_PASSIVE;
-        sqlite3_wal_checkpoint_v2(own, nullptr, mode, nullptr, nullptr);
+        // Passive: copies what it can while saves go on, never making a save wait.
+        std::lock_guard<std::mutex> copying(copyMutex);
+        sqlite3_wal_checkpoint_v2(own, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
       }
       if (own) sqlite3_close_v2(own);
     });
@@ -132,44 +148,147 @@ struct SettingsStore::Impl {
   }
 
   // Opens the file and checks it; returns the SQLite code of the first failure (SQLITE_OK when
-  // the store is ready).
-  int tryOpen() {
+  // the store is ready). Read-only: nothing is created or changed, only reads are prepared.
+  int tryOpen(bool asReadOnly = false) {
     std::error_code ec;
     fs::path p(path);
-    if (p.has_parent_path()) fs::create_directories(p.parent_path(), ec);
-    int rc = sqlite3_open_v2(path.c_str(), &db,
-                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (!asReadOnly && p.has_parent_path()) fs::create_directories(p.parent_path(), ec);
+    const int flags = asReadOnly ? SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX
+                                 : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+    int rc = sqlite3_open_v2(path.c_str(), &db, flags, nullptr);
+    if (rc == SQLITE_OK && asReadOnly && !readable()) {
+      // A closed store is one file in WAL mode, which SQLite reads only where it can make the
+      // log's index beside it. A folder that forbids that still has the whole save in the file.
+      std::error_code ec;
+      auto logBytes = fs::file_size(path + "-wal", ec);
+      if (!ec && logBytes > 0) return SQLITE_CANTOPEN;  // committed values would be missed
+      sqlite3_close_v2(db);
+      db = nullptr;
+      rc = sqlite3_open_v2(immutableUri(path).c_str(), &db, flags | SQLITE_OPEN_URI, nullptr);
+    }
     if (rc != SQLITE_OK) return rc;
     sqlite3_busy_timeout(db, 2000);
-    // Replaces SQLite's automatic checkpoint (which would sync the disk inside a save) with a
-    // request to the store's checkpoint thread once the log has grown.
-    sqlite3_wal_hook(
-        db,
-        [](void* self, sqlite3*, const char*, int frames) -> int {
-          auto* impl = static_cast<Impl*>(self);
-          impl->logFrames = frames;
-          if (frames >= kCheckpointFrames) impl->requestCheckpoint();
-          return SQLITE_OK;
-        },
-        this);
     sqlite3_extended_result_codes(db, 1);
-    // WAL with NORMAL sync: a committed transaction is in the log before the commit returns, so a
-    // killed process never loses it; only a power cut may lose the newest commits.
-    const char* setup =
-        "PRAGMA journal_mode=WAL;"
-        "PRAGMA synchronous=NORMAL;"
-        "PRAGMA journal_size_limit=1048576;"
-        "CREATE TABLE IF NOT EXISTS settings(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;";
-    rc = sqlite3_exec(db, setup, nullptr, nullptr, nullptr);
+    // SQLite quietly opens a file it may not write read-only; the caller then opens it so on
+    // purpose (which also lets it read a write-ahead log it cannot share).
+    if (!asReadOnly && sqlite3_db_readonly(db, "main") == 1) return SQLITE_READONLY;
+    readOnly = asReadOnly;
+    unkeyed = false;
+    if (!asReadOnly) {
+      // Replaces SQLite's automatic checkpoint (which would sync the disk inside a save) with a
+      // request to the store's checkpoint thread once the log has grown.
+      sqlite3_wal_hook(
+          db,
+          [](void* self, sqlite3*, const char*, int frames) -> int {
+            auto* impl = static_cast<Impl*>(self);
+            impl->logFrames = frames;
+            if (frames >= kCheckpointFrames) impl->requestCheckpoint();
+            return SQLITE_OK;
+          },
+          this);
+      // WAL with NORMAL sync: a committed transaction is in the log before the commit returns, so
+      // a killed process never loses it; only a power cut may lose the newest commits.
+      const char* setup =
+          "PRAGMA journal_mode=WAL;"
+          "PRAGMA synchronous=NORMAL;"
+          "PRAGMA journal_size_limit=0;";
+      rc = sqlite3_exec(db, setup, nullptr, nullptr, nullptr);
+      if (rc != SQLITE_OK) return rc;
+    }
+    rc = checkSchema(asReadOnly);
     if (rc != SQLITE_OK) return rc;
     rc = checkIntegrity();
     if (rc != SQLITE_OK) return rc;
-    rc = sqlite3_prepare_v2(db, "SELECT value FROM settings WHERE key=?1", -1, &getStmt, nullptr);
-    if (rc != SQLITE_OK) return rc;
+    rc = sqlite3_prepare_v2(db,
+                            unkeyed ? "SELECT value FROM settings WHERE key=?1 ORDER BY rowid DESC LIMIT 1"
+                                    : "SELECT value FROM settings WHERE key=?1",
+                            -1, &getStmt, nullptr);
+    if (rc != SQLITE_OK || asReadOnly) return rc;
     rc = sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO settings(key, value) VALUES(?1, ?2)", -1, &setStmt,
                             nullptr);
     if (rc != SQLITE_OK) return rc;
     return sqlite3_prepare_v2(db, "DELETE FROM settings WHERE key=?1", -1, &removeStmt, nullptr);
+  }
+
+  bool readable() {
+    return sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) == SQLITE_OK;
+  }
+
+  static std::string immutableUri(const std::string& file) {
+    std::string uri = "file:";
+    for (unsigned char c : file) {
+      if (c == '%' || c == '?' || c == '#' || c < 0x21 || c > 0x7e) {
+        char hex[4];
+        std::snprintf(hex, sizeof hex, "%%%02X", c);
+        uri += hex;
+      } else {
+        uri += static_cast<char>(c);
+      }
+    }
+    return uri + "?immutable=1";
+  }
+
+  // What the file holds: nothing yet (the table is made), our table, an older table of ours
+  // without its primary key (rebuilt with the newest value of each key), or anything else: the
+  // file of another program, never written into.
+  int checkSchema(bool asReadOnly) {
+    sqlite3_stmt* st = nullptr;
+    int rc = sqlite3_prepare_v2(db, "SELECT type, name FROM sqlite_master", -1, &st, nullptr);
+    if (rc != SQLITE_OK) return rc;
+    bool empty = true, ours = false, other = false;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+      empty = false;
+      const char* type = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+      const char* name = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
+      std::string t = type ? type : "", n = name ? name : "";
+      if (t == "table" && n == "settings")
+        ours = true;
+      else if (!(t == "index" && n.rfind("sqlite_autoindex_settings", 0) == 0))
+        other = true;
+    }
+    sqlite3_finalize(st);
+    if (rc != SQLITE_DONE) return rc;
+    if (other || (!empty && !ours)) return kForeignSchema;
+    if (empty) {
+      if (asReadOnly) return SQLITE_CANTOPEN;
+      return sqlite3_exec(db, "CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID",
+                          nullptr, nullptr, nullptr);
+    }
+    int keyPk = -1;
+    bool hasValue = false;
+    int columns = 0;
+    rc = sqlite3_prepare_v2(db, "PRAGMA table_info(settings)", -1, &st, nullptr);
+    if (rc != SQLITE_OK) return rc;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+      ++columns;
+      const char* name = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
+      std::string n = name ? name : "";
+      if (n == "key") keyPk = sqlite3_column_int(st, 5);
+      if (n == "value") hasValue = true;
+    }
+    sqlite3_finalize(st);
+    if (keyPk < 0 || !hasValue || columns != 2) return kForeignSchema;
+    if (keyPk == 1) return SQLITE_OK;
+    if (asReadOnly) {
+      unkeyed = true;  // reads take the newest row
+      return SQLITE_OK;
+    }
+    // The same table without a key constraint gained a row per write; later rows are newer.
+    rc = sqlite3_exec(db,
+                      "BEGIN IMMEDIATE;"
+                      "ALTER TABLE settings RENAME TO settings_unkeyed;"
+                      "CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;"
+                      "INSERT OR REPLACE INTO settings(key, value)"
+                      "  SELECT key, value FROM settings_unkeyed WHERE key IS NOT NULL ORDER BY rowid;"
+                      "DROP TABLE settings_unkeyed;"
+                      "COMMIT;",
+                      nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+      sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+      return rc;
+    }
+    log("SettingsStore: %s kept one row per write; rebuilt with the newest value of each key", path.c_str());
+    return SQLITE_OK;
   }
 
   int checkIntegrity() {
@@ -189,12 +308,41 @@ struct SettingsStore::Impl {
     int rc = tryOpen();
     if (rc == SQLITE_OK) return;
     close();
-    if (isCorruption(rc) || rc == SQLITE_CANTOPEN) {
+    if (isCorruption(rc) || rc == kForeignSchema) {
       moveAsideAndReopen(rc);
       return;
     }
+    std::error_code ec;
+    if (fs::is_regular_file(path, ec)) {
+      // The file is there but may not be written (a read-only folder or file, a lock held by
+      // another process): play what it holds and write nothing.
+      int ro = tryOpen(true);
+      if (ro == SQLITE_OK) {
+        setHealth(Health::ReadOnly);
+        log("SettingsStore: %s cannot be written (%s); the saved game is read and not changed", path.c_str(),
+            sqlite3_errstr(rc));
+        return;
+      }
+      close();
+      if (isCorruption(ro) || ro == kForeignSchema) {
+        moveAsideAndReopen(ro);
+        return;
+      }
+    } else if (rc == SQLITE_CANTOPEN) {
+      moveAsideAndReopen(rc);
+      return;
+    }
+    unavailable(rc);
+  }
+
+  void unavailable(int rc) {
+    unavailableWhy = sqlite3_errstr(rc);
+    setHealth(Health::Unavailable);
     log("SettingsStore: cannot open %s (%s); settings will not be kept", path.c_str(), sqlite3_errstr(rc));
   }
+
+  void setHealth(Health h) { health = static_cast<int>(h); }
+  Health currentHealth() const { return static_cast<Health>(health.load()); }
 
   // Keeps the damaged file (and its log) under a timestamped name and starts a fresh store.
   void moveAsideAndReopen(int why) {
@@ -218,11 +366,16 @@ struct SettingsStore::Impl {
     if (rc == SQLITE_OK && hadCheckpointer) startCheckpointer();
     if (rc != SQLITE_OK) {
       close();
+      unavailableWhy = sqlite3_errstr(rc);
+      setHealth(Health::Unavailable);
       log("SettingsStore: store %s unreadable (%s) and no fresh store could be opened (%s)", path.c_str(),
           sqlite3_errstr(why), sqlite3_errstr(rc));
       return;
     }
-    if (moved) {
+    if (why == kForeignSchema) {
+      log("SettingsStore: %s holds another program's tables; %s, started a fresh store", path.c_str(),
+          moved ? ("moved aside to " + candidate).c_str() : "left as it is");
+    } else if (moved) {
       log("SettingsStore: store %s unreadable (%s); moved aside to %s, started a fresh store", path.c_str(),
           sqlite3_errstr(why), candidate.c_str());
     } else {
@@ -285,31 +438,112 @@ struct SettingsStore::Impl {
     return {};
   }
 
+  // False (logged once) when writes are refused or the file is read-only.
+  bool writable() {
+    if (!db) return false;
+    if (!readOnly && refusedWhy.empty()) return true;
+    if (!toldRefused) {
+      toldRefused = true;
+      log("SettingsStore: not written: %s",
+          refusedWhy.empty() ? "the store is read-only" : refusedWhy.c_str());
+    }
+    return false;
+  }
+
+  // A write that failed for want of space: the log is folded back and emptied (it holds most of
+  // the file's bytes), and the caller tries once more. True when that is worth it.
+  bool makeRoom(int rc) {
+    if ((rc & 0xff) != SQLITE_FULL) return false;
+    sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    return true;
+  }
+
+  void noteWrite(int rc) {
+    if (rc == SQLITE_DONE || rc == SQLITE_OK) {
+      // Saves faster than the thread copies: wait for one complete copy, so the log starts over.
+      if (logFrames >= kMostFrames) {
+        // SQLite answers busy at once while the thread copies; wait for it instead.
+        std::lock_guard<std::mutex> copying(copyMutex);
+        sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_RESTART, nullptr, nullptr);
+        logFrames = 0;
+      }
+      if (currentHealth() == Health::Full) {
+        setHealth(Health::Ok);
+        log("SettingsStore: %s is written again", path.c_str());
+      }
+    } else if ((rc & 0xff) == SQLITE_FULL && currentHealth() != Health::Full) {
+      setHealth(Health::Full);
+      log("SettingsStore: the disk is full; %s keeps its last saved values", path.c_str());
+    }
+  }
+
   template <class Bind>
-  void write(const std::string& key, Bind bindValue) {
-    for (int attempt = 0; attempt < 2; ++attempt) {
-      if (!db) return;
+  bool write(const std::string& key, Bind bindValue) {
+    bool roomMade = false;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      if (!writable()) return false;
       sqlite3_reset(setStmt);
       sqlite3_bind_text(setStmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
       bindValue(setStmt);
       int rc = sqlite3_step(setStmt);
       sqlite3_reset(setStmt);
       sqlite3_clear_bindings(setStmt);
-      if (rc == SQLITE_DONE) return;
-      if (!recoverFrom(rc, "write")) return;
+      if (rc == SQLITE_DONE) {
+        noteWrite(rc);
+        return true;
+      }
+      if (!roomMade && makeRoom(rc)) {
+        roomMade = true;
+        continue;
+      }
+      noteWrite(rc);
+      if ((rc & 0xff) == SQLITE_FULL || !recoverFrom(rc, "write")) return false;
     }
+    return false;
+  }
+
+  bool writeBatch(const Batch& values) {
+    bool roomMade = false;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      if (!writable()) return false;
+      int rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+      for (size_t i = 0; rc == SQLITE_OK && i < values.size(); ++i) {
+        const auto& [key, value] = values[i];
+        sqlite3_stmt* st = value ? setStmt : removeStmt;
+        sqlite3_reset(st);
+        sqlite3_bind_text(st, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+        if (value) sqlite3_bind_text(st, 2, value->data(), static_cast<int>(value->size()), SQLITE_TRANSIENT);
+        int step = sqlite3_step(st);
+        sqlite3_reset(st);
+        sqlite3_clear_bindings(st);
+        if (step != SQLITE_DONE) rc = step;
+      }
+      if (rc == SQLITE_OK) rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+      if (rc == SQLITE_OK) {
+        noteWrite(rc);
+        return true;
+      }
+      if (sqlite3_get_autocommit(db) == 0) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+      if (!roomMade && makeRoom(rc)) {
+        roomMade = true;
+        continue;
+      }
+      noteWrite(rc);
+      if ((rc & 0xff) == SQLITE_FULL || !recoverFrom(rc, "write")) return false;
+    }
+    return false;
   }
 };
 
 SettingsStore::SettingsStore(const std::string& path) : impl_(std::make_unique<Impl>()) {
   impl_->path = path;
   impl_->open();
-  if (impl_->db) impl_->startCheckpointer();
+  if (impl_->db && !impl_->readOnly) impl_->startCheckpointer();
 }
 
 SettingsStore::~SettingsStore() {
   impl_->stopCheckpointer();
-  if (impl_->db) {
+  if (impl_->db && !impl_->readOnly) {
     // Folds the log back into the main file so the store is one file while the game is closed.
     sqlite3_wal_checkpoint_v2(impl_->db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
   }
@@ -376,7 +610,7 @@ bool SettingsStore::contains(const std::string& key) {
 void SettingsStore::remove(const std::string& key) {
   std::lock_guard<std::recursive_mutex> lock(impl_->mutex);
   for (int attempt = 0; attempt < 2; ++attempt) {
-    if (!impl_->db) return;
+    if (!impl_->writable()) return;
     sqlite3_stmt* st = impl_->removeStmt;
     sqlite3_reset(st);
     sqlite3_bind_text(st, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
@@ -395,6 +629,54 @@ void SettingsStore::flush() {
   // file (and syncs it to the disk) without holding up the caller.
   if (!impl_->db) return;
   if (impl_->logFrames >= kCheckpointFrames) impl_->requestCheckpoint();
+}
+
+bool SettingsStore::setStrings(const Batch& values) {
+  std::lock_guard<std::recursive_mutex> lock(impl_->mutex);
+  return impl_->writeBatch(values);
+}
+
+std::vector<std::string> SettingsStore::keys() {
+  std::lock_guard<std::recursive_mutex> lock(impl_->mutex);
+  std::vector<std::string> out;
+  if (!impl_->db) return out;
+  sqlite3_stmt* st = nullptr;
+  if (sqlite3_prepare_v2(impl_->db, "SELECT DISTINCT key FROM settings ORDER BY key", -1, &st, nullptr) !=
+      SQLITE_OK)
+    return out;
+  while (sqlite3_step(st) == SQLITE_ROW) {
+    const void* p = sqlite3_column_blob(st, 0);
+    int n = sqlite3_column_bytes(st, 0);
+    out.emplace_back(p ? static_cast<const char*>(p) : "", p ? static_cast<size_t>(n) : 0);
+  }
+  sqlite3_finalize(st);
+  return out;
+}
+
+void SettingsStore::refuseWrites(const std::string& why) {
+  std::lock_guard<std::recursive_mutex> lock(impl_->mutex);
+  if (!impl_->refusedWhy.empty()) return;
+  impl_->refusedWhy = why.empty() ? "writes refused" : why;
+  impl_->toldRefused = false;
+  if (impl_->db) impl_->setHealth(Health::ReadOnly);
+}
+
+SettingsStore::Health SettingsStore::health() const { return impl_->currentHealth(); }
+
+std::string SettingsStore::healthText() const {
+  std::lock_guard<std::recursive_mutex> lock(impl_->mutex);
+  switch (impl_->currentHealth()) {
+    case Health::Ok:
+      return "";
+    case Health::ReadOnly:
+      if (!impl_->refusedWhy.empty()) return "Not saving: " + impl_->refusedWhy;
+      return "Not saving: the saved game in " + impl_->path + " is read-only (played as it is)";
+    case Health::Unavailable:
+      return "Not saving: no saved game can be kept at " + impl_->path + " (" + impl_->unavailableWhy + ")";
+    case Health::Full:
+      return "Not saving: the disk is full; the last saved game is kept";
+  }
+  return "";
 }
 
 const std::string& SettingsStore::path() const { return impl_->path; }

@@ -4,10 +4,16 @@
 // committed before it returns, so a value survives the process being killed at any moment after
 // that; flush() keeps the write-ahead log short (a thread of the store copies it back into the
 // main file and syncs the disk, off the caller's thread). A corrupt or unreadable file is moved
-// aside under a timestamped name and a fresh store is opened, with one log line.
+// aside under a timestamped name and a fresh store is opened, with one log line; so is a file of
+// another program (other tables under our name). A store the process may not write (a read-only
+// folder) is opened read-only and keeps what it holds. A full disk fails the write that hit it and
+// keeps the previous value; the store recovers by itself once a write succeeds again.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/base/EngineContext.h"
 
@@ -15,6 +21,14 @@ namespace ke {
 
 class SettingsStore {
  public:
+  // Whether saving works. Shells show anything but Ok to the player.
+  enum class Health {
+    Ok,
+    ReadOnly,     // the file is read but nothing is written (read-only folder, refused writes)
+    Unavailable,  // no store could be opened: nothing is kept
+    Full,         // the last write failed for want of disk space; the previous values stay
+  };
+
   explicit SettingsStore(const std::string& path);
   ~SettingsStore();
   SettingsStore(const SettingsStore&) = delete;
@@ -36,6 +50,20 @@ class SettingsStore {
   bool contains(const std::string& key);
   void remove(const std::string& key);
   void flush();
+
+  // Writes every value (nullopt removes the key) in one transaction: after a crash, a full disk
+  // or any failure either all of them are stored or none. False when nothing was written.
+  using Batch = std::vector<std::pair<std::string, std::optional<std::string>>>;
+  bool setStrings(const Batch& values);
+  // Every key in the store, in key order.
+  std::vector<std::string> keys();
+
+  // From now on every write is refused (logged once, with `why`), the file stays as it is. The
+  // game uses this when the values it finds were written under other secrets.
+  void refuseWrites(const std::string& why);
+  Health health() const;
+  // One line for the player when health() is not Ok ("" when it is).
+  std::string healthText() const;
 
   const std::string& path() const;
 

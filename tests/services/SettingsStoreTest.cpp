@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sqlite3.h>
 #include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,6 +12,7 @@
 #include <fstream>
 #include <thread>
 
+#include "QuotaVfs.h"
 #include "TestSupport.h"
 #include "engine/services/SettingsStore.h"
 
@@ -240,6 +242,163 @@ TEST(SettingsStore, ValuesWhoseFlushReturnedSurviveSigkill) {
     }
   }
   EXPECT_GT(totalAcked, 0);
+}
+
+// Files that are valid SQLite but not ours are kept aside and never written into; our own table
+// without its key constraint (one row per write) is rebuilt with the newest value of each key.
+TEST(SettingsStore, ForeignSchemasAreMovedAsideAndAnUnkeyedTableIsRebuilt) {
+  struct Case {
+    const char* name;
+    const char* schema;
+  };
+  const Case foreign[] = {
+      {"a view under our name",
+       "CREATE TABLE t(a, b); CREATE VIEW settings AS SELECT a AS key, b AS value FROM t;"},
+      {"our name with other columns", "CREATE TABLE settings(name TEXT, data BLOB, extra INT);"},
+      {"another program's tables", "CREATE TABLE users(id INTEGER PRIMARY KEY, name TEXT);"},
+  };
+  for (const Case& c : foreign) {
+    SCOPED_TRACE(c.name);
+    kst::TempDir dir;
+    const std::string path = dir.file("s.sqlite");
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, c.schema, nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+    kst::LogCapture logs;
+    {
+      SettingsStore s(path);
+      EXPECT_EQ(s.health(), SettingsStore::Health::Ok);
+      s.setString("k", "v");
+      EXPECT_EQ(s.getString("k"), "v");
+    }
+    EXPECT_TRUE(logs.contains("another program's tables"));
+    int aside = 0;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+      if (e.path().filename().string().rfind("s.sqlite.corrupt-", 0) == 0 &&
+          e.path().string().find("-wal") == std::string::npos &&
+          e.path().string().find("-shm") == std::string::npos)
+        ++aside;
+    EXPECT_EQ(aside, 1);
+    EXPECT_EQ(SettingsStore(path).getString("k"), "v");
+  }
+
+  kst::TempDir dir;
+  const std::string path = dir.file("s.sqlite");
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db,
+                         "CREATE TABLE settings(key, value);"
+                         "INSERT INTO settings VALUES('coins', 'old'), ('floor', '3'), ('coins', 'new');",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+  SettingsStore s(path);
+  EXPECT_EQ(s.getString("coins"), "new");
+  EXPECT_EQ(s.getString("floor"), "3");
+  s.setString("coins", "newer");
+  EXPECT_EQ(s.getString("coins"), "newer");
+  EXPECT_EQ(s.keys(), (std::vector<std::string>{"coins", "floor"}));
+}
+
+// On a small disk the log is kept short enough that saving goes on; a disk that fills up fails
+// the write (the last value stays), says so once, and the store recovers when space returns.
+TEST(SettingsStore, SmallDiskKeepsSavingAndAFullDiskRecovers) {
+  kst::TempDir dir;
+  kst::QuotaVfs disk(512 * 1024);
+  const std::string path = dir.file("s.sqlite");
+  kst::LogCapture logs;
+  {
+    SettingsStore s(path);
+    for (int i = 0; i < 100; ++i) s.setString("KEY_" + std::to_string(i), std::string(24, 'A' + i % 26));
+    for (int i = 0; i < 6000; ++i) {
+      s.setString("CURR_COIN_KEY", "coins " + std::to_string(i));
+      s.flush();
+    }
+    EXPECT_EQ(disk.refusals(), 0);
+    EXPECT_EQ(s.getString("CURR_COIN_KEY"), "coins 5999");
+    EXPECT_EQ(s.health(), SettingsStore::Health::Ok);
+
+    // The disk fills up (another program writes to it) while the game's data grows.
+    disk.setQuota(disk.used() + 64 * 1024);
+    int lastGood = -1;
+    for (int i = 0; i < 200 && s.health() == SettingsStore::Health::Ok; ++i) {
+      s.setString("BIG_" + std::to_string(i), std::string(3000, 'x'));
+      if (s.health() == SettingsStore::Health::Ok) lastGood = i;
+    }
+    ASSERT_EQ(s.health(), SettingsStore::Health::Full);
+    EXPECT_FALSE(s.healthText().empty());
+    EXPECT_TRUE(s.contains("BIG_" + std::to_string(lastGood)));
+    EXPECT_FALSE(s.contains("BIG_" + std::to_string(lastGood + 1)));
+    EXPECT_EQ(s.getString("CURR_COIN_KEY"), "coins 5999");
+    SettingsStore::Batch batch = {{"a", std::string(40, 'a')}, {"b", std::string(300000, 'b')}};
+    EXPECT_FALSE(s.setStrings(batch));
+    EXPECT_FALSE(s.contains("a"));  // all or nothing
+
+    disk.setQuota(512 * 1024);
+    s.setString("CURR_COIN_KEY", "after");
+    EXPECT_EQ(s.health(), SettingsStore::Health::Ok);
+    EXPECT_TRUE(s.healthText().empty());
+  }
+  int fullLines = 0;
+  for (const auto& l : logs.lines())
+    if (l.find("disk is full") != std::string::npos) ++fullLines;
+  EXPECT_EQ(fullLines, 1);
+  EXPECT_EQ(SettingsStore(path).getString("CURR_COIN_KEY"), "after");
+}
+
+// A store this process may not write (a read-only folder, or the file of another user) is read
+// as it is, refuses every write and says so; a folder that cannot hold a store says so too.
+TEST(SettingsStore, ReadOnlyAndUnusableFoldersAreReportedAndKeepTheSave) {
+  kst::TempDir dir;
+  const std::string folder = dir.file("data");
+  std::filesystem::create_directories(folder);
+  const std::string path = folder + "/s.sqlite";
+  {
+    SettingsStore s(path);
+    s.setString("coins", "43182");
+  }
+  // As root permissions do not bind; the check runs in a child that drops to an unprivileged user
+  // (for whom the root-owned folder is read-only) or, when not root, after taking write rights away.
+  std::filesystem::permissions(dir.path(), std::filesystem::perms(0755));
+  std::filesystem::permissions(folder, std::filesystem::perms(geteuid() == 0 ? 0755 : 0555));
+  std::filesystem::permissions(path, std::filesystem::perms(geteuid() == 0 ? 0644 : 0444));
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(10);
+    SettingsStore s(path);
+    int failed = 0;
+    if (s.getString("coins") != "43182") failed |= 1;
+    if (s.health() != SettingsStore::Health::ReadOnly) failed |= 2;
+    s.setString("coins", "0");
+    if (s.setStrings({{"coins", "1"}})) failed |= 4;
+    if (s.getString("coins") != "43182") failed |= 8;
+    if (s.healthText().find("read-only") == std::string::npos) failed |= 16;
+    _exit(failed);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  std::filesystem::permissions(folder, std::filesystem::perms(0755));
+  EXPECT_EQ(SettingsStore(path).getString("coins"), "43182");
+
+  {
+    std::ofstream notAFolder(dir.file("file"));
+    notAFolder << "x";
+  }
+  SettingsStore none(dir.file("file/s.sqlite"));
+  EXPECT_EQ(none.health(), SettingsStore::Health::Unavailable);
+  EXPECT_NE(none.healthText().find("file/s.sqlite"), std::string::npos);
+
+  SettingsStore refused(dir.file("r.sqlite"));
+  refused.setString("k", "1");
+  refused.refuseWrites("the save was written under another store key");
+  refused.setString("k", "2");
+  EXPECT_EQ(refused.getString("k"), "1");
+  EXPECT_EQ(refused.health(), SettingsStore::Health::ReadOnly);
+  EXPECT_NE(refused.healthText().find("another store key"), std::string::npos);
 }
 
 }  // namespace
