@@ -1,9 +1,14 @@
 #include "engine/services/Config.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cctype>
 #include <charconv>
 #include <cstdlib>
-#include <fstream>
+#include <optional>
+#include <sstream>
 
 #include "engine/base/Files.h"
 #include "engine/base/Log.h"
@@ -69,10 +74,46 @@ bool Config::getBool(const std::string& key, bool fallback) const {
   return fallback;
 }
 
+namespace {
+
+// A settings file is a few lines. Anything that is not a regular file (a pipe would block the
+// start, a device could be endless) or is larger than this is refused unread.
+constexpr off_t kMaxConfigBytes = 64 * 1024;
+
+// The file's text, or nothing (with a log line) when it is missing, not a regular file or too big.
+std::optional<std::string> readBoundedFile(const std::string& path) {
+  // Non-blocking, so that opening a pipe does not wait for a writer; checked on the open file.
+  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return std::nullopt;
+  struct stat st {};
+  std::optional<std::string> text;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    log("Config: %s is not a regular file; not read", path.c_str());
+  } else if (st.st_size > kMaxConfigBytes) {
+    log("Config: %s is larger than %d bytes; not read", path.c_str(), static_cast<int>(kMaxConfigBytes));
+  } else {
+    std::string data;
+    char buf[4096];
+    ssize_t n = 0;
+    while ((n = ::read(fd, buf, sizeof buf)) > 0 && data.size() <= static_cast<size_t>(kMaxConfigBytes))
+      data.append(buf, static_cast<size_t>(n));
+    if (data.size() > static_cast<size_t>(kMaxConfigBytes))
+      log("Config: %s grew past %d bytes while read; not read", path.c_str(),
+          static_cast<int>(kMaxConfigBytes));
+    else
+      text = std::move(data);
+  }
+  ::close(fd);
+  return text;
+}
+
+}  // namespace
+
 void Config::loadFile(const std::string& path) {
   std::map<std::string, std::string> values;
-  std::ifstream in(path);
-  if (in) {
+  std::optional<std::string> text = readBoundedFile(path);
+  if (text) {
+    std::istringstream in(*text);
     std::string line;
     int number = 0;
     while (std::getline(in, line)) {

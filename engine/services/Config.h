@@ -30,7 +30,8 @@ class Config {
 
   // Reads key=value lines ('#' starts a comment line; spaces around key and value are dropped).
   // Malformed lines are skipped with a log line that names the line number, never its content.
-  // A missing file is not an error. Replaces what an earlier file gave.
+  // A missing file is not an error. Only a regular file of at most 64 KiB is read (a pipe or a
+  // device is refused unread, with a log line). Replaces what an earlier file gave.
   void loadFile(const std::string& path);
   // loadFile(ke::context().files().writableDir() + "/kestrune.conf").
   void loadDefaultFile();

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
+#include <chrono>
+#include <filesystem>
 #include <fstream>
 
 #include "TestSupport.h"
@@ -74,6 +77,38 @@ TEST(Config, MissingFileLeavesDefaults) {
   EXPECT_EQ(c.get("k"), "fromfile");
   c.loadFile(dir.file("absent.conf"));  // replaces what the first file gave
   EXPECT_EQ(c.get("k"), "d");
+}
+
+// Only a regular file of bounded size is read: a pipe would block the start for ever and a device
+// (or a huge file) would be read until memory runs out. Each is refused with a log line and the
+// defaults stay; the game starts at once.
+TEST(Config, OnlyABoundedRegularFileIsRead) {
+  kst::TempDir dir;
+  const std::string fifo = dir.file("fifo.conf");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  {
+    std::ofstream big(dir.file("big.conf"));
+    big << "k=big\n" << std::string(70 * 1024, '#') << "\n";
+  }
+  std::filesystem::create_directories(dir.file("folder.conf"));
+  const char* refused[] = {"fifo.conf", "big.conf", "folder.conf"};
+  for (const char* name : refused) {
+    SCOPED_TRACE(name);
+    ke::Config c;
+    c.define("k", "d");
+    kst::LogCapture logs;
+    const auto start = std::chrono::steady_clock::now();
+    c.loadFile(dir.file(name));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    EXPECT_EQ(c.get("k"), "d");
+    EXPECT_EQ(logs.lines().size(), 1u);
+  }
+  ke::Config c;
+  c.define("k", "d");
+  kst::LogCapture logs;
+  c.loadFile("/dev/urandom");
+  EXPECT_EQ(c.get("k"), "d");
+  EXPECT_TRUE(logs.contains("not a regular file"));
 }
 
 }  // namespace
