@@ -2,6 +2,10 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
+#include <cctype>
+#include <optional>
+
 #include "engine/base/Log.h"
 #include "engine/base/MainThreadQueue.h"
 
@@ -14,6 +18,8 @@ struct HttpClient::Job {
   curl_slist* headerList = nullptr;
   std::vector<uint8_t> body;
   bool overCap = false;
+  int redirects = 0;
+  std::string refusedRedirect;  // why the last redirect was not followed
   char errorBuffer[CURL_ERROR_SIZE] = {0};
 
   ~Job() {
@@ -47,8 +53,8 @@ struct HttpClient::Job {
     // Addresses come from a server's answer: never let one reach files or other protocols.
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
+    // Redirects are judged by the client (followRedirect), not by libcurl.
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
     curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
     if (!request.caFile.empty()) {
       // Only that file: the system's certificate folder would otherwise still be searched.
@@ -82,6 +88,8 @@ struct HttpClient::Job {
       r.error = std::string("timed out: ") + (errorBuffer[0] ? errorBuffer : curl_easy_strerror(rc));
     } else if (rc != CURLE_OK) {
       r.error = errorBuffer[0] ? errorBuffer : curl_easy_strerror(rc);
+    } else if (!refusedRedirect.empty()) {
+      r.error = "redirect not followed: " + refusedRedirect;
     } else if (r.statusCode < 200 || r.statusCode > 299) {
       r.error = "HTTP status " + std::to_string(r.statusCode);
     } else {
@@ -103,6 +111,8 @@ HttpClient::HttpClient() {
 }
 
 HttpClient::~HttpClient() {
+  // Completions already waiting in the main thread's queue find the client gone and do nothing.
+  state_->alive = false;
   {
     std::lock_guard<std::mutex> lock(mutex_);
     stopping_ = true;
@@ -116,7 +126,7 @@ void HttpClient::send(HttpRequest request, HttpCallback callback) {
   auto job = std::make_unique<Job>();
   job->request = std::move(request);
   job->callback = std::move(callback);
-  ++inFlight_;
+  ++state_->inFlight;
   {
     std::lock_guard<std::mutex> lock(mutex_);
     incoming_.push_back(std::move(job));
@@ -127,11 +137,13 @@ void HttpClient::send(HttpRequest request, HttpCallback callback) {
 void HttpClient::run() {
   auto* multi = static_cast<CURLM*>(multi_);
   std::vector<std::unique_ptr<Job>> running;
-  auto complete = [this](std::unique_ptr<Job> job, HttpResponse response) {
+  auto complete = [state = state_, queue = queue_](std::unique_ptr<Job> job, HttpResponse response) {
     std::shared_ptr<Job> shared(std::move(job));
     auto resp = std::make_shared<HttpResponse>(std::move(response));
-    queue_->post([this, shared, resp] {
-      --inFlight_;
+    // Holds the shared state, never the client: the client may be destroyed before this runs.
+    queue->post([state, shared, resp] {
+      if (!state->alive) return;
+      --state->inFlight;
       if (shared->callback) shared->callback(*resp);
     });
   };
@@ -161,6 +173,16 @@ void HttpClient::run() {
       curl_multi_remove_handle(multi, easy);
       for (auto it = running.begin(); it != running.end(); ++it) {
         if ((*it)->easy == easy) {
+          long status = 0;
+          char* location = nullptr;
+          curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+          if (rc == CURLE_OK && status >= 300 && status <= 399 &&
+              curl_easy_getinfo(easy, CURLINFO_REDIRECT_URL, &location) == CURLE_OK && location) {
+            if (followRedirect(**it, status, location)) {
+              curl_multi_add_handle(multi, (*it)->easy);
+              break;
+            }
+          }
           std::unique_ptr<Job> job = std::move(*it);
           running.erase(it);
           HttpResponse r = job->finish(rc);
@@ -174,6 +196,89 @@ void HttpClient::run() {
     curl_multi_poll(multi, nullptr, 0, running.empty() ? 1000 : 100, nullptr);
   }
   for (auto& job : running) curl_multi_remove_handle(multi, job->easy);
+}
+
+namespace {
+
+struct Origin {
+  std::string scheme, host, port;
+  bool operator==(const Origin& o) const { return scheme == o.scheme && host == o.host && port == o.port; }
+};
+
+std::optional<Origin> originOf(const std::string& url) {
+  CURLU* u = curl_url();
+  if (!u) return std::nullopt;
+  std::optional<Origin> out;
+  if (curl_url_set(u, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK) {
+    char *scheme = nullptr, *host = nullptr, *port = nullptr;
+    if (curl_url_get(u, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
+        curl_url_get(u, CURLUPART_HOST, &host, 0) == CURLUE_OK &&
+        curl_url_get(u, CURLUPART_PORT, &port, CURLU_DEFAULT_PORT) == CURLUE_OK) {
+      Origin o{scheme, host, port};
+      for (auto* part : {&o.scheme, &o.host})
+        for (char& c : *part) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      out = o;
+    }
+    curl_free(scheme);
+    curl_free(host);
+    curl_free(port);
+  }
+  curl_url_cleanup(u);
+  return out;
+}
+
+bool isCredentialHeader(const std::string& header) {
+  std::string name = header.substr(0, header.find(':'));
+  for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return name == "authorization" || name == "cookie" || name == "proxy-authorization";
+}
+
+}  // namespace
+
+std::string HttpClient::redirectRefusal(const std::string& from, const std::string& to, long status,
+                                        bool postWithBody) {
+  std::optional<Origin> a = originOf(from), b = originOf(to);
+  if (!a || !b) return "not an address";
+  if (b->scheme != "http" && b->scheme != "https") return "not http or https";
+  if (a->scheme == "https" && b->scheme == "http") return "from https to http";
+  if ((status == 307 || status == 308) && postWithBody && !(*a == *b))
+    return "the request body to another origin";
+  return "";
+}
+
+bool HttpClient::followRedirect(Job& job, long status, const char* location) {
+  const bool keepsMethod = status == 307 || status == 308;
+  if (!keepsMethod && status != 301 && status != 302 && status != 303) return false;
+  const bool post = job.request.method == HttpRequest::Method::Post;
+  if (job.redirects >= 5) {
+    job.refusedRedirect = "more than 5 redirects";
+    return false;
+  }
+  const std::string to = location;
+  std::string why = redirectRefusal(job.request.url, to, status, post && keepsMethod);
+  if (!why.empty()) {
+    job.refusedRedirect = why;
+    log("HttpClient: a redirect was not followed (%s; request %s)", why.c_str(), job.request.tag.c_str());
+    return false;
+  }
+  if (!(originOf(job.request.url) == originOf(to))) {
+    auto& h = job.request.headers;
+    h.erase(std::remove_if(h.begin(), h.end(), isCredentialHeader), h.end());
+  }
+  if (post && !keepsMethod) {
+    job.request.method = HttpRequest::Method::Get;
+    job.request.body.clear();
+  }
+  job.request.url = to;
+  ++job.redirects;
+  curl_easy_cleanup(job.easy);
+  job.easy = nullptr;
+  if (job.headerList) curl_slist_free_all(job.headerList);
+  job.headerList = nullptr;
+  job.body.clear();
+  job.overCap = false;
+  job.errorBuffer[0] = 0;
+  return job.prepare();
 }
 
 }  // namespace ke

@@ -4,6 +4,10 @@
 // ends exactly once, as a success (transport fine and a 2xx status) or as a failure with a reason:
 // no connection within the connect time-out, no complete answer within the total time-out, a
 // body larger than the cap, or any other status. Only http and https addresses are fetched.
+// Redirects (at most 5) are followed by the client itself: never from https to http, never with the
+// request body to another origin (a 307 or 308 of a POST elsewhere fails), a 301/302/303 of a POST
+// continues as a GET without the body, and credentials (Authorization, Cookie) stay with the origin
+// they were given for.
 // Nothing of a request (address, headers, body) is logged: they can carry credentials.
 #include <atomic>
 #include <condition_variable>
@@ -55,18 +59,30 @@ class HttpClient {
   // Queues the request; returns at once. The callback runs on the main thread.
   void send(HttpRequest request, HttpCallback callback);
   // Requests sent and not yet posted back.
-  size_t inFlight() const { return inFlight_.load(); }
+  size_t inFlight() const { return state_->inFlight.load(); }
+
+  // Why a redirect from `from` to `to` with this status must not be followed, or "" when it may.
+  static std::string redirectRefusal(const std::string& from, const std::string& to, long status,
+                                     bool postWithBody);
 
  private:
   struct Job;
+  // What a completion posted to the main thread may still touch after the client is gone.
+  struct State {
+    std::atomic<size_t> inFlight{0};
+    std::atomic<bool> alive{true};
+  };
   void run();
+  // Prepares the job for the address its answer redirects to; false (the job then fails) when it
+  // must not be followed.
+  bool followRedirect(Job& job, long status, const char* location);
 
   MainThreadQueue* queue_ = nullptr;
 
   std::mutex mutex_;
   std::vector<std::unique_ptr<Job>> incoming_;
   bool stopping_ = false;
-  std::atomic<size_t> inFlight_{0};
+  std::shared_ptr<State> state_ = std::make_shared<State>();
   void* multi_ = nullptr;  // CURLM*
   std::thread worker_;
 };

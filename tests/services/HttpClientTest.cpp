@@ -141,4 +141,79 @@ TEST(HttpClient, CallbacksWaitForTheFrameStart) {
   EXPECT_TRUE(called);
 }
 
+// Redirects never carry the body or the credentials to another origin, never go from https down
+// to http; a 301/302/303 of a POST goes on as a GET without the body, as browsers do.
+TEST(HttpClient, RedirectsKeepBodiesAndCredentialsWithTheirOrigin) {
+  kst::LocalHttpServer server;
+  HttpClient client;
+  struct Case {
+    const char* name;
+    const char* path;
+    bool succeeds;
+    const char* echoedMethod;
+    bool bodySent, credentialsSent;
+  } cases[] = {
+      {"307 to the same origin", "/to/307/127.0.0.1/echo", true, "POST", true, true},
+      {"307 to another host", "/to/307/localhost/echo", false, "", false, false},
+      {"308 to another host", "/to/308/localhost/echo", false, "", false, false},
+      {"302 to another host", "/to/302/localhost/echo", true, "GET", false, false},
+      {"303 to the same origin", "/to/303/127.0.0.1/echo", true, "GET", false, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    HttpRequest req = get(server.url(c.path));
+    req.method = HttpRequest::Method::Post;
+    req.headers = {"Authorization: Basic c2VjcmV0", "Content-Type: application/x-www-form-urlencoded"};
+    req.body = "password=secret-body";
+    const int servedBefore = server.requestsServed();
+    auto r = runUntilAnswered(client, req);
+    ASSERT_TRUE(r.has_value());
+    EXPECT_EQ(r->succeeded, c.succeeds) << r->error;
+    const std::string echoed = r->bodyText();
+    if (c.succeeds) {
+      EXPECT_EQ(echoed.rfind(std::string(c.echoedMethod) + " /echo", 0), 0u) << echoed;
+      EXPECT_EQ(echoed.find("secret-body") != std::string::npos, c.bodySent);
+      EXPECT_EQ(echoed.find("c2VjcmV0") != std::string::npos, c.credentialsSent);
+    } else {
+      EXPECT_NE(r->error.find("redirect not followed"), std::string::npos) << r->error;
+      EXPECT_EQ(server.requestsServed(), servedBefore + 1);  // only the redirecting answer
+    }
+  }
+
+  struct Rule {
+    const char *from, *to;
+    long status;
+    bool post;
+    bool allowed;
+  } rules[] = {
+      {"https://a.example/x", "http://a.example/y", 302, false, false},
+      {"https://a.example/x", "https://b.example/y", 302, false, true},
+      {"http://a.example/x", "https://a.example/y", 301, true, true},
+      {"https://a.example/x", "https://a.example:8443/y", 307, true, false},
+      {"https://a.example/x", "https://A.EXAMPLE/y", 308, true, true},
+      {"http://a.example/x", "ftp://a.example/y", 302, false, false},
+  };
+  for (const auto& rule : rules) {
+    SCOPED_TRACE(std::string(rule.from) + " -> " + rule.to);
+    EXPECT_EQ(HttpClient::redirectRefusal(rule.from, rule.to, rule.status, rule.post).empty(), rule.allowed);
+  }
+}
+
+// A client destroyed while a finished request's callback waits for the next frame: the callback
+// must not run (its owner is gone) and nothing of the client may be touched.
+TEST(HttpClient, DestroyedClientLeavesNoCallbackBehind) {
+  kst::LocalHttpServer server;
+  bool called = false;
+  {
+    HttpClient client;
+    client.send(get(server.url("/ok")), [&](const HttpResponse&) { called = true; });
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (ke::MainThreadQueue::shared().pending() == 0 && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    ASSERT_GT(ke::MainThreadQueue::shared().pending(), 0u);
+  }
+  ke::MainThreadQueue::shared().drain();
+  EXPECT_FALSE(called);
+}
+
 }  // namespace

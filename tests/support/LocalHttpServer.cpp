@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 
 namespace kst {
@@ -171,6 +172,17 @@ void LocalHttpServer::serve(int fd) {
       left -= n;
     }
     if (chunked) sendAll(fd, "0\r\n\r\n");
+  } else if (path.rfind("/to/", 0) == 0) {
+    // /to/CODE/HOST/REST: a redirect with status CODE to http://HOST:<this port>/REST.
+    size_t a = path.find('/', 4), b = a == std::string::npos ? a : path.find('/', a + 1);
+    if (b == std::string::npos) {
+      sendAll(fd, header(404, "Not Found", 0));
+    } else {
+      int code = std::atoi(path.substr(4, a - 4).c_str());
+      std::string location = "Location: http://" + path.substr(a + 1, b - a - 1) + ":" +
+                             std::to_string(port_) + path.substr(b) + "\r\n";
+      sendAll(fd, header(code, "Redirect", 0, location.c_str()));
+    }
   } else if (path == "/redirect-file") {
     sendAll(fd, header(302, "Found", 0, "Location: file:///etc/passwd\r\n"));
   } else {

@@ -8,6 +8,7 @@
 //   /big     200 with a body of bigBytes bytes, announced in Content-Length
 //   /bigchunked  the same size, chunked, with no length announced
 //   /redirect-file  302 to a file: address
+//   /to/CODE/HOST/REST  status CODE to http://HOST:<port>/REST (HOST 127.0.0.1 or localhost)
 // Each connection is served on its own thread; the server stops in its destructor.
 #include <atomic>
 #include <condition_variable>
