@@ -1,5 +1,6 @@
 #include "core/TrillionLimbs.h"
 
+#include <cmath>
 #include <cstring>
 
 #if defined(__x86_64__) && defined(__GNUC__)
@@ -60,12 +61,20 @@ void plainSub(int32_t* r, const int32_t* a, const int32_t* b) {
   }
 }
 
+// trunc(p) mod 10000 for a single-precision product p >= 0. Products of the spilled part reach
+// 1e8 times the factor, past the 64-bit range for factors above about 9.2e10; there the float is a
+// whole number already and its remainder is taken exactly in double precision.
+inline int64_t spilledRemainder(float p) {
+  if (p < 9.2e18f) return static_cast<int64_t>(p) % B;
+  return static_cast<int64_t>(std::fmod(static_cast<double>(p), static_cast<double>(B)));
+}
+
 void plainMulTerms(const int32_t* a, int top, float x, int64_t* term) {
   for (int i = 0; i <= top; ++i) {
     int64_t t = static_cast<int64_t>(static_cast<float>(a[i]) * x);
     if (i != N - 1) {
       const int32_t next = a[i + 1] * B;
-      t += static_cast<int64_t>(static_cast<float>(next) * x) % B;
+      t += spilledRemainder(static_cast<float>(next) * x);
     }
     term[i] = t;
   }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <random>
 #include <string>
 #include <vector>
@@ -216,6 +218,26 @@ TEST(TrillionNumber, MultipliesByFloatWithTruncation) {
   const std::string s = v.toNumString();
   EXPECT_EQ(s.size(), 16u);
   EXPECT_EQ(s.substr(0, 3), "219");
+}
+
+// Factors up to the cap of 1e12 are in range: the part of a limb's product that spills into the
+// limb below passes 64 bits from about 9.2e10 on, and must still give the product to float
+// precision (a wrapped conversion gave negative limbs and a wrong number).
+TEST(TrillionNumber, HugeFactorsUpToTheCapKeepTheProduct) {
+  const char* values[] = {"10000", "99999999", "123456789012", "98765432109876543210"};
+  const float factors[] = {9.3e10f, 5e11f, 1e12f};
+  for (const char* value : values) {
+    for (float x : factors) {
+      SCOPED_TRACE(std::string(value) + " x " + std::to_string(x));
+      const std::string product = (num(value) * x).toNumString();
+      const long double expected = std::strtold(value, nullptr) * static_cast<long double>(x);
+      const long double got = std::strtold(product.c_str(), nullptr);
+      EXPECT_LT(std::fabs(got - expected) / expected, 1e-6L) << product;
+    }
+  }
+  // Digit for digit as the limb rule gives them (the spilled products here are near 1e20).
+  EXPECT_EQ((num("99990000") * 1e12f).toNumString(), "99989995451842563776");
+  EXPECT_EQ((num("123456789012") * 1e12f).toNumString(), "123456782882720087721904");
 }
 
 TEST(TrillionNumber, RatioOfLeadingLimbs) {
