@@ -670,11 +670,11 @@ std::string SettingsStore::healthText() const {
       return "";
     case Health::ReadOnly:
       if (!impl_->refusedWhy.empty()) return "Not saving: " + impl_->refusedWhy;
-      return "Not saving: the saved game in " + impl_->path + " is read-only (played as it is)";
+      return "Not saving: the save folder is read-only";
     case Health::Unavailable:
-      return "Not saving: no saved game can be kept at " + impl_->path + " (" + impl_->unavailableWhy + ")";
+      return "Not saving: the save folder cannot be used";
     case Health::Full:
-      return "Not saving: the disk is full; the last saved game is kept";
+      return "Not saving: the disk is full (last save kept)";
   }
   return "";
 }

@@ -5,11 +5,15 @@
 
 #include "core/DataTables.h"
 #include "core/Game.h"
+#include "core/GrowthCache.h"
 #include "engine/base/Log.h"
 #include "persistence/DataManager.h"
 #include "persistence/OfflineReward.h"
+#include "persistence/SavedGameRules.h"
 #include "persistence/StoredValue.h"
 #include "persistence/WallClock.h"
+
+static_assert(kMaxSavedLevel == kMaxGrowthLevel, "levels past the growth tables would read as that level");
 
 namespace {
 
@@ -45,22 +49,32 @@ int64_t loadSeconds(const char* key, int64_t now, const std::string& nowText) {
   return now;
 }
 
-// Indexes into the tower and floor tables must stay inside them whatever the store held.
-int withinRange(const char* what, int value, int lowest, int highest) {
+// Every loaded number is held to both ends of its range (SavedGameRules): indexes into the tower
+// and floor tables stay inside them, and no level can overflow a formula.
+int64_t held(const char* key, int64_t value, int currTower = 0, int topTowerReached = 0) {
+  const SavedValueRule* rule = savedGameRule(key);
+  if (!rule) return value;
+  const int64_t lowest = rule->lowest, highest = rule->highestFor(currTower, topTowerReached);
   if (value >= lowest && value <= highest) return value;
-  const int fixed = std::clamp(value, lowest, highest);
-  ke::log("Game: stored %s %d is out of range; using %d", what, value, fixed);
+  const int64_t fixed = std::clamp(value, lowest, highest);
+  ke::log("Game: stored %s %lld is out of range; using %lld", key, static_cast<long long>(value),
+          static_cast<long long>(fixed));
   return fixed;
 }
 
-int notNegative(const char* what, int value) { return withinRange(what, value, 0, value < 0 ? 0 : value); }
+int heldInt(const char* key, int64_t value, int currTower = 0, int topTowerReached = 0) {
+  return static_cast<int>(held(key, value, currTower, topTowerReached));
+}
 
 }  // namespace
 
 void Game::readData() {
+  // Values written under another store key read as defaults; the check makes sure that fresh
+  // state is never saved over them.
+  DataManager::checkStoreSecrets();
   opFinished = DataManager::loadData(OP_FINISHED_KEY, false);
   tuFinished = DataManager::loadData(TU_FINISHED_KEY, false);
-  tuIndex = DataManager::loadData(TU_INDEX_KEY, -1);
+  tuIndex = heldInt(TU_INDEX_KEY, DataManager::loadData(TU_INDEX_KEY, -1));
 
   const int64_t now = wallClockNow();
   const std::string nowText = int64ToStoredText(now);
@@ -70,46 +84,41 @@ void Game::readData() {
   // The movie-ad offer's waiting time starts at the first launch.
   if (lastMovieAdsTime == now) DataManager::encryptAndSave(LAST_MOVIE_ADS_TIME_KEY, nowText);
 
-  // -1: no tower in progress (after a clear). topTower counts the cleared towers, so 5 at the end.
-  currTower = withinRange(CURR_TOWER_KEY, DataManager::loadData(CURR_TOWER_KEY, 0), -1, TOWER_COUNT - 1);
-  lastTower = withinRange(LAST_TOWER_KEY, DataManager::loadData(LAST_TOWER_KEY, 0), 0, TOWER_COUNT - 1);
-  const int floors = towerFloorLimit(currTower);
-  currTopFloor = withinRange(CURR_TOP_FLOOR_KEY, DataManager::loadData(CURR_TOP_FLOOR_KEY, 1), 1, floors);
-  topTower = withinRange(TOP_TOWER_KEY, DataManager::loadData(TOP_TOWER_KEY, 0), 0, TOWER_COUNT);
-  treasureFloor = withinRange(TREASURE_FLOOR_KEY, DataManager::loadData(TREASURE_FLOOR_KEY, 0), 0, floors);
+  currTower = heldInt(CURR_TOWER_KEY, DataManager::loadData(CURR_TOWER_KEY, 0));
+  lastTower = heldInt(LAST_TOWER_KEY, DataManager::loadData(LAST_TOWER_KEY, 0));
+  currTopFloor = heldInt(CURR_TOP_FLOOR_KEY, DataManager::loadData(CURR_TOP_FLOOR_KEY, 1), currTower);
+  topTower = heldInt(TOP_TOWER_KEY, DataManager::loadData(TOP_TOWER_KEY, 0));
+  treasureFloor = heldInt(TREASURE_FLOOR_KEY, DataManager::loadData(TREASURE_FLOOR_KEY, 0), currTower);
 
   currCoin = loadBigNumber(CURR_COIN_KEY);
   allRdTotalCoin = loadBigNumber(ALL_RD_TOTAL_COIN_KEY);
   currRdTotalCoin = loadBigNumber(CURR_RD_TOTAL_COIN_KEY);
   towerTotalCoin = loadBigNumber(TOWER_TOTAL_COIN_KEY);
 
-  allRdTopTower =
-      withinRange(ALL_RD_TOP_TOWER_KEY, DataManager::loadData(ALL_RD_TOP_TOWER_KEY, 0), 0, TOWER_COUNT - 1);
+  allRdTopTower = heldInt(ALL_RD_TOP_TOWER_KEY, DataManager::loadData(ALL_RD_TOP_TOWER_KEY, 0));
   allRdTopTowerFloor =
-      withinRange(ALL_RD_TOP_TOWER_FLOOR_KEY, DataManager::loadData(ALL_RD_TOP_TOWER_FLOOR_KEY, 1), 1,
-                  towerFloorLimit(allRdTopTower));
-  totalClearTower = notNegative(TOTAL_CLEAR_TOWER_KEY, DataManager::loadData(TOTAL_CLEAR_TOWER_KEY, 0));
+      heldInt(ALL_RD_TOP_TOWER_FLOOR_KEY, DataManager::loadData(ALL_RD_TOP_TOWER_FLOOR_KEY, 1), currTower,
+              allRdTopTower);
+  totalClearTower = heldInt(TOTAL_CLEAR_TOWER_KEY, DataManager::loadData(TOTAL_CLEAR_TOWER_KEY, 0));
 
-  totalSummonHero = loadTextInt64(TOTAL_SUMMON_HERO_KEY, "0");
-  allRdTotalPlayTime = loadTextInt64(ALL_RD_TOTAL_PLAY_TIME_KEY, "0");
-  currRdTotalPlayTime = loadTextInt64(CURR_RD_TOTAL_PLAY_TIME_KEY, "0");
-  towerTotalPlayTime = loadTextInt64(TOWER_TOTAL_PLAY_TIME_KEY, "0");
+  totalSummonHero = held(TOTAL_SUMMON_HERO_KEY, loadTextInt64(TOTAL_SUMMON_HERO_KEY, "0"));
+  allRdTotalPlayTime = held(ALL_RD_TOTAL_PLAY_TIME_KEY, loadTextInt64(ALL_RD_TOTAL_PLAY_TIME_KEY, "0"));
+  currRdTotalPlayTime = held(CURR_RD_TOTAL_PLAY_TIME_KEY, loadTextInt64(CURR_RD_TOTAL_PLAY_TIME_KEY, "0"));
+  towerTotalPlayTime = held(TOWER_TOTAL_PLAY_TIME_KEY, loadTextInt64(TOWER_TOTAL_PLAY_TIME_KEY, "0"));
 
   for (int job = 0; job < JOB_COUNT; ++job)
-    soldierLv[job] = notNegative(SOLDIER_LV_KEY, loadIndexed(SOLDIER_LV_KEY, job, 0));
-  for (int i = 0; i < MAGIC_COUNT; ++i)
-    magicLv[i] = notNegative(MAGIC_LV_KEY, loadIndexed(MAGIC_LV_KEY, i, 0));
+    soldierLv[job] = heldInt(SOLDIER_LV_KEY, loadIndexed(SOLDIER_LV_KEY, job, 0));
+  for (int i = 0; i < MAGIC_COUNT; ++i) magicLv[i] = heldInt(MAGIC_LV_KEY, loadIndexed(MAGIC_LV_KEY, i, 0));
   for (int i = 0; i < SUMMON_COUNT; ++i) {
-    summonLv[i] = notNegative(SUMMON_LV_KEY, loadIndexed(SUMMON_LV_KEY, i, 0));
+    summonLv[i] = heldInt(SUMMON_LV_KEY, loadIndexed(SUMMON_LV_KEY, i, 0));
     // Saved with a fraction, read back as whole seconds.
-    summonCooldown[i] = static_cast<float>(loadIndexed(SUMMON_COOLDOWN_KEY, i, 0));
-    summonActive[i] = static_cast<float>(loadIndexed(SUMMON_ACTIVE_KEY, i, 0));
+    summonCooldown[i] = static_cast<float>(held(SUMMON_COOLDOWN_KEY, loadIndexed(SUMMON_COOLDOWN_KEY, i, 0)));
+    summonActive[i] = static_cast<float>(held(SUMMON_ACTIVE_KEY, loadIndexed(SUMMON_ACTIVE_KEY, i, 0)));
   }
-  for (int i = 0; i < ITEM_COUNT; ++i) itemLv[i] = notNegative(ITEM_LV_KEY, loadIndexed(ITEM_LV_KEY, i, 0));
+  for (int i = 0; i < ITEM_COUNT; ++i) itemLv[i] = heldInt(ITEM_LV_KEY, loadIndexed(ITEM_LV_KEY, i, 0));
 
-  const int hero = DataManager::loadData(HERO_LV_KEY, 1);
-  heroLv = withinRange(HERO_LV_KEY, hero, 1, std::max(1, hero));
-  movieAdsHeroLv = notNegative(MOVIE_ADS_HERO_LV_KEY, DataManager::loadData(MOVIE_ADS_HERO_LV_KEY, 0));
+  heroLv = heldInt(HERO_LV_KEY, DataManager::loadData(HERO_LV_KEY, 1));
+  movieAdsHeroLv = heldInt(MOVIE_ADS_HERO_LV_KEY, DataManager::loadData(MOVIE_ADS_HERO_LV_KEY, 0));
 }
 
 void Game::autoSave() {

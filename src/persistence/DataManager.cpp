@@ -6,6 +6,7 @@
 #include "engine/services/SettingsStore.h"
 #include "persistence/DataEncryptor.h"
 #include "persistence/PersistenceConfig.h"
+#include "persistence/SavedGameRules.h"
 #include "persistence/StoredValue.h"
 
 namespace {
@@ -81,6 +82,53 @@ std::string DataManager::loadData(const char* key, const char* defaultText) {
 int64_t DataManager::loadInt64(const char* key, int64_t defaultValue) {
   std::optional<std::string> plain = loadPlain(key);
   return plain ? storedTextToInt64(*plain) : defaultValue;
+}
+
+namespace {
+
+constexpr const char* kCheckText = "kestrune-store-check";
+
+// True when some game value is stored and none of them decodes under the current key (a store
+// written before the check existed, read under another key). One damaged value is not enough.
+bool noGameValueDecodes(ke::SettingsStore& store) {
+  bool any = false;
+  for (const auto& rule : savedGameRules()) {
+    const int n = rule.isArray() ? rule.count : 1;
+    for (int i = 0; i < n; ++i) {
+      const std::string key = rule.isArray() ? DataManager::indexedKey(rule.key, i) : rule.key;
+      if (!store.contains(key)) continue;
+      any = true;
+      const std::string stored = store.getString(key);
+      if (DataEncryptor::getInstance()->tryDecrypt(stored, persistenceStoreKey())) return false;
+    }
+  }
+  return any;
+}
+
+}  // namespace
+
+bool DataManager::checkStoreSecrets() {
+  ke::SettingsStore& store = ke::SettingsStore::shared();
+  const std::string marker = store.getString(STORE_CHECK_KEY, "");
+  bool mismatch = false;
+  if (!marker.empty()) {
+    std::optional<std::string> plain =
+        DataEncryptor::getInstance()->tryDecrypt(marker, persistenceStoreKey());
+    mismatch = !plain || *plain != kCheckText;
+  } else {
+    mismatch = noGameValueDecodes(store);
+  }
+  if (mismatch) {
+    ke::log(
+        "DataManager: the saved game was written under another store key; it is kept as it is and "
+        "nothing is saved (restore the store.key setting to play it)");
+    store.refuseWrites("the save was written under another store key");
+    return false;
+  }
+  if (marker.empty() && store.health() == ke::SettingsStore::Health::Ok)
+    store.setString(STORE_CHECK_KEY,
+                    DataEncryptor::getInstance()->encrypt(kCheckText, persistenceStoreKey()));
+  return true;
 }
 
 bool DataManager::isMissing(const std::string& text) { return text == persistenceMissingSentinel(); }

@@ -25,6 +25,13 @@ class DataManager {
   static std::string loadData(const char* key, const char* defaultText);
   static int64_t loadInt64(const char* key, int64_t defaultValue);
 
+  // Whether the shared store's game values were written under the store key configured now. When
+  // they were not (the setting changed, or they no longer decode at all), the store is left as it
+  // is: every later write is refused and the player is told, so the real save is never overwritten
+  // by a fresh game and comes back once the setting is restored. Cheap once the store holds its
+  // check value. True when the store may be written.
+  static bool checkStoreSecrets();
+
   // True when `text` (a result of loadAndDecrypt) stands for "no value".
   static bool isMissing(const std::string& text);
 

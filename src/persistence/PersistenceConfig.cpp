@@ -26,15 +26,23 @@ bool usable(const std::string& s) {
   return true;
 }
 
-std::string configured(const char* name, const char* fallback, bool& told) {
+// Every game value is stored as a number ("27", "1", "599.983", "-1"), so a sentinel that could be
+// one would make a real value read as missing.
+bool couldBeAStoredValue(const std::string& s) {
+  return s.find_first_not_of("0123456789+-.eE ") == std::string::npos;
+}
+
+bool usableSentinel(const std::string& s) { return usable(s) && !couldBeAStoredValue(s); }
+
+std::string configured(const char* name, const char* fallback, bool& told, bool (*valid)(const std::string&),
+                       const char* rule) {
   ke::Config& config = ke::context().config();
   if (!config.isDefined(name)) config.define(name, fallback);
   std::string v = config.get(name);
-  if (usable(v)) return v;
+  if (valid(v)) return v;
   if (!told) {
     told = true;
-    ke::log("persistence: the configured %s is not 1-16 printable ASCII characters; using the built-in one",
-            name);
+    ke::log("persistence: the configured %s is not %s; using the built-in one", name, rule);
   }
   return fallback;
 }
@@ -42,8 +50,9 @@ std::string configured(const char* name, const char* fallback, bool& told) {
 Secrets& secrets() {
   static Secrets s;
   if (!s.fixed) {
-    std::string key = configured(kKeyName, kDefaultKey, s.toldKey);
-    std::string sentinel = configured(kSentinelName, kDefaultSentinel, s.toldSentinel);
+    std::string key = configured(kKeyName, kDefaultKey, s.toldKey, usable, "1-16 printable ASCII characters");
+    std::string sentinel = configured(kSentinelName, kDefaultSentinel, s.toldSentinel, usableSentinel,
+                                      "1-16 printable ASCII characters that cannot be a number");
     if (key != s.key) s.key = std::move(key);
     if (sentinel != s.sentinel) s.sentinel = std::move(sentinel);
   }
@@ -57,7 +66,7 @@ const std::string& persistenceStoreKey() { return secrets().key; }
 const std::string& persistenceMissingSentinel() { return secrets().sentinel; }
 
 void setPersistenceSecrets(const std::string& storeKey, const std::string& missingSentinel) {
-  if (!usable(storeKey) || !usable(missingSentinel) || storeKey == missingSentinel) {
+  if (!usable(storeKey) || !usableSentinel(missingSentinel) || storeKey == missingSentinel) {
     ke::log("persistence: refused a store key or sentinel that is not 1-16 printable ASCII characters");
     return;
   }

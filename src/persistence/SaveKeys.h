@@ -44,3 +44,6 @@ inline constexpr const char* HOUSE_ADS_FREQ = "HOUSE_ADS_FREQ";                 
 inline constexpr const char* HOUSE_ADS_LAST_TIME = "HOUSE_ADS_LAST_TIME";          // int (seconds)
 inline constexpr const char* DIALOG_ADS_LAST_TIME = "DIALOG_ADS_LAST_TIME";        // int (seconds), 0
 inline constexpr const char* DEVICE_ID_KEY = "device_id";                          // int, 0
+// A known text encrypted under the store key: tells whether the values here were written under
+// the key configured now (DataManager::checkStoreSecrets).
+inline constexpr const char* STORE_CHECK_KEY = "STORE_CHECK";

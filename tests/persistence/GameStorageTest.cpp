@@ -6,8 +6,11 @@
 
 #include "StoreFixture.h"
 #include "core/Game.h"
+#include "engine/services/Config.h"
 #include "persistence/DataManager.h"
 #include "persistence/OfflineReward.h"
+#include "persistence/PersistenceConfig.h"
+#include "persistence/SavedGameRules.h"
 #include "persistence/WallClock.h"
 
 namespace {
@@ -311,6 +314,90 @@ TEST_F(GameStorageTest, DamagedValuesLoadAsSafeValues) {
   EXPECT_EQ(g.towerTotalCoin, 0);
   EXPECT_EQ(g.currRdTotalCoin, 120);
   EXPECT_EQ(g.totalSummonHero, 0);
+}
+
+// Levels are held from above too: stored at the largest int, they would overflow the formulas
+// that scale them (10 x magic 1, 2 x magic 0, 5 x (summon 3 - 1), a float with item 21 made an
+// int). Every rule's range is applied, with both ends.
+TEST_F(GameStorageTest, LoadedValuesAreHeldToBothEndsOfTheirRange) {
+  const int huge = 2147483647;
+  for (const char* base : {SOLDIER_LV_KEY, MAGIC_LV_KEY, SUMMON_LV_KEY, ITEM_LV_KEY})
+    DataManager::saveData(DataManager::indexedKey(base, 0).c_str(), huge);
+  DataManager::saveData(DataManager::indexedKey(MAGIC_LV_KEY, 1).c_str(), huge);
+  DataManager::saveData(DataManager::indexedKey(SUMMON_LV_KEY, 3).c_str(), huge);
+  DataManager::saveData(DataManager::indexedKey(ITEM_LV_KEY, 21).c_str(), huge);
+  DataManager::saveData(DataManager::indexedKey(SUMMON_ACTIVE_KEY, 3).c_str(), 30.0f);
+  DataManager::saveData(DataManager::indexedKey(SUMMON_COOLDOWN_KEY, 2).c_str(), -50.0f);
+  DataManager::saveData(HERO_LV_KEY, huge);
+  DataManager::saveData(MOVIE_ADS_HERO_LV_KEY, huge);
+  DataManager::saveData(TU_INDEX_KEY, -7);
+  DataManager::saveInt64(ALL_RD_TOTAL_PLAY_TIME_KEY, -5);
+  Game g;
+  g.readData();
+  EXPECT_EQ(g.soldierLv[0], kMaxSavedLevel);
+  EXPECT_EQ(g.magicLv[0], kMaxSavedLevel);
+  EXPECT_EQ(g.magicLv[1], kMaxSavedLevel);
+  EXPECT_EQ(g.summonLv[3], kMaxSavedLevel);
+  EXPECT_EQ(g.itemLv[21], kMaxItemLevel);
+  EXPECT_EQ(g.heroLv, kMaxSavedLevel);
+  EXPECT_EQ(g.movieAdsHeroLv, kMaxSavedLevel);
+  EXPECT_EQ(g.summonCooldown[2], 0.0f);
+  EXPECT_EQ(g.tuIndex, -1);
+  EXPECT_EQ(g.allRdTotalPlayTime, 0);
+  g.updateBirthFloor();
+  g.updateMaxHero();
+  EXPECT_EQ(g.birthFloor, 10 * kMaxSavedLevel + 1);
+  EXPECT_GT(g.maxHero, 2 * kMaxSavedLevel);
+}
+
+// A store key that changes (a setting, a garbage line of the settings file) makes every value
+// fail to decode: the game must not save its fresh start over the real game, and the real game is
+// back once the setting is. Stores from before the check value existed are judged by their values.
+TEST_F(GameStorageTest, AnotherStoreKeyNeverOverwritesTheSave) {
+  for (bool withCheckValue : {true, false}) {
+    SCOPED_TRACE(withCheckValue ? "store with its check value" : "store from before the check value");
+    ke::SettingsStore::reopenShared((dir_ / (withCheckValue ? "a.sqlite" : "b.sqlite")).string());
+    ke::Config& config = ke::Config::shared();
+    config.clearOverrides();
+    {
+      Game g;
+      g.readData();
+      g.currCoin = big("43182");
+      g.autoSave();
+      DataManager::saveData(CURR_TOP_FLOOR_KEY, 27);
+    }
+    if (!withCheckValue) store().remove(STORE_CHECK_KEY);
+    config.setOverride("store.key", "another-key");
+    {
+      Game g;
+      g.readData();
+      EXPECT_EQ(g.currCoin, 0);  // undecodable under this key
+      EXPECT_EQ(store().health(), ke::SettingsStore::Health::ReadOnly);
+      EXPECT_NE(store().healthText().find("store key"), std::string::npos);
+      g.autoSave();
+      DataManager::saveData(CURR_TOP_FLOOR_KEY, 1);
+    }
+    config.clearOverrides();
+    ke::SettingsStore::reopenShared(store().path());
+    Game g;
+    g.readData();
+    EXPECT_EQ(g.currCoin, 43182);
+    EXPECT_EQ(g.currTopFloor, 27);
+    EXPECT_EQ(store().health(), ke::SettingsStore::Health::Ok);
+  }
+}
+
+// A sentinel that could be a stored number would make that value read as missing: refused.
+TEST_F(GameStorageTest, ASentinelThatCouldBeAValueIsRefused) {
+  ke::Config& config = ke::Config::shared();
+  for (const char* sentinel : {"27", "-1", "599.983", "1e5"}) {
+    SCOPED_TRACE(sentinel);
+    config.setOverride("store.sentinel", sentinel);
+    EXPECT_NE(persistenceMissingSentinel(), sentinel);
+    DataManager::saveData(CURR_TOP_FLOOR_KEY, 27);
+    EXPECT_EQ(DataManager::loadData(CURR_TOP_FLOOR_KEY, 1), 27);
+  }
+  config.clearOverrides();
 }
 
 TEST_F(GameStorageTest, ExtremeSaveTimesInMemoryNeitherOverflowNorPayTwice) {
