@@ -62,7 +62,7 @@ class SettingsStore {
   // game uses this when the values it finds were written under other secrets.
   void refuseWrites(const std::string& why);
   Health health() const;
-  // One line for the player when health() is not Ok ("" when it is).
+  // One short line for the player when health() is not Ok ("" when it is); the log has the path.
   std::string healthText() const;
 
   const std::string& path() const;

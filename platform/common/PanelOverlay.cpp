@@ -6,6 +6,7 @@
 #include "engine/app/SceneRunner.h"
 #include "engine/backend/Renderer.h"
 #include "engine/scene/Scene.h"
+#include "engine/services/SettingsStore.h"
 #include "engine/widgets/Label.h"
 
 namespace platform {
@@ -87,13 +88,28 @@ void PanelOverlay::follow() {
     scene->addChild(this, kZOrder);
     release();
   }
-  if (SimulatedPlatform::current().revision() != shownRevision_) rebuild();
+  // A save that does not work is told to the player: a banner at the top for a while after each
+  // change (the folder is read-only, the disk is full, saving works again).
+  std::string notice = ke::context().store().healthText();
+  bool changed = false;
+  if (notice != notice_) {
+    notice_ = notice;
+    noticeFramesLeft_ = notice_.empty() ? 0 : kNoticeFrames;
+    changed = true;
+  } else if (noticeFramesLeft_ > 0 && --noticeFramesLeft_ == 0) {
+    changed = true;
+  }
+  if (changed) shownNotice_ = noticeFramesLeft_ > 0 ? notice_ : "";
+  if (changed || SimulatedPlatform::current().revision() != shownRevision_) rebuild();
 }
 
 void PanelOverlay::detach() {
   if (parent()) removeFromParent(true);
   removeAllChildren();
   shownRevision_ = ~uint64_t{0};
+  notice_.clear();
+  shownNotice_.clear();
+  noticeFramesLeft_ = 0;
 }
 
 void PanelOverlay::addCloseButton(const Panel& p) {
@@ -116,6 +132,16 @@ void PanelOverlay::rebuild() {
   shownRevision_ = SimulatedPlatform::current().revision();
   auto panels = SimulatedPlatform::current().panels();
   panelCount_ = static_cast<int>(panels.size());
+  if (!shownNotice_.empty()) {
+    auto& runner = ke::context().runner();
+    const ke::Vec2 origin = runner.visibleOrigin();
+    const ke::Size size = runner.visibleSize();
+    Panel notice;
+    notice.kind = PanelKind::Interstitial;
+    notice.title = shownNotice_;
+    notice.rect = ke::Rect(origin.x + 10, origin.y + size.height - 170, size.width - 20, 56);
+    panels.push_back(notice);
+  }
   for (const auto& p : panels) {
     if (p.rect.size.empty()) continue;
     PanelBox* box = PanelBox::create(fillFor(p));

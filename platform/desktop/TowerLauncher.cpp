@@ -13,8 +13,10 @@
 namespace {
 
 bool launchTower(const desktop::Options& o) {
-  // A tower played on its own keeps its own save, so the player's game is never touched.
-  const std::string data = ke::context().files().writableDir() + "/tower-mode";
+  // A tower played on its own keeps its own save, one per tower, so the player's game is never
+  // touched and one tower's progress never opens another.
+  const int tower = o.getInt("tower", 0);
+  const std::string data = ke::context().files().writableDir() + "/tower-mode/" + std::to_string(tower);
   std::error_code ec;
   std::filesystem::create_directories(data, ec);
   ke::reopenStore(data + "/settings.sqlite");
@@ -23,7 +25,7 @@ bool launchTower(const desktop::Options& o) {
   Util::init();
 
   TowerPlaySetup setup;
-  setup.tower = o.getInt("tower", 0);
+  setup.tower = tower;
   setup.topFloor = o.getInt("floor", 0);
   setup.heroLevel = o.getInt("hero-level", 0);
   setup.companionLevel = o.getInt("companions", 1);  // companions on the field unless told 0

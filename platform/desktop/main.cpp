@@ -166,9 +166,13 @@ void Shell::setUpServices() {
   if (!o_.dataDir.empty()) files.setWritableDir(o_.dataDir);
   files.setResourceRoots(platform::resourceRoots(o_.resources));
   const std::string data = files.writableDir();
-  ke::log("desktop: saved game in %s", data.c_str());
   ke::context().store();  // opened now, in the data folder
   ke::context().config().loadDefaultFile();
+  // The window tells the player when saving does not work (a banner, PanelOverlay).
+  if (ke::context().store().health() == ke::SettingsStore::Health::Ok)
+    ke::log("desktop: saved game in %s", data.c_str());
+  else
+    ke::log("desktop: %s (%s)", ke::context().store().healthText().c_str(), data.c_str());
 
   if (!o_.mute) {
     if (auto mixer = ke::SdlAudioBackend::open()) ke::context().audio().setBackend(std::move(mixer));

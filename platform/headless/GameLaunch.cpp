@@ -1,6 +1,7 @@
 // "play" with the game: the same launch path as the desktop window (the game's application
 // object, the simulated platform side, the settings store in a data folder), with no window.
 #if __has_include("core/AppDelegate.h") && __has_include("SimulatedPlatform.h")
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 
@@ -35,7 +36,16 @@ bool launchGame(const headless::Options& o) {
   files.setWritableDir(data);
   ke::reopenStore(files.writableDir() + "/settings.sqlite");
   ke::context().config().loadDefaultFile();
-  ke::log("headless: saved game in %s", files.writableDir().c_str());
+  if (ke::context().store().health() == ke::SettingsStore::Health::Ok)
+    ke::log("headless: saved game in %s", files.writableDir().c_str());
+  // Saving that does not work is told once per change, on a line of its own (the window shows a
+  // banner); it is checked again every frame (a full disk, space coming back).
+  headless::addFrameHook([told = std::string()](float) mutable {
+    std::string notice = ke::context().store().healthText();
+    if (notice == told) return;
+    told = notice;
+    std::fprintf(stderr, "kestrune-headless: %s\n", notice.empty() ? "saving works again" : notice.c_str());
+  });
 
   platform::SimulatedPlatformOptions p;
   p.device = platform::DeviceFacts::fromMachine(o.tablet, languageCode(o.language));

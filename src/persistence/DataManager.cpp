@@ -108,7 +108,7 @@ bool noGameValueDecodes(ke::SettingsStore& store) {
 }  // namespace
 
 bool DataManager::checkStoreSecrets() {
-  ke::SettingsStore& store = ke::SettingsStore::shared();
+  ke::SettingsStore& store = ke::context().store();
   const std::string marker = store.getString(STORE_CHECK_KEY, "");
   bool mismatch = false;
   if (!marker.empty()) {

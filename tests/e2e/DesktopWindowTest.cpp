@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "ShellCheckScene.h"
+#include "engine/services/SettingsStore.h"
 
 extern char** environ;
 
@@ -371,6 +372,32 @@ TEST_F(DesktopWindowTest, GameStartsInTheWindowAndLeavesItsReminderOnClose) {
   std::string all((std::istreambuf_iterator<char>(notes)), std::istreambuf_iterator<char>());
   EXPECT_NE(all.find("\"key\":\"DAILY_2100\""), std::string::npos) << all << "\n" << log();
   EXPECT_TRUE(fs::exists(save / "settings.sqlite"));
+  fs::remove_all(data_);
+}
+
+// A tower played on its own keeps a save per tower, and closing it with SIGTERM (a session ending)
+// saves like closing the window does, well inside the five seconds of the autosave.
+TEST_F(DesktopWindowTest, TowerModeSavesPerTowerOnSigterm) {
+  fs::remove_all(data_);
+  fs::create_directories(data_);
+  logFile_ = (data_ / "kestrune.log").string();
+  const fs::path save = data_ / "save";
+  game_ = std::make_unique<Process>(
+      std::vector<std::string>{KESTRUNE_DESKTOP, "--tower", "1", "--size", "320x480", "--mute", "--data-dir",
+                               save.string()},
+      std::vector<std::string>{"DISPLAY=" + display_, "SDL_AUDIODRIVER=dummy"}, logFile_);
+  ASSERT_TRUE(game_->started());
+  ASSERT_TRUE(waitUntil(30000ms, [&] {
+    return !x("xdotool search --name '^Kestrune$'").empty() || !game_->running();
+  })) << log();
+  ASSERT_TRUE(game_->running()) << log();
+  std::this_thread::sleep_for(1000ms);
+  EXPECT_EQ(game_->stop(SIGTERM, 5000ms), 0) << log();
+  const fs::path towerStore = save / "tower-mode" / "1" / "settings.sqlite";
+  ASSERT_TRUE(fs::exists(towerStore)) << log();
+  EXPECT_FALSE(fs::exists(save / "tower-mode" / "settings.sqlite"));
+  EXPECT_TRUE(ke::SettingsStore(towerStore.string()).contains("LAST_SAVE_TIME_KEY")) << log();
+  EXPECT_TRUE(ke::SettingsStore(towerStore.string()).contains("CURR_COIN_KEY")) << log();
   fs::remove_all(data_);
 }
 

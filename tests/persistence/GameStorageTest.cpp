@@ -356,8 +356,8 @@ TEST_F(GameStorageTest, LoadedValuesAreHeldToBothEndsOfTheirRange) {
 TEST_F(GameStorageTest, AnotherStoreKeyNeverOverwritesTheSave) {
   for (bool withCheckValue : {true, false}) {
     SCOPED_TRACE(withCheckValue ? "store with its check value" : "store from before the check value");
-    ke::SettingsStore::reopenShared((dir_ / (withCheckValue ? "a.sqlite" : "b.sqlite")).string());
-    ke::Config& config = ke::Config::shared();
+    ke::reopenStore((dir_ / (withCheckValue ? "a.sqlite" : "b.sqlite")).string());
+    ke::Config& config = ke::context().config();
     config.clearOverrides();
     {
       Game g;
@@ -378,7 +378,7 @@ TEST_F(GameStorageTest, AnotherStoreKeyNeverOverwritesTheSave) {
       DataManager::saveData(CURR_TOP_FLOOR_KEY, 1);
     }
     config.clearOverrides();
-    ke::SettingsStore::reopenShared(store().path());
+    ke::reopenStore(store().path());
     Game g;
     g.readData();
     EXPECT_EQ(g.currCoin, 43182);
@@ -389,7 +389,7 @@ TEST_F(GameStorageTest, AnotherStoreKeyNeverOverwritesTheSave) {
 
 // A sentinel that could be a stored number would make that value read as missing: refused.
 TEST_F(GameStorageTest, ASentinelThatCouldBeAValueIsRefused) {
-  ke::Config& config = ke::Config::shared();
+  ke::Config& config = ke::context().config();
   for (const char* sentinel : {"27", "-1", "599.983", "1e5"}) {
     SCOPED_TRACE(sentinel);
     config.setOverride("store.sentinel", sentinel);

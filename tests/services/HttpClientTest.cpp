@@ -208,11 +208,11 @@ TEST(HttpClient, DestroyedClientLeavesNoCallbackBehind) {
     HttpClient client;
     client.send(get(server.url("/ok")), [&](const HttpResponse&) { called = true; });
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (ke::MainThreadQueue::shared().pending() == 0 && std::chrono::steady_clock::now() < deadline)
+    while (ke::context().mainThread().pending() == 0 && std::chrono::steady_clock::now() < deadline)
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    ASSERT_GT(ke::MainThreadQueue::shared().pending(), 0u);
+    ASSERT_GT(ke::context().mainThread().pending(), 0u);
   }
-  ke::MainThreadQueue::shared().drain();
+  ke::context().mainThread().drain();
   EXPECT_FALSE(called);
 }
 

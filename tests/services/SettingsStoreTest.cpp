@@ -390,7 +390,7 @@ TEST(SettingsStore, ReadOnlyAndUnusableFoldersAreReportedAndKeepTheSave) {
   }
   SettingsStore none(dir.file("file/s.sqlite"));
   EXPECT_EQ(none.health(), SettingsStore::Health::Unavailable);
-  EXPECT_NE(none.healthText().find("file/s.sqlite"), std::string::npos);
+  EXPECT_NE(none.healthText().find("cannot be used"), std::string::npos);
 
   SettingsStore refused(dir.file("r.sqlite"));
   refused.setString("k", "1");
