@@ -76,11 +76,6 @@ ke::Scene* TowerPlayScene::sceneFor(const TowerPlaySetup& setup) {
   return scene;
 }
 
-void TowerPlayScene::onExit() {
-  if (game) game->autoSave();
-  ke::Layer::onExit();
-}
-
 TowerPlayScene* TowerPlayScene::create(int towerIndex) {
   auto* layer = new (std::nothrow) TowerPlayScene();
   if (!layer) return nullptr;

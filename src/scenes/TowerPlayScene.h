@@ -44,9 +44,6 @@ class TowerPlayScene : public ke::Layer {
   bool setup(int towerIndex);
 
   void update(float dt) override;
-  // Leaving the screen saves (the window closed, the process told to end), as the app's background
-  // hook does for the main screen.
-  void onExit() override;
   bool onTouchBegan(const ke::Touch& touch);
   void onTouchMoved(const ke::Touch& touch);
   void onTouchEnded(const ke::Touch& touch);
