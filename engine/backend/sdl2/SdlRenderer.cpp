@@ -22,6 +22,9 @@ class SdlTexture : public Texture {
   }
   bool updatePixels(const void* rgba) override;
   SDL_Texture* sdl() const { return texture_; }
+  // Every pixel fully opaque: drawn upright at full opacity it needs no blending.
+  bool opaque() const { return opaque_; }
+  void setOpaque(bool opaque) { opaque_ = opaque; }
   // The renderer is going away and takes its textures with it.
   void orphan() {
     owner_ = nullptr;
@@ -31,6 +34,7 @@ class SdlTexture : public Texture {
  private:
   SdlRenderer* owner_;
   SDL_Texture* texture_;
+  bool opaque_ = false;
 };
 
 namespace {
@@ -48,11 +52,32 @@ std::vector<uint32_t> toArgb(const void* rgba, int w, int h) {
 
 SDL_Texture* sdlOf(Texture* t) { return t ? static_cast<SdlTexture*>(t)->sdl() : nullptr; }
 
+// ARGB8888 rows (`pitch` bytes apart) with every alpha at 255.
+bool allOpaque(const void* pixels, int w, int h, int pitch) {
+  for (int y = 0; y < h; ++y) {
+    const uint32_t* row =
+        reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(pixels) + size_t(y) * pitch);
+    for (int x = 0; x < w; ++x) {
+      if ((row[x] >> 24) != 0xFF) return false;
+    }
+  }
+  return true;
+}
+
+// An upright copy of an opaque picture at full opacity covers what is below it: copying without
+// blending gives the same pixels for less work (the software rasteriser skips the blend). Turned,
+// mirrored or skewed copies keep blending, since SDL draws them through a picture with clear corners.
+void setBlendFor(Texture* t, SDL_Texture* tex, uint8_t alpha) {
+  const bool cover = t && !t->isTarget() && static_cast<SdlTexture*>(t)->opaque() && alpha == 255;
+  SDL_SetTextureBlendMode(tex, cover ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+}
+
 }  // namespace
 
 bool SdlTexture::updatePixels(const void* rgba) {
   if (!texture_ || isTarget()) return false;
   std::vector<uint32_t> argb = toArgb(rgba, width(), height());
+  opaque_ = rgba && allOpaque(argb.data(), width(), height(), width() * 4);
   return SDL_UpdateTexture(texture_, nullptr, argb.data(), width() * 4) == 0;
 }
 
@@ -142,7 +167,9 @@ RefPtr<Texture> SdlRenderer::createTexture(int width, int height, const void* rg
   }
   std::vector<uint32_t> argb = toArgb(rgba, width, height);
   SDL_UpdateTexture(tex, nullptr, argb.data(), width * 4);
-  return adopt(tex, width, height, false);
+  RefPtr<Texture> t = adopt(tex, width, height, false);
+  static_cast<SdlTexture*>(t.get())->setOpaque(rgba && allOpaque(argb.data(), width, height, width * 4));
+  return t;
 }
 
 RefPtr<Texture> SdlRenderer::loadTexture(const std::string& absolutePath) {
@@ -153,12 +180,19 @@ RefPtr<Texture> SdlRenderer::loadTexture(const std::string& absolutePath) {
   if (!argb) return nullptr;
   SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, argb);
   int w = argb->w, h = argb->h;
+  bool opaque = false;
+  if (SDL_LockSurface(argb) == 0) {
+    opaque = allOpaque(argb->pixels, w, h, argb->pitch);
+    SDL_UnlockSurface(argb);
+  }
   SDL_FreeSurface(argb);
   if (!tex) {
     log("SdlRenderer: cannot make a texture of %s: %s", absolutePath.c_str(), SDL_GetError());
     return nullptr;
   }
-  return adopt(tex, w, h, false);
+  RefPtr<Texture> t = adopt(tex, w, h, false);
+  static_cast<SdlTexture*>(t.get())->setOpaque(opaque);
+  return t;
 }
 
 RefPtr<Texture> SdlRenderer::createTarget(int width, int height) {
@@ -288,6 +322,7 @@ void SdlRenderer::drawQuad(const QuadDraw& q) {
       SDL_SetTextureAlphaMod(tex, q.color.a);
       SDL_SetTextureScaleMode(
           tex, q.filter == TextureFilter::Nearest ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+      setBlendFor(q.texture, tex, q.color.a);
       SDL_RenderCopyF(renderer_, tex, &src, &dst);
     }
     return;
@@ -317,8 +352,10 @@ void SdlRenderer::drawQuad(const QuadDraw& q) {
       SDL_SetTextureScaleMode(
           tex, q.filter == TextureFilter::Nearest ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
       if (straight && !mirrored) {
+        setBlendFor(q.texture, tex, q.color.a);
         SDL_RenderCopyF(renderer_, tex, &src, &dst);
       } else {
+        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
         SDL_RenderCopyExF(renderer_, tex, &src, &dst, straight ? 0.0 : degrees, nullptr,
                           mirrored ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
       }
@@ -344,6 +381,7 @@ void SdlRenderer::drawQuad(const QuadDraw& q) {
     SDL_SetTextureAlphaMod(tex, 255);
     SDL_SetTextureScaleMode(tex,
                             q.filter == TextureFilter::Nearest ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
   }
   SDL_RenderGeometry(renderer_, tex, vertices, 4, indices, 6);
 }
