@@ -38,9 +38,13 @@ ke::Color4B fillFor(const Panel& p) {
 // A filled rectangle with a one-unit frame, its size the node's content size.
 class PanelBox : public ke::Node {
  public:
-  static PanelBox* create(ke::Color4B fill) {
+  // An edge of alpha 0 draws no frame.
+  static PanelBox* create(ke::Color4B fill, ke::Color4B edge = {255, 210, 60, 255}) {
     PanelBox* box = ke::createNode<PanelBox>();
-    if (box) box->fill_ = fill;
+    if (box) {
+      box->fill_ = fill;
+      box->edge_ = edge;
+    }
     return box;
   }
   void draw(ke::Renderer& renderer, const ke::Affine& world, const ke::DrawTint& tint) override {
@@ -54,7 +58,8 @@ class PanelBox : public ke::Node {
       renderer.drawQuad(q);
     };
     quad(0, 0, s.width, s.height, fill_);
-    ke::Color4B edge{255, 210, 60, 255};
+    if (edge_.a == 0) return;
+    const ke::Color4B edge = edge_;
     quad(0, 0, s.width, 2, edge);
     quad(0, s.height - 2, s.width, 2, edge);
     quad(0, 0, 2, s.height, edge);
@@ -63,7 +68,63 @@ class PanelBox : public ke::Node {
 
  private:
   ke::Color4B fill_;
+  ke::Color4B edge_;
 };
+
+constexpr ke::Color4B kNoEdge{0, 0, 0, 0};
+
+PanelBox* addBox(ke::Node* parent, const ke::Rect& r, ke::Color4B fill, ke::Color4B edge = kNoEdge) {
+  PanelBox* box = PanelBox::create(fill, edge);
+  if (!box) return nullptr;
+  box->setAnchorPoint({0, 0});
+  box->setPosition(r.origin);
+  box->setContentSize(r.size);
+  parent->addChild(box);
+  return box;
+}
+
+// A dialog with buttons as the phone draws its native dialogs: the screen dimmed, a light card
+// holding the title, the message and the buttons (the main one filled, a cancel one flat).
+void addDialogCard(ke::Node* parent, const Panel& p) {
+  addBox(parent, p.rect, {0, 0, 0, 150});
+  const ke::Vec2 c(p.rect.midX(), p.rect.midY());
+  float left = -270, right = 270, bottom = -150, top = 150;
+  for (const PanelButton& b : p.buttons) {
+    left = std::min(left, b.rect.minX() - 20);
+    right = std::max(right, b.rect.maxX() + 20);
+    bottom = std::min(bottom, b.rect.minY() - 20);
+  }
+  const ke::Rect card(c.x + left, c.y + bottom, right - left, top - bottom);
+  addBox(parent, ke::Rect(card.minX() + 4, card.minY() - 6, card.size.width, card.size.height),
+         {0, 0, 0, 90});
+  addBox(parent, card, {250, 250, 250, 255});
+  addBox(parent, ke::Rect(card.minX(), card.maxY() - 6, card.size.width, 6), {0, 150, 136, 255});
+  const float room = card.size.width - 56;
+  auto text = [&](const std::string& t, float size, ke::Color3B color, float y) {
+    ke::Label* label = ke::Label::create(t, kFont, size);
+    if (!label) return;
+    label->setColor(color);
+    label->setAnchorPoint({0, 1});
+    label->setPosition(card.minX() + 28, y);
+    // A long line shrinks to the card's width rather than running past it.
+    if (label->contentSize().width > room) label->setScale(room / label->contentSize().width);
+    parent->addChild(label);
+  };
+  text(p.title, 34, {33, 33, 33}, card.maxY() - 30);
+  text(p.detail, 24, {90, 90, 90}, card.maxY() - 96);
+  for (const PanelButton& b : p.buttons) {
+    const bool flat = b.action == PanelButton::Action::Close;
+    const ke::Rect r = p.buttonRect(b);
+    addBox(parent, r, flat ? ke::Color4B{232, 232, 232, 255} : ke::Color4B{0, 150, 136, 255});
+    if (ke::Label* label = ke::Label::create(b.label, kFont, 28)) {
+      label->setColor(flat ? ke::Color3B{0, 121, 107} : ke::Color3B::white());
+      label->setPosition(r.midX(), r.midY());
+      if (label->contentSize().width > r.size.width - 16)
+        label->setScale((r.size.width - 16) / label->contentSize().width);
+      parent->addChild(label);
+    }
+  }
+}
 
 }  // namespace
 
@@ -144,6 +205,10 @@ void PanelOverlay::rebuild() {
   }
   for (const auto& p : panels) {
     if (p.rect.size.empty()) continue;
+    if (p.kind == PanelKind::Dialog && !p.buttons.empty()) {
+      addDialogCard(this, p);
+      continue;
+    }
     PanelBox* box = PanelBox::create(fillFor(p));
     if (!box) continue;
     box->setAnchorPoint({0, 0});

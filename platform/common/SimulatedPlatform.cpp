@@ -435,9 +435,10 @@ void SimulatedPlatform::showExitDialog() {
 }
 
 void SimulatedPlatform::press(const Panel& panel, const PanelButton& button) {
-  const std::string id = panel.id;
+  const std::string id = panel.id, link = panel.link;
   ke::log("Platform: %s: \"%s\" pressed", panel.title.c_str(), button.label.c_str());
   removePanel(id);
+  if (button.action == PanelButton::Action::OpenLink) openLink(link);
   if (button.action != PanelButton::Action::Quit) return;
   if (quitHandler_) {
     quitHandler_();
@@ -514,10 +515,13 @@ void SimulatedPlatform::registerBridge() {
     Panel p;
     p.id = "dialog";
     p.kind = PanelKind::Dialog;
+    // The phone's native dialog: title, message, cancel on the left, install on the right.
     p.title = textArg(a, 0);
-    p.detail = textArg(a, 1) + "   [" + textArg(a, 2) + "] [" + textArg(a, 3) + "]";
+    p.detail = textArg(a, 1);
     p.modal = true;
-    p.closesOnTap = true;
+    p.buttons.push_back({textArg(a, 2), ke::Rect(-250, -130, 240, 76), PanelButton::Action::Close});
+    p.buttons.push_back({textArg(a, 3), ke::Rect(10, -130, 240, 76), PanelButton::Action::OpenLink});
+    p.link = textArg(a, 4);
     setPanel(p);
     ke::log("Platform: dialog ad shown for %s (simulated)", printable(textArg(a, 4)).c_str());
     return BridgeValue{};

@@ -56,7 +56,8 @@ enum class PanelKind { Banner, IconAds, WebViewAd, Interstitial, Dialog, WebView
 struct PanelButton {
   std::string label;
   ke::Rect rect;
-  enum class Action { Close, Quit } action = Action::Close;
+  // OpenLink closes the panel and opens the panel's link (as a dialog ad's install button).
+  enum class Action { Close, Quit, OpenLink } action = Action::Close;
 };
 
 struct Panel {
@@ -72,6 +73,7 @@ struct Panel {
   ke::Rect closeButton;
   std::string closeLabel;
   std::vector<PanelButton> buttons;  // a panel with buttons answers only to them
+  std::string link;                  // what an OpenLink button opens
   // A button's rectangle in design space.
   ke::Rect buttonRect(const PanelButton& button) const;
 };

@@ -53,3 +53,64 @@ TEST(SimulatedLinks, OnlyWebAddressesAreOpened) {
 }
 
 }  // namespace
+
+namespace {
+
+class SimulatedDialogAd : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::SimulatedPlatformOptions o;
+    o.dataDir = dir_.path();
+    o.urlOpener = [this](const std::string& url) { opened_.push_back(url); };
+    platform::registerSimulatedPlatform(o);
+    SimulatedPlatform::shared().setVisibleArea({0, 0}, {640, 1136});
+  }
+  void TearDown() override { SimulatedPlatform::shared().uninstall(); }
+  static void show() {
+    ke::PlatformBridge::shared().call(
+        platform::kCommonFunctionClass, "showDialogAds",
+        "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V",
+        {std::string("お知らせ"), std::string("Kestrune Quest II is out"), std::string("キャンセル"),
+         std::string("インストール"), std::string("kestrune.example/quest2")});
+  }
+  static const platform::Panel* dialog() {
+    static std::vector<platform::Panel> last;
+    last = SimulatedPlatform::shared().panels();
+    for (const auto& p : last)
+      if (p.id == "dialog") return &p;
+    return nullptr;
+  }
+  kst::TempDir dir_;
+  std::vector<std::string> opened_;
+};
+
+TEST_F(SimulatedDialogAd, CancelClosesInstallOpensTheLinkAndElsewhereNothingHappens) {
+  show();
+  const platform::Panel* d = dialog();
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(d->title, "お知らせ");
+  EXPECT_EQ(d->detail, "Kestrune Quest II is out");
+  ASSERT_EQ(d->buttons.size(), 2u);
+  EXPECT_EQ(d->buttons[0].label, "キャンセル");
+  EXPECT_EQ(d->buttons[1].label, "インストール");
+  const ke::Rect cancel = d->buttonRect(d->buttons[0]), install = d->buttonRect(d->buttons[1]);
+  EXPECT_LT(cancel.maxX(), install.minX()) << "cancel on the left, install on the right";
+
+  EXPECT_TRUE(SimulatedPlatform::shared().handleTap({320, 900})) << "the dialog is modal";
+  ASSERT_NE(dialog(), nullptr);
+  EXPECT_TRUE(SimulatedPlatform::shared().handleTap({cancel.midX(), cancel.midY()}));
+  EXPECT_EQ(dialog(), nullptr);
+  EXPECT_TRUE(opened_.empty());
+
+  show();
+  EXPECT_TRUE(SimulatedPlatform::shared().handleTap({install.midX(), install.midY()}));
+  EXPECT_EQ(dialog(), nullptr);
+  EXPECT_EQ(opened_, (std::vector<std::string>{"http://kestrune.example/quest2"}));
+
+  show();
+  EXPECT_TRUE(SimulatedPlatform::shared().handleBackKey()) << "the back key cancels it";
+  EXPECT_EQ(dialog(), nullptr);
+  EXPECT_EQ(opened_.size(), 1u);
+}
+
+}  // namespace

@@ -166,11 +166,6 @@ TEST_F(SimulatedPlatformTest, InterstitialsDialogsAndTheWebViewCloseOnATap) {
        "(" + S + S + S + ")V",
        {std::string("t"), std::string("s"), std::string("kestruneads")},
        "interstitial"},
-      {"showDialogAds",
-       "(" + S + S + S + S + S + ")V",
-       {std::string("お知らせ"), std::string("msg"), std::string("CANCEL"), std::string("INSTALL"),
-        std::string("x.invalid")},
-       "dialog"},
       {"showPreLoadedUrl", "()V", {}, "webview"},
   };
   for (const auto& c : cases) {
