@@ -63,11 +63,11 @@ class SimulatedDialogAd : public ::testing::Test {
     o.dataDir = dir_.path();
     o.urlOpener = [this](const std::string& url) { opened_.push_back(url); };
     platform::registerSimulatedPlatform(o);
-    SimulatedPlatform::shared().setVisibleArea({0, 0}, {640, 1136});
+    SimulatedPlatform::current().setVisibleArea({0, 0}, {640, 1136});
   }
-  void TearDown() override { SimulatedPlatform::shared().uninstall(); }
+  void TearDown() override { SimulatedPlatform::current().uninstall(); }
   static void show() {
-    ke::PlatformBridge::shared().call(
+    ke::context().bridge().call(
         platform::kCommonFunctionClass, "showDialogAds",
         "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V",
         {std::string("お知らせ"), std::string("Kestrune Quest II is out"), std::string("キャンセル"),
@@ -75,7 +75,7 @@ class SimulatedDialogAd : public ::testing::Test {
   }
   static const platform::Panel* dialog() {
     static std::vector<platform::Panel> last;
-    last = SimulatedPlatform::shared().panels();
+    last = SimulatedPlatform::current().panels();
     for (const auto& p : last)
       if (p.id == "dialog") return &p;
     return nullptr;
@@ -96,19 +96,19 @@ TEST_F(SimulatedDialogAd, CancelClosesInstallOpensTheLinkAndElsewhereNothingHapp
   const ke::Rect cancel = d->buttonRect(d->buttons[0]), install = d->buttonRect(d->buttons[1]);
   EXPECT_LT(cancel.maxX(), install.minX()) << "cancel on the left, install on the right";
 
-  EXPECT_TRUE(SimulatedPlatform::shared().handleTap({320, 900})) << "the dialog is modal";
+  EXPECT_TRUE(SimulatedPlatform::current().handleTap({320, 900})) << "the dialog is modal";
   ASSERT_NE(dialog(), nullptr);
-  EXPECT_TRUE(SimulatedPlatform::shared().handleTap({cancel.midX(), cancel.midY()}));
+  EXPECT_TRUE(SimulatedPlatform::current().handleTap({cancel.midX(), cancel.midY()}));
   EXPECT_EQ(dialog(), nullptr);
   EXPECT_TRUE(opened_.empty());
 
   show();
-  EXPECT_TRUE(SimulatedPlatform::shared().handleTap({install.midX(), install.midY()}));
+  EXPECT_TRUE(SimulatedPlatform::current().handleTap({install.midX(), install.midY()}));
   EXPECT_EQ(dialog(), nullptr);
   EXPECT_EQ(opened_, (std::vector<std::string>{"http://kestrune.example/quest2"}));
 
   show();
-  EXPECT_TRUE(SimulatedPlatform::shared().handleBackKey()) << "the back key cancels it";
+  EXPECT_TRUE(SimulatedPlatform::current().handleBackKey()) << "the back key cancels it";
   EXPECT_EQ(dialog(), nullptr);
   EXPECT_EQ(opened_.size(), 1u);
 }
