@@ -69,6 +69,7 @@ bool JsonValue::isArray() const { return node_ && node(node_)->is_array(); }
 bool JsonValue::isString() const { return node_ && node(node_)->is_string(); }
 bool JsonValue::isBool() const { return node_ && node(node_)->is_boolean(); }
 bool JsonValue::isNull() const { return node_ && node(node_)->is_null(); }
+bool JsonValue::isNumber() const { return node_ && node(node_)->is_number(); }
 bool JsonValue::isInteger() const {
   if (!node_) return false;
   const json& j = *node(node_);
@@ -97,6 +98,11 @@ std::optional<int64_t> JsonValue::asInt() const {
   const json& j = *node(node_);
   if (j.is_number_unsigned()) return static_cast<int64_t>(j.get<uint64_t>());
   return j.get<int64_t>();
+}
+
+std::optional<double> JsonValue::asDouble() const {
+  if (!isNumber()) return std::nullopt;
+  return node(node_)->get<double>();
 }
 
 std::optional<bool> JsonValue::asBool() const {

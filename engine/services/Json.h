@@ -25,6 +25,7 @@ class JsonValue {
   bool isString() const;
   bool isInteger() const;  // a JSON number without fraction or exponent that fits in 64 bits
   bool isBool() const;
+  bool isNumber() const;  // any JSON number, whole or not
   bool isNull() const;
 
   bool hasMember(const std::string& name) const;
@@ -36,6 +37,8 @@ class JsonValue {
   std::optional<std::string> asString() const;
   std::optional<int64_t> asInt() const;
   std::optional<bool> asBool() const;
+  // Any number, as a double (large integers lose their last digits).
+  std::optional<double> asDouble() const;
 
   size_t size() const;               // members of an object, elements of an array, else 0
   JsonValue at(size_t index) const;  // array element, absent when out of range

@@ -65,6 +65,12 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
         error = "--data-dir wants a folder";
         return false;
       }
+    } else if (name == "export-save" || name == "import-save") {
+      if (!value(name == "export-save" ? o.exportSave : o.importSave)) return false;
+      if (!o.exportSave.empty() && !o.importSave.empty()) {
+        error = "--export-save and --import-save exclude each other";
+        return false;
+      }
     } else if (name == "resources") {
       if (!value(v)) return false;
       o.resources.push_back(v);
@@ -98,6 +104,8 @@ std::string usageText() {
       "  --data-dir DIR    where the saved game lives (default $XDG_DATA_HOME/kestrune)\n"
       "  --mute            no sound\n"
       "  --resources DIR   a resource folder, tried before the installed one (repeatable)\n"
+      "  --export-save FILE  write the saved game to FILE (JSON), then exit\n"
+      "  --import-save FILE  replace the saved game with FILE (all or nothing), then exit\n"
       "  --ads-demo        switch every ad kind on over time (./run --ads-demo also starts a local\n"
       "                    ad service and points the game at it)\n"
       "  --version         the version, then exit\n"

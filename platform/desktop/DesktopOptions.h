@@ -29,6 +29,8 @@ struct Options : platform::NamedFlags {
   std::string dataDir;        // --data-dir DIR (default $XDG_DATA_HOME/kestrune)
   bool mute = false;          // --mute
   bool help = false, version = false;
+  std::string exportSave;              // --export-save FILE: the saved game to FILE, then exit
+  std::string importSave;              // --import-save FILE: FILE as the saved game, then exit
   std::vector<std::string> resources;  // --resources DIR (repeatable), before the build's folder
 };
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -32,6 +33,7 @@
 #if __has_include("core/AppDelegate.h")
 #include "AdsDemo.h"
 #include "core/AppDelegate.h"
+#include "persistence/SavedGameFile.h"
 #include "scenes/SplashScene.h"
 #define KESTRUNE_HAS_GAME 1
 #else
@@ -434,6 +436,22 @@ int Shell::runInEngine() {
 
 }  // namespace
 
+// --export-save / --import-save: the saved game of the data folder to or from a file, with no window.
+static int runSaveTransfer(const desktop::Options& o) {
+  ke::Engine engine;
+  auto& files = ke::context().files();
+  if (!o.dataDir.empty()) files.setWritableDir(o.dataDir);
+  const std::string data = files.writableDir();
+  const bool exporting = !o.exportSave.empty();
+  if (exporting && !std::filesystem::exists(data + "/settings.sqlite")) {
+    std::fprintf(stderr, "kestrune: no saved game in %s\n", data.c_str());
+    return 1;
+  }
+  ke::reopenStore(data + "/settings.sqlite");
+  ke::context().config().loadDefaultFile();
+  return SavedGameFile::runShellCommand(exporting, exporting ? o.exportSave : o.importSave, "kestrune");
+}
+
 int main(int argc, char** argv) {
   desktop::Options options;
   std::string error;
@@ -454,6 +472,7 @@ int main(int argc, char** argv) {
     if (!lang || !*lang) lang = std::getenv("LANG");
     options.language = desktop::languageFromLocale(lang);
   }
+  if (!options.exportSave.empty() || !options.importSave.empty()) return runSaveTransfer(options);
   Shell shell(std::move(options));
   return shell.run();
 }

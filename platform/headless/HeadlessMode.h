@@ -22,6 +22,8 @@ struct Options : platform::NamedFlags {
   Options() : NamedFlags("headless") {}
   std::string mode;
   std::string outDir = ".";     // --out DIR
+  std::string exportSave;       // --export-save FILE: the saved game of --data-dir to FILE, then exit
+  std::string importSave;       // --import-save FILE: FILE into the store of --data-dir, then exit
   int frames = 60;              // --frames N (play)
   std::vector<int> shots;       // --shots 1,30,60: frames to save (play); default the last
   std::vector<int> dumpScene;   // --dump-scene 1,30: frames whose node tree goes to scene_<frame>.json

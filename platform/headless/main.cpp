@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "HeadlessMode.h"
@@ -15,6 +16,9 @@
 #include "engine/base/Log.h"
 #include "engine/base/MissingResources.h"
 #include "engine/context/Engine.h"
+#include "engine/services/Config.h"
+#include "engine/services/SettingsStore.h"
+#include "persistence/SavedGameFile.h"
 
 namespace {
 
@@ -39,6 +43,8 @@ void printHelp() {
       "  --tablet             fit the design height instead of the width\n"
       "  --lang ja|en         device language (default from LANG)\n"
       "  --data-dir DIR       the game's writable folder (play; default OUT/data)\n"
+      "  --export-save FILE   write the saved game of the data folder to FILE (JSON), then exit\n"
+      "  --import-save FILE   replace the data folder's saved game with FILE (all or nothing), then exit\n"
       "  --demo               play the engine demo instead of the game\n"
       "  --version            the version, then exit\n"
       "  --help               this text\n");
@@ -139,6 +145,12 @@ int parseArgs(int argc, char** argv, headless::Options& o) {
       }
     } else if (a == "--tablet") {
       o.tablet = true;
+    } else if (a == "--export-save" || a == "--import-save") {
+      if (!value(a == "--export-save" ? o.exportSave : o.importSave)) return 2;
+      if (!o.exportSave.empty() && !o.importSave.empty()) {
+        std::fprintf(stderr, "kestrune-headless: --export-save and --import-save exclude each other\n");
+        return 2;
+      }
     } else if (a == "--lang") {
       if (!value(o.language)) return 2;
     } else if (a.rfind("--", 0) == 0 && a.size() > 2) {
@@ -164,6 +176,25 @@ int parseArgs(int argc, char** argv, headless::Options& o) {
 }  // namespace
 
 // Runs a mode in an engine of its own, which is gone (every service, in order) before SDL is.
+// --export-save / --import-save: the saved game of the data folder (as "play" keeps it) to or from
+// a file, with no game started.
+static int runSaveTransfer(const headless::Options& o) {
+  ke::Engine engine;
+  const std::string data = o.get("data-dir").value_or((std::filesystem::path(o.outDir) / "data").string());
+  const bool exporting = !o.exportSave.empty();
+  std::error_code ec;
+  if (exporting && !std::filesystem::exists(std::filesystem::path(data) / "settings.sqlite", ec)) {
+    std::fprintf(stderr, "kestrune-headless: no saved game in %s\n", data.c_str());
+    return 1;
+  }
+  std::filesystem::create_directories(data, ec);
+  ke::context().files().setWritableDir(data);
+  ke::reopenStore(data + "/settings.sqlite");
+  ke::context().config().loadDefaultFile();
+  return SavedGameFile::runShellCommand(exporting, exporting ? o.exportSave : o.importSave,
+                                        "kestrune-headless");
+}
+
 static int runMode(const headless::Mode& mode, headless::Options& options) {
   ke::Engine engine;
   ke::context().files().setResourceRoots(platform::resourceRoots(options.resources));
@@ -213,6 +244,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (parsed != 0) return parsed;
+  if (!options.exportSave.empty() || !options.importSave.empty()) return runSaveTransfer(options);
   if (options.mode.empty()) {
     printHelp();
     return 2;

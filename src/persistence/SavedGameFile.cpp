@@ -1,0 +1,303 @@
+#include "persistence/SavedGameFile.h"
+
+#include <sys/stat.h>
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <sstream>
+
+#include "core/TrillionNumber.h"
+#include "engine/base/EngineContext.h"
+#include "engine/services/Json.h"
+#include "engine/services/SettingsStore.h"
+#include "persistence/DataEncryptor.h"
+#include "persistence/DataManager.h"
+#include "persistence/PersistenceConfig.h"
+#include "persistence/SaveKeys.h"
+#include "persistence/SavedGameRules.h"
+#include "persistence/StoredValue.h"
+
+namespace {
+
+std::string keyOf(const SavedValueRule& rule, int index) {
+  return rule.isArray() ? DataManager::indexedKey(rule.key, index) : std::string(rule.key);
+}
+
+// "SOLDIER_LV_KEY[3]" or "HERO_LV_KEY": how a message names one value.
+std::string nameOf(const SavedValueRule& rule, int index) {
+  return rule.isArray() ? std::string(rule.key) + "[" + std::to_string(index) + "]" : std::string(rule.key);
+}
+
+int64_t clampTo(int64_t v, int64_t lowest, int64_t highest) {
+  return v < lowest ? lowest : v > highest ? highest : v;
+}
+
+// ---- export ----
+
+// One value as JSON text, from its stored plaintext, held to its range as loading holds it.
+std::string plainJson(const SavedValueRule& rule, const std::string& plain, int64_t highest) {
+  switch (rule.kind) {
+    case SavedKind::Bool:
+      return storedTextToBool(plain) ? "true" : "false";
+    case SavedKind::BigNumber: {
+      if (!isStoredBigNumberText(plain)) return "\"0\"";
+      TrillionNumber n;
+      n = plain;
+      return "\"" + n.toNumString() + "\"";
+    }
+    case SavedKind::Timer: {
+      double v = std::strtod(plain.c_str(), nullptr);
+      if (!std::isfinite(v)) v = 0;
+      v = std::fmin(std::fmax(v, static_cast<double>(rule.lowest)), static_cast<double>(highest));
+      char buf[32];
+      std::snprintf(buf, sizeof buf, "%.9g", v);
+      return buf;
+    }
+    case SavedKind::Int:
+    case SavedKind::Seconds:
+    case SavedKind::Count:
+      return std::to_string(clampTo(storedTextToInt64(plain), rule.lowest, highest));
+  }
+  return "null";
+}
+
+std::optional<std::string> storedPlain(const std::string& key) {
+  const std::string plain = DataManager::loadAndDecrypt(key.c_str());
+  if (DataManager::isMissing(plain)) return std::nullopt;
+  return plain;
+}
+
+int storedTower(const char* key, int fallback) {
+  std::optional<std::string> plain = storedPlain(key);
+  const SavedValueRule* rule = savedGameRule(key);
+  return static_cast<int>(clampTo(plain ? storedTextToInt64(*plain) : fallback, rule->lowest, rule->highest));
+}
+
+// ---- import ----
+
+struct Incoming {
+  std::map<std::string, std::string> plain;  // store key -> plaintext
+  std::string error;
+};
+
+bool refuse(Incoming& in, const std::string& why) {
+  in.error = why;
+  return false;
+}
+
+std::string rangeText(const SavedValueRule& rule, int64_t highest) {
+  return std::to_string(rule.lowest) + ".." + std::to_string(highest);
+}
+
+bool takeValue(const SavedValueRule& rule, int index, const ke::JsonValue& v, int64_t highest, Incoming& in) {
+  const std::string name = nameOf(rule, index);
+  std::string plain;
+  switch (rule.kind) {
+    case SavedKind::Bool: {
+      std::optional<bool> b = v.asBool();
+      if (!b) return refuse(in, name + " must be true or false");
+      plain = boolToStoredText(*b);
+      break;
+    }
+    case SavedKind::BigNumber: {
+      std::optional<std::string> s = v.asString();
+      if (!s || !isStoredBigNumberText(*s))
+        return refuse(in, name + " must be a string of 1 to 228 decimal digits");
+      TrillionNumber n;
+      n = *s;
+      plain = n.toNumString();
+      break;
+    }
+    case SavedKind::Timer: {
+      std::optional<double> d = v.asDouble();
+      if (!d || !std::isfinite(*d) || *d < static_cast<double>(rule.lowest) ||
+          *d > static_cast<double>(highest))
+        return refuse(in, name + " must be a number of seconds in " + rangeText(rule, highest));
+      plain = floatToStoredText(static_cast<float>(*d));
+      break;
+    }
+    case SavedKind::Int:
+    case SavedKind::Seconds:
+    case SavedKind::Count: {
+      std::optional<int64_t> n = v.asInt();
+      if (!n || *n < rule.lowest || *n > highest)
+        return refuse(in, name + " must be a whole number in " + rangeText(rule, highest));
+      plain = int64ToStoredText(*n);
+      break;
+    }
+  }
+  in.plain[keyOf(rule, index)] = plain;
+  return true;
+}
+
+// The tower a floor range follows, as the file gives it (or its default).
+int fileTower(const ke::JsonValue& values, const char* key) {
+  const SavedValueRule* rule = savedGameRule(key);
+  std::optional<int64_t> n = values.member(key).asInt();
+  if (!n || *n < rule->lowest || *n > rule->highest) return 0;
+  return static_cast<int>(*n);
+}
+
+bool readValues(const std::string& text, Incoming& in) {
+  std::optional<ke::JsonDocument> doc = ke::JsonDocument::parse(text);
+  if (!doc || !doc->root().isObject()) return refuse(in, "the file is not a JSON object");
+  const ke::JsonValue root = doc->root();
+  if (root.getString("format") != std::string(SavedGameFile::kFormat))
+    return refuse(in, std::string("format must be \"") + SavedGameFile::kFormat + "\"");
+  std::optional<int64_t> version = root.getInt("version");
+  if (!version || *version < 1) return refuse(in, "version must be a whole number from 1");
+  if (*version > SavedGameFile::kVersion)
+    return refuse(in, "version " + std::to_string(*version) + " is newer than this game reads (" +
+                          std::to_string(SavedGameFile::kVersion) + ")");
+  const ke::JsonValue values = root.member("values");
+  if (!values.isObject()) return refuse(in, "values must be an object");
+  const int currTower = fileTower(values, CURR_TOWER_KEY);
+  const int topTower = fileTower(values, ALL_RD_TOP_TOWER_KEY);
+  for (const std::string& name : values.memberNames()) {
+    const SavedValueRule* rule = savedGameRule(name);
+    if (!rule) return refuse(in, name + " is not a saved game value");
+    const ke::JsonValue v = values.member(name);
+    const int64_t highest = rule->highestFor(currTower, topTower);
+    if (!rule->isArray()) {
+      if (!takeValue(*rule, 0, v, highest, in)) return false;
+      continue;
+    }
+    if (!v.isArray() || v.size() != static_cast<size_t>(rule->count))
+      return refuse(in, name + " must be an array of " + std::to_string(rule->count) + " values");
+    for (int i = 0; i < rule->count; ++i)
+      if (!takeValue(*rule, i, v.at(static_cast<size_t>(i)), highest, in)) return false;
+  }
+  return true;
+}
+
+bool storeReadable(std::string& error) {
+  ke::SettingsStore& store = ke::context().store();
+  if (store.health() == ke::SettingsStore::Health::Unavailable) {
+    error = store.healthText();
+    return false;
+  }
+  if (!DataManager::checkStoreSecrets()) {
+    error = "the saved game here was written under another store key; it is left as it is";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool SavedGameFile::exportText(std::string& text, std::string& error) {
+  if (!storeReadable(error)) return false;
+  const int currTower = storedTower(CURR_TOWER_KEY, 0);
+  const int topTower = storedTower(ALL_RD_TOP_TOWER_KEY, 0);
+  std::ostringstream out;
+  out << "{\n  \"format\": \"" << kFormat << "\",\n  \"version\": " << kVersion << ",\n  \"values\": {";
+  bool first = true;
+  for (const SavedValueRule& rule : savedGameRules()) {
+    const int n = rule.isArray() ? rule.count : 1;
+    std::vector<std::optional<std::string>> plains;
+    bool any = false;
+    for (int i = 0; i < n; ++i) {
+      plains.push_back(storedPlain(keyOf(rule, i)));
+      any = any || plains.back().has_value();
+    }
+    if (!any) continue;  // never saved: it loads as its default
+    const int64_t highest = rule.highestFor(currTower, topTower);
+    out << (first ? "\n" : ",\n") << "    \"" << rule.key << "\": ";
+    first = false;
+    if (rule.isArray()) out << "[";
+    for (int i = 0; i < n; ++i) {
+      if (i > 0) out << ", ";
+      out << plainJson(rule, plains[static_cast<size_t>(i)].value_or(rule.defaultText), highest);
+    }
+    if (rule.isArray()) out << "]";
+  }
+  out << "\n  }\n}\n";
+  text = out.str();
+  return true;
+}
+
+bool SavedGameFile::exportToFile(const std::string& path, std::string& error) {
+  std::string text;
+  if (!exportText(text, error)) return false;
+  // Written beside and renamed, so an existing file is replaced whole or not at all.
+  const std::string temp = path + ".part";
+  {
+    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    out << text;
+    out.flush();
+    if (!out) {
+      std::remove(temp.c_str());
+      error = "cannot write " + path;
+      return false;
+    }
+  }
+  if (std::rename(temp.c_str(), path.c_str()) != 0) {
+    std::remove(temp.c_str());
+    error = "cannot write " + path;
+    return false;
+  }
+  return true;
+}
+
+bool SavedGameFile::importText(const std::string& text, std::string& error) {
+  if (!storeReadable(error)) return false;
+  Incoming in;
+  if (!readValues(text, in)) {
+    error = in.error;
+    return false;
+  }
+  ke::SettingsStore::Batch batch;
+  DataEncryptor* cipher = DataEncryptor::getInstance();
+  for (const SavedValueRule& rule : savedGameRules()) {
+    for (int i = 0; i < (rule.isArray() ? rule.count : 1); ++i) {
+      const std::string key = keyOf(rule, i);
+      auto it = in.plain.find(key);
+      if (it == in.plain.end())
+        batch.emplace_back(key, std::nullopt);
+      else
+        batch.emplace_back(key, cipher->encrypt(it->second, persistenceStoreKey()));
+    }
+  }
+  if (!ke::context().store().setStrings(batch)) {
+    const std::string why = ke::context().store().healthText();
+    error = "the store could not be written" + (why.empty() ? std::string() : ": " + why) +
+            "; nothing was changed";
+    return false;
+  }
+  return true;
+}
+
+bool SavedGameFile::importFromFile(const std::string& path, std::string& error) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+    error = path + " is not a file";
+    return false;
+  }
+  if (static_cast<size_t>(st.st_size) > kMaxFileBytes) {
+    error = path + " is larger than a saved game can be";
+    return false;
+  }
+  std::ifstream in(path, std::ios::binary);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (!in && !in.eof()) {
+    error = "cannot read " + path;
+    return false;
+  }
+  return importText(text, error);
+}
+
+int SavedGameFile::runShellCommand(bool exporting, const std::string& file, const char* shellName) {
+  std::string error;
+  const bool ok = exporting ? exportToFile(file, error) : importFromFile(file, error);
+  if (!ok) {
+    std::fprintf(stderr, "%s: %s %s refused: %s\n", shellName, exporting ? "export to" : "import of",
+                 file.c_str(), error.c_str());
+    return 1;
+  }
+  std::printf("%s: %s %s\n", shellName, exporting ? "saved game written to" : "saved game imported from",
+              file.c_str());
+  return 0;
+}

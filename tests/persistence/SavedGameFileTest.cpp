@@ -1,0 +1,131 @@
+// A saved game as a file: export, import, and the refusals of a file that breaks a rule.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+#include "StoreFixture.h"
+#include "core/Game.h"
+#include "persistence/DataManager.h"
+#include "persistence/SavedGameFile.h"
+#include "persistence/SavedGameRules.h"
+
+namespace {
+
+class SavedGameFileTest : public FreshStore {
+ protected:
+  static TrillionNumber big(const char* digits) {
+    TrillionNumber n;
+    n = std::string(digits);
+    return n;
+  }
+  std::string exported() {
+    std::string text, error;
+    EXPECT_TRUE(SavedGameFile::exportText(text, error)) << error;
+    return text;
+  }
+  // A valid file with one value replaced (or added) by `entry` ("\"KEY\": value").
+  static std::string fileWith(const std::string& entry) {
+    return std::string("{\"format\": \"kestrune-saved-game\", \"version\": 1, \"values\": {") +
+           "\"CURR_TOWER_KEY\": 1, \"HERO_LV_KEY\": 12" + (entry.empty() ? "" : ", " + entry) + "}}";
+  }
+};
+
+// Everything the game saves comes back through a file, into another store, value for value.
+TEST_F(SavedGameFileTest, ExportThenImportGivesTheSameGame) {
+  {
+    Game g;
+    g.readData();
+    g.currCoin = big("123456789012345678901234567890");
+    g.totalSummonHero = 4242;
+    g.summonCooldown[2] = 599.98f;
+    g.autoSave();
+  }
+  DataManager::saveData(CURR_TOWER_KEY, 2);
+  DataManager::saveData(CURR_TOP_FLOOR_KEY, 77);
+  DataManager::saveData(TU_FINISHED_KEY, true);
+  DataManager::saveData(DataManager::indexedKey(SOLDIER_LV_KEY, 4).c_str(), 31);
+  DataManager::saveData(DataManager::indexedKey(ITEM_LV_KEY, 23).c_str(), 3);
+  const std::string text = exported();
+  EXPECT_NE(text.find("\"CURR_COIN_KEY\": \"123456789012345678901234567890\""), std::string::npos) << text;
+  EXPECT_NE(text.find("\"SOLDIER_LV_KEY\": [0, 0, 0, 0, 31, 0, 0, 0, 0]"), std::string::npos) << text;
+  EXPECT_NE(text.find("\"TU_FINISHED_KEY\": true"), std::string::npos) << text;
+
+  Game before;
+  before.readData();
+  ke::reopenStore((dir_ / "other.sqlite").string());
+  std::string error;
+  ASSERT_TRUE(SavedGameFile::importText(text, error)) << error;
+  Game after;
+  after.readData();
+  EXPECT_EQ(after.currCoin, before.currCoin);
+  EXPECT_EQ(after.currTower, 2);
+  EXPECT_EQ(after.currTopFloor, 77);
+  EXPECT_TRUE(after.tuFinished);
+  EXPECT_EQ(after.soldierLv[4], 31);
+  EXPECT_EQ(after.itemLv[23], 3);
+  EXPECT_EQ(after.totalSummonHero, 4242);
+  EXPECT_EQ(after.summonCooldown[2], 599.0f);
+  EXPECT_EQ(after.lastSaveTime, before.lastSaveTime);
+  EXPECT_EQ(exported(), text);
+}
+
+// A file that breaks any rule is refused with a message naming the key, and the store keeps
+// every value it had: nothing is half imported.
+TEST_F(SavedGameFileTest, ABadFileIsRefusedByNameAndChangesNothing) {
+  DataManager::saveData(HERO_LV_KEY, 55);
+  DataManager::encryptAndSave(CURR_COIN_KEY, "999");
+  struct Case {
+    std::string text;
+    const char* named;
+  } cases[] = {
+      {"not json", "not a JSON object"},
+      {"{\"format\": \"other\", \"version\": 1, \"values\": {}}", "format"},
+      {"{\"format\": \"kestrune-saved-game\", \"version\": 2, \"values\": {}}", "newer"},
+      {fileWith("\"HERO_LV_KEY\": 0"), "HERO_LV_KEY"},
+      {fileWith("\"SOLDIER_LV_KEY\": [1, 2, 3]"), "SOLDIER_LV_KEY must be an array of 9"},
+      {fileWith("\"MAGIC_LV_KEY\": [0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2000000]"), "MAGIC_LV_KEY[12]"},
+      {fileWith("\"CURR_COIN_KEY\": 43182"), "CURR_COIN_KEY must be a string"},
+      {fileWith("\"CURR_COIN_KEY\": \"12ab\""), "CURR_COIN_KEY"},
+      {fileWith("\"CURR_TOP_FLOOR_KEY\": 81"), "CURR_TOP_FLOOR_KEY must be a whole number in 1..80"},
+      {fileWith("\"TU_FINISHED_KEY\": 1"), "TU_FINISHED_KEY must be true or false"},
+      {fileWith("\"SUMMON_ACTIVE_KEY\": [0, 0, -1, 0, 0]"), "SUMMON_ACTIVE_KEY[2]"},
+      {fileWith("\"CURR_COIN\": \"5\""), "CURR_COIN is not a saved game value"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    std::string error;
+    EXPECT_FALSE(SavedGameFile::importText(c.text, error));
+    EXPECT_NE(error.find(c.named), std::string::npos) << error;
+    EXPECT_EQ(DataManager::loadData(HERO_LV_KEY, 1), 55);
+    EXPECT_EQ(DataManager::loadData(CURR_COIN_KEY, "0"), "999");
+  }
+  // A good file replaces everything: values it leaves out read as their defaults.
+  std::string error;
+  ASSERT_TRUE(SavedGameFile::importText(fileWith("\"CURR_TOP_FLOOR_KEY\": 80"), error)) << error;
+  EXPECT_EQ(DataManager::loadData(HERO_LV_KEY, 1), 12);
+  EXPECT_EQ(DataManager::loadData(CURR_TOP_FLOOR_KEY, 1), 80);
+  EXPECT_EQ(DataManager::loadData(CURR_COIN_KEY, "0"), "0");
+}
+
+// The file form on disk: written whole, read only when it is a regular file of bounded size.
+TEST_F(SavedGameFileTest, FilesAreWrittenWholeAndReadWithinBounds) {
+  DataManager::saveData(HERO_LV_KEY, 9);
+  const std::string path = (dir_ / "save.json").string();
+  std::string error;
+  ASSERT_TRUE(SavedGameFile::exportToFile(path, error)) << error;
+  DataManager::saveData(HERO_LV_KEY, 10);
+  ASSERT_TRUE(SavedGameFile::importFromFile(path, error)) << error;
+  EXPECT_EQ(DataManager::loadData(HERO_LV_KEY, 1), 9);
+  EXPECT_FALSE(SavedGameFile::importFromFile((dir_ / "absent.json").string(), error));
+  EXPECT_FALSE(SavedGameFile::importFromFile(dir_.string(), error));
+  {
+    std::ofstream huge(dir_ / "huge.json");
+    huge << std::string(SavedGameFile::kMaxFileBytes + 1, ' ');
+  }
+  EXPECT_FALSE(SavedGameFile::importFromFile((dir_ / "huge.json").string(), error));
+  EXPECT_NE(error.find("larger"), std::string::npos);
+  EXPECT_FALSE(SavedGameFile::exportToFile((dir_ / "no-such-folder" / "x.json").string(), error));
+}
+
+}  // namespace
