@@ -401,4 +401,55 @@ TEST_F(DesktopWindowTest, TowerModeSavesPerTowerOnSigterm) {
   fs::remove_all(data_);
 }
 
+TEST_F(DesktopWindowTest, MainScreenBackKeyAsksToQuitAndYesSavesAndEnds) {
+  fs::remove_all(data_);
+  fs::create_directories(data_);
+  logFile_ = (data_ / "kestrune.log").string();
+  const fs::path save = data_ / "save";
+  game_ = std::make_unique<Process>(
+      std::vector<std::string>{KESTRUNE_DESKTOP, "--tower", "0", "--size", "640x960", "--mute", "--lang",
+                               "en", "--data-dir", save.string()},
+      std::vector<std::string>{"DISPLAY=" + display_, "SDL_AUDIODRIVER=dummy"}, logFile_);
+  ASSERT_TRUE(game_->started());
+  std::string window;
+  ASSERT_TRUE(waitUntil(30000ms, [&] {
+    window = x("xdotool search --name '^Kestrune$'");
+    return !window.empty() || !game_->running();
+  })) << log();
+  ASSERT_TRUE(game_->running()) << log();
+  window = window.substr(0, window.find('\n'));
+  int wx = 0, wy = 0;
+  std::istringstream geo(x("xdotool getwindowgeometry --shell " + window));
+  for (std::string line; std::getline(geo, line);) {
+    if (line.rfind("X=", 0) == 0) wx = std::atoi(line.c_str() + 2);
+    if (line.rfind("Y=", 0) == 0) wy = std::atoi(line.c_str() + 2);
+  }
+  // The main screen shows the launch interstitial first; a click closes it.
+  ASSERT_TRUE(waitUntil(20000ms, [&] { return log().find("interstitial shown") != std::string::npos; }))
+      << log();
+  x("xdotool mousemove --sync " + std::to_string(wx + 320) + " " + std::to_string(wy + 480) + " click 1");
+  ASSERT_TRUE(waitUntil(5000ms, [&] { return log().find("interstitial closed") != std::string::npos; }))
+      << log();
+
+  // Esc is the back key: with no web view open the screen asks whether to quit.
+  ASSERT_TRUE(waitUntil(10000ms, [&] {
+    if (log().find("exit dialog shown") != std::string::npos) return true;
+    x("xdotool key Escape");
+    return false;
+  })) << log();
+  EXPECT_TRUE(game_->running());
+  // "Yes" (left of the two buttons, 130 below the centre of the 640 x 960 view) saves and ends.
+  x("xdotool mousemove --sync " + std::to_string(wx + 200) + " " + std::to_string(wy + 610) + " click 1");
+  EXPECT_TRUE(waitUntil(10000ms, [&] { return !game_->running(); })) << log();
+  EXPECT_EQ(game_->exitCode(), 0) << log();
+  const std::string out = log();
+  EXPECT_NE(out.find("\"Yes\" pressed"), std::string::npos) << out;
+  EXPECT_NE(out.find("desktop: closing"), std::string::npos) << out;
+  std::ifstream notes(save / "notifications.jsonl");
+  std::string all((std::istreambuf_iterator<char>(notes)), std::istreambuf_iterator<char>());
+  EXPECT_NE(all.find("\"key\":\"DAILY_2100\""), std::string::npos) << "the background hook did not run\n"
+                                                                   << out;
+  fs::remove_all(data_);
+}
+
 }  // namespace
