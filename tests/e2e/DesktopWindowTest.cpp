@@ -431,12 +431,22 @@ TEST_F(DesktopWindowTest, MainScreenBackKeyAsksToQuitAndYesSavesAndEnds) {
   ASSERT_TRUE(waitUntil(5000ms, [&] { return log().find("interstitial closed") != std::string::npos; }))
       << log();
 
-  // Esc is the back key: with no web view open the screen asks whether to quit.
-  ASSERT_TRUE(waitUntil(10000ms, [&] {
-    if (log().find("exit dialog shown") != std::string::npos) return true;
+  // Esc is the back key: with no web view open the screen asks whether to quit. A second Esc would
+  // close the dialog again ("no"), so one is sent at a time until the dialog stays open.
+  auto count = [](const std::string& text, const std::string& what) {
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+  };
+  auto dialogOpen = [&] {
+    const std::string out = log();
+    return count(out, "exit dialog shown") > count(out, "Quit the game? closed");
+  };
+  for (int attempt = 0; attempt < 5 && !dialogOpen(); ++attempt) {
     x("xdotool key Escape");
-    return false;
-  })) << log();
+    waitUntil(3000ms, dialogOpen);
+  }
+  ASSERT_TRUE(dialogOpen()) << log();
   EXPECT_TRUE(game_->running());
   // "Yes" (left of the two buttons, 130 below the centre of the 640 x 960 view) saves and ends.
   x("xdotool mousemove --sync " + std::to_string(wx + 200) + " " + std::to_string(wy + 610) + " click 1");
