@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "AdsDemo.h"
 #include "HeadlessMode.h"
 #include "PanelOverlay.h"
 #include "SimulatedPlatform.h"
@@ -51,6 +52,9 @@ bool launchGame(const headless::Options& o) {
   p.device = platform::DeviceFacts::fromMachine(o.tablet, languageCode(o.language));
   p.dataDir = files.writableDir();
   platform::registerSimulatedPlatform(p);
+  // --ads-demo: every ad kind switched on over time, as in the window.
+  if (o.has("ads-demo"))
+    headless::addFrameHook([demo = std::make_shared<desktop::AdsDemo>()](float dt) { demo->update(dt); });
 
   headless::addFrameHook([](float dt) {
     auto& runner = ke::context().runner();
