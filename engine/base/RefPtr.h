@@ -22,7 +22,7 @@ class RefPtr {
   ~RefPtr() { reset(); }
 
   RefPtr& operator=(const RefPtr& other) {
-    reset(other.ptr_);
+    if (this != &other) reset(other.ptr_);
     return *this;
   }
   RefPtr& operator=(RefPtr&& other) noexcept {

@@ -10,7 +10,7 @@
 #include "engine/services/AudioEngine.h"
 
 struct Mix_Chunk;
-typedef struct _Mix_Music Mix_Music;
+typedef struct _Mix_Music Mix_Music;  // NOLINT(bugprone-reserved-identifier): SDL_mixer's own name
 
 namespace ke {
 

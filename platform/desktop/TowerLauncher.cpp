@@ -21,7 +21,6 @@ bool launchTower(const desktop::Options& o) {
   std::filesystem::create_directories(data, ec);
   ke::reopenStore(data + "/settings.sqlite");
   ke::log("desktop: tower mode saves in %s", data.c_str());
-  ke::context().files().setSearchPaths({"hd"});
   Util::init();
 
   TowerPlaySetup setup;

@@ -11,12 +11,15 @@
 #include <memory>
 #include <string>
 
+#include "AdsDemo.h"
 #include "DesktopOptions.h"
 #include "Letterbox.h"
 #include "PanelOverlay.h"
 #include "ResourceRoot.h"
 #include "ShellCheckScene.h"
 #include "SimulatedPlatform.h"
+#include "core/AppDelegate.h"
+#include "core/LaunchSettings.h"
 #include "engine/app/Application.h"
 #include "engine/app/SceneRunner.h"
 #include "engine/backend/sdl2/SdlRenderer.h"
@@ -29,16 +32,8 @@
 #include "engine/services/SdlAudioBackend.h"
 #include "engine/services/SettingsStore.h"
 #include "engine/widgets/SceneDump.h"
-
-#if __has_include("core/AppDelegate.h")
-#include "AdsDemo.h"
-#include "core/AppDelegate.h"
 #include "persistence/SavedGameFile.h"
 #include "scenes/SplashScene.h"
-#define KESTRUNE_HAS_GAME 1
-#else
-#define KESTRUNE_HAS_GAME 0
-#endif
 
 #ifndef KESTRUNE_VERSION
 #define KESTRUNE_VERSION "0.0.0"
@@ -46,17 +41,15 @@
 
 namespace {
 
-// Stands in for the game's application object in a build without it.
+// The application object of the shell's own screens (the shell check, the engine demo).
 class ShellApplication : public ke::Application {
  public:
   explicit ShellApplication(bool tablet) : tablet_(tablet) {}
   bool onLaunch() override {
-    auto& runner = ke::context().runner();
-    runner.setDesignResolution({640, 960}, tablet_ ? ke::FitPolicy::FixedHeight : ke::FitPolicy::FixedWidth);
-    runner.setAnimationInterval(1.0 / 60.0);
+    applyLaunchSettings(tablet_);
     ke::Scene* first = desktop::createShellCheckScene();
     if (!first) return false;
-    runner.runFirstScene(first);
+    ke::context().runner().runFirstScene(first);
     return true;
   }
   void onEnterBackground() override {
@@ -74,14 +67,9 @@ class ShellApplication : public ke::Application {
   bool tablet_;
 };
 
-std::unique_ptr<ke::Application> makeApplication(bool tablet) {
-#if KESTRUNE_HAS_GAME
-  (void)tablet;
+std::unique_ptr<ke::Application> makeApplication() {
   SplashScene::install();
   return std::make_unique<AppDelegate>();
-#else
-  return std::make_unique<ShellApplication>(tablet);
-#endif
 }
 
 // A screen of the shell itself, for checking the window without the game (and for the end-to-end
@@ -123,10 +111,8 @@ class Shell {
   bool background_ = false;
   bool quit_ = false;
   bool mouseDown_ = false;
-  bool mouseToGame_ = false;  // the press went to the game (not to a placeholder panel)
-#if KESTRUNE_HAS_GAME
+  bool mouseToGame_ = false;                   // the press went to the game (not to a placeholder panel)
   std::unique_ptr<desktop::AdsDemo> adsDemo_;  // --ads-demo
-#endif
 };
 
 bool Shell::openWindow() {
@@ -188,9 +174,7 @@ void Shell::setUpServices() {
     if (SDL_OpenURL(url.c_str()) != 0) ke::log("desktop: no browser could be started: %s", SDL_GetError());
   };
   platform::registerSimulatedPlatform(p);
-#if KESTRUNE_HAS_GAME
   if (o_.has("ads-demo")) adsDemo_ = std::make_unique<desktop::AdsDemo>();
-#endif
 }
 
 bool Shell::launch() {
@@ -199,17 +183,13 @@ bool Shell::launch() {
       ke::log("desktop: starting --%s", l.flag.c_str());
       // The launcher builds the first scene instead of the launch hook; only one that plays the
       // game gets the game's application object (whose background hook saves).
-      app_ = l.usesGame ? makeApplication(o_.tablet) : std::make_unique<ShellApplication>(o_.tablet);
+      app_ = l.usesGame ? makeApplication() : std::make_unique<ShellApplication>(o_.tablet);
       app_->setDeviceLanguage(o_.language);
-      auto& runner = ke::context().runner();
-      runner.setDesignResolution({640, 960},
-                                 o_.tablet ? ke::FitPolicy::FixedHeight : ke::FitPolicy::FixedWidth);
-      runner.setAnimationInterval(1.0 / 60.0);
-      ke::context().files().setSearchPaths({"hd"});  // as the game's launch hook sets it
+      applyLaunchSettings(o_.tablet);  // as the game's launch hook sets them
       return l.launch(o_);
     }
   }
-  app_ = makeApplication(o_.tablet);
+  app_ = makeApplication();
   app_->setDeviceLanguage(o_.language);
   return app_->onLaunch();
 }
@@ -379,9 +359,7 @@ void Shell::loop() {
     sim.setVisibleArea(runner.visibleOrigin(), runner.visibleSize());
     platform::PanelOverlay::current().follow();
     runner.frame(static_cast<float>(dt));
-#if KESTRUNE_HAS_GAME
     if (adsDemo_) adsDemo_->update(static_cast<float>(dt));
-#endif
     if (runner.quitRequested()) quit_ = true;
     double interval = runner.animationInterval() > 0 ? runner.animationInterval() : 1.0 / 60.0;
     double spent = (SDL_GetPerformanceCounter() - start) / freq;

@@ -1,6 +1,5 @@
 // "play" with the game: the same launch path as the desktop window (the game's application
 // object, the simulated platform side, the settings store in a data folder), with no window.
-#if __has_include("core/AppDelegate.h") && __has_include("SimulatedPlatform.h")
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -88,4 +87,3 @@ const bool registered = [] {
 }();
 
 }  // namespace
-#endif

@@ -2,7 +2,6 @@
 // 1/60 s steps with no drawing except its pictures. One JSON line per milestone goes to
 // OUT/story.jsonl (and standard output); a picture is written at every scene change and clear.
 // Exit status 0 only when the ending was reached with every value in bounds.
-#if __has_include("core/AppDelegate.h")
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -97,4 +96,3 @@ const bool registered = headless::registerHeadlessMode(
      runStory});
 
 }  // namespace
-#endif

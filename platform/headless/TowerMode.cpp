@@ -27,7 +27,6 @@ int runTower(const headless::Options& o) {
   ke::context().files().setWritableDir(data);
   ke::reopenStore(data + "/settings.sqlite");
   ke::context().store().setBool("KEY_SOUND", false);
-  ke::context().files().setSearchPaths({"hd"});
   Util::init();
   if (o.has("seed")) srand48(o.getInt("seed", 1));
   // --clock S: the wall clock starts at S seconds and follows the simulated time, so that a run

@@ -10,6 +10,7 @@
 
 #include "HeadlessMode.h"
 #include "ResourceRoot.h"
+#include "core/LaunchSettings.h"
 #include "engine/app/SceneRunner.h"
 #include "engine/backend/sdl2/SdlRenderer.h"
 #include "engine/base/Files.h"
@@ -208,8 +209,7 @@ static int runMode(const headless::Mode& mode, headless::Options& options) {
     return 1;
   }
   runner.setRenderer(std::move(renderer));
-  runner.setDesignResolution({640, 960},
-                             options.tablet ? ke::FitPolicy::FixedHeight : ke::FitPolicy::FixedWidth);
+  applyLaunchSettings(options.tablet);
 
   // Nobody looks at a headless frame unless it is saved: saving draws it, the rest only step.
   runner.setDrawEveryFrame(options.drawEveryFrame);

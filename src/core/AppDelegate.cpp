@@ -4,6 +4,7 @@
 
 #include "core/AudioManager.h"
 #include "core/Game.h"
+#include "core/LaunchSettings.h"
 #include "core/Util.h"
 #include "engine/app/SceneRunner.h"
 #include "engine/base/Files.h"
@@ -50,10 +51,7 @@ bool AppDelegate::onLaunch() {
   CommonFunction* bridge = CommonFunction::getInstance();
 
   // Tablets fit the design height to the screen, phones the width.
-  runner.setDesignResolution(ke::Size(640, 960),
-                             bridge->isTablet() ? ke::FitPolicy::FixedHeight : ke::FitPolicy::FixedWidth);
-  runner.setAnimationInterval(1.0 / 60.0);
-  ke::context().files().setSearchPaths({"hd"});
+  applyLaunchSettings(bridge->isTablet());
 
   setLocalizedLanguageQuery([] {
     const ke::Application* app = ke::Application::instance();

@@ -153,8 +153,8 @@ TEST(SettingsStore, DamagedPagesInAValidFileAreDetected) {
   {
     // Overwrite the middle of the file, leaving the header valid.
     std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
-    f.seekp(4096 * 2);
-    std::string junk(4096 * 3, '\x5a');
+    f.seekp(std::streamoff{4096} * 2);
+    std::string junk(size_t{4096} * 3, '\x5a');
     f.write(junk.data(), static_cast<std::streamsize>(junk.size()));
   }
   kst::LogCapture logs;
@@ -211,13 +211,21 @@ TEST(SettingsStore, ValuesWhoseFlushReturnedSurviveSigkill) {
     posix_spawn_file_actions_destroy(&actions);
     ::close(fds[1]);
 
-    // Anywhere from before the store is open to deep into the writing.
+    // Most rounds wait for the first acknowledged value (a slow start, as under a sanitizer, must
+    // not turn every round into a kill before the store is open), then kill anywhere from there to
+    // deep into the writing; every tenth round kills at once, before or while the store opens.
+    std::string pending;
+    char buf[4096];
+    ssize_t got;
+    if (round % 10 != 0) {
+      while (pending.size() < sizeof(int64_t) &&
+             (got = ::read(fds[0], buf, sizeof(int64_t) - pending.size())) > 0)
+        pending.append(buf, static_cast<size_t>(got));
+      ASSERT_EQ(pending.size(), sizeof(int64_t)) << "writer acknowledged nothing in round " << round;
+    }
     std::this_thread::sleep_for(std::chrono::microseconds(lrand48() % 20000));
     ::kill(pid, SIGKILL);
     int64_t last = -1, value = 0;
-    ssize_t got;
-    std::string pending;
-    char buf[4096];
     while ((got = ::read(fds[0], buf, sizeof buf)) > 0) pending.append(buf, static_cast<size_t>(got));
     ::close(fds[0]);
     int status = 0;

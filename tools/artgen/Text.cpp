@@ -86,6 +86,15 @@ bool initFonts() {
   return font(24, 0) != nullptr;
 }
 
+void closeFonts() {
+  std::lock_guard<std::mutex> lock(g_ttfMutex);
+  for (auto& [key, f] : g_fonts) {
+    if (f) TTF_CloseFont(f);
+  }
+  g_fonts.clear();
+  if (TTF_WasInit()) TTF_Quit();
+}
+
 const std::string& fontFile() { return g_face.file; }
 
 Canvas renderText(const std::string& utf8, int px, Rgba color, Rgba outline, int outlinePx) {

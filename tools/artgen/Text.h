@@ -8,7 +8,8 @@
 
 namespace artgen {
 
-bool initFonts();  // false when fontconfig finds no usable face
+bool initFonts();   // false when fontconfig finds no usable face
+void closeFonts();  // closes every cached face (before the generator exits)
 const std::string& fontFile();
 
 // Renders one line of text (UTF-8) at `px` pixels; an empty canvas when nothing can be drawn.

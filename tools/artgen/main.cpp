@@ -243,6 +243,9 @@ int main(int argc, char** argv) {
   for (int i = 0; i < jobs; ++i) pool.emplace_back(worker);
   for (auto& t : pool) t.join();
   if (!sheetFile.empty()) writeSheet(sheetFile, thumbs, jobs);
+  closeFonts();
+  IMG_Quit();
+  SDL_Quit();
   double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   std::printf("artgen: %zu pictures and %zu sounds in %.1f s on %d threads%s\n", pics.size(), sounds.size(),
               secs, jobs, failures ? " (with failures)" : "");
