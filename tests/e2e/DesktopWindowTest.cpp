@@ -7,6 +7,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sqlite3.h>
 #include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -459,6 +460,109 @@ TEST_F(DesktopWindowTest, MainScreenBackKeyAsksToQuitAndYesSavesAndEnds) {
   std::string all((std::istreambuf_iterator<char>(notes)), std::istreambuf_iterator<char>());
   EXPECT_NE(all.find("\"key\":\"DAILY_2100\""), std::string::npos) << "the background hook did not run\n"
                                                                    << out;
+  fs::remove_all(data_);
+}
+
+// Whether the saved game holds a key (the value store keeps its keys in the clear).
+bool storeHas(const fs::path& file, const std::string& key) {
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+    sqlite3_close(db);
+    return false;
+  }
+  sqlite3_stmt* st = nullptr;
+  bool found = false;
+  if (sqlite3_prepare_v2(db, "SELECT 1 FROM settings WHERE key = ?1", -1, &st, nullptr) == SQLITE_OK) {
+    sqlite3_bind_text(st, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+    found = sqlite3_step(st) == SQLITE_ROW;
+  }
+  sqlite3_finalize(st);
+  sqlite3_close(db);
+  return found;
+}
+
+// A first start in the window: the opening story clicked through to its end, then the tutorial on
+// the first tower - floor 1, the party button, the hero's level-up, the close button - clicked as
+// its hand asks, each step checked by what the game saved.
+TEST_F(DesktopWindowTest, FirstStartClicksThroughTheOpeningAndTheTutorial) {
+  fs::remove_all(data_);
+  fs::create_directories(data_);
+  logFile_ = (data_ / "kestrune.log").string();
+  const fs::path save = data_ / "save";
+  const fs::path store = save / "settings.sqlite";
+  game_ = std::make_unique<Process>(std::vector<std::string>{KESTRUNE_DESKTOP, "--size", "480x720", "--mute",
+                                                             "--lang", "ja", "--data-dir", save.string()},
+                                    std::vector<std::string>{"DISPLAY=" + display_, "SDL_AUDIODRIVER=dummy"},
+                                    logFile_);
+  ASSERT_TRUE(game_->started());
+  std::string window;
+  ASSERT_TRUE(waitUntil(30000ms, [&] {
+    window = x("xdotool search --name '^Kestrune$'");
+    return !window.empty() || !game_->running();
+  })) << log();
+  ASSERT_TRUE(game_->running()) << log();
+  window = window.substr(0, window.find('\n'));
+  int wx = 0, wy = 0, ww = 0;
+  std::istringstream geo(x("xdotool getwindowgeometry --shell " + window));
+  for (std::string line; std::getline(geo, line);) {
+    if (line.rfind("X=", 0) == 0) wx = std::atoi(line.c_str() + 2);
+    if (line.rfind("Y=", 0) == 0) wy = std::atoi(line.c_str() + 2);
+    if (line.rfind("WIDTH=", 0) == 0) ww = std::atoi(line.c_str() + 6);
+  }
+  ASSERT_GT(ww, 0);
+  const double scale = ww / 640.0;  // window pixels per design unit; the design is 640 x 960
+  auto screenX = [&](double dx) { return static_cast<int>(wx + dx * scale); };
+  auto screenY = [&](double dy) { return static_cast<int>(wy + (960 - dy) * scale); };
+  // A press as a finger makes it: down, a tenth of a second, up.
+  auto press = [&](double dx, double dy) {
+    x("xdotool mousemove " + std::to_string(screenX(dx)) + " " + std::to_string(screenY(dy)) +
+      " mousedown 1");
+    std::this_thread::sleep_for(120ms);
+    x("xdotool mouseup 1");
+  };
+
+  // The opening's deep blue sky after the splash.
+  EXPECT_TRUE(waitUntil(30000ms,
+                        [&] {
+                          const Rgb sky = pixelAt(screenX(320), screenY(930));
+                          return sky.b > 110 && sky.r < 90;
+                        }))
+      << "no opening sky\n"
+      << log();
+  EXPECT_FALSE(storeHas(store, "OP_FINISHED_KEY")) << "saved only at the end";
+  // Taps move the talk on; the jump, the landing and the walk take their own time.
+  EXPECT_TRUE(waitUntil(120000ms,
+                        [&] {
+                          press(320, 480);
+                          std::this_thread::sleep_for(300ms);
+                          return storeHas(store, "OP_FINISHED_KEY") || !game_->running();
+                        }))
+      << "the opening did not end\n"
+      << log();
+  ASSERT_TRUE(game_->running()) << log();
+
+  // The tutorial: each press is harmless where the tutorial does not ask for it.
+  EXPECT_TRUE(waitUntil(180000ms,
+                        [&] {
+                          press(470, 497);  // floor 1
+                          std::this_thread::sleep_for(400ms);
+                          press(110, 145);  // the party button
+                          std::this_thread::sleep_for(600ms);
+                          press(510, 425);  // the hero's level-up picture
+                          std::this_thread::sleep_for(600ms);
+                          press(580, 610);  // the close button
+                          std::this_thread::sleep_for(600ms);
+                          return storeHas(store, "TU_FINISHED_KEY") || !game_->running();
+                        }))
+      << "the tutorial did not end\n"
+      << log();
+  ASSERT_TRUE(game_->running()) << log();
+  // The footer's party button is back, blue, over the tower.
+  EXPECT_TRUE(waitUntil(10000ms, [&] {
+    const Rgb button = pixelAt(screenX(110), screenY(140));
+    return button.b > 150 && button.r < 140;
+  })) << log();
+  EXPECT_EQ(game_->stop(SIGTERM, 5000ms), 0) << log();
   fs::remove_all(data_);
 }
 
