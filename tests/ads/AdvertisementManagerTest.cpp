@@ -167,13 +167,15 @@ TEST_F(AdManager, NoBannerWithoutAPositiveWeightNorWithoutItsPlugin) {
   EXPECT_TRUE(pluginEvents().empty());
   EXPECT_EQ(manager->getCurrentBanner(), -1);
 
+  // A slot fills once: the second set-up keeps the first identifiers and weight.
+  manager->setAdmob("pub-other", 90);
+  EXPECT_EQ(manager->getBannerRatio(0), 0);
+
+  manager.reset();              // it holds the plug-ins it loaded
   ke::context().ads().reset();  // no networks at all
   AdvertisementManager bare;
   bare.setAdstir("MEDIA-00000001", "1", 100);
   EXPECT_FALSE(bare.hasBannerAds());
-  // A slot fills once: the second set-up keeps the first identifiers and weight.
-  manager->setAdmob("pub-other", 90);
-  EXPECT_EQ(manager->getBannerRatio(0), 0);
 }
 
 TEST_F(AdManager, IconAdsTakeTurnsEvery31SecondsOnTheLayer) {

@@ -170,7 +170,6 @@ TEST_F(Lifecycle, TabletsFitTheHeightAndDropTheWebViewAds) {
   auto* adstir = static_cast<RecordingPlugin*>(plugins.load("AdsAdstir"));
   EXPECT_EQ(adstir->developerInfo.at("AdstirFrameNo"), "1");
   EXPECT_EQ(adstir->developerInfo.at("AdstirMediaID").size(), 14u);
-  plugins.unregisterPlugin("AdsAdstir");
 }
 
 TEST_F(Lifecycle, FinishedTutorialCreditsTheTimeAway) {

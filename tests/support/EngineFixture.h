@@ -19,7 +19,11 @@
 
 class EngineTest : public ::testing::Test {
  protected:
-  void TearDown() override { ke::setLogSink(nullptr); }
+  void TearDown() override {
+    ke::setLogSink(nullptr);
+    // Scenes the test left running end while the test's own objects (which they may call) exist.
+    ke::context().runner().reset();
+  }
 
   static ke::SceneRunner& runner() { return ke::context().runner(); }
   static ke::NullRenderer& nullRenderer() { return dynamic_cast<ke::NullRenderer&>(runner().renderer()); }
