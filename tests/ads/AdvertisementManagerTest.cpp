@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <fstream>
 
 #include "AdsFixture.h"
@@ -90,7 +91,7 @@ class AdManager : public AdsFixture {
   }
   // Game frames of 1/60 s for `seconds`.
   void play(float seconds) {
-    for (int i = 0, n = static_cast<int>(seconds * 60.0f + 0.5f); i < n; ++i)
+    for (int i = 0, n = static_cast<int>(std::lround(seconds * 60.0f)); i < n; ++i)
       manager->tick(1.0f / 60.0f, layer);
   }
   // A picture download as the HTTP client would deliver it.

@@ -36,7 +36,7 @@ class CoreFixture : public ::testing::Test {
   }
 
   // Makes a platform method answer `value`.
-  static void answer(const std::string& method, const std::string& signature, ke::BridgeValue value) {
+  static void answer(const std::string& method, const std::string& signature, const ke::BridgeValue& value) {
     ke::context().bridge().registerMethod(CommonFunction::kClassPath, method, signature,
                                           [value](const ke::BridgeArgs&) { return value; });
   }
