@@ -54,7 +54,7 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
       int w = 0, h = 0;
       char tail = 0;
       if (std::sscanf(v.c_str(), "%dx%d%c", &w, &h, &tail) != 2 || w < 64 || h < 64 || w > 8192 || h > 8192) {
-        error = "--size wants WxH, e.g. 640x960";
+        error = "--size WxH: width and height each from 64 to 8192, e.g. 640x960";
         return false;
       }
       o.width = w;
@@ -75,14 +75,7 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
       if (!value(v)) return false;
       o.resources.push_back(v);
     } else if (!name.empty()) {
-      size_t eq = a.find('=');
-      if (eq != std::string::npos) {
-        o.extra[name] = a.substr(eq + 1);
-      } else if (i + 1 < argc && std::strncmp(argv[i + 1], "--", 2) != 0) {
-        o.extra[name] = argv[++i];
-      } else {
-        o.extra[name] = "1";
-      }
+      if (!o.takeExtra(argc, argv, i, error)) return false;
     } else {
       error = "unexpected argument " + a;
       return false;
@@ -110,7 +103,14 @@ std::string usageText() {
       "                    ad service and points the game at it)\n"
       "  --version         the version, then exit\n"
       "  --help            this text\n";
-  for (const auto& l : launchers()) text += "  " + l.help + "\n";
+  for (const auto& l : launchers()) {
+    // "--tower N   play ...": the flag as declared (with its range), the description aligned.
+    std::string description = l.help;
+    if (size_t gap = description.find("  "); gap != std::string::npos)
+      description = description.substr(description.find_first_not_of(' ', gap));
+    const platform::FlagSpec* spec = platform::declaredFlag(l.flag);
+    text += platform::flagHelpLine(spec ? spec->usage() : "--" + l.flag, description) + "\n";
+  }
   return text;
 }
 

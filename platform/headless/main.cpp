@@ -113,7 +113,7 @@ int parseArgs(int argc, char** argv, headless::Options& o) {
       char* end = nullptr;
       long n = std::strtol(v.c_str(), &end, 10);
       if (*end != '\0' || n < 0 || n > 100000000) {
-        std::fprintf(stderr, "kestrune-headless: --frames wants a whole number >= 0\n");
+        std::fprintf(stderr, "kestrune-headless: --frames N (0-100000000): a whole number of frames\n");
         return 2;
       }
       o.frames = static_cast<int>(n);
@@ -141,7 +141,8 @@ int parseArgs(int argc, char** argv, headless::Options& o) {
       o.strictResources = true;
     } else if (a == "--size") {
       if (!value(v) || !parseSize(v.c_str(), o.viewSize)) {
-        std::fprintf(stderr, "kestrune-headless: --size wants WxH, e.g. 640x1136\n");
+        std::fprintf(stderr,
+                     "kestrune-headless: --size WxH: width and height each from 16 to 8192, e.g. 640x1136\n");
         return 2;
       }
     } else if (a == "--tablet") {
@@ -155,14 +156,10 @@ int parseArgs(int argc, char** argv, headless::Options& o) {
     } else if (a == "--lang") {
       if (!value(o.language)) return 2;
     } else if (a.rfind("--", 0) == 0 && a.size() > 2) {
-      std::string name = a.substr(2);
-      size_t eq = name.find('=');
-      if (eq != std::string::npos) {
-        o.extra[name.substr(0, eq)] = name.substr(eq + 1);
-      } else if (i + 1 < argc && std::strncmp(argv[i + 1], "--", 2) != 0) {
-        o.extra[name] = argv[++i];
-      } else {
-        o.extra[name] = "1";
+      std::string error;
+      if (!o.takeExtra(argc, argv, i, error)) {
+        std::fprintf(stderr, "kestrune-headless: %s (see --help)\n", error.c_str());
+        return 2;
       }
     } else if (o.mode.empty()) {
       o.mode = a;

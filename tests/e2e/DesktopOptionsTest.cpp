@@ -42,6 +42,31 @@ TEST(DesktopOptions, BadArgumentsAreUsageErrors) {
     EXPECT_FALSE(parse(args, o, error)) << args[0];
     EXPECT_FALSE(error.empty());
   }
+  // Flags of the modes and launchers: an unknown one, a missing or out-of-range value is an error
+  // that names the flag and its range, never a silent default or a neighbouring tower.
+  struct Case {
+    std::vector<std::string> args;
+    const char* error;
+  } cases[] = {
+      {{"--tower", "9"}, "--tower N (0-4): \"9\" is not a whole number from 0 to 4"},
+      {{"--tower", "-1"}, "--tower N (0-4): \"-1\""},
+      {{"--tower", "x"}, "--tower N (0-4): \"x\""},
+      {{"--tower", "--mute"}, "--tower N (0-4): the value is missing"},
+      {{"--tower"}, "--tower N (0-4): the value is missing"},
+      {{"--floor=0"}, "--floor F (1-170)"},
+      {{"--bot=yes"}, "--bot takes no value"},
+      {{"--no-such-flag"}, "unknown flag --no-such-flag"},
+  };
+  for (const auto& c : cases) {
+    desktop::Options o;
+    std::string error;
+    EXPECT_FALSE(parse(c.args, o, error)) << c.args[0];
+    EXPECT_NE(error.find(c.error), std::string::npos) << error;
+  }
+  desktop::Options o;
+  std::string error;
+  ASSERT_TRUE(parse({"--tower", "4", "--floor=170", "--bot"}, o, error)) << error;
+  EXPECT_EQ(o.getInt("tower", -1), 4);
 }
 
 TEST(DesktopOptions, LanguageComesFromTheLocale) {

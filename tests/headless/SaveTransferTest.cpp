@@ -1,5 +1,6 @@
 // --export-save and --import-save of the headless shell: a played tower's save to a file and into
 // another data folder; a refused file names the key, exits 1 and leaves the store as it was.
+#include <algorithm>
 #include <fstream>
 
 #include "HeadlessRun.h"
@@ -30,6 +31,28 @@ TEST_F(HeadlessRun, SavedGameMovesThroughAFileAndABadOneIsRefused) {
   ASSERT_EQ(run("--export-save '" + path("after.json") + "' --data-dir '" + path("moved") + "'"), 0);
   EXPECT_EQ(readFile(path("after.json")), file);
   EXPECT_EQ(run("--export-save '" + path("x.json") + "' --data-dir '" + path("nothing-here") + "'"), 1);
+}
+
+// Bad flags end the run at once with status 2 and one line naming the flag and its range.
+TEST_F(HeadlessRun, BadFlagsAreUsageErrorsNamingTheFlag) {
+  struct Case {
+    const char* args;
+    const char* line;
+  } cases[] = {
+      {"tower --tower 9", "kestrune-headless: --tower N (0-4): \"9\" is not a whole number from 0 to 4"},
+      {"tower --tower --bot", "kestrune-headless: --tower N (0-4): the value is missing"},
+      {"play --frobnicate", "kestrune-headless: unknown flag --frobnicate"},
+      {"play --frames -5", "kestrune-headless: --frames N (0-100000000)"},
+      {"play --size 3x3", "kestrune-headless: --size WxH: width and height each from 16 to 8192"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args);
+    std::filesystem::remove(path("log.txt"));
+    EXPECT_EQ(run(std::string(c.args) + " --out '" + path("out") + "'"), 2);
+    const std::string log = readFile(path("log.txt"));
+    EXPECT_EQ(log.rfind(c.line, 0), 0u) << log;
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
+  }
 }
 
 }  // namespace

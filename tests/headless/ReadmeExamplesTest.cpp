@@ -1,0 +1,63 @@
+// The README's headless examples, run as written, each checked for what its comment claims.
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+#include "HeadlessRun.h"
+
+#ifndef KESTRUNE_SOURCE_DIR
+#define KESTRUNE_SOURCE_DIR "."
+#endif
+
+namespace {
+
+// One value of an exported saved game ("CURR_COIN_KEY": "446" or "CURR_TOP_FLOOR_KEY": 3).
+long long savedValue(const std::string& json, const std::string& key) {
+  std::smatch m;
+  if (!std::regex_search(json, m, std::regex("\"" + key + "\": \"?([0-9]+)"))) return -1;
+  return std::stoll(m[1].str());
+}
+
+TEST_F(HeadlessRun, ReadmeExamplesDoWhatTheySay) {
+  std::ifstream readme(std::string(KESTRUNE_SOURCE_DIR) + "/README.md");
+  ASSERT_TRUE(readme) << "README.md not found";
+  std::vector<std::string> examples;
+  for (std::string line; std::getline(readme, line);)
+    if (line.rfind("kestrune-headless ", 0) == 0) examples.push_back(line.substr(0, line.find("  #")));
+  ASSERT_GE(examples.size(), 4u);
+  int checked = 0;
+  for (size_t i = 0; i < examples.size(); ++i) {
+    std::string args = examples[i].substr(std::string("kestrune-headless ").size());
+    const std::string out = path("ex" + std::to_string(i));
+    args = std::regex_replace(args, std::regex("\\bDIR\\b"), "'" + out + "'");
+    SCOPED_TRACE(args);
+    ASSERT_EQ(run(args), 0) << readFile(path("log.txt"));
+    std::string saved;
+    if (args.rfind("tower ", 0) == 0) {
+      ASSERT_EQ(run("--export-save '" + out + "/save.json' --data-dir '" + out + "/.tower-data'"), 0);
+      saved = readFile(out + "/save.json");
+    }
+    if (args.find("--taps") != std::string::npos) {
+      // Three taps on floor 1: three heroes summoned there, and they earn coins.
+      EXPECT_EQ(savedValue(saved, "TOTAL_SUMMON_HERO_KEY"), 3) << saved;
+      EXPECT_GT(savedValue(saved, "CURR_COIN_KEY"), 0) << saved;
+      ++checked;
+    } else if (args.find("--bot") != std::string::npos) {
+      // The bot climbs: past floor 1, with coins.
+      EXPECT_GT(savedValue(saved, "CURR_TOP_FLOOR_KEY"), 1) << saved;
+      EXPECT_GT(savedValue(saved, "CURR_COIN_KEY"), 0) << saved;
+      EXPECT_TRUE(std::filesystem::exists(out + "/tower0_03600.png"));
+      ++checked;
+    } else if (args.rfind("play ", 0) == 0) {
+      EXPECT_TRUE(std::filesystem::exists(out + "/frame_00100.png"));
+      EXPECT_TRUE(std::filesystem::exists(out + "/frame_00600.png"));
+      ++checked;
+    } else if (args.rfind("demo ", 0) == 0) {
+      EXPECT_TRUE(std::filesystem::exists(out + "/demo.png"));
+      ++checked;
+    }
+  }
+  EXPECT_EQ(checked, static_cast<int>(examples.size())) << "an example without a check of its claim";
+}
+
+}  // namespace
