@@ -29,12 +29,15 @@ TEST_F(HeadlessRun, ReadmeExamplesDoWhatTheySay) {
   for (size_t i = 0; i < examples.size(); ++i) {
     std::string args = examples[i].substr(std::string("kestrune-headless ").size());
     const std::string out = path("ex" + std::to_string(i));
-    args = std::regex_replace(args, std::regex("\\bDIR\\b"), "'" + out + "'");
+    const std::string quoted = std::string("'").append(out).append("'");
+    args = std::regex_replace(args, std::regex("\\bDIR\\b"), quoted);
     SCOPED_TRACE(args);
     ASSERT_EQ(run(args), 0) << readFile(path("log.txt"));
     std::string saved;
     if (args.rfind("tower ", 0) == 0) {
-      ASSERT_EQ(run("--export-save '" + out + "/save.json' --data-dir '" + out + "/.tower-data'"), 0);
+      std::string exportArgs = "--export-save '";
+      exportArgs.append(out).append("/save.json' --data-dir '").append(out).append("/.tower-data'");
+      ASSERT_EQ(run(exportArgs), 0);
       saved = readFile(out + "/save.json");
     }
     if (args.find("--taps") != std::string::npos) {
