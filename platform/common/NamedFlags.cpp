@@ -29,7 +29,8 @@ std::map<std::string, FlagSpec> shellFlags() {
            {"picture", F::Text, 0, 0, "PATH"},
            {"demo", F::Switch},
            {"shell-check", F::Switch},
-           {"max-days", F::Int, 1, 100000, "D"},
+           {"ads-demo", F::Switch},
+           {"max-days", F::Text, 0, 0, "DAYS"},
            {"until-clears", F::Int, 1, 1000, "N"},
            {"from-tower", F::Int, 0, 4, "T"},
        })
