@@ -1,5 +1,7 @@
 #include "engine/app/SceneRunner.h"
 
+#include <cmath>
+
 #include "engine/backend/Image.h"
 #include "engine/backend/TextureCache.h"
 #include "engine/backend/null/NullRenderer.h"
@@ -209,7 +211,7 @@ void SceneRunner::drawFrame() {
     QuadDraw veil;
     veil.size = visible_;
     veil.transform = Affine::translation(origin_.x, origin_.y);
-    int alpha = static_cast<int>(cover * 255 + 0.5);
+    const long alpha = std::lround(cover * 255);
     veil.color = Color4B(fadeColor_, static_cast<uint8_t>(alpha < 0 ? 0 : alpha > 255 ? 255 : alpha));
     if (veil.color.a > 0) r.drawQuad(veil);
   } else if (running_) {
@@ -242,9 +244,15 @@ void SceneRunner::queueBackKey() {
   input_.push_back(in);
 }
 
-void SceneRunner::deliverInput() {
+void SceneRunner::deliverInput(bool all) {
+  bool pressedNow = false;  // a touch began in this delivery
   while (!input_.empty()) {
     QueuedInput in = input_.front();
+    // A press and its release queued between two frames (a quick mouse click) would otherwise
+    // meet the game with no frame in between, and whatever it does while a finger is down (a
+    // held button's first step, a hold-summon) would never happen: the release waits a frame.
+    const bool release = in.phase == TouchPhase::Ended || in.phase == TouchPhase::Cancelled;
+    if (!all && !in.back && release && pressedNow && touchDown_ && in.id == touch_.id()) break;
     input_.pop_front();
     if (in.back) {
       if (!inTransition()) router_.backKey(running_.get());
@@ -257,6 +265,7 @@ void SceneRunner::deliverInput() {
         if (touchDown_ || inTransition()) break;  // one finger at a time; none during a fade
         touch_ = Touch(in.id, in.design, view);
         touchDown_ = true;
+        pressedNow = true;
         router_.touchBegan(running_.get(), touch_);
         break;
       case TouchPhase::Moved:

@@ -103,8 +103,10 @@ class SceneRunner {
   void queueTouchAtDesign(TouchPhase phase, Vec2 designPoint, int id = 0);
   void queueBackKey();
   size_t queuedInput() const { return input_.size(); }
-  // Delivers queued input now (frame() does this itself).
-  void deliverInput();
+  // Delivers queued input now (frame() does this itself). A release queued after its own press
+  // waits for the next delivery, so every touch lasts at least one frame; `all` delivers
+  // everything at once (going to the background).
+  void deliverInput(bool all = false);
 
   // --- pictures ---
   // The last drawn frame as RGBA (false with the null renderer).

@@ -242,7 +242,7 @@ void Shell::goBackground(const char* why) {
   ke::log("desktop: to the background (%s)", why);
   if (mouseDown_ && mouseToGame_) {
     ke::context().runner().queueTouch(ke::TouchPhase::Cancelled, {0, 0});
-    ke::context().runner().deliverInput();
+    ke::context().runner().deliverInput(true);
   }
   mouseDown_ = false;
   app_->onEnterBackground();

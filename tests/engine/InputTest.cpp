@@ -49,7 +49,7 @@ class InputTest : public EngineTest {
     runner().queueTouchAtDesign(TouchPhase::Began, at);
     runner().queueTouchAtDesign(TouchPhase::Moved, at + Vec2(3, 0));
     runner().queueTouchAtDesign(TouchPhase::Ended, at + Vec2(3, 0));
-    frames(1);
+    frames(2);  // the release reaches the listeners a frame after the press
   }
 
   ke::Scene* scene_ = nullptr;
@@ -112,6 +112,28 @@ TEST_F(InputTest, ListenerSwitchedOffMidTouchHearsNoMore) {
   EXPECT_EQ(journal_.size(), 4u);
 }
 
+TEST_F(InputTest, AClickFasterThanAFrameStillHoldsTheFingerDownForOneUpdate) {
+  Pad p = addPad(scene_, "pad", 0, true);
+  int updatesWhileDown = 0;
+  bool down = false;
+  p.listener->onBegan = [&](const ke::Touch&) { return down = true; };
+  p.listener->onEnded = [&](const ke::Touch&) { down = false; };
+  scene_->schedule("count", [&](float) { updatesWhileDown += down ? 1 : 0; });
+  runner().queueTouchAtDesign(TouchPhase::Began, {10, 10});
+  runner().queueTouchAtDesign(TouchPhase::Ended, {10, 10});
+  frames(1);
+  EXPECT_TRUE(down);
+  EXPECT_EQ(runner().queuedInput(), 1u);
+  frames(1);
+  EXPECT_FALSE(down);
+  EXPECT_EQ(updatesWhileDown, 1);
+  // Going to the background delivers everything at once.
+  runner().queueTouchAtDesign(TouchPhase::Began, {10, 10});
+  runner().queueTouchAtDesign(TouchPhase::Cancelled, {10, 10});
+  runner().deliverInput(true);
+  EXPECT_EQ(runner().queuedInput(), 0u);
+}
+
 TEST_F(InputTest, OneTouchAtATime) {
   addPad(scene_, "pad", 0, true);
   runner().queueTouchAtDesign(TouchPhase::Began, {10, 10}, 1);
@@ -119,7 +141,7 @@ TEST_F(InputTest, OneTouchAtATime) {
   runner().queueTouchAtDesign(TouchPhase::Moved, {60, 50}, 2);
   runner().queueTouchAtDesign(TouchPhase::Ended, {60, 50}, 2);
   runner().queueTouchAtDesign(TouchPhase::Ended, {10, 10}, 1);
-  frames(1);
+  frames(2);
   EXPECT_EQ(journal_, (std::vector<std::string>{"pad:began", "pad:ended"}));
 }
 
@@ -139,7 +161,7 @@ TEST_F(InputTest, TouchCarriesStartPreviousAndViewLocations) {
   runner().queueTouch(TouchPhase::Began, {0, 1920});   // bottom-left pixel corner
   runner().queueTouch(TouchPhase::Moved, {540, 960});  // the centre
   runner().queueTouch(TouchPhase::Ended, {1080, 0});   // top-right
-  frames(1);
+  frames(2);
   ASSERT_EQ(seen.size(), 3u);
   const float h = 1920.0f / 1.6875f;
   EXPECT_NEAR(seen[1].location().x, 320, 1e-3f);
