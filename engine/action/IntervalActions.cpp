@@ -58,6 +58,14 @@ void MoveTo::start(Node* target) {
   delta_ = target ? destination_ - target->position() : Vec2();
 }
 
+void MoveTo::update(float t) {
+  MoveBy::update(t);
+  if (!target_ || t < 1.0f) return;
+  // Only the rounding is taken away: a move running beside this one still adds its own part.
+  const Vec2 off = target_->position() - destination_;
+  if (std::fabs(off.x) < 1e-2f && std::fabs(off.y) < 1e-2f) target_->setPosition(destination_);
+}
+
 // --- scale and rotation ---
 
 ScaleTo* ScaleTo::create(float duration, float sx, float sy) {

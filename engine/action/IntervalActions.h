@@ -28,6 +28,9 @@ class MoveTo : public MoveBy {
   static MoveTo* create(float duration, Vec2 destination);
   MoveTo* clone() const override;
   void start(Node* target) override;
+  // Ends exactly on the destination: the steps of a move add up a hair off in floats, and a
+  // panel must sit at exactly its open place.
+  void update(float t) override;
 
  private:
   MoveTo(float duration, Vec2 destination) : MoveBy(duration, {}), destination_(destination) {}

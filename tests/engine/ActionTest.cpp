@@ -62,6 +62,26 @@ TEST_F(ActionTest, ABareMoveEndsOnItsLastStepAtItsEndPoint) {
   EXPECT_FLOAT_EQ(node_->positionY(), 0);
 }
 
+TEST_F(ActionTest, AMoveToEndsExactlyOnItsDestination) {
+  struct Case {
+    Vec2 from, to;
+    float seconds;
+  } cases[] = {{{0, -470}, {0, 0}, 0.3f}, {{90, 1253.5f}, {-230.25f, 1040}, 0.5f}, {{7, 7}, {7, 7}, 0.2f}};
+  for (const auto& c : cases) {
+    node_->setPosition(c.from);
+    node_->runAction(ke::MoveTo::create(c.seconds, c.to));
+    frames(60);
+    EXPECT_EQ(node_->position(), c.to) << c.from.x << "," << c.from.y;
+  }
+  // A move beside it still adds its part.
+  node_->setPosition({0, 0});
+  node_->runAction(ke::MoveTo::create(0.5f, {100, 0}));
+  node_->runAction(ke::MoveBy::create(0.5f, {0, 50}));
+  frames(60);
+  EXPECT_NEAR(node_->positionX(), 100, 1e-3f);
+  EXPECT_NEAR(node_->positionY(), 50, 1e-3f);
+}
+
 TEST_F(ActionTest, OneLongStepRunsEveryActionOfASequenceInOrder) {
   std::vector<int> calls;
   node_->setVisible(false);
