@@ -73,6 +73,7 @@ bool PanelRow::build(ke::Node* content, const std::string& name, const std::stri
     node->addChild(priceUnits[k], Util::LAYER_OBJ + 5);
   }
 
+  buttonPictures = buttons;
   const ke::Vec2 buttonPos = f + ke::Vec2(190, 50);
   buyButton = rowButton(buttons.buyOff, buttons.buyOn, std::move(buyCallback), buttonPos, "buyButton");
   buyLockButton = rowButton(buttons.buyLock, buttons.buyLock, lockCallback, buttonPos, "buyLockButton");
@@ -108,6 +109,13 @@ void PanelRow::useLevelUpLooks() {
   buyButton->setSelectedPicture(kLevelUpOn);
   buyLockButton->setNormalPicture(kLevelUpLock);
   buyLockButton->setSelectedPicture(kLevelUpLock);
+}
+
+void PanelRow::useBuyLooks() {
+  buyButton->setNormalPicture(buttonPictures.buyOff);
+  buyButton->setSelectedPicture(buttonPictures.buyOn);
+  buyLockButton->setNormalPicture(buttonPictures.buyLock);
+  buyLockButton->setSelectedPicture(buttonPictures.buyLock);
 }
 
 bool PanelRow::levelUpPictureHit(const ke::Touch& touch) const {

@@ -47,8 +47,10 @@ class PanelRow {
   void showPrice(Game& game, const std::string& digitImage, const TrillionNumber& price);
   // Level 0 shows buy or buy-lock, a higher level the level-up picture or level-up-lock.
   void showButton(int level, bool buyable);
-  // After the first purchase the buy buttons take the level-up looks.
+  // After the first purchase the buy buttons take the level-up looks; a row whose level goes
+  // back to 0 (a game loaded under an open panel) gets its own looks back.
   void useLevelUpLooks();
+  void useBuyLooks();
   // Whether a touch lands on the level-up picture while the player can see it: the picture and
   // the row shown, and the point inside the list's visible part.
   bool levelUpPictureHit(const ke::Touch& touch) const;
@@ -74,4 +76,5 @@ class PanelRow {
   ScrollMenu* menu = nullptr;
   // F: where the frame's bottom-centre stands in the row node.
   ke::Vec2 framePos;
+  Buttons buttonPictures;
 };

@@ -179,7 +179,11 @@ void PartyContent::updateSoldierInfo(int job) {
              game->soldierSpeed[job], game->soldierPrice[job]);
   row.shown.nameIndex = job;
   PanelRow::setPictureIfChanged(row.icon, jobIcon(job, level));
-  if (level > 0) row.useLevelUpLooks();
+  if (level > 0) {
+    row.useLevelUpLooks();
+  } else {
+    row.useBuyLooks();
+  }
 }
 
 void PartyContent::refreshChangedRows() {
@@ -252,17 +256,20 @@ void PartyContent::cantUpgrade() { AudioManager::playEff(PanelRow::kCantUpgradeS
 
 void PartyContent::cantUpgradeCallback(ke::Ref*) { cantUpgrade(); }
 
+void PartyContent::repeatStep() {
+  if (heroPressed) heroUpgrade();
+  for (int j = 0; j < kJobs; ++j) {
+    // A held row levels only while it is still listed (a level-up may change the layout).
+    if (soldierPressed[j] && soldierRows[j].node->isVisible()) soldierUpgrade(j);
+  }
+  repeatTimer = 0;
+  repeatInterval = PanelRow::nextRepeatInterval(repeatInterval);
+  firstStepPending = false;
+}
+
 void PartyContent::update(float dt) {
   repeatTimer += dt;
-  if (repeatTimer >= repeatInterval) {
-    if (heroPressed) heroUpgrade();
-    for (int j = 0; j < kJobs; ++j) {
-      // A held row levels only while it is still listed (a level-up may change the layout).
-      if (soldierPressed[j] && soldierRows[j].node->isVisible()) soldierUpgrade(j);
-    }
-    repeatTimer = 0;
-    repeatInterval = PanelRow::nextRepeatInterval(repeatInterval);
-  }
+  if (repeatTimer >= repeatInterval) repeatStep();
   refreshChangedRows();
   checkCanBuy();
 }
@@ -281,10 +288,11 @@ bool PartyContent::onTouchBegan(const ke::Touch& touch) {
       pressed = true;
     }
   }
-  // Every press starts the repeat afresh: the first level on the next frame, the second 0.5 s
-  // later, however long the panel has been open.
+  // Every press starts the repeat afresh, however long the panel has been open: the first level
+  // on this frame's update, the second 0.5 s later.
   repeatTimer = 1.0f;
   repeatInterval = 0;
+  firstStepPending = pressed;
   return pressed;
 }
 
@@ -292,7 +300,11 @@ void PartyContent::onTouchMoved(const ke::Touch& touch) {
   if ((touch.location() - touch.startLocation()).length() > PanelRow::kHoldDragLimit) stopLongPressUpgrade();
 }
 
-void PartyContent::onTouchEnded(const ke::Touch&) { stopLongPressUpgrade(); }
+void PartyContent::onTouchEnded(const ke::Touch&) {
+  // A click whose release arrives in the frame of its press still buys its level.
+  if (firstStepPending) repeatStep();
+  stopLongPressUpgrade();
+}
 
 void PartyContent::releaseRow(InfoNode& row, bool& pressed) {
   if (!pressed) return;
@@ -303,6 +315,7 @@ void PartyContent::releaseRow(InfoNode& row, bool& pressed) {
 void PartyContent::stopLongPressUpgrade() {
   repeatTimer = 0;
   repeatInterval = 0;
+  firstStepPending = false;
   releaseRow(heroRow, heroPressed);
   for (int j = 0; j < kJobs; ++j) releaseRow(soldierRows[j], soldierPressed[j]);
 }

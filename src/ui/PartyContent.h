@@ -87,4 +87,8 @@ class PartyContent : public ke::Node {
   // Rows follow values changed elsewhere (a chest, a magic, a summon) while the panel is open.
   void refreshChangedRows();
   void releaseRow(InfoNode& row, bool& pressed);
+  // One level for every held row, then the next wait.
+  void repeatStep();
+  // A press whose first level has not been bought yet (it is bought on the next frame).
+  bool firstStepPending = false;
 };

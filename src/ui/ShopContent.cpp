@@ -393,18 +393,21 @@ void ShopContent::cantUpgradeCallback(ke::Ref*) { cantUpgrade(); }
 
 // ---- per frame and touch ----
 
+void ShopContent::repeatStep() {
+  for (int i = 0; i < kMagics; ++i) {
+    if (magicPressed[i] && magicBuyable(i)) magicUpgrade(i);
+  }
+  for (int i = 0; i < kSummons; ++i) {
+    if (summonPressed[i] && summonBuyable(i)) summonUpgrade(i);
+  }
+  repeatTimer = 0;
+  repeatInterval = PanelRow::nextRepeatInterval(repeatInterval);
+  firstStepPending = false;
+}
+
 void ShopContent::update(float dt) {
   repeatTimer += dt;
-  if (repeatTimer >= repeatInterval) {
-    for (int i = 0; i < kMagics; ++i) {
-      if (magicPressed[i] && magicBuyable(i)) magicUpgrade(i);
-    }
-    for (int i = 0; i < kSummons; ++i) {
-      if (summonPressed[i] && summonBuyable(i)) summonUpgrade(i);
-    }
-    repeatTimer = 0;
-    repeatInterval = PanelRow::nextRepeatInterval(repeatInterval);
-  }
+  if (repeatTimer >= repeatInterval) repeatStep();
   if (game->resetPending) return;  // the scene is on its way out
   checkUnlockItem();
   for (int i = 0; i < kMagics; ++i) {
@@ -437,6 +440,7 @@ bool ShopContent::onTouchBegan(const ke::Touch& touch) {
   // Every press starts the repeat afresh (see PartyContent::onTouchBegan).
   repeatTimer = 1.0f;
   repeatInterval = 0;
+  firstStepPending = pressed;
   return pressed;
 }
 
@@ -444,11 +448,16 @@ void ShopContent::onTouchMoved(const ke::Touch& touch) {
   if ((touch.location() - touch.startLocation()).length() > PanelRow::kHoldDragLimit) stopLongPressUpgrade();
 }
 
-void ShopContent::onTouchEnded(const ke::Touch&) { stopLongPressUpgrade(); }
+void ShopContent::onTouchEnded(const ke::Touch&) {
+  // A click whose release arrives in the frame of its press still buys its level.
+  if (firstStepPending) repeatStep();
+  stopLongPressUpgrade();
+}
 
 void ShopContent::stopLongPressUpgrade() {
   repeatTimer = 0;
   repeatInterval = 0;
+  firstStepPending = false;
   for (int i = 0; i < kMagics; ++i) {
     if (magicPressed[i]) magicRows[i].setPressedLook(false);
     magicPressed[i] = false;

@@ -109,4 +109,8 @@ class ShopContent : public ke::Node {
   bool magicBuyable(int i);
   bool summonBuyable(int i);
   void resetGame();
+  // One level for every held row that can still be bought, then the next wait.
+  void repeatStep();
+  // A press whose first level has not been bought yet (it is bought on the next frame).
+  bool firstStepPending = false;
 };

@@ -193,6 +193,12 @@ TEST_F(PanelTest, ATapBuysOneLevelHoweverLongThePanelHasBeenOpen) {
   stepSeconds(0.45f);
   release(p);
   EXPECT_EQ(game().heroLv, 7);
+  // A mouse click whose release arrives in the same frame as its press is a tap too.
+  ke::SceneRunner::shared().queueTouchAtDesign(ke::TouchPhase::Began, p);
+  ke::SceneRunner::shared().queueTouchAtDesign(ke::TouchPhase::Ended, p);
+  step(30);
+  EXPECT_EQ(game().heroLv, 8);
+  EXPECT_FALSE(party.isHolding());
 }
 
 TEST_F(PanelTest, TheFirstHeroLevelUpIsAlwaysASingleStep) {
@@ -297,6 +303,15 @@ TEST_F(PanelTest, OpenRowsFollowValuesChangedElsewhere) {
   EXPECT_EQ(party.soldierRows[1].nameLabel->getString(), SOLDIER_NAME_JP[1] + "   [Lv.2]");
   EXPECT_EQ(party.soldierRows[1].icon->picturePath(), "UI/shop/job_02.png");
   EXPECT_TRUE(party.soldierRows[2].node->isVisible());
+  // ... and a level back at 0 (a reload) shows the hire buttons and the locked icon again.
+  game().soldierLv[1] = 0;
+  game().updateGameValue();
+  step();
+  EXPECT_EQ(party.soldierRows[1].icon->picturePath(), "UI/shop/job_02_lock.png");
+  EXPECT_EQ(party.soldierRows[1].buyButton->normalImage()->picturePath(), "UI/shop/btn_party_off.png");
+  EXPECT_EQ(party.soldierRows[1].buyLockButton->normalImage()->picturePath(),
+            "UI/shop/btn_party_off_lock.png");
+  EXPECT_FALSE(party.soldierRows[2].node->isVisible());
 }
 
 }  // namespace
