@@ -70,7 +70,7 @@ TEST_F(PanelsInMainScreenTest, ACancelledTouchOnTheScreenEndsALevelUpHold) {
   const ke::Vec2 hero = onScreen(party.heroRow, party.heroRow.levelUpSprite);
   press(hero);
   stepSeconds(1);
-  ke::SceneRunner::shared().queueTouchAtDesign(ke::TouchPhase::Cancelled, hero);
+  ke::context().runner().queueTouchAtDesign(ke::TouchPhase::Cancelled, hero);
   step();
   const int level = game().heroLv;
   EXPECT_FALSE(party.isHolding());
@@ -87,8 +87,8 @@ TEST_F(PanelsInMainScreenTest, TheShopSellsAMagicAndTheResetLeavesForTheTowerSel
   EXPECT_EQ(game().maxHero, 7);
   // The next level by a click whose press and release reach the screen in one frame.
   const ke::Vec2 levelUp = onScreen(shop.magicRows[0], shop.magicRows[0].levelUpSprite);
-  ke::SceneRunner::shared().queueTouchAtDesign(ke::TouchPhase::Began, levelUp);
-  ke::SceneRunner::shared().queueTouchAtDesign(ke::TouchPhase::Ended, levelUp);
+  ke::context().runner().queueTouchAtDesign(ke::TouchPhase::Began, levelUp);
+  ke::context().runner().queueTouchAtDesign(ke::TouchPhase::Ended, levelUp);
   step();
   EXPECT_EQ(game().magicLv[0], 2);
   EXPECT_EQ(game().maxHero, 9) << "the hold's end recomputes what the magic changes";
@@ -96,13 +96,13 @@ TEST_F(PanelsInMainScreenTest, TheShopSellsAMagicAndTheResetLeavesForTheTowerSel
   const ShopContent::InfoNode& reset = shop.magicRows[RESET_MAGIC];
   bringIntoView(screen->shopScrollView, reset);
   ASSERT_TRUE(reset.buyButton->isVisible());
-  ke::Scene* before = ke::SceneRunner::shared().runningScene();
+  ke::Scene* before = ke::context().runner().runningScene();
   tap(onScreen(reset, reset.buyButton));
   EXPECT_TRUE(game().resetPending);
   EXPECT_EQ(game().magicLv[0], 0);
   EXPECT_FALSE(screen->touchListener->isEnabled()) << "the screen takes no more input";
   stepSeconds(1.2f);
-  ke::Scene* now = ke::SceneRunner::shared().runningScene();
+  ke::Scene* now = ke::context().runner().runningScene();
   ASSERT_NE(now, before);
   EXPECT_NE(dynamic_cast<SelectScene*>(now->children().front()), nullptr);
 }

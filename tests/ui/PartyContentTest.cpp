@@ -194,8 +194,8 @@ TEST_F(PanelTest, ATapBuysOneLevelHoweverLongThePanelHasBeenOpen) {
   release(p);
   EXPECT_EQ(game().heroLv, 7);
   // A mouse click whose release arrives in the same frame as its press is a tap too.
-  ke::SceneRunner::shared().queueTouchAtDesign(ke::TouchPhase::Began, p);
-  ke::SceneRunner::shared().queueTouchAtDesign(ke::TouchPhase::Ended, p);
+  ke::context().runner().queueTouchAtDesign(ke::TouchPhase::Began, p);
+  ke::context().runner().queueTouchAtDesign(ke::TouchPhase::Ended, p);
   step(30);
   EXPECT_EQ(game().heroLv, 8);
   EXPECT_FALSE(party.isHolding());
