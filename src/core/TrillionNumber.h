@@ -29,6 +29,7 @@ class TrillionNumber {
   explicit TrillionNumber(int64_t v) { *this = v; }
   explicit TrillionNumber(std::string_view digits) { assignDigits(digits); }
 
+  TrillionNumber(const TrillionNumber&) = default;
   TrillionNumber& operator=(const TrillionNumber&) = default;
   // Negative values are read as 0.
   TrillionNumber& operator=(int64_t v);

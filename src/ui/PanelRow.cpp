@@ -27,7 +27,7 @@ ke::ImageMenuItem* rowButton(const std::string& off, const std::string& on, ke::
 
 bool PanelRow::build(ke::Node* content, const std::string& name, const std::string& iconPicture,
                      const Buttons& buttons, ke::MenuItem::Callback buyCallback,
-                     ke::MenuItem::Callback lockCallback) {
+                     const ke::MenuItem::Callback& lockCallback) {
   node = ke::Node::create();
   if (!node) return false;
   node->setName(name);

@@ -41,7 +41,8 @@ class PanelRow {
   // Builds the shared widgets into a new row node added to `content` at LAYER_BG under `name`.
   // False when a node cannot be made.
   bool build(ke::Node* content, const std::string& name, const std::string& iconPicture,
-             const Buttons& buttons, ke::MenuItem::Callback buyCallback, ke::MenuItem::Callback lockCallback);
+             const Buttons& buttons, ke::MenuItem::Callback buyCallback,
+             const ke::MenuItem::Callback& lockCallback);
 
   // Right-aligned against the tail, two digit groups.
   void showPrice(Game& game, const std::string& digitImage, const TrillionNumber& price);

@@ -318,6 +318,7 @@ void ShopContent::magicUpgrade(int i) {
 
 std::vector<ShopContent::ResetWrite> ShopContent::resetWrites() {
   std::vector<ResetWrite> writes;
+  writes.reserve(kMagics + kSummons + JOB_COUNT + 5);
   for (int i = 0; i < kMagics; ++i) writes.push_back({DataManager::indexedKey(MAGIC_LV_KEY, i), 0, false});
   for (int i = 0; i < kSummons; ++i) writes.push_back({DataManager::indexedKey(SUMMON_LV_KEY, i), 0, false});
   for (int j = 0; j < JOB_COUNT; ++j)

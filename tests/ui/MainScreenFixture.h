@@ -4,6 +4,7 @@
 // as panels), a wall clock the test sets, and fixed 1/60 s frames with injected touches.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 
@@ -29,7 +30,7 @@ class MainScreenTest : public ::testing::Test {
   // Builds the main screen of the game's current tower and runs it as the first scene.
   void open();
   void step(int frames = 1);
-  void stepSeconds(float seconds) { step(static_cast<int>(seconds * 60.0f + 0.5f)); }
+  void stepSeconds(float seconds) { step(static_cast<int>(std::lround(seconds * 60.0f))); }
   // A finger down and, a frame later, up.
   void tap(ke::Vec2 at);
   void press(ke::Vec2 at);

@@ -5,6 +5,7 @@
 // per-frame update. Stepped at fixed 1/60 s frames with injected touches.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 
@@ -53,7 +54,7 @@ class PanelTest : public ::testing::Test {
   PartyContent& openParty();
   ShopContent& openShop();
   void step(int frames = 1);
-  void stepSeconds(float seconds) { step(static_cast<int>(seconds * 60 + 0.5f)); }
+  void stepSeconds(float seconds) { step(static_cast<int>(std::lround(seconds * 60.0f))); }
 
   // Scrolls the list so the row's level-up button sits in the middle of the view; returns the
   // button's centre on screen.
