@@ -51,7 +51,7 @@ std::ostream& operator<<(std::ostream& os, Rgb c) {
 class Process {
  public:
   // `passFd`, when given, is handed to the child as its file descriptor 3.
-  Process(std::vector<std::string> argv, std::vector<std::string> env, const std::string& logFile = "",
+  Process(std::vector<std::string> argv, const std::vector<std::string>& env, const std::string& logFile = "",
           int passFd = -1) {
     std::vector<char*> args, envp;
     for (auto& a : argv) args.push_back(a.data());
