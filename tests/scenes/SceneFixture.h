@@ -4,6 +4,7 @@
 // injected touches.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -28,7 +29,7 @@ class SceneTest : public ::testing::Test {
   // Starts `scene` as the first scene (no fade) and runs one frame.
   void run(ke::Scene* scene);
   void step(int frames = 1);
-  void stepSeconds(float seconds) { step(static_cast<int>(seconds * 60.0f + 0.5f)); }
+  void stepSeconds(float seconds) { step(static_cast<int>(std::lround(seconds * 60.0f))); }
   // Steps until `done` holds, at most `limit` frames; false when it never did.
   template <class F>
   bool stepUntil(F done, int limit = 3600) {
