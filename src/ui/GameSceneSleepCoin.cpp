@@ -86,5 +86,11 @@ void GameScene::getSleepCoinBtnCallback(ke::MenuItem*) {
   game->towerTotalCoin += game->sleepCoin;
   game->sleepCoin = TrillionNumber();
   sleepCoinNode->setVisible(false);
+  // Past step 8 the tutorial is finished for good (offline earnings only come then), but the window
+  // snapped the party panel shut and hid the close button step 9 waits for: end it here.
+  if (isTutorialRunning() && game->tuFinished) {
+    game->tuIndex = 9;
+    nextTutorState();
+  }
   restoreTouchAfterDialog();
 }

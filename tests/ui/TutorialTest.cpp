@@ -192,6 +192,27 @@ TEST_F(TutorialTest, ARestartResumesWhereTheSavedStepSays) {
   }
 }
 
+TEST_F(TutorialTest, OfflineEarningsInTheLastStepsEndTheTutorialInsteadOfStrandingIt) {
+  open();
+  // Steps 8 and 9 come after the tutorial is saved as finished: a return from the background then
+  // brings offline earnings, and their window shuts the party panel step 9 waits on.
+  game().tuIndex = 8;
+  game().tuFinished = true;
+  screen->partyBtnCallback();  // the panel open, as step 7 left it
+  stepSeconds(0.4f);
+  game().tuIndex = 9;
+  screen->applyTutorialTouch();
+  game().sleepCoin = TrillionNumber(40);
+  step();
+  ASSERT_TRUE(screen->sleepCoinNode->isVisible());
+  EXPECT_FALSE(screen->closeButton->isVisible());
+  screen->getSleepCoinBtnCallback();
+  EXPECT_EQ(state(), 10);
+  EXPECT_FALSE(screen->tutorialHand->isVisible());
+  tap(floorCentre(1));
+  EXPECT_EQ(tower->heroes.size(), 1u) << "the whole screen takes input";
+}
+
 TEST_F(TutorialTest, ADialogClosedDuringTheTutorialGivesBackOnlyTheStepsInput) {
   open();
   ASSERT_TRUE(waitFor(1, 5.0f));
