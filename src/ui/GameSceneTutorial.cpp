@@ -7,6 +7,7 @@
 #include "core/Game.h"
 #include "core/Util.h"
 #include "engine/action/Actions.h"
+#include "engine/base/Log.h"
 #include "engine/event/TouchListener.h"
 #include "engine/scene/Sprite.h"
 #include "engine/widgets/Label.h"
@@ -61,6 +62,11 @@ void GameScene::setupTutorial() {
   tutorialTalkNode->setPosition(tutorialTalkNode->position() + ke::Vec2(0, -kRestDrop));
   tutorialHand->setPosition(tutorialHand->position() + ke::Vec2(0, -kRestDrop));
 
+  // Only "3" is ever stored; an index no step leads on from would leave every input off for good.
+  if (game->tuIndex < -1 || game->tuIndex > 8) {
+    ke::log("GameScene: tutorial step %d unknown, starting again", game->tuIndex);
+    game->tuIndex = -1;
+  }
   nextTutorState();
 }
 

@@ -159,6 +159,17 @@ TEST_F(TutorialTest, AFreshInstallIsLedThroughEveryStep) {
   shots::shot("tutorial_10_status");
 }
 
+TEST_F(TutorialTest, AStoredStepNoStepLeadsOnFromStartsTheTutorialAgain) {
+  for (const char* stored : {"57", "-8", "10"}) {
+    DataManager::encryptAndSave(TU_INDEX_KEY, stored);
+    restart();
+    EXPECT_EQ(state(), 0) << stored;
+    ASSERT_TRUE(waitFor(1, 5.0f));
+    tap(floorCentre(1));
+    EXPECT_EQ(state(), 2) << stored;
+  }
+}
+
 TEST_F(TutorialTest, TheCloseButtonAdvancesOnlyInItsOwnStep) {
   open();
   for (int s : {0, 4, 7, 8}) {
