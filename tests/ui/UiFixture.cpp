@@ -98,7 +98,7 @@ ke::Node* UiTest::find(ke::Node* root, const std::string& name) {
   return nullptr;
 }
 
-void UiTest::answer(const std::string& method, const std::string& signature, ke::BridgeValue value) {
+void UiTest::answer(const std::string& method, const std::string& signature, const ke::BridgeValue& value) {
   ke::context().bridge().registerMethod(CommonFunction::kClassPath, method, signature,
                                         [value](const ke::BridgeArgs&) { return value; });
 }

@@ -3,6 +3,7 @@
 // platform bridge and a running scene, stepped at fixed 1/60 s frames with injected touches.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -30,7 +31,7 @@ class UiTest : public ::testing::Test {
   // Runs a scene holding `node` (or nothing) so that actions and updates step.
   ke::Scene* runScene(ke::Node* node = nullptr);
   void step(int frames = 1);
-  void stepSeconds(float seconds) { step(static_cast<int>(seconds * 60.0f + 0.5f)); }
+  void stepSeconds(float seconds) { step(static_cast<int>(std::lround(seconds * 60.0f))); }
   void tap(ke::Vec2 designPoint);
   // The centre of a node on screen.
   static ke::Vec2 centreOf(const ke::Node* node);
@@ -38,7 +39,7 @@ class UiTest : public ::testing::Test {
   static ke::Node* find(ke::Node* root, const std::string& name);
 
   // Makes a platform method answer `value`.
-  static void answer(const std::string& method, const std::string& signature, ke::BridgeValue value);
+  static void answer(const std::string& method, const std::string& signature, const ke::BridgeValue& value);
   static size_t countCalls(const std::string& method);
 
   // With KESTRUNE_UI_SHOTS=DIR in the environment frames are drawn with the software renderer and
