@@ -12,10 +12,10 @@ namespace {
 
 // The flags the shells' modes and launchers read. A mode or launcher with a flag of its own adds
 // it with declareFlags.
-std::map<std::string, FlagSpec> shellFlags() {
-  using F = FlagSpec;
-  std::map<std::string, FlagSpec> all;
-  for (const FlagSpec& f : std::vector<FlagSpec>{
+std::map<std::string, FlagRule> shellFlags() {
+  using F = FlagRule;
+  std::map<std::string, FlagRule> all;
+  for (const FlagRule& f : std::vector<FlagRule>{
            {"tower", F::Int, 0, 4, "N"},
            {"floor", F::Int, 1, 170, "F"},
            {"hero-level", F::Int, 1, 1000000, "L"},
@@ -38,8 +38,8 @@ std::map<std::string, FlagSpec> shellFlags() {
   return all;
 }
 
-std::map<std::string, FlagSpec>& declared() {
-  static std::map<std::string, FlagSpec> all = shellFlags();
+std::map<std::string, FlagRule>& declared() {
+  static std::map<std::string, FlagRule> all = shellFlags();
   return all;
 }
 
@@ -52,7 +52,7 @@ bool parseWhole(const std::string& text, int64_t& out) {
 
 }  // namespace
 
-std::string FlagSpec::usage() const {
+std::string FlagRule::usage() const {
   std::string u = "--" + name;
   if (kind == Switch) return u;
   u += " " + (valueName.empty() ? std::string("VALUE") : valueName);
@@ -60,12 +60,12 @@ std::string FlagSpec::usage() const {
   return u;
 }
 
-bool declareFlags(const std::vector<FlagSpec>& specs) {
-  for (const auto& s : specs) declared()[s.name] = s;
+bool declareFlags(const std::vector<FlagRule>& rules) {
+  for (const auto& s : rules) declared()[s.name] = s;
   return true;
 }
 
-const FlagSpec* declaredFlag(const std::string& name) {
+const FlagRule* declaredFlag(const std::string& name) {
   auto it = declared().find(name);
   return it == declared().end() ? nullptr : &it->second;
 }
@@ -102,12 +102,12 @@ bool NamedFlags::takeExtra(int argc, char** argv, int& i, std::string& error) {
     value = name.substr(eq + 1);
     name = name.substr(0, eq);
   }
-  const FlagSpec* spec = name.empty() ? nullptr : declaredFlag(name);
-  if (!spec) {
+  const FlagRule* rule = name.empty() ? nullptr : declaredFlag(name);
+  if (!rule) {
     error = "unknown flag " + (name.empty() ? a : "--" + name);
     return false;
   }
-  if (spec->kind == FlagSpec::Switch) {
+  if (rule->kind == FlagRule::Switch) {
     if (value) {
       error = "--" + name + " takes no value";
       return false;
@@ -118,16 +118,16 @@ bool NamedFlags::takeExtra(int argc, char** argv, int& i, std::string& error) {
   if (!value) {
     // A value that looks like the next flag is the next flag: "--tower --mute" lacks its number.
     if (i + 1 >= argc || std::strncmp(argv[i + 1], "--", 2) == 0) {
-      error = spec->usage() + ": the value is missing";
+      error = rule->usage() + ": the value is missing";
       return false;
     }
     value = argv[++i];
   }
-  if (spec->kind == FlagSpec::Int) {
+  if (rule->kind == FlagRule::Int) {
     int64_t n = 0;
-    if (!parseWhole(*value, n) || n < spec->lowest || n > spec->highest) {
-      error = spec->usage() + ": \"" + *value + "\" is not a whole number from " +
-              std::to_string(spec->lowest) + " to " + std::to_string(spec->highest);
+    if (!parseWhole(*value, n) || n < rule->lowest || n > rule->highest) {
+      error = rule->usage() + ": \"" + *value + "\" is not a whole number from " +
+              std::to_string(rule->lowest) + " to " + std::to_string(rule->highest);
       return false;
     }
   }

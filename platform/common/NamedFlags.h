@@ -3,7 +3,7 @@
 // name. Both shells' option structs derive from it. Every such flag is declared, with the kind and
 // range of its value, by the mode or launcher that reads it:
 //
-//   static const bool flags = platform::declareFlags({{"tower", platform::FlagSpec::Int, 0, 4, "N"},
+//   static const bool flags = platform::declareFlags({{"tower", platform::FlagRule::Int, 0, 4, "N"},
 //                                                     {"bot"}});
 //
 // A flag nobody declared, a missing value or a value outside its range is a usage error (one line
@@ -16,7 +16,7 @@
 
 namespace platform {
 
-struct FlagSpec {
+struct FlagRule {
   enum Kind { Switch, Int, Text };
   std::string name;  // without the dashes
   Kind kind = Switch;
@@ -27,8 +27,8 @@ struct FlagSpec {
 };
 
 // Adds flags (a second declaration of a name replaces the first). Returns true, for static use.
-bool declareFlags(const std::vector<FlagSpec>& specs);
-const FlagSpec* declaredFlag(const std::string& name);
+bool declareFlags(const std::vector<FlagRule>& rules);
+const FlagRule* declaredFlag(const std::string& name);
 
 struct NamedFlags {
   // Every declared "--name value", "--name=value" or bare "--name" (value "1") given.

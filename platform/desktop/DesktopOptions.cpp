@@ -110,8 +110,8 @@ std::string usageText() {
     std::string description = l.help;
     if (size_t gap = description.find("  "); gap != std::string::npos)
       description = description.substr(description.find_first_not_of(' ', gap));
-    const platform::FlagSpec* spec = platform::declaredFlag(l.flag);
-    text += platform::flagHelpLine(spec ? spec->usage() : "--" + l.flag, description) + "\n";
+    const platform::FlagRule* rule = platform::declaredFlag(l.flag);
+    text += platform::flagHelpLine(rule ? rule->usage() : "--" + l.flag, description) + "\n";
   }
   return text;
 }
