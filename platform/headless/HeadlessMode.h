@@ -45,6 +45,9 @@ struct Mode {
   std::string name;
   std::string help;                        // one or more lines for --help
   std::function<int(const Options&)> run;  // the exit status
+  // Checks the mode's own flags before anything starts: false after one line on standard error
+  // naming the flag (the shell exits with status 2). May be empty.
+  std::function<bool(const Options&)> check = {};
 };
 
 bool registerHeadlessMode(Mode mode);

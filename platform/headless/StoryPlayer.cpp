@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 
 #include "HeadlessMode.h"
@@ -30,10 +31,6 @@
 namespace {
 
 constexpr float kDt = 1.0f / 60.0f;
-// The climb counts as stalled when the top floor has not risen for this long and nothing is
-// affordable: the player puts the game away for the longest stretch that still pays.
-constexpr double kStallSeconds = 120;
-constexpr double kAwaySeconds = 6 * 3600;
 constexpr int kResetMagic = 12;
 
 double wallNow() {
@@ -78,15 +75,45 @@ void scrollToShow(ke::ScrollView* view, const ke::Node* node) {
 
 }  // namespace
 
-StoryPlayer::StoryPlayer(Reporter reporter, Shooter shooter)
-    : reporter_(std::move(reporter)), shooter_(std::move(shooter)) {}
+StoryPlayer::StoryPlayer(Reporter reporter, Shooter shooter, AutoplayPolicy policy)
+    : reporter_(std::move(reporter)), shooter_(std::move(shooter)), policy_(std::move(policy)) {}
 
 Game& StoryPlayer::game() const { return *AppDelegate::getInstance()->game; }
 
 void StoryPlayer::frame() {
   headless::runFrame(kDt);
   ++frames_;
+  if (purchaseListener_) tellPurchases();
   noticeScene();
+  if (frameObserver_) frameObserver_();
+}
+
+void StoryPlayer::tellPurchases() {
+  // Every level that rose since the last frame was bought at the price its row showed before
+  // (whoever pressed it: this player's shopping or the tutorial's hand). Prices change with the
+  // levels, and now and then with a treasure, so they are read again after a change and every
+  // half second.
+  if (watched_.empty()) {
+    auto watch = [this](Offer::Kind kind, int index) { watched_.push_back({kind, index, {}, nullptr}); };
+    watch(Offer::Kind::Hero, 0);
+    for (int j = 0; j < JOB_COUNT; ++j) watch(Offer::Kind::Companion, j);
+    for (int i = 0; i < MAGIC_COUNT; ++i)
+      if (i != kResetMagic) watch(Offer::Kind::Magic, i);
+    for (int i = 0; i < SUMMON_COUNT; ++i) watch(Offer::Kind::Summon, i);
+    for (Offer& o : watched_) o.price = priceOf(o);
+    watchedLevels_.clear();
+    for (const Offer& o : watched_) watchedLevels_.push_back(levelOf(o));
+  }
+  bool changed = frames_ % 30 == 0;
+  for (size_t k = 0; k < watched_.size(); ++k) {
+    const int level = levelOf(watched_[k]);
+    for (int l = watchedLevels_[k] + 1; l <= level; ++l)
+      purchaseListener_({simSeconds(), watched_[k].kind, watched_[k].index, l, watched_[k].price});
+    if (level != watchedLevels_[k]) changed = true;
+    watchedLevels_[k] = level;
+  }
+  if (changed)
+    for (Offer& o : watched_) o.price = priceOf(o);
 }
 
 void StoryPlayer::frames(int n) {
@@ -179,6 +206,7 @@ void StoryPlayer::report(const std::string& milestone) {
 }
 
 bool StoryPlayer::play(double maxSimSeconds, int untilClears) {
+  maxSimSeconds_ = maxSimSeconds;
   ke::SceneRunner& runner = ke::context().runner();
   while (simSeconds() < maxSimSeconds) {
     ke::Scene* scene = runner.runningScene();
@@ -244,12 +272,22 @@ void StoryPlayer::playGameScreen(GameScene* screen) {
     return;
   }
   const double now = simSeconds();
+  // A session ends: the game goes away, to be opened again later.
+  if (policy_.sessionSeconds > 0 && now - sessionStartedAt_ >= policy_.sessionSeconds) {
+    goAway(policy_.awaySeconds);
+    sessionStartedAt_ = simSeconds();
+    return;
+  }
+  if (policy_.takeRewardVideo && screen->movieAdsButtonShown && screen->movieAdsButton->isVisible()) {
+    takeRewardVideo(screen);
+    return;
+  }
   if (now >= nextSummonAt_) {
     nextSummonAt_ = now + 2;
     useSummons(screen);
   }
   if (now >= nextShopAt_) {
-    nextShopAt_ = now + 30;
+    nextShopAt_ = now + policy_.shopEverySeconds;
     const bool bought = shopInParty(screen) | shopInMagic(screen);
     if (bought) report("bought");
   }
@@ -258,8 +296,12 @@ void StoryPlayer::playGameScreen(GameScene* screen) {
     watchTower_ = game().currTower;
     watchFloor_ = game().currTopFloor;
     watchSince_ = now;
-  } else if (now - watchSince_ > kStallSeconds && !game().towerCleared) {
-    goAway(kAwaySeconds);
+  } else if (policy_.resetAfterStallSeconds > 0 && now - watchSince_ > policy_.resetAfterStallSeconds &&
+             buyReset(screen)) {
+    return;
+  } else if (policy_.stallAwaySeconds > 0 && now - watchSince_ > policy_.stallAwaySeconds &&
+             !game().towerCleared) {
+    goAway(policy_.awaySeconds);
     watchSince_ = simSeconds();
     return;
   }
@@ -298,6 +340,7 @@ bool StoryPlayer::answerOverlays(GameScene* screen) {
     return true;
   }
   if (screen->movieAdsDialog && screen->movieAdsDialog->isVisible()) {
+    if (policy_.takeRewardVideo && answerRewardVideo(screen)) return true;
     if (ke::MenuItem* close = firstItem(screen->movieAdsDialog)) tap(centreOf(close));
     frames(10);
     return true;
@@ -323,7 +366,13 @@ void StoryPlayer::followTutorial(GameScene* screen) {
 
 void StoryPlayer::climb(GameScene* screen) {
   Tower* tower = screen->tower;
-  Floor* top = tower ? tower->floorAt(game().currTopFloor) : nullptr;
+  // A top floor that has held for a minute is beaten by farming the one below it for coins,
+  // with a try at the top every other minute.
+  int target = game().currTopFloor;
+  const double stalled = simSeconds() - watchSince_;
+  if (policy_.farmWhenStalled && stalled > 60 && std::fmod(stalled, 120.0) > 20)
+    target = std::max(game().birthFloor, target - 1);
+  Floor* top = tower ? tower->floorAt(target) : nullptr;
   if (!top) {
     frames(15);
     return;
@@ -341,7 +390,7 @@ void StoryPlayer::climb(GameScene* screen) {
     at.y -= 120;
   }
   tap(at);
-  frames(8);  // about six taps a second
+  frames(policy_.tapFrames);  // story: about six taps a second
 }
 
 void StoryPlayer::useSummons(GameScene* screen) {
@@ -362,39 +411,133 @@ void StoryPlayer::closePanel(GameScene* screen) {
   frames(25);
 }
 
+int StoryPlayer::levelOf(const Offer& o) const {
+  const Game& g = game();
+  switch (o.kind) {
+    case Offer::Kind::Hero:
+      return g.heroLv;
+    case Offer::Kind::Companion:
+      return g.soldierLv[o.index];
+    case Offer::Kind::Magic:
+      return g.magicLv[o.index];
+    case Offer::Kind::Summon:
+      return g.summonLv[o.index];
+    case Offer::Kind::Reset:
+      return 0;
+  }
+  return 0;
+}
+
+TrillionNumber StoryPlayer::priceOf(const Offer& o) const {
+  const Game& g = game();
+  switch (o.kind) {
+    case Offer::Kind::Hero:
+      return g.heroPrice;
+    case Offer::Kind::Companion:
+      return g.soldierPrice[o.index];
+    case Offer::Kind::Magic:
+    case Offer::Kind::Reset:
+      return g.magicPrice[o.index];
+    case Offer::Kind::Summon:
+      return g.summonPrice[o.index];
+  }
+  return {};
+}
+
+double StoryPlayer::incomePerSecond() {
+  // The coins earned over all time, as the status panel counts them, against the game time.
+  const double now = simSeconds(), earned = AutoplayPolicy::approx(game().allRdTotalCoin);
+  if (incomeAt_ >= 0 && now - incomeAt_ > 1) {
+    const double rate = std::max(0.0, earned - incomeCoins_) / (now - incomeAt_);
+    income_ = income_ > 0 ? 0.5 * income_ + 0.5 * rate : rate;
+  }
+  incomeAt_ = now;
+  incomeCoins_ = earned;
+  return income_;
+}
+
+std::vector<Offer> StoryPlayer::partyOffers(PartyContent* party) {
+  const Game& g = game();
+  std::vector<Offer> out;
+  auto add = [&](PanelRow& row, Offer::Kind kind, int index, const TrillionNumber& price) {
+    if (row.node && row.node->isVisible()) out.push_back({kind, index, price, &row});
+  };
+  add(party->heroRow, Offer::Kind::Hero, 0, g.heroPrice);
+  for (int j = 0; j < PartyContent::kJobs; ++j)
+    add(party->soldierRows[j], Offer::Kind::Companion, j, g.soldierPrice[j]);
+  return out;
+}
+
+std::vector<Offer> StoryPlayer::shopOffers(ShopContent* shop) {
+  const Game& g = game();
+  std::vector<Offer> out;
+  for (int i = 0; i < ShopContent::kMagics; ++i) {
+    if (i == kResetMagic) continue;  // bought only by buyReset
+    if (shop->magicShown[i] && shop->magicUnlocked[i] && shop->magicRows[i].node)
+      out.push_back({Offer::Kind::Magic, i, g.magicPrice[i], &shop->magicRows[i]});
+  }
+  for (int i = 0; i < ShopContent::kSummons; ++i) {
+    if (shop->summonShown[i] && shop->summonUnlocked[i] && shop->summonRows[i].node)
+      out.push_back({Offer::Kind::Summon, i, g.summonPrice[i], &shop->summonRows[i]});
+  }
+  return out;
+}
+
+bool StoryPlayer::pressRow(const Offer& offer, float holdSeconds) {
+  PanelRow* row = offer.row;
+  bool pressed = true;
+  if (row->buyButton && row->buyButton->isVisible()) {
+    tap(centreOf(row->buyButton));
+  } else if (row->levelUpSprite && row->levelUpSprite->isVisible()) {
+    if (holdSeconds > 0) {
+      hold(centreOf(row->levelUpSprite), holdSeconds);  // press and hold: level after level
+    } else {
+      tap(centreOf(row->levelUpSprite));  // one level, then choose again
+    }
+  } else {
+    pressed = false;
+  }
+  if (pressed) frames(3);
+  return pressed;
+}
+
+bool StoryPlayer::buyInPanel(ke::ScrollView* list, const std::function<std::vector<Offer>()>& offers,
+                             const std::vector<Offer>& remembered, int rounds, float holdSeconds) {
+  bool bought = false;
+  for (int round = 0; round < rounds; ++round) {
+    Game& g = game();
+    std::vector<Offer> candidates = offers();
+    const size_t own = candidates.size();
+    // Value for money compares with what the other panel offers now (its rows as last seen).
+    if (policy_.buying == AutoplayPolicy::Buying::ValueForMoney) {
+      for (Offer o : remembered) {
+        o.price = priceOf(o);
+        o.row = nullptr;
+        candidates.push_back(o);
+      }
+    }
+    const int k = policy_.choose(g, candidates, g.currCoin, income_);
+    if (k < 0 || static_cast<size_t>(k) >= own) break;  // saving, or the best is in the other panel
+    const Offer& best = candidates[k];
+    scrollToShow(list, best.row->frame ? static_cast<ke::Node*>(best.row->frame) : best.row->node);
+    frames(2);
+    if (!pressRow(best, holdSeconds)) break;
+    bought = true;
+  }
+  return bought;
+}
+
 bool StoryPlayer::shopInParty(GameScene* screen) {
   PartyContent* party = screen->partyContent;
   if (!party || !screen->partyButton || !screen->partyButton->isVisible()) return false;
-  bool bought = false;
+  incomePerSecond();
   tap(centreOf(screen->partyButton));
   frames(25);
-  for (int round = 0; round < 3; ++round) {
-    Game& g = game();
-    // The cheapest row the coins reach: the hero or a companion job on show.
-    PanelRow* best = nullptr;
-    TrillionNumber bestPrice;
-    auto consider = [&](PanelRow& row, const TrillionNumber& price) {
-      if (!row.node || !row.node->isVisible() || price > g.currCoin) return;
-      if (!best || price < bestPrice) {
-        best = &row;
-        bestPrice = price;
-      }
-    };
-    consider(party->heroRow, g.heroPrice);
-    for (int j = 0; j < PartyContent::kJobs; ++j) consider(party->soldierRows[j], g.soldierPrice[j]);
-    if (!best) break;
-    scrollToShow(party->scrollView, best->frame ? static_cast<ke::Node*>(best->frame) : best->node);
-    frames(2);
-    if (best->buyButton && best->buyButton->isVisible()) {
-      tap(centreOf(best->buyButton));
-    } else if (best->levelUpSprite && best->levelUpSprite->isVisible()) {
-      hold(centreOf(best->levelUpSprite), 0.8f);  // press and hold: level after level
-    } else {
-      break;
-    }
-    bought = true;
-    frames(3);
-  }
+  const bool cheapest = policy_.buying == AutoplayPolicy::Buying::Cheapest;
+  const bool bought = buyInPanel(
+      party->scrollView, [&] { return partyOffers(party); }, rememberedShop_, policy_.buyRounds,
+      cheapest ? 0.8f : 0.0f);
+  rememberedParty_ = partyOffers(party);
   closePanel(screen);
   return bought;
 }
@@ -402,44 +545,74 @@ bool StoryPlayer::shopInParty(GameScene* screen) {
 bool StoryPlayer::shopInMagic(GameScene* screen) {
   ShopContent* shop = screen->shopContent;
   if (!shop || !screen->shopButton || !screen->shopButton->isVisible()) return false;
-  bool bought = false;
   tap(centreOf(screen->shopButton));
   frames(25);
-  for (int round = 0; round < 2; ++round) {
-    Game& g = game();
-    PanelRow* best = nullptr;
-    TrillionNumber bestPrice;
-    auto consider = [&](PanelRow& row, bool shown, bool unlocked, const TrillionNumber& price) {
-      if (!shown || !unlocked || !row.node || price > g.currCoin) return;
-      if (!best || price < bestPrice) {
-        best = &row;
-        bestPrice = price;
-      }
-    };
-    for (int i = 0; i < ShopContent::kMagics; ++i) {
-      if (i == kResetMagic) continue;  // starting over is not part of the story
-      consider(shop->magicRows[i], shop->magicShown[i], shop->magicUnlocked[i], g.magicPrice[i]);
-    }
-    for (int i = 0; i < ShopContent::kSummons; ++i)
-      consider(shop->summonRows[i], shop->summonShown[i], shop->summonUnlocked[i], g.summonPrice[i]);
-    if (!best) break;
-    scrollToShow(screen->shopScrollView, best->frame ? static_cast<ke::Node*>(best->frame) : best->node);
-    frames(2);
-    if (best->buyButton && best->buyButton->isVisible()) {
-      tap(centreOf(best->buyButton));
-    } else if (best->levelUpSprite && best->levelUpSprite->isVisible()) {
-      hold(centreOf(best->levelUpSprite), 0.6f);
-    } else {
-      break;
-    }
-    bought = true;
-    frames(3);
-  }
+  const bool cheapest = policy_.buying == AutoplayPolicy::Buying::Cheapest;
+  const bool bought = buyInPanel(
+      screen->shopScrollView, [&] { return shopOffers(shop); }, rememberedParty_,
+      std::max(policy_.buyRounds - 1, 1), cheapest ? 0.6f : 0.0f);
+  rememberedShop_ = shopOffers(shop);
   closePanel(screen);
   return bought;
 }
 
+bool StoryPlayer::buyReset(GameScene* screen) {
+  ShopContent* shop = screen->shopContent;
+  Game& g = game();
+  if (!shop || !screen->shopButton || !screen->shopButton->isVisible() ||
+      g.currCoin < g.magicPrice[kResetMagic])
+    return false;
+  tap(centreOf(screen->shopButton));
+  frames(25);
+  PanelRow& row = shop->magicRows[kResetMagic];
+  if (!shop->magicShown[kResetMagic] || !row.node || !row.buyButton || !row.buyButton->isVisible()) {
+    closePanel(screen);
+    return false;
+  }
+  scrollToShow(screen->shopScrollView, row.frame ? static_cast<ke::Node*>(row.frame) : row.node);
+  frames(2);
+  const TrillionNumber price = g.magicPrice[kResetMagic];
+  tap(centreOf(row.buyButton));
+  if (!g.resetPending) {
+    closePanel(screen);
+    return false;
+  }
+  if (purchaseListener_) purchaseListener_({simSeconds(), Offer::Kind::Reset, kResetMagic, 1, price});
+  report("reset magic");
+  frames(10);  // the fade to the tower selection
+  return true;
+}
+
+void StoryPlayer::takeRewardVideo(GameScene* screen) {
+  tap(centreOf(screen->movieAdsButton));
+  frames(20);
+}
+
+bool StoryPlayer::answerRewardVideo(GameScene* screen) {
+  MovieAdsDialog* dialog = screen->movieAdsDialog;
+  if (dialog->afterPlayingNode && dialog->afterPlayingNode->isVisible()) {
+    if (!dialog->drawStopped && dialog->stopButton) {
+      tap(centreOf(dialog->stopButton));
+      report("video prize " + std::to_string(dialog->prize));
+    }
+    frames(20);  // the dialog closes two seconds after the stop
+    return true;
+  }
+  if (game().movieAdsPlaying) {
+    frames(10);  // the video plays
+    return true;
+  }
+  if (dialog->playButton && dialog->playButton->isVisible()) {
+    tap(centreOf(dialog->playButton));
+    frames(10);
+    return game().movieAdsPlaying;  // no video ready: the offer is closed instead
+  }
+  return false;
+}
+
 void StoryPlayer::goAway(double seconds) {
+  // Not beyond the end of the run.
+  seconds = std::max(0.0, std::min(seconds, maxSimSeconds_ - simSeconds()));
   AppDelegate* app = AppDelegate::getInstance();
   app->onEnterBackground();
   awaySeconds_ += seconds;

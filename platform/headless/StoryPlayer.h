@@ -10,17 +10,22 @@
 // scrolls lists to the row it wants before touching it.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "AutoplayPolicy.h"
 #include "engine/base/Geometry.h"
 
 namespace ke {
 class Node;
 class Scene;
+class ScrollView;
 }  // namespace ke
 class Game;
 class GameScene;
+class PartyContent;
+class ShopContent;
 
 class StoryPlayer {
  public:
@@ -33,7 +38,22 @@ class StoryPlayer {
   // Called when a picture should be taken, with a file name without folder.
   using Shooter = std::function<void(const std::string& fileName)>;
 
-  StoryPlayer(Reporter reporter, Shooter shooter);
+  // One level bought through a panel (or the reset magic), with what it cost.
+  struct Purchase {
+    double simSeconds = 0;
+    Offer::Kind kind = Offer::Kind::Hero;
+    int index = 0;
+    int level = 0;  // the level reached
+    TrillionNumber price;
+  };
+  using PurchaseListener = std::function<void(const Purchase&)>;
+
+  StoryPlayer(Reporter reporter, Shooter shooter,
+              AutoplayPolicy policy = AutoplayPolicy::named("story").value_or(AutoplayPolicy{}));
+  // Told of every purchase, and after every frame played (for taking samples).
+  void setPurchaseListener(PurchaseListener listener) { purchaseListener_ = std::move(listener); }
+  void setFrameObserver(std::function<void()> observer) { frameObserver_ = std::move(observer); }
+  const AutoplayPolicy& policy() const { return policy_; }
 
   // Plays frames until the ending was reached and the tower selection shows five cleared
   // towers (or, with `untilClears` > 0, until the selection shows that many), or until
@@ -56,6 +76,7 @@ class StoryPlayer {
  private:
   void frame();
   void frames(int n);
+  void tellPurchases();
   void tap(ke::Vec2 at);
   void hold(ke::Vec2 at, float seconds);
   void drag(ke::Vec2 from, ke::Vec2 to);
@@ -71,6 +92,19 @@ class StoryPlayer {
   void useSummons(GameScene* screen);
   bool shopInParty(GameScene* screen);
   bool shopInMagic(GameScene* screen);
+  std::vector<Offer> partyOffers(PartyContent* party);
+  std::vector<Offer> shopOffers(ShopContent* shop);
+  // Buys up to `rounds` levels from the open panel as the policy chooses; `remembered` is what the
+  // other panel offered when it was last open.
+  bool buyInPanel(ke::ScrollView* list, const std::function<std::vector<Offer>()>& offers,
+                  const std::vector<Offer>& remembered, int rounds, float holdSeconds);
+  bool pressRow(const Offer& offer, float holdSeconds);
+  bool buyReset(GameScene* screen);
+  void takeRewardVideo(GameScene* screen);
+  bool answerRewardVideo(GameScene* screen);
+  double incomePerSecond();
+  int levelOf(const Offer& offer) const;
+  TrillionNumber priceOf(const Offer& offer) const;
   void closePanel(GameScene* screen);
   void goAway(double seconds);
   void playClear(GameScene* screen);
@@ -79,6 +113,16 @@ class StoryPlayer {
 
   Reporter reporter_;
   Shooter shooter_;
+  AutoplayPolicy policy_;
+  PurchaseListener purchaseListener_;
+  std::function<void()> frameObserver_;
+  // Every level on sale, as last seen, to tell each level bought.
+  std::vector<Offer> watched_;
+  std::vector<int> watchedLevels_;
+  std::vector<Offer> rememberedParty_, rememberedShop_;
+  double sessionStartedAt_ = 0;
+  double maxSimSeconds_ = 0;
+  double incomeAt_ = -1, incomeCoins_ = 0, income_ = 0;
   int64_t frames_ = 0;
   double awaySeconds_ = 0;
   int64_t startClock_ = 0;

@@ -254,6 +254,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "kestrune-headless: unknown mode \"%s\" (see --help)\n", options.mode.c_str());
     return 2;
   }
+  if (mode->check && !mode->check(options)) return 2;
   if (options.language.empty()) {
     const char* lang = std::getenv("LANG");
     options.language = lang && *lang ? lang : "en";

@@ -1,0 +1,218 @@
+#include "AutoplayPolicy.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/DataTables.h"
+#include "core/Game.h"
+
+namespace {
+
+// A companion fights for about this long after it appears, so a job that appears every r seconds
+// keeps about kCompanionLife / r of its kind on the field.
+constexpr double kCompanionLife = 20.0;
+// The summons run for 30 seconds after each wait: the share of the time a summon's effect is on.
+double summonDuty(int i) { return 30.0 / SUMMON_COOLDOWN[i]; }
+
+// The army's damage rate, split into the heroes' part and the companions' part.
+struct ArmyRate {
+  double heroes = 0, companions = 0, companionAttk = 0;
+  double total() const { return std::max(heroes + companions, 1e-9); }
+  double heroShare() const { return heroes / total(); }
+  double companionShare() const { return companions / total(); }
+};
+
+ArmyRate armyRate(const Game& g) {
+  ArmyRate r;
+  r.heroes = AutoplayPolicy::approx(g.heroAttk) * g.maxHero * g.heroSpeed;
+  for (int j = 0; j < JOB_COUNT; ++j) {
+    if (g.soldierLv[j] <= 0) continue;
+    const double attk = AutoplayPolicy::approx(g.soldierAttk[j]);
+    r.companionAttk += attk;
+    r.companions += attk * g.soldierSpeed[j] * kCompanionLife / std::max(g.soldierAppearRate[j], 0.5f);
+  }
+  return r;
+}
+
+// The effect multipliers of the magics at level L, as the shop's effect texts give them.
+double coinGain(int L) { return L > 0 ? 1.1 + 0.02 * (L - 1) : 1.0; }
+double critRate(int L) { return L > 0 ? (L + 2) / 100.0 : 0.0; }
+double critDamage(int L) { return L > 0 ? 1.35 + 0.02 * (L - 1) : 1.3; }
+double companionFrequency(int L) { return L > 0 ? 1.03 + 0.01 * (L - 1) : 1.0; }
+double speed(int L) { return L > 0 ? 1.1 + 0.02 * (L - 1) : 1.0; }
+double hitPoints(int L) { return L > 0 ? 1.1 + 0.05 * (L - 1) : 1.0; }
+double attack(int L) { return L > 0 ? 1.12 + 0.5 * (L - 1) : 1.02; }
+double heroFromTotal(int L) { return L > 0 ? 0.02 + 0.01 * (L - 1) : 0.0; }
+
+double magicGain(const Game& g, const ArmyRate& army, int i) {
+  const int L = g.magicLv[i];
+  const auto rise = [](double now, double next) { return next / now - 1.0; };
+  switch (i) {
+    case 0:  // two more heroes on the field
+      return army.heroShare() * 2.0 / std::max(g.maxHero, 1);
+    case 1:  // units appear ten floors higher: less walking
+      return 0.02;
+    case 2:  // strong heroes a little more often
+    case 4:  // golden carps a little more often
+      return 0.005;
+    case 3:
+      return rise(coinGain(L), coinGain(L + 1));
+    case 5: {
+      const double d = critDamage(g.magicLv[6]) - 1.0;
+      return rise(1.0 + critRate(L) * d, 1.0 + critRate(L + 1) * d);
+    }
+    case 6: {
+      const double r = critRate(g.magicLv[5]);
+      return rise(1.0 + r * (critDamage(L) - 1.0), 1.0 + r * (critDamage(L + 1) - 1.0));
+    }
+    case 7:
+      return army.companionShare() * rise(companionFrequency(L), companionFrequency(L + 1));
+    case 8:
+      return rise(speed(L), speed(L + 1));
+    case 9:  // hit points keep units fighting longer: worth less than the same share of attack
+      return 0.3 * rise(hitPoints(L), hitPoints(L + 1));
+    case 10:
+      return rise(attack(L), attack(L + 1));
+    case 11:
+      return army.companionAttk * (heroFromTotal(L + 1) - heroFromTotal(L)) * g.maxHero * g.heroSpeed /
+             army.total();
+    default:
+      return 0.0;
+  }
+}
+
+double summonGain(const Game& g, const ArmyRate& army, int i) {
+  const bool first = g.summonLv[i] == 0;
+  double effect = 0;
+  switch (i) {
+    case 0:  // companions faster and more frequent
+      effect = army.companionShare() * (first ? 0.6 : 0.03);
+      break;
+    case 1:  // coins doubled
+      effect = first ? 1.0 : 0.1 / (2.0 + 0.1 * (g.summonLv[1] - 1));
+      break;
+    case 2:  // companions sent to the top floor
+      effect = army.companionShare() * (first ? 0.5 : 0.03);
+      break;
+    case 3:  // fifty more heroes
+      effect = army.heroShare() * (first ? 50.0 : 1.0) / std::max(g.maxHero, 1);
+      break;
+    case 4:  // monsters' attacks stopped
+      effect = first ? 0.3 : 0.04;
+      break;
+    default:
+      break;
+  }
+  return summonDuty(i) * effect;
+}
+
+}  // namespace
+
+const char* Offer::kindName(Kind kind) {
+  switch (kind) {
+    case Kind::Hero:
+      return "hero";
+    case Kind::Companion:
+      return "companion";
+    case Kind::Magic:
+      return "magic";
+    case Kind::Summon:
+      return "summon";
+    case Kind::Reset:
+      return "reset";
+  }
+  return "?";
+}
+
+std::optional<AutoplayPolicy> AutoplayPolicy::named(const std::string& name) {
+  AutoplayPolicy p;
+  p.name = name;
+  if (name == "story") return p;
+  if (name == "active") {
+    p.buying = Buying::ValueForMoney;
+    p.tapFrames = 10;  // with the tap itself, five taps a second
+    p.shopEverySeconds = 20;
+    p.buyRounds = 4;
+    p.sessionSeconds = 2 * 3600;
+    p.awaySeconds = 6 * 3600;
+    p.stallAwaySeconds = 0;
+    p.takeRewardVideo = true;
+    p.farmWhenStalled = true;
+    p.resetAfterStallSeconds = 2 * 86400;
+    p.saveHorizonSeconds = 600;
+    return p;
+  }
+  if (name == "idle") {
+    p.buying = Buying::ValueForMoney;
+    p.tapFrames = 20;  // three taps a second while it looks
+    p.shopEverySeconds = 60;
+    p.buyRounds = 8;
+    p.sessionSeconds = 5 * 60;
+    p.awaySeconds = 6 * 3600 - 5 * 60;
+    p.stallAwaySeconds = 0;
+    p.takeRewardVideo = true;
+    p.farmWhenStalled = true;
+    p.saveHorizonSeconds = 6 * 3600;
+    return p;
+  }
+  return std::nullopt;
+}
+
+double AutoplayPolicy::approx(const TrillionNumber& n) {
+  double v = 0;
+  for (int i = TrillionNumber::kLimbCount - 1; i >= 0; --i) v = v * 10000.0 + n.data()[i];
+  return v;
+}
+
+double AutoplayPolicy::gainOf(Game& g, const Offer& offer) {
+  const ArmyRate army = armyRate(g);
+  switch (offer.kind) {
+    case Offer::Kind::Hero: {
+      const double next = approx(g.calHeroAttk(g.heroLv + 1));
+      return (next - approx(g.heroAttk)) * g.maxHero * g.heroSpeed / army.total();
+    }
+    case Offer::Kind::Companion: {
+      const int j = offer.index, lv = g.soldierLv[j];
+      const double now = lv > 0 ? approx(g.soldierAttk[j]) : 0.0;
+      const double next = approx(g.calSoldierAttk(j, lv + 1));
+      const double rate = std::max(lv > 0 ? g.soldierAppearRate[j] : g.calSoldierAppearRate(j, 1), 0.5f);
+      const double speed = lv > 0 ? g.soldierSpeed[j] : g.calSoldierSpeed(j, 1);
+      return (next - now) * speed * kCompanionLife / rate / army.total();
+    }
+    case Offer::Kind::Magic:
+      return magicGain(g, army, offer.index);
+    case Offer::Kind::Summon:
+      return summonGain(g, army, offer.index);
+    case Offer::Kind::Reset:
+      return 0.0;
+  }
+  return 0.0;
+}
+
+int AutoplayPolicy::choose(Game& game, const std::vector<Offer>& offers, const TrillionNumber& coins,
+                           double incomePerSecond) const {
+  if (buying == Buying::Cheapest) {
+    int best = -1;
+    for (size_t k = 0; k < offers.size(); ++k) {
+      if (offers[k].kind == Offer::Kind::Reset || offers[k].price > coins) continue;
+      if (best < 0 || offers[k].price < offers[best].price) best = static_cast<int>(k);
+    }
+    return best;
+  }
+  // Best gain per coin first. The first that is affordable is bought; one that the income reaches
+  // within the horizon is saved for (nothing is bought); one further away is passed over.
+  std::vector<std::pair<double, int>> ranked;
+  for (size_t k = 0; k < offers.size(); ++k) {
+    if (offers[k].kind == Offer::Kind::Reset) continue;
+    const double price = std::max(approx(offers[k].price), 1.0);
+    const double gain = gainOf(game, offers[k]);
+    if (gain > 0) ranked.emplace_back(gain / price, static_cast<int>(k));
+  }
+  std::sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+  const double have = approx(coins), reach = have + std::max(incomePerSecond, 0.0) * saveHorizonSeconds;
+  for (const auto& [value, k] : ranked) {
+    if (offers[k].price <= coins) return k;
+    if (approx(offers[k].price) <= reach) return -1;
+  }
+  return -1;
+}

@@ -1,0 +1,65 @@
+#pragma once
+// How a program plays the main screen: how fast it taps, how long it stays and how long it is
+// away, what it buys and whether it watches the reward video. The player that carries a policy
+// out (StoryPlayer) touches the screen; the policy only looks at what a player can see - the
+// levels, prices and effects the panels show - and decides.
+//
+//   story   taps the top floor six times a second, buys the cheapest row it can afford, stays
+//           until the climb stalls and then puts the game away for six hours
+//   active  taps at a human rate for sessions of two hours, three a day; buys what raises its
+//           damage or coin income most per coin spent (and saves for it when that is near);
+//           watches the reward video; farms the floor below a top it cannot beat; starts over
+//           with the reset magic after two stalled days
+//   idle    opens the game four times a day for a few minutes: collects the offline coins,
+//           buys by value for money, uses the summons and the video, and leaves again
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/TrillionNumber.h"
+
+class Game;
+class PanelRow;
+
+// Something a panel sells: a level of the hero, of a companion job, of a magic or a summon.
+struct Offer {
+  enum class Kind { Hero, Companion, Magic, Summon, Reset };
+  Kind kind = Kind::Hero;
+  int index = 0;  // the job, magic or summon; 0 for the hero
+  TrillionNumber price;
+  PanelRow* row = nullptr;  // its row in the open panel; null when remembered from an earlier visit
+  static const char* kindName(Kind kind);
+};
+
+class AutoplayPolicy {
+ public:
+  enum class Buying { Cheapest, ValueForMoney };
+
+  std::string name;
+  Buying buying = Buying::Cheapest;
+  int tapFrames = 8;                  // frames of waiting after each floor tap
+  double shopEverySeconds = 30;       // between visits to the panels
+  int buyRounds = 3;                  // purchases per panel visit at most
+  double sessionSeconds = 0;          // 0: no sessions, stays until the climb stalls
+  double awaySeconds = 6 * 3600;      // away between sessions (or after a stall)
+  double stallAwaySeconds = 120;      // a top floor this long unbeaten sends it away (0: never)
+  bool takeRewardVideo = false;       // taps the video offer, plays it and stops the roulette
+  bool farmWhenStalled = false;       // taps the floor below a top it cannot beat
+  double resetAfterStallSeconds = 0;  // buys the reset magic after this long without a new floor
+  double saveHorizonSeconds = 600;    // saves for the best offer when the income reaches it by then
+
+  // The policy of that name ("story", "active", "idle"), or nothing.
+  static std::optional<AutoplayPolicy> named(const std::string& name);
+  static const char* names() { return "story, active, idle"; }
+
+  // Which offer to buy now: an index into `offers`, or -1 to buy nothing (nothing affordable, or
+  // saving for a better one). `coins` is the balance, `incomePerSecond` the recent earning rate.
+  int choose(Game& game, const std::vector<Offer>& offers, const TrillionNumber& coins,
+             double incomePerSecond) const;
+
+  // What one more level of the offer adds to the army's damage rate (or the coin income), as a
+  // fraction of what it has now: 0.1 is ten per cent more.
+  static double gainOf(Game& game, const Offer& offer);
+  // A big number as a double (about sixteen digits kept; 1e228 at most, so it never overflows).
+  static double approx(const TrillionNumber& n);
+};

@@ -1,0 +1,337 @@
+#include "BalancePlots.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "BalanceRecorder.h"
+#include "core/DataTables.h"
+
+extern char** environ;
+
+namespace {
+
+std::vector<std::string> split(const std::string& line) {
+  std::vector<std::string> out;
+  std::stringstream s(line);
+  for (std::string cell; std::getline(s, cell, ',');) out.push_back(cell);
+  if (!line.empty() && line.back() == ',') out.emplace_back();
+  return out;
+}
+
+std::string fixed(double v, int decimals) {
+  char t[64];
+  std::snprintf(t, sizeof t, "%.*f", decimals, v);
+  return t;
+}
+
+// The directory of a program found on PATH, or empty.
+std::string onPath(const std::string& program) {
+  const char* path = std::getenv("PATH");
+  std::stringstream dirs(path ? path : "/usr/bin:/bin");
+  for (std::string dir; std::getline(dirs, dir, ':');) {
+    const std::string candidate = (dir.empty() ? "." : dir) + "/" + program;
+    if (access(candidate.c_str(), X_OK) == 0) return candidate;
+  }
+  return {};
+}
+
+constexpr const char* kColours[] = {"#1f77b4", "#d62728", "#2ca02c", "#9467bd"};
+
+}  // namespace
+
+BalancePlots::BalancePlots(std::string outDir, std::vector<std::string> policies, double days)
+    : outDir_(std::move(outDir)), policies_(std::move(policies)), days_(days) {}
+
+int BalancePlots::column(const std::string& name) const {
+  auto it = std::find(header_.begin(), header_.end(), name);
+  return it == header_.end() ? -1 : static_cast<int>(it - header_.begin());
+}
+
+double BalancePlots::number(const Row& row, const std::string& name, double fallback) const {
+  const int c = column(name);
+  if (c < 0 || c >= static_cast<int>(row.cells.size()) || row.cells[c].empty()) return fallback;
+  return std::atof(row.cells[c].c_str());
+}
+
+bool BalancePlots::writeSummary(const std::vector<std::string>& results, double simDays, double wallSeconds,
+                                int jobs) {
+  header_ = split(BalanceRecorder::resultHeader());
+  rows_.clear();
+  for (const auto& line : results) rows_.push_back({split(line)});
+  const std::string csvPath = outDir_ + "/summary.csv";
+  std::ofstream csv(csvPath, std::ios::trunc);
+  csv << BalanceRecorder::resultHeader() << '\n';
+  for (const auto& line : results) csv << line << '\n';
+  csv.close();
+
+  std::ofstream md(outDir_ + "/summary.md", std::ios::trunc);
+  md << "# Balance run\n\n"
+     << rows_.size() << " games of " << days_ << " game days; " << fixed(simDays, 1) << " game days in "
+     << fixed(wallSeconds, 1) << " s of wall time, " << jobs
+     << " at a time: " << fixed(wallSeconds > 0 ? simDays / wallSeconds : 0, 2)
+     << " simulated days per wall second.\n\n"
+     << "## Each game\n\n"
+     << "| policy | seed | towers cleared | tower | floor | hero level | companion levels | purchases |";
+  for (int t = 0; t < BalanceRecorder::kTowers; ++t) md << " tower " << t << " cleared (day) |";
+  md << "\n|---|---|---|---|---|---|---|---|";
+  for (int t = 0; t < BalanceRecorder::kTowers; ++t) md << "---|";
+  md << '\n';
+  for (const Row& r : rows_) {
+    md << "| " << r.cells[0] << " | " << r.cells[1] << " | " << number(r, "top_tower") << " | "
+       << number(r, "tower") << " | " << number(r, "floor") << " | " << number(r, "hero_lv") << " | "
+       << number(r, "companion_lv_sum") << " | " << number(r, "purchases") << " |";
+    for (int t = 0; t < BalanceRecorder::kTowers; ++t) {
+      const double d = number(r, "clear_days_tower" + std::to_string(t));
+      md << ' ' << (d < 0 ? std::string("-") : fixed(d, 2)) << " |";
+    }
+    md << '\n';
+  }
+  md << "\n## Each policy (averages; a tower's clear day over the games that cleared it)\n\n"
+     << "| policy | games | towers cleared | floors climbed |";
+  for (int t = 0; t < BalanceRecorder::kTowers; ++t) md << " tower " << t << " (day, games) |";
+  for (int c = 0; c < BalanceRecorder::kCategories; ++c)
+    md << " coins to " << BalanceRecorder::categoryName(c) << " |";
+  md << "\n|---|---|---|---|";
+  for (int k = 0; k < BalanceRecorder::kTowers + BalanceRecorder::kCategories; ++k) md << "---|";
+  md << '\n';
+  for (const auto& policy : policies_) {
+    int games = 0;
+    double towers = 0, floors = 0, spentTotal = 0;
+    double clear[BalanceRecorder::kTowers] = {}, spent[BalanceRecorder::kCategories] = {};
+    int cleared[BalanceRecorder::kTowers] = {};
+    for (const Row& r : rows_) {
+      if (r.cells[0] != policy) continue;
+      ++games;
+      towers += number(r, "top_tower", 0);
+      floors += number(r, "floors_climbed", 0);
+      for (int t = 0; t < BalanceRecorder::kTowers; ++t) {
+        const double d = number(r, "clear_days_tower" + std::to_string(t));
+        if (d >= 0) clear[t] += d, ++cleared[t];
+      }
+      for (int c = 0; c < BalanceRecorder::kCategories; ++c) {
+        const double s = number(r, std::string("spent_") + BalanceRecorder::categoryName(c), 0);
+        spent[c] += s;
+        spentTotal += s;
+      }
+    }
+    if (!games) continue;
+    md << "| " << policy << " | " << games << " | " << fixed(towers / games, 2) << " | "
+       << fixed(floors / games, 1) << " |";
+    for (int t = 0; t < BalanceRecorder::kTowers; ++t)
+      md << ' '
+         << (cleared[t] ? fixed(clear[t] / cleared[t], 2) + " (" + std::to_string(cleared[t]) + ")" : "-")
+         << " |";
+    for (double s : spent) md << ' ' << fixed(spentTotal > 0 ? 100 * s / spentTotal : 0, 1) << " % |";
+    md << '\n';
+  }
+  md.close();
+  if (!csv || !md) {
+    std::fprintf(stderr, "kestrune-headless: cannot write the summary in %s\n", outDir_.c_str());
+    return false;
+  }
+  return true;
+}
+
+std::string BalancePlots::plotScript(const std::vector<RunFiles>& runs) const {
+  std::ostringstream g;
+  // Each plot is drawn twice, as PNG and as SVG, from the same commands.
+  auto both = [&g](const std::string& name, const std::string& body) {
+    g << "set terminal pngcairo size 1100,760 font ',11'\nset output 'plots/" << name << ".png'\n"
+      << body << "set terminal svg size 1100,760 dynamic font ',11'\nset output 'plots/" << name << ".svg'\n"
+      << body << "unset output\n";
+  };
+  auto colourOf = [this](const std::string& policy) {
+    const size_t k = std::find(policies_.begin(), policies_.end(), policy) - policies_.begin();
+    return std::string(kColours[k % 4]);
+  };
+  // One line per game, the first of each policy naming it in the key.
+  auto lines = [&](const std::string& using_) {
+    std::ostringstream p;
+    std::map<std::string, bool> named;
+    for (size_t k = 0; k < runs.size(); ++k) {
+      const RunFiles& r = runs[k];
+      p << (k ? ", \\\n     " : "plot ") << "'" << r.samples.generic_string() << "' using " << using_
+        << " with lines lw 1.5 lc rgb '" << colourOf(r.policy) << "' ";
+      if (named[r.policy])
+        p << "notitle";
+      else
+        p << "title '" << r.policy << "'";
+      named[r.policy] = true;
+    }
+    return p.str() + "\n";
+  };
+  const std::string common =
+      "reset\nset datafile separator ','\nset grid\nset key top left\nset xlabel 'game days'\n";
+
+  // The whole climb: floors over all towers, and coins on a log scale.
+  std::ostringstream progress;
+  progress << common << "set multiplot layout 2,1 title 'The climb: " << runs.size() << " games, " << days_
+           << " game days each'\n";
+  int floors = 0;
+  for (int t = 0; t < BalanceRecorder::kTowers; ++t) {
+    floors += TOTAL_FLOOR[t];
+    progress << "set arrow from graph 0, first " << floors << " to graph 1, first " << floors
+             << " nohead dt 3 lc rgb '#888888'\nset label 'tower " << t << " cleared' at graph 0.01, first "
+             << floors << " offset 0,0.6 tc rgb '#666666'\n";
+  }
+  progress << "set ylabel 'floors climbed (all towers)'\nset yrange [0:*]\n"
+           << lines("2:6")
+           << "unset arrow\nunset label\nset logscale y\nset ylabel 'coins'\nset yrange [*:*]\n"
+           << lines("2:($17 > 0 ? $17 : 1/0)") << "unset multiplot\n";
+  both("progress", progress.str());
+
+  // Each tower that some game reached: its top floor and the coins while the game was in it.
+  std::map<int, bool> reached;
+  for (const RunFiles& r : runs) {
+    std::ifstream in(outDir_ + "/" + r.samples.string());
+    std::string line;
+    std::getline(in, line);
+    while (std::getline(in, line)) {
+      const auto cells = split(line);
+      if (cells.size() > 2 && cells[2] != "-1") reached[std::atoi(cells[2].c_str())] = true;
+    }
+  }
+  for (const auto& [t, _] : reached) {
+    const std::string in = "($3 == " + std::to_string(t) + " ? ";
+    std::ostringstream p;
+    p << common << "set multiplot layout 2,1 title 'Tower " << t << " (" << TOTAL_FLOOR[t]
+      << " floors): top floor and coins while in it'\nset ylabel 'top floor'\nset yrange [0:"
+      << TOTAL_FLOOR[t] << "]\n"
+      << lines("2:" + in + "$5 : 1/0)") << "set logscale y\nset ylabel 'coins'\nset yrange [*:*]\n"
+      << lines("2:" + in + "($17 > 0 ? $17 : 1/0) : 1/0)") << "unset multiplot\n";
+    both("coins_floor_tower" + std::to_string(t), p.str());
+  }
+
+  // Clear times: a point per game and cleared tower; a cross where a game ended still climbing.
+  std::ofstream dat(outDir_ + "/plots/clear_times.dat", std::ios::trunc);
+  dat << "# policy_index tower game_days cleared(1)/still_climbing(0)\n";
+  int points = 0;
+  for (const Row& r : rows_) {
+    const int k =
+        static_cast<int>(std::find(policies_.begin(), policies_.end(), r.cells[0]) - policies_.begin());
+    for (int t = 0; t < BalanceRecorder::kTowers; ++t) {
+      const double d = number(r, "clear_days_tower" + std::to_string(t));
+      if (d >= 0) {
+        dat << k << ' ' << t << ' ' << d << " 1\n";
+        ++points;
+      }
+    }
+    const int top = static_cast<int>(number(r, "top_tower", 0));
+    if (top < BalanceRecorder::kTowers)
+      dat << k << ' ' << top << ' ' << number(r, "sim_days", days_) << " 0\n";
+  }
+  dat.close();
+  std::ostringstream clear;
+  clear
+      << "reset\nset grid\nset key top left\nset xlabel 'tower'\nset ylabel 'game days from the first "
+         "start'\n"
+      << "set xrange [-0.5:4.5]\nset xtics 0,1,4\nset yrange [0:" << days_ * 1.1 << "]\n"
+      << "set title 'Time to clear each tower (a dot per game; a cross: still climbing when the run ended)'\n"
+      << "set arrow from -0.5," << days_ << " to 4.5," << days_ << " nohead dt 2 lc rgb '#888888'\n";
+  clear << "plot ";
+  for (size_t k = 0; k < policies_.size(); ++k) {
+    const std::string dx = std::to_string(0.12 * (static_cast<double>(k) - (policies_.size() - 1) / 2.0));
+    clear << (k ? ", \\\n     " : "") << "'plots/clear_times.dat' using ($1 == " << k << " && $4 == 1 ? $2 + "
+          << dx << " : 1/0):3 with points pt 7 ps 1.4 lc rgb '" << kColours[k % 4] << "' title '"
+          << policies_[k] << " cleared', '' using ($1 == " << k << " && $4 == 0 ? $2 + " << dx
+          << " : 1/0):3 with points pt 2 ps 1.6 lw 2 lc rgb '" << kColours[k % 4] << "' title '"
+          << policies_[k] << " still climbing'";
+  }
+  clear << "\n";
+  both("clear_times", clear.str());
+  (void)points;
+
+  // Where the coins went, as shares of all coins spent, per policy.
+  std::ofstream spent(outDir_ + "/plots/coins_spent.dat", std::ios::trunc);
+  spent << "policy";
+  for (int c = 0; c < BalanceRecorder::kCategories; ++c) spent << ' ' << BalanceRecorder::categoryName(c);
+  spent << '\n';
+  for (const auto& policy : policies_) {
+    double s[BalanceRecorder::kCategories] = {}, total = 0;
+    for (const Row& r : rows_) {
+      if (r.cells[0] != policy) continue;
+      for (int c = 0; c < BalanceRecorder::kCategories; ++c) {
+        const double v = number(r, std::string("spent_") + BalanceRecorder::categoryName(c), 0);
+        s[c] += v;
+        total += v;
+      }
+    }
+    spent << policy;
+    for (double v : s) spent << ' ' << (total > 0 ? 100 * v / total : 0);
+    spent << '\n';
+  }
+  spent.close();
+  std::ostringstream where;
+  where << "reset\nset style data histograms\nset style histogram rowstacked\nset style fill solid 0.85 "
+           "border -1\n"
+        << "set boxwidth 0.55\nset yrange [0:100]\nset ylabel 'share of all coins spent (%)'\nset key "
+           "outside right\n"
+        << "set title 'Where the coins went'\nset grid y\n"
+        << "plot 'plots/coins_spent.dat' using 2:xtic(1) title columnheader(2)";
+  for (int c = 1; c < BalanceRecorder::kCategories; ++c)
+    where << ", '' using " << c + 2 << " title columnheader(" << c + 2 << ")";
+  where << "\n";
+  both("coins_spent", where.str());
+  return g.str();
+}
+
+bool BalancePlots::runGnuplot(const std::string& script) const {
+  const std::string gnuplot = onPath("gnuplot");
+  if (gnuplot.empty()) {
+    std::fprintf(stderr,
+                 "kestrune-headless: gnuplot not found (Debian package gnuplot-nox); no plots drawn\n");
+    return false;
+  }
+  std::vector<std::string> args = {gnuplot, "plots/balance.gp"};
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addchdir_np(&actions, outDir_.c_str());
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, "plots/gnuplot.log", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  pid_t pid = -1;
+  const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  (void)script;
+  if (rc != 0) {
+    std::fprintf(stderr, "kestrune-headless: cannot start gnuplot: %s\n", std::strerror(rc));
+    return false;
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    std::fprintf(stderr, "kestrune-headless: gnuplot failed, see %s/plots/gnuplot.log\n", outDir_.c_str());
+    return false;
+  }
+  return true;
+}
+
+bool BalancePlots::drawPlots(const std::vector<RunFiles>& runs) {
+  std::error_code ec;
+  std::filesystem::create_directories(outDir_ + "/plots", ec);
+  if (runs.empty()) {
+    std::fprintf(stderr, "kestrune-headless: no game finished; no plots drawn\n");
+    return false;
+  }
+  const std::string script = plotScript(runs);
+  std::ofstream out(outDir_ + "/plots/balance.gp", std::ios::trunc);
+  out << script;
+  out.close();
+  if (!out) {
+    std::fprintf(stderr, "kestrune-headless: cannot write %s/plots/balance.gp\n", outDir_.c_str());
+    return false;
+  }
+  return runGnuplot(script);
+}

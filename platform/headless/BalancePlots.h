@@ -1,0 +1,43 @@
+#pragma once
+// The balance simulator's report over all its games: summary.csv (one line per game),
+// summary.md (the same as tables, with each policy's averages), and the plots drawn by gnuplot
+// into DIR/plots as PNG and SVG:
+//   progress          floors climbed over the whole game and coins, against game days
+//   coins_floor_towerT  for each tower: its top floor and the coins, against game days
+//   clear_times       game days to clear each tower, a point per game, per policy
+//   coins_spent       where the coins went: hero, companions, magics, summons, reset
+#include <filesystem>
+#include <string>
+#include <vector>
+
+class BalancePlots {
+ public:
+  struct RunFiles {
+    std::string policy;
+    int seed = 0;
+    std::filesystem::path samples;  // relative to the output folder
+  };
+
+  BalancePlots(std::string outDir, std::vector<std::string> policies, double days);
+
+  // `results` are result lines in BalanceRecorder::resultHeader's columns.
+  bool writeSummary(const std::vector<std::string>& results, double simDays, double wallSeconds, int jobs);
+  // Writes the gnuplot scripts and runs gnuplot on them; false (with a line on standard error)
+  // when gnuplot is missing or fails.
+  bool drawPlots(const std::vector<RunFiles>& runs);
+
+ private:
+  struct Row {
+    std::vector<std::string> cells;
+  };
+  int column(const std::string& name) const;
+  double number(const Row& row, const std::string& name, double fallback = -1) const;
+  std::string plotScript(const std::vector<RunFiles>& runs) const;
+  bool runGnuplot(const std::string& script) const;
+
+  std::string outDir_;
+  std::vector<std::string> policies_;
+  double days_;
+  std::vector<std::string> header_;
+  std::vector<Row> rows_;
+};

@@ -1,0 +1,159 @@
+// The balance simulator run as a designer runs it: two policies, two seeds, a short stretch of
+// game time. Its files are read back: the CSVs well formed and moving the way game time allows,
+// the purchases the policy made through the panels the same as the levels in each saved game,
+// the summary, and the plots real PNG and SVG files.
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <vector>
+
+#include "HeadlessRun.h"
+
+namespace {
+
+using Table = std::vector<std::vector<std::string>>;
+
+Table readCsv(const std::string& file, std::vector<std::string>& header) {
+  std::ifstream in(file);
+  Table rows;
+  std::string line;
+  auto cells = [](const std::string& l) {
+    std::vector<std::string> out;
+    std::stringstream s(l);
+    for (std::string c; std::getline(s, c, ',');) out.push_back(c);
+    if (!l.empty() && l.back() == ',') out.emplace_back();
+    return out;
+  };
+  if (std::getline(in, line)) header = cells(line);
+  while (std::getline(in, line)) rows.push_back(cells(line));
+  return rows;
+}
+
+int columnOf(const std::vector<std::string>& header, const std::string& name) {
+  for (size_t k = 0; k < header.size(); ++k)
+    if (header[k] == name) return static_cast<int>(k);
+  ADD_FAILURE() << "no column " << name;
+  return 0;
+}
+
+bool gnuplotInstalled() { return std::system("command -v gnuplot >/dev/null 2>&1") == 0; }
+
+TEST_F(HeadlessRun, BalanceRunWritesConsistentFilesAndPlots) {
+  const double days = 0.03;  // 43 game minutes: the tutorial, shopping, a session's end for idle
+  const int rc =
+      run("balance --policy active,idle --seeds 1..2 --days 0.03 --jobs 4 --out '" + path("bal") + "'");
+  const std::string log = readFile(path("log.txt"));
+  ASSERT_EQ(rc, gnuplotInstalled() ? 0 : 1) << log;
+  EXPECT_NE(log.find("simulated days per wall second"), std::string::npos) << log;
+
+  std::vector<std::string> summaryHeader;
+  const Table summary = readCsv(path("bal/summary.csv"), summaryHeader);
+  ASSERT_EQ(summary.size(), 4u) << "one line per policy and seed";
+  for (const auto& row : summary) EXPECT_EQ(row.size(), summaryHeader.size());
+  const std::string md = readFile(path("bal/summary.md"));
+  EXPECT_NE(md.find("| active | 1 |"), std::string::npos) << md;
+  EXPECT_NE(md.find("| idle | 2 |"), std::string::npos) << md;
+
+  for (const char* policy : {"active", "idle"}) {
+    for (int seed : {1, 2}) {
+      SCOPED_TRACE(std::string(policy) + " seed " + std::to_string(seed));
+      const std::string base = path("bal/") + policy + "/seed_" + std::to_string(seed);
+      std::vector<std::string> h;
+      const Table samples = readCsv(base + ".csv", h);
+      ASSERT_GE(samples.size(), 3u);
+      const int time = columnOf(h, "sim_seconds"), bought = columnOf(h, "purchases");
+      const int hero = columnOf(h, "hero_lv"), floor = columnOf(h, "floor");
+      std::vector<int> growing = {time, bought, columnOf(h, "top_tower")};
+      for (const char* c : {"spent_hero", "spent_companions", "spent_magics", "spent_summons"})
+        growing.push_back(columnOf(h, c));
+      for (size_t r = 0; r < samples.size(); ++r) {
+        ASSERT_EQ(samples[r].size(), h.size()) << "row " << r;
+        EXPECT_GE(std::stoi(samples[r][hero]), 1);
+        EXPECT_GE(std::stoi(samples[r][floor]), 1);
+        EXPECT_LE(std::stod(samples[r][time]), days * 86400 + 1) << "no sample past the end of the run";
+        if (r == 0) continue;
+        EXPECT_GT(std::stod(samples[r][time]), std::stod(samples[r - 1][time])) << "row " << r;
+        for (int c : growing)
+          EXPECT_GE(std::stod(samples[r][c]), std::stod(samples[r - 1][c])) << h[c] << " at row " << r;
+      }
+
+      // Every level the purchases name is the level the game saved: the policy bought through
+      // the panels, and nothing else changed the levels.
+      std::vector<std::string> ph;
+      const Table purchases = readCsv(base + "_purchases.csv", ph);
+      EXPECT_EQ(static_cast<int>(purchases.size()), std::stoi(samples.back()[bought]));
+      std::map<std::string, int> levels;
+      double lastTime = 0;
+      for (const auto& p : purchases) {
+        ASSERT_EQ(p.size(), 5u);
+        const std::string key = p[1] + "_" + p[2];
+        EXPECT_EQ(std::stoi(p[3]), (levels.count(key) ? levels[key] : (p[1] == "hero" ? 1 : 0)) + 1)
+            << key << ": one level at a time";
+        levels[key] = std::stoi(p[3]);
+        EXPECT_GE(std::stod(p[0]), lastTime);
+        lastTime = std::stod(p[0]);
+        EXPECT_GT(std::stod(p[4]), 0) << key;
+      }
+      EXPECT_GT(levels.size(), 2u) << "the policy bought more than the tutorial does";
+      ASSERT_EQ(run("--export-save '" + base + ".json' --data-dir '" + path("bal/") + policy + "/data_" +
+                    std::to_string(seed) + "'"),
+                0);
+      const auto save = nlohmann::json::parse(readFile(base + ".json"))["values"];
+      auto saved = [&](const char* key, int index) {
+        if (!save.contains(key)) return 0;
+        return save[key].is_array() ? save[key][index].get<int>() : save[key].get<int>();
+      };
+      EXPECT_EQ(saved("HERO_LV_KEY", 0), levels.count("hero_0") ? levels["hero_0"] : 1);
+      EXPECT_EQ(std::stoi(samples.back()[hero]), saved("HERO_LV_KEY", 0));
+      for (int j = 0; j < 9; ++j) {
+        const std::string key = "companion_" + std::to_string(j);
+        EXPECT_EQ(saved("SOLDIER_LV_KEY", j), levels.count(key) ? levels[key] : 0) << key;
+        EXPECT_EQ(std::stoi(samples.back()[columnOf(h, "companion_lv_" + std::to_string(j))]),
+                  saved("SOLDIER_LV_KEY", j));
+      }
+      for (int i = 0; i < 12; ++i) {
+        const std::string key = "magic_" + std::to_string(i);
+        EXPECT_EQ(saved("MAGIC_LV_KEY", i), levels.count(key) ? levels[key] : 0) << key;
+      }
+    }
+  }
+
+  if (!gnuplotInstalled()) {
+    EXPECT_NE(log.find("gnuplot not found"), std::string::npos) << log;
+    GTEST_SKIP() << "gnuplot is not installed (Debian package gnuplot-nox): plots not checked";
+  }
+  for (const char* plot : {"progress", "coins_floor_tower0", "clear_times", "coins_spent"}) {
+    SCOPED_TRACE(plot);
+    const std::string png = readFile(path("bal/plots/") + plot + ".png");
+    ASSERT_GT(png.size(), 2000u);
+    EXPECT_EQ(png.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+    const std::string svg = readFile(path("bal/plots/") + plot + ".svg");
+    EXPECT_NE(svg.find("<svg"), std::string::npos);
+    EXPECT_NE(svg.find("</svg>"), std::string::npos);
+  }
+}
+
+TEST_F(HeadlessRun, BalanceFlagsAreCheckedBeforeAnythingRuns) {
+  struct Case {
+    const char* args;
+    const char* line;
+  } cases[] = {
+      {"--policy lazy --seeds 1..2 --days 1", "kestrune-headless: --policy P: \"lazy\" is not a policy"},
+      {"--seeds 1..2 --days 1", "kestrune-headless: --policy P: which policy to play"},
+      {"--policy active --seeds 5..1 --days 1", "kestrune-headless: --seeds A..B: A from 0, B at least A"},
+      {"--policy active --seeds 1-8 --days 1", "kestrune-headless: --seeds A..B: a range of whole numbers"},
+      {"--policy active --seeds 1..2 --days 0", "kestrune-headless: --days D: game days to play"},
+      {"--policy active --seeds 1..2 --days 2x", "kestrune-headless: --days D: game days to play"},
+      {"--policy active --seeds 1..2 --days 1 --jobs 0", "kestrune-headless: --jobs N (1-1024)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args);
+    std::filesystem::remove(path("log.txt"));
+    EXPECT_EQ(run(std::string("balance ") + c.args + " --out '" + path("out") + "'"), 2);
+    const std::string log = readFile(path("log.txt"));
+    EXPECT_EQ(log.rfind(c.line, 0), 0u) << log;
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
+  }
+  EXPECT_FALSE(std::filesystem::exists(path("out/summary.csv")));
+}
+
+}  // namespace
