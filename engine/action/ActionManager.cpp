@@ -1,7 +1,7 @@
 #include "engine/action/ActionManager.h"
 
 #include "engine/action/Action.h"
-#include "engine/base/Log.h"
+#include "engine/base/Assert.h"
 #include "engine/scene/Node.h"
 
 namespace ke {
@@ -13,10 +13,7 @@ bool ActionManager::alive(const Entry& e) const {
 }
 
 void ActionManager::add(Action* action, Node* target) {
-  if (!action || !target) {
-    log("ActionManager: an action needs a target");
-    return;
-  }
+  if (!KE_ASSERT(action && target, "ActionManager: an action needs a target")) return;
   if (action->running_) {
     // Restarting a running action: the old run ends here.
     remove(action);

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/base/Log.h"
+#include "engine/base/Assert.h"
 #include "engine/scene/Node.h"
 
 namespace ke {
@@ -24,10 +24,7 @@ Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& actions) {
   if (!s) return nullptr;
   float total = 0;
   for (FiniteTimeAction* a : actions) {
-    if (!a) {
-      log("Sequence: null action skipped");
-      continue;
-    }
+    if (!KE_ASSERT(a, "Sequence: null action skipped")) continue;
     s->actions_.emplace_back(a);
     total += a->duration();
     s->ends_.push_back(total);
@@ -96,10 +93,7 @@ Spawn* Spawn::create(const std::vector<FiniteTimeAction*>& actions) {
   if (!s) return nullptr;
   float longest = 0;
   for (FiniteTimeAction* a : actions) {
-    if (!a) {
-      log("Spawn: null action skipped");
-      continue;
-    }
+    if (!KE_ASSERT(a, "Spawn: null action skipped")) continue;
     s->actions_.emplace_back(a);
     longest = std::max(longest, a->duration());
   }
@@ -158,10 +152,7 @@ Repeat::Repeat(FiniteTimeAction* a, unsigned times) : IntervalAction(0), inner_(
 }
 
 Repeat* Repeat::create(FiniteTimeAction* action, unsigned times) {
-  if (!action) {
-    log("Repeat: null action");
-    return nullptr;
-  }
+  if (!KE_ASSERT(action, "Repeat: null action")) return nullptr;
   return autoreleased(new (std::nothrow) Repeat(action, times));
 }
 
@@ -199,10 +190,7 @@ void Repeat::update(float t) {
 // --- RepeatForever ---
 
 RepeatForever* RepeatForever::create(FiniteTimeAction* action) {
-  if (!action) {
-    log("RepeatForever: null action");
-    return nullptr;
-  }
+  if (!KE_ASSERT(action, "RepeatForever: null action")) return nullptr;
   return autoreleased(new (std::nothrow) RepeatForever(action));
 }
 

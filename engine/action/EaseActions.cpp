@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/base/Log.h"
+#include "engine/base/Assert.h"
 
 namespace ke {
 
@@ -20,10 +20,7 @@ void EaseRate::stop() {
 }
 
 EaseIn* EaseIn::create(FiniteTimeAction* inner, float rate) {
-  if (!inner) {
-    log("EaseIn: null action");
-    return nullptr;
-  }
+  if (!KE_ASSERT(inner, "EaseIn: null action")) return nullptr;
   return autoreleased(new (std::nothrow) EaseIn(inner, rate));
 }
 EaseIn* EaseIn::clone() const { return create(inner_->clone(), rate_); }
@@ -31,10 +28,7 @@ EaseRate* EaseIn::reverse() const { return EaseOut::create(inner_->reverse(), ra
 void EaseIn::update(float t) { inner_->update(std::pow(t, rate_)); }
 
 EaseOut* EaseOut::create(FiniteTimeAction* inner, float rate) {
-  if (!inner) {
-    log("EaseOut: null action");
-    return nullptr;
-  }
+  if (!KE_ASSERT(inner, "EaseOut: null action")) return nullptr;
   return autoreleased(new (std::nothrow) EaseOut(inner, rate));
 }
 EaseOut* EaseOut::clone() const { return create(inner_->clone(), rate_); }
@@ -42,10 +36,7 @@ EaseRate* EaseOut::reverse() const { return EaseIn::create(inner_->reverse(), ra
 void EaseOut::update(float t) { inner_->update(std::pow(t, 1.0f / rate_)); }
 
 EaseInOut* EaseInOut::create(FiniteTimeAction* inner, float rate) {
-  if (!inner) {
-    log("EaseInOut: null action");
-    return nullptr;
-  }
+  if (!KE_ASSERT(inner, "EaseInOut: null action")) return nullptr;
   return autoreleased(new (std::nothrow) EaseInOut(inner, rate));
 }
 EaseInOut* EaseInOut::clone() const { return create(inner_->clone(), rate_); }

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/base/Log.h"
+#include "engine/base/Assert.h"
 #include "engine/scene/Sprite.h"
 
 namespace ke {
@@ -11,10 +11,7 @@ PlayAnimation::PlayAnimation(FrameAnimation* animation, bool backwards)
     : IntervalAction(animation ? animation->duration() : 0), animation_(animation), backwards_(backwards) {}
 
 PlayAnimation* PlayAnimation::create(FrameAnimation* animation) {
-  if (!animation) {
-    log("PlayAnimation: null animation");
-    return nullptr;
-  }
+  if (!KE_ASSERT(animation, "PlayAnimation: null animation")) return nullptr;
   return autoreleased(new (std::nothrow) PlayAnimation(animation, false));
 }
 

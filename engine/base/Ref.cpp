@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/base/Log.h"
+#include "engine/base/Assert.h"
 
 namespace ke {
 
@@ -11,11 +11,10 @@ Ref::~Ref() = default;
 void Ref::retain() { ++refs_; }
 
 void Ref::release() {
-  if (refs_ == 0) {
-    // A release too many; deleting again would corrupt memory.
-    log("Ref: release of an object with no references left (%p)", static_cast<void*>(this));
+  // A release too many; deleting again would corrupt memory, so a release build ignores it.
+  if (!KE_ASSERT(refs_ > 0, "Ref: release of an object with no references left (%p)",
+                 static_cast<void*>(this)))
     return;
-  }
   if (--refs_ == 0) delete this;
 }
 

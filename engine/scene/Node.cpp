@@ -7,7 +7,7 @@
 #include "engine/action/Action.h"
 #include "engine/app/SceneRunner.h"
 #include "engine/backend/Renderer.h"
-#include "engine/base/Log.h"
+#include "engine/base/Assert.h"
 #include "engine/event/BackKeyListener.h"
 #include "engine/event/Touch.h"
 #include "engine/event/TouchListener.h"
@@ -194,23 +194,12 @@ void Node::addChild(Node* child, int zOrder, const std::string& name) {
 }
 
 void Node::insertChild(Node* child, int zOrder) {
-  if (!child) {
-    log("Node: addChild of a null node ignored");
-    return;
-  }
-  if (child == this) {
-    log("Node: a node cannot be its own child");
-    return;
-  }
-  if (child->parent_) {
-    log("Node: addChild of a node that already has a parent ignored");
-    return;
-  }
+  // Each of these is a mistake of the caller; a release build leaves the tree as it was.
+  if (!KE_ASSERT(child, "Node: addChild of a null node ignored")) return;
+  if (!KE_ASSERT(child != this, "Node: a node cannot be its own child")) return;
+  if (!KE_ASSERT(!child->parent_, "Node: addChild of a node that already has a parent ignored")) return;
   for (const Node* p = parent_; p; p = p->parent_) {
-    if (p == child) {
-      log("Node: addChild of an ancestor ignored");
-      return;
-    }
+    if (!KE_ASSERT(p != child, "Node: addChild of an ancestor ignored")) return;
   }
   child->retain();
   child->parent_ = this;
@@ -337,10 +326,7 @@ void Node::cleanup() {
 // --- actions ---
 
 Action* Node::runAction(Action* action) {
-  if (!action) {
-    log("Node: runAction of a null action ignored");
-    return nullptr;
-  }
+  if (!KE_ASSERT(action, "Node: runAction of a null action ignored")) return nullptr;
   if (action->isRunning()) action = action->clone();
   runner().actions().add(action, this);
   return action;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "EngineFixture.h"
+#include "TestSupport.h"
 #include "engine/action/Actions.h"
 #include "engine/backend/Renderer.h"
 #include "engine/scene/FrameAnimation.h"
@@ -276,7 +277,10 @@ TEST_F(ActionTest, ActionsOfANodeOutsideTheRunningSceneWait) {
   loose->release();
 }
 
-TEST_F(ActionTest, NullPartsAreSkippedNotFatal) {
+// A null part is a mistake of the caller: a debug build stops there (see NodeTest), a release build
+// skips it with a log line and plays the rest.
+TEST_F(ActionTest, NullPartsAreSkippedInAReleaseBuild) {
+  kst::ReleaseBuildChecks release;
   auto& lines = captureLog();
   EXPECT_EQ(node_->runAction(nullptr), nullptr);
   auto* seq =

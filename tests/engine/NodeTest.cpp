@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "EngineFixture.h"
+#include "TestSupport.h"
 #include "engine/action/Actions.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Node.h"
@@ -83,10 +84,10 @@ TEST_F(NodeTest, BoundingBoxOfARotatedNodeIsAxisAligned) {
 
 // Records the order in which nodes draw.
 struct Recorder : Node {
-  static Recorder* make(std::vector<std::string>* log, std::string name) {
+  static Recorder* make(std::vector<std::string>* log, const std::string& name) {
     auto* r = ke::createNode<Recorder>();
     r->log_ = log;
-    r->setName(std::move(name));
+    r->setName(name);
     return r;
   }
   void draw(ke::Renderer&, const ke::Affine&, const ke::DrawTint&) override { log_->push_back(name()); }
@@ -206,7 +207,8 @@ TEST_F(NodeTest, RemovingWithCleanupStopsActionsAndUpdatesWithoutItTheyResume) {
   cleaned->release();
 }
 
-TEST_F(NodeTest, BadTreeOperationsAreRefusedWithALogLine) {
+TEST_F(NodeTest, BadTreeOperationsAreRefusedWithALogLineInAReleaseBuild) {
+  kst::ReleaseBuildChecks release;
   auto& lines = captureLog();
   Node* a = Node::create();
   Node* b = Node::create();
@@ -222,6 +224,53 @@ TEST_F(NodeTest, BadTreeOperationsAreRefusedWithALogLine) {
   EXPECT_EQ(a->parent(), nullptr);
   EXPECT_EQ(other->childCount(), 0u);
   EXPECT_EQ(lines.size(), 4u) << ::testing::PrintToString(lines);
+}
+
+// The same mistakes, and a release too many, stop a debug build (and every test) where they are made.
+TEST_F(NodeTest, ProgrammingErrorsStopADebugBuild) {
+  struct Case {
+    const char* what;
+    void (*misuse)();
+    const char* message;
+  };
+  const Case cases[] = {
+      {"null child", [] { Node::create()->addChild(nullptr); }, "addChild of a null node"},
+      {"own child",
+       [] {
+         Node* n = Node::create();
+         n->addChild(n);
+       },
+       "cannot be its own child"},
+      {"second parent",
+       [] {
+         Node* child = Node::create();
+         Node::create()->addChild(child);
+         Node::create()->addChild(child);
+       },
+       "already has a parent"},
+      {"ancestor as child",
+       [] {
+         Node* a = Node::create();
+         Node* b = Node::create();
+         a->addChild(b);
+         b->addChild(a);
+       },
+       "addChild of an ancestor"},
+      {"release too many",
+       [] {
+         // Released once more while it is being destroyed (the last reference is already gone).
+         struct ReleasedAgainWhenGone : ke::Ref {
+           ~ReleasedAgainWhenGone() override { release(); }
+         };
+         (new ReleasedAgainWhenGone())->release();
+       },
+       "release of an object with no references left"},
+      {"null action", [] { Node::create()->runAction(nullptr); }, "runAction of a null action"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_DEATH(c.misuse(), c.message);
+  }
 }
 
 TEST_F(NodeTest, ParentKeepsChildrenAliveAndLetsGoWhenDestroyed) {

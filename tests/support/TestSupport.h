@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Assert.h"
 #include "engine/base/Log.h"
 
 namespace kst {
@@ -31,6 +32,19 @@ class LogCapture {
  private:
   struct State;
   State* state_;
+};
+
+// Failed checks of programming errors only log while alive, as in a release build, so a test can
+// check the fallback a release build takes (the tests' main makes them fatal otherwise).
+class ReleaseBuildChecks {
+ public:
+  ReleaseBuildChecks() : was_(ke::assertionsFatal()) { ke::setAssertionsFatal(false); }
+  ~ReleaseBuildChecks() { ke::setAssertionsFatal(was_); }
+  ReleaseBuildChecks(const ReleaseBuildChecks&) = delete;
+  ReleaseBuildChecks& operator=(const ReleaseBuildChecks&) = delete;
+
+ private:
+  bool was_;
 };
 
 }  // namespace kst
