@@ -27,6 +27,7 @@
 #include "core/Game.h"
 #include "core/Util.h"
 #include "engine/app/SceneRunner.h"
+#include "engine/backend/sdl2/SdlBackend.h"
 #include "engine/backend/sdl2/SdlRenderer.h"
 #include "engine/base/Files.h"
 #include "engine/base/Log.h"
@@ -150,7 +151,8 @@ double simSpeed(Game& game, int frames, bool draw) {
 
 int main(int argc, char** argv) {
   const bool quick = argc > 1 && std::string(argv[1]) == "--quick";
-  ke::Engine engine;  // every service, made here and gone at the end of main
+  ke::Engine engine;              // every service, made here and gone at the end of main
+  ke::installSdlBackend(engine);  // pictures and text through SDL
   const std::string data = std::filesystem::temp_directory_path() / "kestrune-bench-scale";
   std::filesystem::create_directories(data);
   ke::context().files().setResourceRoots({KESTRUNE_RESOURCE_DIR});

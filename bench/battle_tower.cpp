@@ -22,6 +22,7 @@
 #include "core/Game.h"
 #include "core/Util.h"
 #include "engine/app/SceneRunner.h"
+#include "engine/backend/sdl2/SdlBackend.h"
 #include "engine/backend/sdl2/SdlRenderer.h"
 #include "engine/base/Files.h"
 #include "engine/base/Log.h"
@@ -70,7 +71,8 @@ void fillField(Tower* tower, Game& game) {
 }  // namespace
 
 int main() {
-  ke::Engine engine;  // every service, made here and gone at the end of main
+  ke::Engine engine;              // every service, made here and gone at the end of main
+  ke::installSdlBackend(engine);  // pictures and text through SDL
   const std::string data = std::filesystem::temp_directory_path() / "kestrune-bench-battle";
   std::filesystem::create_directories(data);
   ke::context().files().setResourceRoots({KESTRUNE_RESOURCE_DIR});

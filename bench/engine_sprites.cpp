@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/app/SceneRunner.h"
+#include "engine/backend/sdl2/SdlBackend.h"
 #include "engine/backend/sdl2/SdlRenderer.h"
 #include "engine/context/Engine.h"
 #include "engine/scene/Scene.h"
@@ -38,7 +39,8 @@ double median(std::vector<double> v) {
 }  // namespace
 
 int main() {
-  ke::Engine engineContext;  // every service, made here and gone at the end of main
+  ke::Engine engineContext;              // every service, made here and gone at the end of main
+  ke::installSdlBackend(engineContext);  // pictures and text through SDL
   SDL_Init(0);
   auto& runner = ke::context().runner();
   runner.setViewSize({kW, kH});

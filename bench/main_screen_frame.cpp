@@ -26,6 +26,7 @@
 #include "core/Game.h"
 #include "core/Util.h"
 #include "engine/app/SceneRunner.h"
+#include "engine/backend/sdl2/SdlBackend.h"
 #include "engine/backend/sdl2/SdlRenderer.h"
 #include "engine/base/Files.h"
 #include "engine/base/Log.h"
@@ -63,6 +64,7 @@ double frameMs() {
 
 std::vector<double> frames(int count) {
   std::vector<double> out;
+  out.reserve(static_cast<size_t>(count));
   for (int i = 0; i < count; ++i) out.push_back(frameMs());
   return out;
 }
@@ -118,7 +120,8 @@ struct PanelOpen {
 }  // namespace
 
 int main() {
-  ke::Engine engine;  // every service, made here and gone at the end of main
+  ke::Engine engine;              // every service, made here and gone at the end of main
+  ke::installSdlBackend(engine);  // pictures and text through SDL
   const std::string data = std::filesystem::temp_directory_path() / "kestrune-bench-main-screen";
   std::filesystem::create_directories(data);
   ke::context().files().setResourceRoots({KESTRUNE_RESOURCE_DIR});

@@ -9,6 +9,7 @@
 #include "LocalHttpServer.h"
 #include "engine/app/SceneRunner.h"
 #include "engine/backend/Renderer.h"
+#include "engine/backend/sdl2/SdlBackend.h"
 #include "engine/backend/sdl2/SdlRenderer.h"
 #include "engine/base/MainThreadQueue.h"
 #include "engine/context/Engine.h"
@@ -46,7 +47,8 @@ double frameMicros() {
 }  // namespace
 
 int main() {
-  ke::Engine engine;  // every service, made here and gone at the end of main
+  ke::Engine engine;              // every service, made here and gone at the end of main
+  ke::installSdlBackend(engine);  // pictures and text through SDL
   auto& runner = ke::context().runner();
   // Drawn for real, with the software renderer on an off-screen surface of the design size.
   if (auto sdl = ke::SdlRenderer::createOffscreen(640, 960)) runner.setRenderer(std::move(sdl));

@@ -13,6 +13,7 @@
 
 #include "engine/app/SceneRunner.h"
 #include "engine/backend/Renderer.h"
+#include "engine/backend/sdl2/SdlBackend.h"
 #include "engine/backend/sdl2/SdlRenderer.h"
 #include "engine/context/Engine.h"
 #include "engine/scene/Scene.h"
@@ -35,7 +36,8 @@ double seconds(Clock::time_point a, Clock::time_point b) {
 }  // namespace
 
 int main() {
-  ke::Engine engine;  // every service, made here and gone at the end of main
+  ke::Engine engine;              // every service, made here and gone at the end of main
+  ke::installSdlBackend(engine);  // pictures and text through SDL
   auto& runner = ke::context().runner();
   auto renderer = ke::SdlRenderer::createOffscreen(640, 960);
   if (!renderer) {
@@ -90,7 +92,8 @@ int main() {
   sprites->retain();
   for (int i = 0; i < kNodes; ++i) {
     ke::Label* l = ke::Label::create(textFor(i), kFont, 20);
-    l->setPosition(40.0f + (i % 3) * 200.0f, 20.0f + (i / 3) * 9.0f);
+    const int row = i / 3;  // three labels a row
+    l->setPosition(40.0f + (i % 3) * 200.0f, 20.0f + row * 9.0f);
     labels->addChild(l);
     // The sprite shows the very pixels the label shows, so both frames blend the same work.
     ke::Size sz = l->contentSize();

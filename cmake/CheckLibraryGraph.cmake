@@ -1,7 +1,9 @@
 # cmake -DGRAPH=<build>/library-graph.cmake -P CheckLibraryGraph.cmake
-# Fails when the libraries link in a cycle, when a file belongs to two libraries, or when a file
+# Fails when the libraries link in a cycle, when a file belongs to two libraries, when a file
 # of a library includes a header of another library that the first does not reach through its
-# links (the include would be a hidden dependency, and the first step of a cycle).
+# links (the include would be a hidden dependency, and the first step of a cycle), or when a file
+# outside the backend libraries includes an SDL or fontconfig header (those stay behind the
+# engine's own interfaces; SYSTEM_INCLUDE_ALLOWED names the few files that use them directly).
 cmake_policy(VERSION 3.25)
 if(NOT GRAPH OR NOT EXISTS "${GRAPH}")
   message(FATAL_ERROR "library graph not found: '${GRAPH}' (configure the build first)")
@@ -65,8 +67,43 @@ foreach(l ${LIBS})
   endforeach()
 endforeach()
 
+# SDL and fontconfig headers only in the backend (and the allowed files).
+set(allowed)
+foreach(l ${BACKENDS})
+  list(APPEND allowed ${FILES_${l}})
+endforeach()
+set(scanned)
+foreach(d ${SCAN_DIRS})
+  if(IS_DIRECTORY "${KESTRUNE_SOURCE_ROOT}/${d}")
+    file(GLOB_RECURSE found "${KESTRUNE_SOURCE_ROOT}/${d}/*.cpp" "${KESTRUNE_SOURCE_ROOT}/${d}/*.h")
+    list(APPEND scanned ${found})
+  endif()
+endforeach()
+foreach(f ${scanned})
+  if(f IN_LIST allowed)
+    continue()
+  endif()
+  file(RELATIVE_PATH rel "${KESTRUNE_SOURCE_ROOT}" "${f}")
+  set(exempt FALSE)
+  foreach(a ${SYSTEM_INCLUDE_ALLOWED})
+    string(FIND "${rel}" "${a}" at)
+    if(at EQUAL 0)
+      set(exempt TRUE)
+    endif()
+  endforeach()
+  if(exempt)
+    continue()
+  endif()
+  file(STRINGS "${f}" system REGEX "^[ \t]*#[ \t]*include[ \t]*<(SDL[^>]*|fontconfig/[^>]*)>")
+  foreach(line ${system})
+    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*<([^>]+)>.*" "\\1" inc "${line}")
+    message(SEND_ERROR "${rel} includes <${inc}>: only the backend (${BACKENDS}) talks to SDL and fontconfig")
+    math(EXPR failures "${failures} + 1")
+  endforeach()
+endforeach()
+
 list(LENGTH LIBS count)
 if(failures GREATER 0)
   message(FATAL_ERROR "${failures} problem(s) in the graph of ${count} libraries")
 endif()
-message(STATUS "${count} libraries, no cycle, every include of a linked library")
+message(STATUS "${count} libraries, no cycle, every include of a linked library, SDL only in the backend")

@@ -2,13 +2,17 @@
 # library graph (library-graph.cmake in the build folder), which the library_graph test reads to
 # refuse a cycle between libraries and an include that reaches a library not linked.
 
-# kestrune_library(NAME [GAME] [GLOB dir...] [SOURCES file...] [EXCLUDE file...] [DEPS target...])
+# kestrune_library(NAME [GAME] [BACKEND] [GLOB dir...] [SOURCES file...] [EXCLUDE file-or-dir...]
+#                  [DEPS target...] [PRIVATE_DEPS target...])
 # A static library of the listed sources plus every .cpp below the GLOB folders (paths relative to
-# the source root), less the EXCLUDE files (which another, lower library lists as its SOURCES).
+# the source root), less the EXCLUDE files and folders (which another library is made of).
 # GAME: a library of the game; it and what links it see src/ on the include path (the engine never
-# does). A library with no source at all is a mistake in the build, not an empty area.
+# does). BACKEND: a library that may include the system's window, picture, text and sound headers
+# (SDL and fontconfig); the library_graph test refuses such an include anywhere else. PRIVATE_DEPS
+# are linked without passing their headers on. A library with no source at all is a mistake in
+# the build, not an empty area.
 function(kestrune_library name)
-  cmake_parse_arguments(KL "GAME" "" "GLOB;SOURCES;EXCLUDE;DEPS" ${ARGN})
+  cmake_parse_arguments(KL "GAME;BACKEND" "" "GLOB;SOURCES;EXCLUDE;DEPS;PRIVATE_DEPS" ${ARGN})
   set(sources)
   set(headers)
   foreach(f ${KL_SOURCES})
@@ -25,6 +29,16 @@ function(kestrune_library name)
     list(APPEND headers ${found_h})
   endforeach()
   foreach(f ${KL_EXCLUDE})
+    if(IS_DIRECTORY "${CMAKE_SOURCE_DIR}/${f}")
+      foreach(found ${sources} ${headers})
+        string(FIND "${found}" "${CMAKE_SOURCE_DIR}/${f}/" at)
+        if(at EQUAL 0)
+          list(REMOVE_ITEM sources "${found}")
+          list(REMOVE_ITEM headers "${found}")
+        endif()
+      endforeach()
+      continue()
+    endif()
     list(REMOVE_ITEM sources "${CMAKE_SOURCE_DIR}/${f}")
     string(REGEX REPLACE "\\.cpp$" ".h" h "${CMAKE_SOURCE_DIR}/${f}")
     list(REMOVE_ITEM headers "${h}")
@@ -38,7 +52,13 @@ function(kestrune_library name)
     target_include_directories(${name} PUBLIC "${CMAKE_SOURCE_DIR}/src")
   endif()
   target_link_libraries(${name} PUBLIC ${KL_DEPS})
+  if(KL_PRIVATE_DEPS)
+    target_link_libraries(${name} PRIVATE ${KL_PRIVATE_DEPS})
+  endif()
   target_compile_options(${name} PRIVATE ${KESTRUNE_WARNINGS})
+  if(KL_BACKEND)
+    set_property(GLOBAL APPEND PROPERTY KESTRUNE_BACKENDS ${name})
+  endif()
 
   set_property(GLOBAL APPEND PROPERTY KESTRUNE_LIBRARIES ${name})
   set_property(GLOBAL PROPERTY KESTRUNE_DEPS_${name} ${KL_DEPS})
@@ -49,7 +69,12 @@ endfunction()
 # and the files it is made of. Called once, after every library is defined.
 function(kestrune_write_library_graph path)
   get_property(libs GLOBAL PROPERTY KESTRUNE_LIBRARIES)
-  set(text "set(KESTRUNE_SOURCE_ROOT \"${CMAKE_SOURCE_DIR}\")\nset(LIBS ${libs})\n")
+  get_property(backends GLOBAL PROPERTY KESTRUNE_BACKENDS)
+  set(text "set(KESTRUNE_SOURCE_ROOT \"${CMAKE_SOURCE_DIR}\")\nset(LIBS ${libs})\nset(BACKENDS ${backends})\n")
+  # Every other file of ours that may include SDL or fontconfig headers (the desktop window, the
+  # tests and benchmarks that measure those libraries themselves), relative to the source root.
+  string(APPEND text "set(SYSTEM_INCLUDE_ALLOWED ${KESTRUNE_SYSTEM_INCLUDE_ALLOWED})\n")
+  string(APPEND text "set(SCAN_DIRS engine src platform tests bench fuzz tools)\n")
   foreach(l ${libs})
     get_property(deps GLOBAL PROPERTY KESTRUNE_DEPS_${l})
     get_property(files GLOBAL PROPERTY KESTRUNE_FILES_${l})
@@ -79,14 +104,16 @@ endfunction()
 # service and point the game at it).
 set(KESTRUNE_TEST_ENVIRONMENT "KESTRUNE_SERVICE_HOST=http://127.0.0.1:9" CACHE INTERNAL "")
 
-# kestrune_test_dir(NAME [SERIAL] [NO_ENGINE] LIBS target...)
+# kestrune_test_dir(NAME [SERIAL] [NO_ENGINE] [SDL] LIBS target...)
 # One GoogleTest executable made of every .cpp in the calling directory, registered with CTest.
 # Every test runs in a fresh engine (tests/support/TestMain.cpp) unless NO_ENGINE: then the plain
-# GoogleTest main, and nothing of the engine is linked for it.
+# GoogleTest main, and nothing of the engine is linked for it. SDL: the tests draw text, read or
+# write pictures or play sound, so every engine gets the SDL backend (and the executable links
+# SDL); without it the engines keep the null twins and nothing links SDL.
 # SERIAL: CTest runs each of its tests with no other test beside it (for tests that time a real
 # window and would be starved by a loaded machine).
 function(kestrune_test_dir name)
-  cmake_parse_arguments(KT "SERIAL;NO_ENGINE" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(KT "SERIAL;NO_ENGINE;SDL" "" "LIBS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
   if(NOT sources)
     message(FATAL_ERROR "kestrune_test_dir(${name}): ${CMAKE_CURRENT_SOURCE_DIR} has no tests")
@@ -95,7 +122,12 @@ function(kestrune_test_dir name)
   if(KT_NO_ENGINE)
     target_link_libraries(${name} PRIVATE ${KT_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   else()
-    target_link_libraries(${name} PRIVATE ${KT_LIBS} kestrune_test_main GTest::gtest GTest::gmock)
+    if(KT_SDL)
+      set(backend kestrune_test_backend_sdl)
+    else()
+      set(backend kestrune_test_backend_none)
+    endif()
+    target_link_libraries(${name} PRIVATE ${KT_LIBS} kestrune_test_main ${backend} GTest::gtest GTest::gmock)
   endif()
   target_compile_options(${name} PRIVATE ${KESTRUNE_WARNINGS})
   target_compile_definitions(${name} PRIVATE

@@ -1,11 +1,9 @@
 #include "engine/backend/Image.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
-
+#include <cctype>
 #include <cstdio>
-#include <cstring>
 
+#include "engine/backend/ImageCodec.h"
 #include "engine/base/Log.h"
 
 namespace ke {
@@ -29,38 +27,11 @@ uint32_t Image::pixel(int x, int y) const {
 }
 
 bool readImageFile(const std::string& absolutePath, Image& out) {
-  SDL_Surface* loaded = IMG_Load(absolutePath.c_str());
-  if (!loaded) {
-    log("Image: cannot read %s: %s", absolutePath.c_str(), IMG_GetError());
-    return false;
-  }
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(loaded);
-  if (!rgba) {
-    log("Image: cannot convert %s: %s", absolutePath.c_str(), SDL_GetError());
-    return false;
-  }
-  out.width = rgba->w;
-  out.height = rgba->h;
-  out.rgba.resize(static_cast<size_t>(rgba->w) * rgba->h * 4);
-  SDL_LockSurface(rgba);
-  for (int y = 0; y < rgba->h; ++y) {
-    std::memcpy(&out.rgba[static_cast<size_t>(y) * rgba->w * 4],
-                static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch,
-                static_cast<size_t>(rgba->w) * 4);
-  }
-  SDL_UnlockSurface(rgba);
-  SDL_FreeSurface(rgba);
-  return true;
+  return context().pictures().read(absolutePath, out);
 }
 
 bool readImageSize(const std::string& absolutePath, int& width, int& height) {
-  SDL_Surface* loaded = IMG_Load(absolutePath.c_str());
-  if (!loaded) return false;
-  width = loaded->w;
-  height = loaded->h;
-  SDL_FreeSurface(loaded);
-  return true;
+  return context().pictures().readSize(absolutePath, width, height);
 }
 
 bool writeImageFile(const std::string& absolutePath, const Image& image) {
@@ -75,18 +46,8 @@ bool writeImageFile(const std::string& absolutePath, const Image& image) {
     log("Image: %s: only PNG and JPEG pictures can be written", absolutePath.c_str());
     return false;
   }
-  SDL_Surface* surface =
-      SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(image.rgba.data()), image.width, image.height,
-                                         32, image.width * 4, SDL_PIXELFORMAT_RGBA32);
-  if (!surface) {
-    log("Image: cannot wrap pixels for %s: %s", absolutePath.c_str(), SDL_GetError());
-    return false;
-  }
   std::string temporary = absolutePath + ".part";
-  int rc = png ? IMG_SavePNG(surface, temporary.c_str()) : IMG_SaveJPG(surface, temporary.c_str(), 90);
-  SDL_FreeSurface(surface);
-  if (rc != 0) {
-    log("Image: cannot write %s: %s", absolutePath.c_str(), IMG_GetError());
+  if (!context().pictures().write(temporary, image, png ? 0 : 90)) {
     std::remove(temporary.c_str());
     return false;
   }

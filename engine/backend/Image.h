@@ -1,5 +1,6 @@
 #pragma once
-// Picture files in and out, as RGBA pixels (rows top first).
+// Picture files in and out, as RGBA pixels (rows top first), through the picture codec of the
+// current engine context (ImageCodec.h).
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -14,7 +15,8 @@ struct Image {
   uint32_t pixel(int x, int y) const;
 };
 
-// Any format SDL_image reads; false (and a log line) when the file is missing or not a picture.
+// Any format the codec reads (PNG, JPEG, BMP with the SDL one); false (and a log line) when the file is
+// missing or not a picture.
 bool readImageFile(const std::string& absolutePath, Image& out);
 // Just the size, without keeping the pixels.
 bool readImageSize(const std::string& absolutePath, int& width, int& height);

@@ -22,6 +22,7 @@ class ReleasePool;
 class Files;
 class MainThreadQueue;
 class MissingResources;
+class ImageCodec;
 class Config;
 class SettingsStore;
 class HttpClient;
@@ -38,6 +39,7 @@ enum class ServiceSlot : int {
   Files,
   MainThreadQueue,
   MissingResources,
+  Pictures,
   Config,
   Store,
   Http,
@@ -61,6 +63,7 @@ KE_CONTEXT_SLOT(ReleasePool, ReleasePool);
 KE_CONTEXT_SLOT(Files, Files);
 KE_CONTEXT_SLOT(MainThreadQueue, MainThreadQueue);
 KE_CONTEXT_SLOT(MissingResources, MissingResources);
+KE_CONTEXT_SLOT(ImageCodec, Pictures);
 KE_CONTEXT_SLOT(Config, Config);
 KE_CONTEXT_SLOT(SettingsStore, Store);
 KE_CONTEXT_SLOT(HttpClient, Http);
@@ -91,6 +94,8 @@ class EngineContext {
   Files& files() { return get<Files>(); }
   MainThreadQueue& mainThread() { return get<MainThreadQueue>(); }
   MissingResources& missingResources() { return get<MissingResources>(); }
+  // Decodes and encodes picture files (the null codec until a backend puts its own there).
+  ImageCodec& pictures() { return get<ImageCodec>(); }
   Config& config() { return get<Config>(); }
   // Made on first use (it opens its file in the writable folder, which the shell sets first).
   SettingsStore& store() { return get<SettingsStore>(); }

@@ -4,6 +4,7 @@
 
 #include "engine/app/SceneRunner.h"
 #include "engine/backend/TextureCache.h"
+#include "engine/backend/null/NullImageCodec.h"
 #include "engine/services/AdsPlugin.h"
 #include "engine/services/AudioEngine.h"
 #include "engine/services/Config.h"
@@ -15,6 +16,9 @@
 namespace ke {
 
 Engine::Engine() {
+  // The null twins of the backend: a shell or a test that draws text or reads pictures puts the
+  // SDL ones in their place (engine/backend/sdl2/SdlBackend.h).
+  install<ImageCodec>(std::make_unique<NullImageCodec>());
   install(std::make_unique<Config>());
   installMaker<SettingsStore>(openStoreInWritableDir);
   install(std::make_unique<HttpClient>());

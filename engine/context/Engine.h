@@ -1,7 +1,9 @@
 #pragma once
 // The engine of a shell or of one test: an engine context with every service in its slot, made
-// lowest first (base services, config, settings store, HTTP, audio, bridge, ad plug-ins,
-// textures, fonts, scene runner) and destroyed in the reverse order when the Engine goes. The
+// lowest first (base services, picture codec, config, settings store, HTTP, audio, bridge, ad
+// plug-ins, textures, fonts, scene runner) and destroyed in the reverse order when the Engine goes.
+// It links no SDL: the picture codec, the text rasterizer and the audio device start as null
+// twins, and a shell (or a test) that needs the real ones wires in the SDL backend. The
 // settings store opens on first use, in the writable folder the shell has set by then.
 //
 //   int main() { ke::Engine engine; ... }      // the shell

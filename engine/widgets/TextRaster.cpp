@@ -1,9 +1,5 @@
 #include "engine/widgets/TextRaster.h"
 
-#include <SDL.h>
-#include <SDL_ttf.h>
-#include <fontconfig/fontconfig.h>
-
 #include <algorithm>
 #include <cmath>
 
@@ -80,66 +76,31 @@ std::string encodeUtf8(const std::vector<uint32_t>& cps, size_t from, size_t to)
   return s;
 }
 
-// Asks fontconfig for the best face matching a pattern such as "Noto Sans CJK JP:weight=bold".
-FontFace matchFace(const char* patternText, const char* mustContain) {
-  FontFace face;
-  FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(patternText));
-  if (!pat) return face;
-  FcConfigSubstitute(nullptr, pat, FcMatchPattern);
-  FcDefaultSubstitute(pat);
-  FcResult result = FcResultNoMatch;
-  FcPattern* match = FcFontMatch(nullptr, pat, &result);
-  if (match) {
-    FcChar8* file = nullptr;
-    FcChar8* family = nullptr;
-    int index = 0;
-    bool familyOk = true;
-    if (mustContain) {
-      familyOk = FcPatternGetString(match, FC_FAMILY, 0, &family) == FcResultMatch &&
-                 std::string(reinterpret_cast<char*>(family)).find(mustContain) != std::string::npos;
-    }
-    if (familyOk && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
-      face.file = reinterpret_cast<char*>(file);
-      if (FcPatternGetInteger(match, FC_INDEX, 0, &index) == FcResultMatch) face.index = index;
-    }
-    FcPatternDestroy(match);
-  }
-  FcPatternDestroy(pat);
-  return face;
-}
-
 }  // namespace
+
+FontLibrary::FontLibrary() : rasterizer_(std::make_unique<NullTextRasterizer>()) {}
 
 FontLibrary::~FontLibrary() { clear(); }
 
 void FontLibrary::clear() {
-  for (auto& e : fonts_) TTF_CloseFont(static_cast<TTF_Font*>(e.font));
+  for (auto& e : fonts_) rasterizer_->close(e.font);
   fonts_.clear();
   broken_.clear();
   logged_.clear();
 }
 
+void FontLibrary::setRasterizer(std::unique_ptr<TextRasterizer> rasterizer) {
+  clear();
+  rasterizer_ = rasterizer ? std::move(rasterizer) : std::make_unique<NullTextRasterizer>();
+  fallback_ = FontFace();
+  fallbackSearched_ = false;
+}
+
 FontFace FontLibrary::fallbackFace() {
   if (fallbackSearched_) return fallback_;
   fallbackSearched_ = true;
-  if (!FcInit()) {
-    log("FontLibrary: fontconfig cannot start; text will not be drawn");
-    return fallback_;
-  }
-  // The game's texts are Chinese and Japanese: a pan-CJK face first, then whatever covers Chinese.
-  const std::pair<const char*, const char*> tries[] = {
-      {"Noto Sans CJK JP:weight=bold", "Noto Sans CJK"},
-      {"Noto Sans CJK SC:weight=bold", "Noto Sans CJK"},
-      {"Noto Sans CJK JP", "Noto Sans CJK"},
-      {"sans-serif:lang=zh-cn", nullptr},
-      {"sans-serif:lang=ja", nullptr},
-      {"sans-serif", nullptr},
-  };
-  for (const auto& [pattern, family] : tries) {
-    fallback_ = matchFace(pattern, family);
-    if (fallback_.valid()) break;
-  }
-  if (!fallback_.valid()) log("FontLibrary: fontconfig offers no font; text will not be drawn");
+  fallback_ = rasterizer_->fallbackFace();
+  if (!fallback_.valid()) log("FontLibrary: the system offers no font; text will not be drawn");
   return fallback_;
 }
 
@@ -158,15 +119,8 @@ FontFace FontLibrary::resolve(const std::string& fontPath) {
   return face;
 }
 
-void* FontLibrary::open(const std::string& fontPath, int pointSize) {
+RasterFont* FontLibrary::open(const std::string& fontPath, int pointSize) {
   pointSize = std::clamp(pointSize, 1, 512);
-  if (!ttfReady_) {
-    if (TTF_WasInit() == 0 && TTF_Init() != 0) {
-      log("FontLibrary: TrueType start failed: %s", TTF_GetError());
-      return nullptr;
-    }
-    ttfReady_ = true;
-  }
   for (int attempt = 0; attempt < 2; ++attempt) {
     FontFace face = resolve(fontPath);
     if (!face.valid()) return nullptr;
@@ -174,13 +128,13 @@ void* FontLibrary::open(const std::string& fontPath, int pointSize) {
     for (const auto& e : fonts_) {
       if (e.key == key) return e.font;
     }
-    TTF_Font* font = TTF_OpenFontIndex(face.file.c_str(), pointSize, face.index);
-    if (font) {
+    std::string error;
+    if (RasterFont* font = rasterizer_->open(face, pointSize, error)) {
       fonts_.push_back({key, font});
       return font;
     }
     // A file that stands at the path but cannot be read as a font: the fallback from now on.
-    log("FontLibrary: cannot open font %s: %s", face.file.c_str(), TTF_GetError());
+    if (!error.empty()) log("FontLibrary: cannot open font %s: %s", face.file.c_str(), error.c_str());
     FontFace fb = fallbackFace();
     if (!fb.valid() || (fb.file == face.file && fb.index == face.index)) return nullptr;
     broken_.push_back(face.file);
@@ -189,17 +143,17 @@ void* FontLibrary::open(const std::string& fontPath, int pointSize) {
 }
 
 int FontLibrary::lineHeight(const std::string& fontPath, int pointSize) {
-  auto* font = static_cast<TTF_Font*>(open(fontPath, pointSize));
-  return font ? TTF_FontHeight(font) : 0;
+  RasterFont* font = open(fontPath, pointSize);
+  return font ? rasterizer_->height(font) : 0;
 }
 
 TextMask FontLibrary::rasterize(const std::string& fontPath, int pointSize, const std::string& utf8,
                                 TextAlign align) {
   TextMask mask;
   std::vector<uint32_t> cps = decodeUtf8(utf8);
-  auto* font = static_cast<TTF_Font*>(open(fontPath, pointSize));
-  int fontHeight = font ? TTF_FontHeight(font) : 0;
-  int skip = font ? std::max(TTF_FontLineSkip(font), fontHeight) : 0;
+  RasterFont* font = open(fontPath, pointSize);
+  int fontHeight = font ? rasterizer_->height(font) : 0;
+  int skip = font ? std::max(rasterizer_->lineSkip(font), fontHeight) : 0;
   mask.lineHeight = fontHeight;
 
   // Split into lines of code points; the line break itself belongs to the line it ends.
@@ -222,20 +176,14 @@ TextMask FontLibrary::rasterize(const std::string& fontPath, int pointSize, cons
     line.edges.assign(line.to - line.from + 1, 0);
     if (!font) continue;
     size_t count = line.to - line.from;
-    int full = 0, h = 0;
-    std::string whole = encodeUtf8(cps, line.from, line.to);
-    if (TTF_SizeUTF8(font, whole.c_str(), &full, &h) != 0) full = 0;
+    int full = rasterizer_->lineWidth(font, encodeUtf8(cps, line.from, line.to));
     // Letter spans from glyph advances and kerning (linear in the length), then stretched so the
-    // last edge meets the width SDL_ttf really sets the line at.
+    // last edge meets the width the rasterizer really sets the line at.
     uint32_t prev = 0;
     for (size_t k = 1; k <= count; ++k) {
       uint32_t cp = cps[line.from + k - 1];
-      int advance = 0;
-      if (cp < 0x20 || cp == 0x7F ||
-          TTF_GlyphMetrics32(font, cp, nullptr, nullptr, nullptr, nullptr, &advance) != 0) {
-        advance = 0;
-      }
-      int kern = prev && advance ? TTF_GetFontKerningSizeGlyphs32(font, prev, cp) : 0;
+      int advance = cp < 0x20 || cp == 0x7F ? 0 : rasterizer_->advance(font, cp);
+      int kern = prev && advance ? rasterizer_->kerning(font, prev, cp) : 0;
       line.edges[k] = line.edges[k - 1] + std::max(0, advance + kern);
       if (advance) prev = cp;
     }
@@ -291,24 +239,16 @@ TextMask FontLibrary::rasterize(const std::string& fontPath, int pointSize, cons
     }
     if (!font || line.width == 0 || top >= mask.height) continue;
     std::string text = encodeUtf8(cps, line.from, line.to);
-    SDL_Surface* surf = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255});
-    if (!surf) {
-      log("FontLibrary: cannot draw text: %s", TTF_GetError());
-      continue;
-    }
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surf, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(surf);
-    if (!rgba) continue;
-    SDL_LockSurface(rgba);
-    int w = std::min(rgba->w, width - offset);
-    int h = std::min(rgba->h, mask.height - top);
+    std::vector<uint8_t> drawn;
+    int drawnWidth = 0, drawnHeight = 0;
+    if (!rasterizer_->drawLine(font, text, drawn, drawnWidth, drawnHeight)) continue;
+    int w = std::min(drawnWidth, width - offset);
+    int h = std::min(drawnHeight, mask.height - top);
     for (int y = 0; y < h; ++y) {
-      const auto* row = static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch;
+      const uint8_t* row = drawn.data() + static_cast<size_t>(y) * drawnWidth;
       uint8_t* dst = mask.alpha.data() + static_cast<size_t>(top + y) * width + offset;
-      for (int x = 0; x < w; ++x) dst[x] = row[x * 4 + 3];
+      std::copy(row, row + w, dst);
     }
-    SDL_UnlockSurface(rgba);
-    SDL_FreeSurface(rgba);
   }
   return mask;
 }

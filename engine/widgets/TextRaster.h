@@ -1,23 +1,19 @@
 #pragma once
-// Text to pixels without any scene-graph types: the font rule (a resource path, else a CJK face found
-// through fontconfig), a cache of open faces, and UTF-8 text laid out line by line into an alpha mask
-// with the pixel span of every character, so a label can colour single letters.
+// Text to pixels without any scene-graph types: the font rule (a resource path, else the CJK face
+// the system offers), a cache of open faces, and UTF-8 text laid out line by line into an alpha
+// mask with the pixel span of every character, so a label can colour single letters. The glyphs
+// come from a text rasterizer (TextRasterizer.h): the null one until a backend is wired in.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/base/EngineContext.h"
+#include "engine/widgets/TextRasterizer.h"
 
 namespace ke {
 
 enum class TextAlign { Left, Center, Right };
-
-// A font file and the face inside it (collections such as .ttc hold several faces).
-struct FontFace {
-  std::string file;
-  long index = 0;
-  bool valid() const { return !file.empty(); }
-};
 
 // One character of the text, in the order of the UTF-8 string.
 struct TextLetter {
@@ -43,8 +39,9 @@ bool isBlankCodepoint(uint32_t cp);
 
 class FontLibrary {
  public:
-  // The face to use for a font path: the resource file when one stands there, else the preferred CJK
-  // face of fontconfig (Noto Sans CJK first), else any face fontconfig offers. Logs once per path.
+  // The face to use for a font path: the resource file when one stands there, else the rasterizer's
+  // fallback (with SDL: the preferred CJK face of fontconfig, Noto Sans CJK first). Logs once per
+  // path.
   FontFace resolve(const std::string& fontPath);
   // The fallback face alone (cached).
   FontFace fallbackFace();
@@ -59,24 +56,26 @@ class FontLibrary {
 
   // Closes every cached face (tests, shutdown).
   void clear();
-  FontLibrary() = default;
+  // Draws with another rasterizer from now on (every cached face is closed first).
+  void setRasterizer(std::unique_ptr<TextRasterizer> rasterizer);
+  FontLibrary();
   ~FontLibrary();
   FontLibrary(const FontLibrary&) = delete;
   FontLibrary& operator=(const FontLibrary&) = delete;
 
  private:
-  void* open(const std::string& fontPath, int pointSize);  // TTF_Font*, opaque here
+  RasterFont* open(const std::string& fontPath, int pointSize);
 
   struct Entry {
     std::string key;
-    void* font;
+    RasterFont* font;
   };
+  std::unique_ptr<TextRasterizer> rasterizer_;
   std::vector<Entry> fonts_;
   std::vector<std::string> broken_;  // font files that stand at a path but do not open
   std::vector<std::string> logged_;  // paths whose fallback was logged
   FontFace fallback_;
   bool fallbackSearched_ = false;
-  bool ttfReady_ = false;
 };
 
 }  // namespace ke

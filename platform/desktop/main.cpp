@@ -2,7 +2,6 @@
 // the mouse as the finger, Esc/Backspace as the back key, minimise or focus loss as "going to the
 // background", and the simulated platform side of the bridge and the ad plug-ins.
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -22,6 +21,9 @@
 #include "core/LaunchSettings.h"
 #include "engine/app/Application.h"
 #include "engine/app/SceneRunner.h"
+#include "engine/backend/Image.h"
+#include "engine/backend/sdl2/SdlAudioBackend.h"
+#include "engine/backend/sdl2/SdlBackend.h"
 #include "engine/backend/sdl2/SdlRenderer.h"
 #include "engine/base/Files.h"
 #include "engine/base/Log.h"
@@ -29,7 +31,6 @@
 #include "engine/scene/Scene.h"
 #include "engine/services/AudioEngine.h"
 #include "engine/services/Config.h"
-#include "engine/services/SdlAudioBackend.h"
 #include "engine/services/SettingsStore.h"
 #include "engine/widgets/SceneDump.h"
 #include "persistence/SavedGameFile.h"
@@ -132,9 +133,14 @@ bool Shell::openWindow() {
   // The game's icon, when the resources have one.
   std::string icon = ke::context().files().fullPath("hd/Icon@2x.png");
   if (icon.empty()) icon = ke::context().files().fullPath("Icon@2x.png");
-  if (SDL_Surface* picture = icon.empty() ? nullptr : IMG_Load(icon.c_str())) {
-    SDL_SetWindowIcon(window_, picture);
-    SDL_FreeSurface(picture);
+  ke::Image picture;
+  if (!icon.empty() && ke::readImageFile(icon, picture)) {
+    if (SDL_Surface* surface =
+            SDL_CreateRGBSurfaceWithFormatFrom(picture.rgba.data(), picture.width, picture.height, 32,
+                                               picture.width * 4, SDL_PIXELFORMAT_RGBA32)) {
+      SDL_SetWindowIcon(window_, surface);
+      SDL_FreeSurface(surface);
+    }
   }
   auto renderer = ke::SdlRenderer::createForWindow(window_, false);
   if (!renderer) {
@@ -383,21 +389,21 @@ void Shell::shutdown() {
 }
 
 int Shell::run() {
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+  std::string error;
+  if (!ke::startSdl(SDL_INIT_VIDEO | SDL_INIT_EVENTS, error)) {
     std::fprintf(stderr, "kestrune: no display (%s); try ./run without a display for the headless shell\n",
-                 SDL_GetError());
+                 error.c_str());
     return 1;
   }
-  IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
   const int rc = runInEngine();
-  IMG_Quit();
-  SDL_Quit();
+  ke::stopSdl();
   return rc;
 }
 
 int Shell::runInEngine() {
   // The engine (every service, in its order) is made here and is gone before SDL is.
   ke::Engine engine;
+  ke::installSdlBackend(engine);
   setUpServices();
   int rc = 0;
   if (!openWindow()) {

@@ -1,7 +1,4 @@
 // kestrune-headless: runs a mode with an off-screen software renderer at fixed 1/60 s steps.
-#include <SDL.h>
-#include <SDL_image.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -12,6 +9,7 @@
 #include "ResourceRoot.h"
 #include "core/LaunchSettings.h"
 #include "engine/app/SceneRunner.h"
+#include "engine/backend/sdl2/SdlBackend.h"
 #include "engine/backend/sdl2/SdlRenderer.h"
 #include "engine/base/Files.h"
 #include "engine/base/Log.h"
@@ -195,6 +193,7 @@ static int runSaveTransfer(const headless::Options& o) {
 
 static int runMode(const headless::Mode& mode, headless::Options& options) {
   ke::Engine engine;
+  ke::installSdlBackend(engine);
   ke::context().files().setResourceRoots(platform::resourceRoots(options.resources));
 
   auto& runner = ke::context().runner();
@@ -260,13 +259,12 @@ int main(int argc, char** argv) {
     options.language = lang && *lang ? lang : "en";
   }
 
-  if (SDL_Init(0) != 0) {
-    std::fprintf(stderr, "kestrune-headless: SDL cannot start: %s\n", SDL_GetError());
+  std::string error;
+  if (!ke::startSdl(0, error)) {
+    std::fprintf(stderr, "kestrune-headless: SDL cannot start: %s\n", error.c_str());
     return 1;
   }
-  IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
   const int rc = runMode(*mode, options);
-  IMG_Quit();
-  SDL_Quit();
+  ke::stopSdl();
   return rc;
 }

@@ -4,9 +4,9 @@
 #include <fstream>
 
 #include "TestSupport.h"
+#include "engine/backend/sdl2/SdlAudioBackend.h"
 #include "engine/base/Files.h"
 #include "engine/services/AudioEngine.h"
-#include "engine/services/SdlAudioBackend.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "engine/services/SdlAudioBackend.h"
+#include "engine/backend/sdl2/SdlAudioBackend.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
