@@ -2,10 +2,14 @@
 // The platform side of the native bridge: static methods of the shell's classes, registered by
 // class path, method name and type signature ("com/x/Y", "isTablet", "()Z"). Calling a method
 // that is not registered is not an error: it returns nothing and the caller uses its default.
+// A class may be declared with the list of its methods; from then on, registering or calling a
+// method of that class the list lacks (a mistyped name or signature) is a programming error: it
+// stops debug builds and tests, and a release build logs it once and answers nothing.
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <tuple>
 #include <variant>
@@ -19,6 +23,12 @@ using BridgeValue = std::variant<std::monostate, bool, int32_t, int64_t, float, 
 using BridgeArgs = std::vector<BridgeValue>;
 using BridgeMethod = std::function<BridgeValue(const BridgeArgs&)>;
 
+// One method of a declared class, with the answer its callers take when no platform has it.
+struct BridgeMethodInfo {
+  std::string name, signature;
+  BridgeValue fallback;
+};
+
 struct BridgeCall {
   std::string classPath, method, signature;
   BridgeArgs args;
@@ -31,6 +41,12 @@ class PlatformBridge {
   void unregisterAll();
   bool hasMethod(const std::string& classPath, const std::string& method, const std::string& signature) const;
 
+  // Lists every method of a class (replacing an earlier list of it).
+  void declareClass(const std::string& classPath, const std::vector<BridgeMethodInfo>& methods);
+  bool isDeclared(const std::string& classPath) const { return declared_.count(classPath) != 0; }
+  // The listed method of that name, or null (also for a class that was never declared).
+  const BridgeMethodInfo* declaredMethod(const std::string& classPath, const std::string& method) const;
+
   // nullopt when no such method is registered; the call is recorded either way.
   std::optional<BridgeValue> call(const std::string& classPath, const std::string& method,
                                   const std::string& signature, const BridgeArgs& args);
@@ -40,7 +56,12 @@ class PlatformBridge {
   void clearRecordedCalls() { recorded_.clear(); }
 
  private:
+  // False (after one failed check per method) when the class is declared and lacks the method.
+  bool listed(const std::string& classPath, const std::string& method, const std::string& signature);
+
   std::map<std::tuple<std::string, std::string, std::string>, BridgeMethod> methods_;
+  std::map<std::string, std::map<std::string, BridgeMethodInfo>> declared_;
+  std::set<std::tuple<std::string, std::string, std::string>> reported_;
   std::vector<BridgeCall> recorded_;
 };
 

@@ -26,14 +26,6 @@ using ke::BridgeValue;
 
 namespace {
 
-// "SSI" + 'V' -> "(Ljava/lang/String;Ljava/lang/String;I)V": 'S' stands for a text.
-std::string jsig(const std::string& params, char result) {
-  auto one = [](char c) { return c == 'S' ? std::string("Ljava/lang/String;") : std::string(1, c); };
-  std::string s = "(";
-  for (char c : params) s += one(c);
-  return s + ")" + one(result);
-}
-
 std::string textArg(const BridgeArgs& a, size_t i) {
   if (i < a.size())
     if (auto p = std::get_if<std::string>(&a[i])) return *p;
@@ -482,14 +474,15 @@ void SimulatedPlatform::refreshWebViewAdPanel(int slot) {
 
 void SimulatedPlatform::registerBridge() {
   auto& bridge = ke::context().bridge();
-  auto reg = [&bridge](const char* name, const std::string& sig,
-                       std::function<BridgeValue(const BridgeArgs&)> fn) {
-    bridge.registerMethod(kCommonFunctionClass, name, sig, std::move(fn));
+  // Every answer is registered under the signature of the bridge-method table; a name the table
+  // does not list is refused by the bridge.
+  auto reg = [&bridge](const std::string& name, std::function<BridgeValue(const BridgeArgs&)> fn) {
+    BridgeMethods::answer(bridge, name, std::move(fn));
   };
   // A method whose whole desktop side is one log line.
-  auto logOnly = [&reg](const char* name, const std::string& params, const char* what) {
+  auto logOnly = [&reg](const char* name, const char* what) {
     std::string line = what;
-    reg(name, jsig(params, 'V'), [line](const BridgeArgs&) {
+    reg(name, [line](const BridgeArgs&) {
       ke::log("Platform: %s (simulated)", line.c_str());
       return BridgeValue{};
     });
@@ -497,21 +490,19 @@ void SimulatedPlatform::registerBridge() {
   const DeviceFacts& dev = options_.device;
 
   // --- device facts ---
-  reg("getPackageName", jsig("", 'S'), [dev](const BridgeArgs&) { return BridgeValue{dev.packageName}; });
-  reg("getPackageVersion", jsig("", 'S'),
-      [dev](const BridgeArgs&) { return BridgeValue{dev.packageVersion}; });
-  reg("getOSVersion", jsig("", 'S'), [dev](const BridgeArgs&) { return BridgeValue{dev.osVersion}; });
-  reg("getModelName", jsig("", 'S'), [dev](const BridgeArgs&) { return BridgeValue{dev.modelName}; });
-  reg("getApplicationLanguage", jsig("", 'S'),
-      [dev](const BridgeArgs&) { return BridgeValue{dev.language}; });
-  reg("getCurrentTime", jsig("", 'J'),
+  reg("getPackageName", [dev](const BridgeArgs&) { return BridgeValue{dev.packageName}; });
+  reg("getPackageVersion", [dev](const BridgeArgs&) { return BridgeValue{dev.packageVersion}; });
+  reg("getOSVersion", [dev](const BridgeArgs&) { return BridgeValue{dev.osVersion}; });
+  reg("getModelName", [dev](const BridgeArgs&) { return BridgeValue{dev.modelName}; });
+  reg("getApplicationLanguage", [dev](const BridgeArgs&) { return BridgeValue{dev.language}; });
+  reg("getCurrentTime",
       [](const BridgeArgs&) { return BridgeValue{static_cast<int64_t>(std::time(nullptr))}; });
-  reg("isTablet", jsig("", 'Z'), [dev](const BridgeArgs&) { return BridgeValue{dev.tablet}; });
+  reg("isTablet", [dev](const BridgeArgs&) { return BridgeValue{dev.tablet}; });
   // No phone apps live on a desktop: every advertised app counts as not installed.
-  reg("isAppInstalled", jsig("S", 'Z'), [](const BridgeArgs&) { return BridgeValue{false}; });
+  reg("isAppInstalled", [](const BridgeArgs&) { return BridgeValue{false}; });
 
   // --- dialogs and interstitials ---
-  reg("showDialogAds", jsig("SSSSS", 'V'), [this](const BridgeArgs& a) {
+  reg("showDialogAds", [this](const BridgeArgs& a) {
     Panel p;
     p.id = "dialog";
     p.kind = PanelKind::Dialog;
@@ -526,56 +517,55 @@ void SimulatedPlatform::registerBridge() {
     ke::log("Platform: dialog ad shown for %s (simulated)", printable(textArg(a, 4)).c_str());
     return BridgeValue{};
   });
-  reg("showAidSDKDialog", jsig("", 'V'), [this](const BridgeArgs&) {
+  reg("showAidSDKDialog", [this](const BridgeArgs&) {
     showExitDialog();
     return BridgeValue{};
   });
-  logOnly("initAidSDK", "S", "AidSDK ready");
-  logOnly("startAidSDKLoading", "", "AidSDK loading started");
-  logOnly("stopAidSDKLoading", "", "AidSDK loading stopped");
-  logOnly("initNendInterstitial", "SS", "Nend interstitial ready");
-  reg("showNendInterstitial", jsig("", 'V'), [this](const BridgeArgs&) {
+  logOnly("initAidSDK", "AidSDK ready");
+  logOnly("startAidSDKLoading", "AidSDK loading started");
+  logOnly("stopAidSDKLoading", "AidSDK loading stopped");
+  logOnly("initNendInterstitial", "Nend interstitial ready");
+  reg("showNendInterstitial", [this](const BridgeArgs&) {
     showInterstitial("Nend");
     return BridgeValue{};
   });
   // The token and secret are credentials: they stay out of the log.
-  reg("showPlayHaven", jsig("SSS", 'V'), [this](const BridgeArgs& a) {
+  reg("showPlayHaven", [this](const BridgeArgs& a) {
     showInterstitial("PlayHaven " + printable(textArg(a, 2)));
     return BridgeValue{};
   });
-  logOnly("initAdfurikunInterstitial", "S", "Adfurikun interstitial ready");
-  reg("showAdfurikunInterstitial", jsig("", 'V'), [this](const BridgeArgs&) {
+  logOnly("initAdfurikunInterstitial", "Adfurikun interstitial ready");
+  reg("showAdfurikunInterstitial", [this](const BridgeArgs&) {
     showInterstitial("Adfurikun");
     return BridgeValue{};
   });
-  logOnly("initAppFlood", "SS", "AppFlood ready");
-  reg("showAppFloodFullScreen", jsig("", 'V'), [this](const BridgeArgs&) {
+  logOnly("initAppFlood", "AppFlood ready");
+  reg("showAppFloodFullScreen", [this](const BridgeArgs&) {
     showInterstitial("AppFlood");
     return BridgeValue{};
   });
-  logOnly("initAmazon", "SZ", "Amazon ads ready");
-  reg("showAmazonDialog", jsig("", 'V'), [this](const BridgeArgs&) {
+  logOnly("initAmazon", "Amazon ads ready");
+  reg("showAmazonDialog", [this](const BridgeArgs&) {
     showInterstitial("Amazon");
     return BridgeValue{};
   });
-  logOnly("showAmazon", "", "Amazon banner shown");
-  logOnly("hideAmazon", "", "Amazon banner hidden");
+  logOnly("showAmazon", "Amazon banner shown");
+  logOnly("hideAmazon", "Amazon banner hidden");
 
   // --- web view, icons and links ---
-  logOnly("initWebView", "", "web view ready");
-  reg("hideWebView", jsig("", 'V'), [this](const BridgeArgs&) {
+  logOnly("initWebView", "web view ready");
+  reg("hideWebView", [this](const BridgeArgs&) {
     removePanel("webview");
     return BridgeValue{};
   });
-  reg("isWebViewVisible", jsig("", 'Z'), [this](const BridgeArgs&) { return BridgeValue{webViewVisible()}; });
-  reg("preLoadUrl", jsig("S", 'V'), [this](const BridgeArgs& a) {
+  reg("isWebViewVisible", [this](const BridgeArgs&) { return BridgeValue{webViewVisible()}; });
+  reg("preLoadUrl", [this](const BridgeArgs& a) {
     preloadedUrl_ = textArg(a, 0);
     ke::log("Platform: page preloaded: %s (simulated)", printable(preloadedUrl_).c_str());
     return BridgeValue{};
   });
-  reg("isUrlPreLoaded", jsig("", 'Z'),
-      [this](const BridgeArgs&) { return BridgeValue{!preloadedUrl_.empty()}; });
-  reg("showPreLoadedUrl", jsig("", 'V'), [this](const BridgeArgs&) {
+  reg("isUrlPreLoaded", [this](const BridgeArgs&) { return BridgeValue{!preloadedUrl_.empty()}; });
+  reg("showPreLoadedUrl", [this](const BridgeArgs&) {
     Panel p;
     p.id = "webview";
     p.kind = PanelKind::WebView;
@@ -587,11 +577,11 @@ void SimulatedPlatform::registerBridge() {
     return BridgeValue{};
   });
   // Never handed to a shell: an http or https address goes to the shell's opener, if any.
-  reg("openUrl", jsig("SZ", 'V'), [this](const BridgeArgs& a) {
+  reg("openUrl", [this](const BridgeArgs& a) {
     openLink(textArg(a, 0));
     return BridgeValue{};
   });
-  logOnly("initWebViewIcon", "", "web-view icons ready");
+  logOnly("initWebViewIcon", "web-view icons ready");
   auto iconPanel = [this]() {
     if (!webViewIconsShown_) {
       removePanel("webviewicons");
@@ -606,24 +596,24 @@ void SimulatedPlatform::registerBridge() {
                         ke::Size(400, 80));
     setPanel(p);
   };
-  reg("showWebViewIcon", jsig("", 'V'), [this, iconPanel](const BridgeArgs&) {
+  reg("showWebViewIcon", [this, iconPanel](const BridgeArgs&) {
     webViewIconsShown_ = true;
     iconPanel();
     return BridgeValue{};
   });
-  reg("hideWebViewIcon", jsig("", 'V'), [this, iconPanel](const BridgeArgs&) {
+  reg("hideWebViewIcon", [this, iconPanel](const BridgeArgs&) {
     webViewIconsShown_ = false;
     iconPanel();
     return BridgeValue{};
   });
-  reg("setWebViewGravity", jsig("I", 'V'), [this, iconPanel](const BridgeArgs& a) {
+  reg("setWebViewGravity", [this, iconPanel](const BridgeArgs& a) {
     webViewIconGravity_ = intArg(a, 0);
     iconPanel();
     return BridgeValue{};
   });
 
   // --- web-view ad slots (the slot comes last in these signatures) ---
-  reg("initWebViewAds", jsig("IZ", 'V'), [this](const BridgeArgs& a) {
+  reg("initWebViewAds", [this](const BridgeArgs& a) {
     int count = std::clamp(intArg(a, 0), 0, 16);
     for (size_t i = 0; i < webViewAds_.size(); ++i) removePanel("webviewad:" + std::to_string(i));
     webViewAds_.assign(static_cast<size_t>(count), WebViewAdSlot{});
@@ -634,11 +624,11 @@ void SimulatedPlatform::registerBridge() {
     if (slot < 0 || static_cast<size_t>(slot) >= webViewAds_.size()) return nullptr;
     return &webViewAds_[static_cast<size_t>(slot)];
   };
-  reg("setWebViewAdsUrl", jsig("SI", 'V'), [this, slotOf](const BridgeArgs& a) {
+  reg("setWebViewAdsUrl", [slotOf](const BridgeArgs& a) {
     if (auto* s = slotOf(intArg(a, 1))) s->url = textArg(a, 0);
     return BridgeValue{};
   });
-  reg("setWebViewAdsSize", jsig("FFI", 'V'), [this, slotOf](const BridgeArgs& a) {
+  reg("setWebViewAdsSize", [this, slotOf](const BridgeArgs& a) {
     int slot = intArg(a, 2);
     if (auto* s = slotOf(slot)) {
       s->size = ke::Size(std::max(0.0f, floatArg(a, 0)), std::max(0.0f, floatArg(a, 1)));
@@ -647,7 +637,7 @@ void SimulatedPlatform::registerBridge() {
     }
     return BridgeValue{};
   });
-  reg("setWebViewAdsPos", jsig("FFI", 'V'), [this, slotOf](const BridgeArgs& a) {
+  reg("setWebViewAdsPos", [this, slotOf](const BridgeArgs& a) {
     int slot = intArg(a, 2);
     if (auto* s = slotOf(slot)) {
       s->centre = ke::Vec2(floatArg(a, 0), floatArg(a, 1));
@@ -656,7 +646,7 @@ void SimulatedPlatform::registerBridge() {
     }
     return BridgeValue{};
   });
-  reg("showWebViewAds", jsig("I", 'V'), [this, slotOf](const BridgeArgs& a) {
+  reg("showWebViewAds", [this, slotOf](const BridgeArgs& a) {
     int slot = intArg(a, 0);
     if (auto* s = slotOf(slot)) {
       s->shown = true;
@@ -664,7 +654,7 @@ void SimulatedPlatform::registerBridge() {
     }
     return BridgeValue{};
   });
-  reg("hideWebViewAds", jsig("I", 'V'), [this, slotOf](const BridgeArgs& a) {
+  reg("hideWebViewAds", [this, slotOf](const BridgeArgs& a) {
     int slot = intArg(a, 0);
     if (auto* s = slotOf(slot)) {
       s->shown = false;
@@ -674,7 +664,7 @@ void SimulatedPlatform::registerBridge() {
   });
 
   // --- AdStir banner through the bridge ---
-  logOnly("initAdStir", "", "AdStir ready");
+  logOnly("initAdStir", "AdStir ready");
   auto adStirPanel = [this](bool visible) {
     if (!visible || !adStirBannerCreated_) {
       removePanel("banner:adstir-bridge");
@@ -689,33 +679,31 @@ void SimulatedPlatform::registerBridge() {
                         ke::Size(640, 100));
     setPanel(p);
   };
-  reg("showAdStirBanner", jsig("SSSI", 'V'), [this, adStirPanel](const BridgeArgs& a) {
+  reg("showAdStirBanner", [this, adStirPanel](const BridgeArgs& a) {
     adStirBannerCreated_ = true;
     adStirGravity_ = textArg(a, 2) == "top" ? "top" : "bottom";
     adStirPanel(true);
     return BridgeValue{};
   });
-  reg("showAdStirAds", jsig("Z", 'V'), [adStirPanel](const BridgeArgs& a) {
+  reg("showAdStirAds", [adStirPanel](const BridgeArgs& a) {
     adStirPanel(boolArg(a, 0));
     return BridgeValue{};
   });
-  reg("removeAdStir", jsig("", 'V'), [this, adStirPanel](const BridgeArgs&) {
+  reg("removeAdStir", [this, adStirPanel](const BridgeArgs&) {
     adStirBannerCreated_ = false;
     adStirPanel(false);
     return BridgeValue{};
   });
 
   // --- reward video ---
-  logOnly("initAdfurikunReward", "S", "reward video network ready");
-  reg("isAdfurikunVideoPrepared", jsig("", 'Z'),
-      [this](const BridgeArgs&) { return BridgeValue{rewardVideoPrepared()}; });
-  reg("isAdfurikunVideoShown", jsig("", 'Z'),
-      [this](const BridgeArgs&) { return BridgeValue{rewardWatched_}; });
-  reg("resetMovieReward", jsig("", 'V'), [this](const BridgeArgs&) {
+  logOnly("initAdfurikunReward", "reward video network ready");
+  reg("isAdfurikunVideoPrepared", [this](const BridgeArgs&) { return BridgeValue{rewardVideoPrepared()}; });
+  reg("isAdfurikunVideoShown", [this](const BridgeArgs&) { return BridgeValue{rewardWatched_}; });
+  reg("resetMovieReward", [this](const BridgeArgs&) {
     rewardWatched_ = false;
     return BridgeValue{};
   });
-  reg("showAdfurikunVedio", jsig("", 'V'), [this](const BridgeArgs&) {
+  reg("showAdfurikunVedio", [this](const BridgeArgs&) {
     if (!rewardVideoPrepared()) {
       ke::log("Platform: no reward video ready yet (simulated)");
       return BridgeValue{};
@@ -737,15 +725,15 @@ void SimulatedPlatform::registerBridge() {
   });
 
   // --- sharing ---
-  logOnly("initGameShare", "", "sharing ready");
-  reg("setGameShareInfo", jsig("SSSS", 'V'), [this](const BridgeArgs& a) {
+  logOnly("initGameShare", "sharing ready");
+  reg("setGameShareInfo", [this](const BridgeArgs& a) {
     share_ = {textArg(a, 0), textArg(a, 1), textArg(a, 2), textArg(a, 3)};
     return BridgeValue{};
   });
   for (const char* target : {"", "Mail", "Twitter", "Facebook", "Line"}) {
     std::string name = std::string("showGameShare") + target;
     std::string where = *target ? target : "chooser";
-    reg(name.c_str(), jsig("", 'V'), [this, where](const BridgeArgs&) {
+    reg(name, [this, where](const BridgeArgs&) {
       ke::log("Platform: share to %s: \"%s\" \"%s\" %s image %s (simulated)", where.c_str(),
               printable(share_.title).c_str(), printable(share_.description).c_str(),
               printable(share_.url).c_str(), printable(share_.image).c_str());
@@ -754,14 +742,14 @@ void SimulatedPlatform::registerBridge() {
       return BridgeValue{};
     });
   }
-  reg("isGameShared", jsig("", 'Z'), [this](const BridgeArgs&) { return BridgeValue{shared_}; });
-  reg("resetGameShared", jsig("", 'V'), [this](const BridgeArgs&) {
+  reg("isGameShared", [this](const BridgeArgs&) { return BridgeValue{shared_}; });
+  reg("resetGameShared", [this](const BridgeArgs&) {
     shared_ = false;
     return BridgeValue{};
   });
 
   // --- notifications ---
-  reg("scheduleNotification", jsig("SSIIZI", 'V'), [this](const BridgeArgs& a) {
+  reg("scheduleNotification", [this](const BridgeArgs& a) {
     Notification n{textArg(a, 0), intArg(a, 2), intArg(a, 3), intArg(a, 5), boolArg(a, 4)};
     std::string key = textArg(a, 1);
     notifications_[key] = n;
@@ -779,14 +767,14 @@ void SimulatedPlatform::registerBridge() {
             printable(n.message).c_str());
     return BridgeValue{};
   });
-  reg("isNotificationScheduled", jsig("S", 'Z'),
+  reg("isNotificationScheduled",
       [this](const BridgeArgs& a) { return BridgeValue{notifications_.count(textArg(a, 0)) != 0}; });
-  reg("getScheduledNotifications", jsig("", 'S'), [this](const BridgeArgs&) {
+  reg("getScheduledNotifications", [this](const BridgeArgs&) {
     nlohmann::json keys = nlohmann::json::array();
     for (const auto& [k, n] : notifications_) keys.push_back(k);
     return BridgeValue{keys.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)};
   });
-  reg("cancelNotification", jsig("S", 'V'), [this](const BridgeArgs& a) {
+  reg("cancelNotification", [this](const BridgeArgs& a) {
     std::string key = textArg(a, 0);
     notifications_.erase(key);
     nlohmann::json line = {
@@ -795,7 +783,7 @@ void SimulatedPlatform::registerBridge() {
     ke::log("Platform: notification %s cancelled", printable(key).c_str());
     return BridgeValue{};
   });
-  reg("cancelAllNotifications", jsig("", 'V'), [this](const BridgeArgs&) {
+  reg("cancelAllNotifications", [this](const BridgeArgs&) {
     notifications_.clear();
     nlohmann::json line = {{"event", "cancelAll"}, {"at", static_cast<int64_t>(std::time(nullptr))}};
     appendNotificationLine(line.dump());
@@ -804,34 +792,33 @@ void SimulatedPlatform::registerBridge() {
   });
 
   // --- play services ---
-  logOnly("initPlayServices", "", "play services ready");
-  reg("signInGooglePlayServices", jsig("", 'V'), [this](const BridgeArgs&) {
+  logOnly("initPlayServices", "play services ready");
+  reg("signInGooglePlayServices", [this](const BridgeArgs&) {
     signedIn_ = true;
     ke::log("Platform: signed in to play services (simulated)");
     return BridgeValue{};
   });
-  reg("signOutGooglePlayServices", jsig("", 'V'), [this](const BridgeArgs&) {
+  reg("signOutGooglePlayServices", [this](const BridgeArgs&) {
     signedIn_ = false;
     ke::log("Platform: signed out of play services (simulated)");
     return BridgeValue{};
   });
-  reg("hasSignedInGooglePlayServices", jsig("", 'Z'),
-      [this](const BridgeArgs&) { return BridgeValue{signedIn_}; });
-  reg("showLeaderboard", jsig("S", 'V'), [](const BridgeArgs& a) {
+  reg("hasSignedInGooglePlayServices", [this](const BridgeArgs&) { return BridgeValue{signedIn_}; });
+  reg("showLeaderboard", [](const BridgeArgs& a) {
     ke::log("Platform: leaderboard %s shown (simulated)", printable(textArg(a, 0)).c_str());
     return BridgeValue{};
   });
-  reg("addRanking", jsig("IS", 'V'), [](const BridgeArgs& a) {
+  reg("addRanking", [](const BridgeArgs& a) {
     ke::log("Platform: score %d sent to leaderboard %s (simulated)", intArg(a, 0),
             printable(textArg(a, 1)).c_str());
     return BridgeValue{};
   });
-  logOnly("showAchievements", "", "achievements shown");
-  reg("addAchievement", jsig("S", 'V'), [](const BridgeArgs& a) {
+  logOnly("showAchievements", "achievements shown");
+  reg("addAchievement", [](const BridgeArgs& a) {
     ke::log("Platform: achievement %s unlocked (simulated)", printable(textArg(a, 0)).c_str());
     return BridgeValue{};
   });
-  reg("addAchievementWithPercentage", jsig("SI", 'V'), [](const BridgeArgs& a) {
+  reg("addAchievementWithPercentage", [](const BridgeArgs& a) {
     ke::log("Platform: achievement %s at %d%% (simulated)", printable(textArg(a, 0)).c_str(), intArg(a, 1));
     return BridgeValue{};
   });

@@ -21,11 +21,12 @@
 
 #include "engine/base/Geometry.h"
 #include "engine/services/AdsPlugin.h"
+#include "services/BridgeMethods.h"
 
 namespace platform {
 
 // The class whose static methods the game calls.
-inline constexpr const char* kCommonFunctionClass = "com/pellvane/gameengine/CommonFunction";
+inline constexpr const char* kCommonFunctionClass = BridgeMethods::kClassPath;
 
 // Opens an http or https address in the desktop's browser (the desktop shell gives SDL's opener).
 using UrlOpener = std::function<void(const std::string& url)>;

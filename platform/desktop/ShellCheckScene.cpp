@@ -9,8 +9,8 @@
 #include "engine/event/Touch.h"
 #include "engine/event/TouchListener.h"
 #include "engine/services/AdsPlugin.h"
-#include "engine/services/PlatformBridge.h"
 #include "engine/widgets/Label.h"
+#include "services/CommonFunction.h"
 
 namespace desktop {
 
@@ -90,14 +90,13 @@ ke::Scene* createShellCheckScene() {
     ke::Vec2 at = t.location();
     if (at.y >= buttonsBottom && at.y <= buttonsBottom + 70) {
       bool left = at.x < origin.x + size.width / 2;
-      auto& bridge = ke::context().bridge();
-      const char* cls = "com/pellvane/gameengine/CommonFunction";
+      // Through the game's own bridge, so the check calls exactly what the game calls.
+      CommonFunction* bridge = CommonFunction::getInstance();
       if (left) {
-        bridge.call(cls, "showNendInterstitial", "()V", {});
+        bridge->showNendInterstitial();
       } else {
-        auto ready = bridge.call(cls, "isAdfurikunVideoPrepared", "()Z", {});
-        if (ready && std::get_if<bool>(&*ready) && std::get<bool>(*ready)) {
-          bridge.call(cls, "showAdfurikunVedio", "()V", {});
+        if (bridge->isAdfurikunVideoPrepared()) {
+          bridge->showAdfurikunVedio();
         } else {
           ke::log("desktop: no reward video ready yet");
         }

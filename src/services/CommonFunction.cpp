@@ -1,6 +1,9 @@
 #include "services/CommonFunction.h"
 
+#include <set>
 #include <type_traits>
+
+#include "engine/base/Assert.h"
 
 // Made on the first call and kept for the life of the engine context (destroyed with it at exit,
 // so a leak check of the whole process stays clean).
@@ -8,9 +11,21 @@ CommonFunction* CommonFunction::getInstance() { return &ke::context().object<Com
 
 namespace {
 
-std::optional<ke::BridgeValue> callPlatform(const char* method, const char* signature,
-                                            const ke::BridgeArgs& args) {
-  return ke::context().bridge().call(CommonFunction::kClassPath, method, signature, args);
+// Calls a method of the table under its signature; what the platform answers, else the table's
+// answer for a platform without the method. A name the table lacks is refused by the bridge.
+std::optional<ke::BridgeValue> callPlatform(const char* method, const ke::BridgeArgs& args) {
+  auto& bridge = ke::context().bridge();
+  BridgeMethods::declare(bridge);
+  const ke::BridgeMethodInfo* row = BridgeMethods::find(method);
+  if (!row) return bridge.call(CommonFunction::kClassPath, method, std::string(), args);
+  if (!BridgeMethods::argumentsFit(row->signature, args)) {
+    static std::set<std::string> reported;
+    if (reported.insert(method).second) {
+      KE_ASSERT(false, "CommonFunction: the arguments of %s do not fit %s", method, row->signature.c_str());
+    }
+  }
+  auto answer = bridge.call(CommonFunction::kClassPath, method, row->signature, args);
+  return answer ? answer : std::optional<ke::BridgeValue>(row->fallback);
 }
 
 // What a platform method answered, as a number (false, 0 when it answered nothing or a text).
@@ -33,246 +48,213 @@ int64_t asNumber(const std::optional<ke::BridgeValue>& v) {
 
 }  // namespace
 
-void CommonFunction::callVoid(const char* method, const char* signature, const ke::BridgeArgs& args) {
-  callPlatform(method, signature, args);
+void CommonFunction::callVoid(const char* method, const ke::BridgeArgs& args) { callPlatform(method, args); }
+
+bool CommonFunction::callBool(const char* method, const ke::BridgeArgs& args) {
+  return asNumber(callPlatform(method, args)) != 0;
 }
 
-bool CommonFunction::callBool(const char* method, const char* signature, const ke::BridgeArgs& args) {
-  return asNumber(callPlatform(method, signature, args)) != 0;
+int CommonFunction::callInt(const char* method, const ke::BridgeArgs& args) {
+  return static_cast<int>(asNumber(callPlatform(method, args)));
 }
 
-int CommonFunction::callInt(const char* method, const char* signature, const ke::BridgeArgs& args) {
-  return static_cast<int>(asNumber(callPlatform(method, signature, args)));
+int64_t CommonFunction::callLong(const char* method, const ke::BridgeArgs& args) {
+  return asNumber(callPlatform(method, args));
 }
 
-int64_t CommonFunction::callLong(const char* method, const char* signature, const ke::BridgeArgs& args) {
-  return asNumber(callPlatform(method, signature, args));
-}
-
-std::string CommonFunction::callString(const char* method, const char* signature,
-                                       const ke::BridgeArgs& args) {
-  const auto v = callPlatform(method, signature, args);
+std::string CommonFunction::callString(const char* method, const ke::BridgeArgs& args) {
+  const auto v = callPlatform(method, args);
   if (v && std::holds_alternative<std::string>(*v)) return std::get<std::string>(*v);
   return std::string();
 }
 
-std::string CommonFunction::getPackageName() {
-  return callString("getPackageName", "()Ljava/lang/String;", {});
-}
+std::string CommonFunction::getPackageName() { return callString("getPackageName", {}); }
 
-std::string CommonFunction::getPackageVersion() {
-  return callString("getPackageVersion", "()Ljava/lang/String;", {});
-}
+std::string CommonFunction::getPackageVersion() { return callString("getPackageVersion", {}); }
 
-std::string CommonFunction::getOSVersion() { return callString("getOSVersion", "()Ljava/lang/String;", {}); }
+std::string CommonFunction::getOSVersion() { return callString("getOSVersion", {}); }
 
-std::string CommonFunction::getModelName() { return callString("getModelName", "()Ljava/lang/String;", {}); }
+std::string CommonFunction::getModelName() { return callString("getModelName", {}); }
 
-std::string CommonFunction::getApplicationLanguage() {
-  return callString("getApplicationLanguage", "()Ljava/lang/String;", {});
-}
+std::string CommonFunction::getApplicationLanguage() { return callString("getApplicationLanguage", {}); }
 
-int64_t CommonFunction::getCurrentTime() { return callLong("getCurrentTime", "()J", {}); }
+int64_t CommonFunction::getCurrentTime() { return callLong("getCurrentTime", {}); }
 
 bool CommonFunction::isAppInstalled(const std::string& scheme) {
-  return callBool("isAppInstalled", "(Ljava/lang/String;)Z", {arg(scheme)});
+  return callBool("isAppInstalled", {arg(scheme)});
 }
 
-bool CommonFunction::isTablet() { return callBool("isTablet", "()Z", {}); }
+bool CommonFunction::isTablet() { return callBool("isTablet", {}); }
 
 void CommonFunction::showDialogAds(const std::string& title, const std::string& message,
                                    const std::string& cancelLabel, const std::string& installLabel,
                                    const std::string& url) {
-  callVoid("showDialogAds",
-           "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V",
-           {arg(title), arg(message), arg(cancelLabel), arg(installLabel), arg(url)});
+  callVoid("showDialogAds", {arg(title), arg(message), arg(cancelLabel), arg(installLabel), arg(url)});
 }
 
-void CommonFunction::initWebViewIcon() { callVoid("initWebViewIcon", "()V", {}); }
+void CommonFunction::initWebViewIcon() { callVoid("initWebViewIcon", {}); }
 
-void CommonFunction::showWebViewIcon() { callVoid("showWebViewIcon", "()V", {}); }
+void CommonFunction::showWebViewIcon() { callVoid("showWebViewIcon", {}); }
 
-void CommonFunction::hideWebViewIcon() { callVoid("hideWebViewIcon", "()V", {}); }
+void CommonFunction::hideWebViewIcon() { callVoid("hideWebViewIcon", {}); }
 
-void CommonFunction::setWebViewGravity(int gravity) { callVoid("setWebViewGravity", "(I)V", {arg(gravity)}); }
+void CommonFunction::setWebViewGravity(int gravity) { callVoid("setWebViewGravity", {arg(gravity)}); }
 
-void CommonFunction::initWebView() { callVoid("initWebView", "()V", {}); }
+void CommonFunction::initWebView() { callVoid("initWebView", {}); }
 
-void CommonFunction::hideWebView() { callVoid("hideWebView", "()V", {}); }
+void CommonFunction::hideWebView() { callVoid("hideWebView", {}); }
 
-bool CommonFunction::isWebViewVisible() { return callBool("isWebViewVisible", "()Z", {}); }
+bool CommonFunction::isWebViewVisible() { return callBool("isWebViewVisible", {}); }
 
 void CommonFunction::openUrl(const std::string& url, bool flag) {
-  callVoid("openUrl", "(Ljava/lang/String;Z)V", {arg(url), arg(flag)});
+  callVoid("openUrl", {arg(url), arg(flag)});
 }
 
-void CommonFunction::preLoadUrl(const std::string& url) {
-  callVoid("preLoadUrl", "(Ljava/lang/String;)V", {arg(url)});
-}
+void CommonFunction::preLoadUrl(const std::string& url) { callVoid("preLoadUrl", {arg(url)}); }
 
-bool CommonFunction::isUrlPreLoaded() { return callBool("isUrlPreLoaded", "()Z", {}); }
+bool CommonFunction::isUrlPreLoaded() { return callBool("isUrlPreLoaded", {}); }
 
-void CommonFunction::showPreLoadedUrl() { callVoid("showPreLoadedUrl", "()V", {}); }
+void CommonFunction::showPreLoadedUrl() { callVoid("showPreLoadedUrl", {}); }
 
-void CommonFunction::initGameShare() { callVoid("initGameShare", "()V", {}); }
+void CommonFunction::initGameShare() { callVoid("initGameShare", {}); }
 
 void CommonFunction::setGameShareInfo(const std::string& title, const std::string& description,
                                       const std::string& url, const std::string& image) {
-  callVoid("setGameShareInfo", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V",
-           {arg(title), arg(description), arg(url), arg(image)});
+  callVoid("setGameShareInfo", {arg(title), arg(description), arg(url), arg(image)});
 }
 
-void CommonFunction::showGameShare() { callVoid("showGameShare", "()V", {}); }
+void CommonFunction::showGameShare() { callVoid("showGameShare", {}); }
 
-void CommonFunction::showGameShareMail() { callVoid("showGameShareMail", "()V", {}); }
+void CommonFunction::showGameShareMail() { callVoid("showGameShareMail", {}); }
 
-void CommonFunction::showGameShareTwitter() { callVoid("showGameShareTwitter", "()V", {}); }
+void CommonFunction::showGameShareTwitter() { callVoid("showGameShareTwitter", {}); }
 
-void CommonFunction::showGameShareFacebook() { callVoid("showGameShareFacebook", "()V", {}); }
+void CommonFunction::showGameShareFacebook() { callVoid("showGameShareFacebook", {}); }
 
-void CommonFunction::showGameShareLine() { callVoid("showGameShareLine", "()V", {}); }
+void CommonFunction::showGameShareLine() { callVoid("showGameShareLine", {}); }
 
-bool CommonFunction::isGameShared() { return callBool("isGameShared", "()Z", {}); }
+bool CommonFunction::isGameShared() { return callBool("isGameShared", {}); }
 
-void CommonFunction::resetGameShared() { callVoid("resetGameShared", "()V", {}); }
+void CommonFunction::resetGameShared() { callVoid("resetGameShared", {}); }
 
-void CommonFunction::initAidSDK(const std::string& id) {
-  callVoid("initAidSDK", "(Ljava/lang/String;)V", {arg(id)});
-}
+void CommonFunction::initAidSDK(const std::string& id) { callVoid("initAidSDK", {arg(id)}); }
 
-void CommonFunction::startAidSDKLoading() { callVoid("startAidSDKLoading", "()V", {}); }
+void CommonFunction::startAidSDKLoading() { callVoid("startAidSDKLoading", {}); }
 
-void CommonFunction::stopAidSDKLoading() { callVoid("stopAidSDKLoading", "()V", {}); }
+void CommonFunction::stopAidSDKLoading() { callVoid("stopAidSDKLoading", {}); }
 
-void CommonFunction::showAidSDKDialog() { callVoid("showAidSDKDialog", "()V", {}); }
+void CommonFunction::showAidSDKDialog() { callVoid("showAidSDKDialog", {}); }
 
 void CommonFunction::initAppExTrade(int type, const std::string& id) {
-  callVoid("initAppExTrade", "(ILjava/lang/String;)V", {arg(type), arg(id)});
+  callVoid("initAppExTrade", {arg(type), arg(id)});
 }
 
-void CommonFunction::showAppExTrade(int type) { callVoid("showAppExTrade", "(I)V", {arg(type)}); }
+void CommonFunction::showAppExTrade(int type) { callVoid("showAppExTrade", {arg(type)}); }
 
 void CommonFunction::initGameFeat(const std::string& id) { (void)id; }
 
-void CommonFunction::showGameFeat(const std::string& id) {
-  callVoid("showGameFeat", "(Ljava/lang/String;)V", {arg(id)});
-}
+void CommonFunction::showGameFeat(const std::string& id) { callVoid("showGameFeat", {arg(id)}); }
 
-void CommonFunction::initAdlantis(const std::string& id) {
-  callVoid("initAdlantis", "(Ljava/lang/String;)V", {arg(id)});
-}
+void CommonFunction::initAdlantis(const std::string& id) { callVoid("initAdlantis", {arg(id)}); }
 
 void CommonFunction::initAdlantisIcon(int count, float x, float y, bool flag) {
-  callVoid("initAdlantisIcon", "(IFFZ)V", {arg(count), arg(x), arg(y), arg(flag)});
+  callVoid("initAdlantisIcon", {arg(count), arg(x), arg(y), arg(flag)});
 }
 
-void CommonFunction::showAdlantisIcon(int index) { callVoid("showAdlantisIcon", "(I)V", {arg(index)}); }
+void CommonFunction::showAdlantisIcon(int index) { callVoid("showAdlantisIcon", {arg(index)}); }
 
-void CommonFunction::hideAdlantisIcon(int index) { callVoid("hideAdlantisIcon", "(I)V", {arg(index)}); }
+void CommonFunction::hideAdlantisIcon(int index) { callVoid("hideAdlantisIcon", {arg(index)}); }
 
 void CommonFunction::initSmartMad(const std::string& a, const std::string& b, bool flag) {
-  callVoid("initSmartMad", "(Ljava/lang/String;Ljava/lang/String;Z)V", {arg(a), arg(b), arg(flag)});
+  callVoid("initSmartMad", {arg(a), arg(b), arg(flag)});
 }
 
-void CommonFunction::showSmartMad() { callVoid("showSmartMad", "()V", {}); }
+void CommonFunction::showSmartMad() { callVoid("showSmartMad", {}); }
 
-void CommonFunction::hideSmartMad() { callVoid("hideSmartMad", "()V", {}); }
+void CommonFunction::hideSmartMad() { callVoid("hideSmartMad", {}); }
 
 void CommonFunction::initLeaderboard(const std::string& key, int flag) {
   (void)key;   // not passed to the platform
   (void)flag;  // not passed to the platform
-  callVoid("initPlayServices", "()V", {});
+  callVoid("initPlayServices", {});
 }
 
-void CommonFunction::signInGooglePlayServices() { callVoid("signInGooglePlayServices", "()V", {}); }
+void CommonFunction::signInGooglePlayServices() { callVoid("signInGooglePlayServices", {}); }
 
-void CommonFunction::signOutGooglePlayServices() { callVoid("signOutGooglePlayServices", "()V", {}); }
+void CommonFunction::signOutGooglePlayServices() { callVoid("signOutGooglePlayServices", {}); }
 
-bool CommonFunction::hasSignedInGooglePlayServices() {
-  return callBool("hasSignedInGooglePlayServices", "()Z", {});
-}
+bool CommonFunction::hasSignedInGooglePlayServices() { return callBool("hasSignedInGooglePlayServices", {}); }
 
-void CommonFunction::showLeaderboard(const std::string& id) {
-  callVoid("showLeaderboard", "(Ljava/lang/String;)V", {arg(id)});
-}
+void CommonFunction::showLeaderboard(const std::string& id) { callVoid("showLeaderboard", {arg(id)}); }
 
 void CommonFunction::addRanking(int score, const std::string& id) {
-  callVoid("addRanking", "(ILjava/lang/String;)V", {arg(score), arg(id)});
+  callVoid("addRanking", {arg(score), arg(id)});
 }
 
-void CommonFunction::showAchievements() { callVoid("showAchievements", "()V", {}); }
+void CommonFunction::showAchievements() { callVoid("showAchievements", {}); }
 
-void CommonFunction::addAchievement(const std::string& id) {
-  callVoid("addAchievement", "(Ljava/lang/String;)V", {arg(id)});
-}
+void CommonFunction::addAchievement(const std::string& id) { callVoid("addAchievement", {arg(id)}); }
 
 void CommonFunction::addAchievementWithPercentage(const std::string& id, int percent) {
-  callVoid("addAchievementWithPercentage", "(Ljava/lang/String;I)V", {arg(id), arg(percent)});
+  callVoid("addAchievementWithPercentage", {arg(id), arg(percent)});
 }
 
 void CommonFunction::showPlayHaven(const std::string& token, const std::string& secret,
                                    const std::string& placement) {
-  callVoid("showPlayHaven", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V",
-           {arg(token), arg(secret), arg(placement)});
+  callVoid("showPlayHaven", {arg(token), arg(secret), arg(placement)});
 }
 
-void CommonFunction::initFacebook(bool flag) { callVoid("initFacebook", "(Z)V", {arg(flag)}); }
+void CommonFunction::initFacebook(bool flag) { callVoid("initFacebook", {arg(flag)}); }
 
-void CommonFunction::logoutFacebook() { callVoid("logoutFacebook", "()V", {}); }
+void CommonFunction::logoutFacebook() { callVoid("logoutFacebook", {}); }
 
-bool CommonFunction::isFacebookLogin() { return callBool("isFacebookLogin", "()Z", {}); }
+bool CommonFunction::isFacebookLogin() { return callBool("isFacebookLogin", {}); }
 
-std::string CommonFunction::getFacebookID() {
-  return callString("getFacebookID", "()Ljava/lang/String;", {});
-}
+std::string CommonFunction::getFacebookID() { return callString("getFacebookID", {}); }
 
-std::string CommonFunction::getFacebookUserName() {
-  return callString("getFacebookUserName", "()Ljava/lang/String;", {});
-}
+std::string CommonFunction::getFacebookUserName() { return callString("getFacebookUserName", {}); }
 
-std::string CommonFunction::getFacebookAccessToken() {
-  return callString("getFacebookAccessToken", "()Ljava/lang/String;", {});
-}
+std::string CommonFunction::getFacebookAccessToken() { return callString("getFacebookAccessToken", {}); }
 
-int CommonFunction::getFacebookFriendCount() { return callInt("getFacebookFriendCount", "()I", {}); }
+int CommonFunction::getFacebookFriendCount() { return callInt("getFacebookFriendCount", {}); }
 
 std::string CommonFunction::getFacebookFriendID(int index) {
-  return callString("getFacebookFriendID", "(I)Ljava/lang/String;", {arg(index)});
+  return callString("getFacebookFriendID", {arg(index)});
 }
 
 int CommonFunction::findFacebookFriendID(const std::string& id) {
-  return callInt("findFacebookFriendID", "(Ljava/lang/String;)I", {arg(id)});
+  return callInt("findFacebookFriendID", {arg(id)});
 }
 
 std::string CommonFunction::getFacebookFriendName(int index) {
-  return callString("getFacebookFriendName", "(I)Ljava/lang/String;", {arg(index)});
+  return callString("getFacebookFriendName", {arg(index)});
 }
 
 void CommonFunction::initAmazon(const std::string& key, bool flag) {
-  callVoid("initAmazon", "(Ljava/lang/String;Z)V", {arg(key), arg(flag)});
+  callVoid("initAmazon", {arg(key), arg(flag)});
 }
 
-void CommonFunction::showAmazon() { callVoid("showAmazon", "()V", {}); }
+void CommonFunction::showAmazon() { callVoid("showAmazon", {}); }
 
-void CommonFunction::hideAmazon() { callVoid("hideAmazon", "()V", {}); }
+void CommonFunction::hideAmazon() { callVoid("hideAmazon", {}); }
 
-void CommonFunction::ShowAmazonDialog() { callVoid("showAmazonDialog", "()V", {}); }
+void CommonFunction::ShowAmazonDialog() { callVoid("showAmazonDialog", {}); }
 
-void CommonFunction::initAdfurikun() { callVoid("initAdfurikun", "()V", {}); }
+void CommonFunction::initAdfurikun() { callVoid("initAdfurikun", {}); }
 
 void CommonFunction::addAdfurikun(const std::string& id, int a, int b, int c, int d) {
-  callVoid("addAdfurikun", "(Ljava/lang/String;IIII)V", {arg(id), arg(a), arg(b), arg(c), arg(d)});
+  callVoid("addAdfurikun", {arg(id), arg(a), arg(b), arg(c), arg(d)});
 }
 
-void CommonFunction::showAdfurikun(int index) { callVoid("showAdfurikun", "(I)V", {arg(index)}); }
+void CommonFunction::showAdfurikun(int index) { callVoid("showAdfurikun", {arg(index)}); }
 
-void CommonFunction::hideAdfurikun(int index) { callVoid("hideAdfurikun", "(I)V", {arg(index)}); }
+void CommonFunction::hideAdfurikun(int index) { callVoid("hideAdfurikun", {arg(index)}); }
 
 void CommonFunction::initAdfurikunInterstitial(const std::string& id) {
-  callVoid("initAdfurikunInterstitial", "(Ljava/lang/String;)V", {arg(id)});
+  callVoid("initAdfurikunInterstitial", {arg(id)});
 }
 
-void CommonFunction::showAdfurikunInterstitial() { callVoid("showAdfurikunInterstitial", "()V", {}); }
+void CommonFunction::showAdfurikunInterstitial() { callVoid("showAdfurikunInterstitial", {}); }
 
 void CommonFunction::showAppliPromotionWall() {}
 
@@ -288,16 +270,14 @@ void CommonFunction::showAppliPromotionWallIcon(float x, float y) {
 
 void CommonFunction::hideAppliPromotionWallIcon() {}
 
-bool CommonFunction::canUseAppliPromotionVideoAds() {
-  return callBool("canUseAppliPromotionVideoAds", "()Z", {});
-}
+bool CommonFunction::canUseAppliPromotionVideoAds() { return callBool("canUseAppliPromotionVideoAds", {}); }
 
-void CommonFunction::showAppliPromotionVideoAds() { callVoid("showAppliPromotionVideoAds", "()V", {}); }
+void CommonFunction::showAppliPromotionVideoAds() { callVoid("showAppliPromotionVideoAds", {}); }
 
-void CommonFunction::resetAppliPromotionVideoAds() { callVoid("resetAppliPromotionVideoAds", "()V", {}); }
+void CommonFunction::resetAppliPromotionVideoAds() { callVoid("resetAppliPromotionVideoAds", {}); }
 
 int CommonFunction::getAppliPromotionVideoAdsStatus() {
-  return callInt("getAppliPromotionVideoAdsStatus", "()I", {});
+  return callInt("getAppliPromotionVideoAdsStatus", {});
 }
 
 void CommonFunction::showAppliPromotionVideoIcon(float x, float y) {
@@ -308,36 +288,36 @@ void CommonFunction::showAppliPromotionVideoIcon(float x, float y) {
 void CommonFunction::hideAppliPromotionVideoIcon() {}
 
 void CommonFunction::initAppFlood(const std::string& a, const std::string& b) {
-  callVoid("initAppFlood", "(Ljava/lang/String;Ljava/lang/String;)V", {arg(a), arg(b)});
+  callVoid("initAppFlood", {arg(a), arg(b)});
 }
 
-void CommonFunction::showAppFloodFullScreen() { callVoid("showAppFloodFullScreen", "()V", {}); }
+void CommonFunction::showAppFloodFullScreen() { callVoid("showAppFloodFullScreen", {}); }
 
 void CommonFunction::initNendInterstitial(const std::string& apiKey, const std::string& spotId) {
-  callVoid("initNendInterstitial", "(Ljava/lang/String;Ljava/lang/String;)V", {arg(apiKey), arg(spotId)});
+  callVoid("initNendInterstitial", {arg(apiKey), arg(spotId)});
 }
 
-void CommonFunction::showNendInterstitial() { callVoid("showNendInterstitial", "()V", {}); }
+void CommonFunction::showNendInterstitial() { callVoid("showNendInterstitial", {}); }
 
 void CommonFunction::scheduleNotification(const std::string& message, const std::string& key, int delay,
                                           int extra, bool repeat, int interval) {
-  callVoid("scheduleNotification", "(Ljava/lang/String;Ljava/lang/String;IIZI)V",
+  callVoid("scheduleNotification",
            {arg(message), arg(key), arg(delay), arg(extra), arg(repeat), arg(interval)});
 }
 
 bool CommonFunction::isNotificationScheduled(const std::string& key) {
-  return callBool("isNotificationScheduled", "(Ljava/lang/String;)Z", {arg(key)});
+  return callBool("isNotificationScheduled", {arg(key)});
 }
 
 std::string CommonFunction::getScheduledNotifications() {
-  return callString("getScheduledNotifications", "()Ljava/lang/String;", {});
+  return callString("getScheduledNotifications", {});
 }
 
 void CommonFunction::cancelNotification(const std::string& key) {
-  callVoid("cancelNotification", "(Ljava/lang/String;)V", {arg(key)});
+  callVoid("cancelNotification", {arg(key)});
 }
 
-void CommonFunction::cancelAllNotifications() { callVoid("cancelAllNotifications", "()V", {}); }
+void CommonFunction::cancelAllNotifications() { callVoid("cancelAllNotifications", {}); }
 
 void CommonFunction::initChartboost(const std::string& a, const std::string& b) {
   (void)a;
@@ -382,102 +362,96 @@ void CommonFunction::showFluctIcon(float x, float y) {
 
 void CommonFunction::hideFluctIcon() {}
 
-void CommonFunction::initAdStir() { callVoid("initAdStir", "()V", {}); }
+void CommonFunction::initAdStir() { callVoid("initAdStir", {}); }
 
 void CommonFunction::showAdStirBanner(const std::string& media, const std::string& spot,
                                       const std::string& gravity, int flag) {
-  callVoid("showAdStirBanner", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;I)V",
-           {arg(media), arg(spot), arg(gravity), arg(flag)});
+  callVoid("showAdStirBanner", {arg(media), arg(spot), arg(gravity), arg(flag)});
 }
 
-void CommonFunction::removeAdStir() { callVoid("removeAdStir", "()V", {}); }
+void CommonFunction::removeAdStir() { callVoid("removeAdStir", {}); }
 
-void CommonFunction::showAdStirAds(bool visible) { callVoid("showAdStirAds", "(Z)V", {arg(visible)}); }
+void CommonFunction::showAdStirAds(bool visible) { callVoid("showAdStirAds", {arg(visible)}); }
 
-void CommonFunction::initAdStirIcon() { callVoid("initAdStirIcon", "()V", {}); }
+void CommonFunction::initAdStirIcon() { callVoid("initAdStirIcon", {}); }
 
 void CommonFunction::addAdStirIcon(const std::string& a, const std::string& b, const std::string& c, int x,
                                    int y, int z) {
-  callVoid("addAdStirIcon", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;III)V",
-           {arg(a), arg(b), arg(c), arg(x), arg(y), arg(z)});
+  callVoid("addAdStirIcon", {arg(a), arg(b), arg(c), arg(x), arg(y), arg(z)});
 }
 
-void CommonFunction::removeAdStirIcon() { callVoid("removeAdStirIcon", "()V", {}); }
+void CommonFunction::removeAdStirIcon() { callVoid("removeAdStirIcon", {}); }
 
-void CommonFunction::showAdStirIcon(bool visible) { callVoid("showAdStirIcon", "(Z)V", {arg(visible)}); }
+void CommonFunction::showAdStirIcon(bool visible) { callVoid("showAdStirIcon", {arg(visible)}); }
 
 void CommonFunction::initAdColony(const std::string& a, const std::string& b) {
-  callVoid("initAdColony", "(Ljava/lang/String;Ljava/lang/String;)V", {arg(a), arg(b)});
+  callVoid("initAdColony", {arg(a), arg(b)});
 }
 
 void CommonFunction::showAdColonyVideo(const std::string& zone) {
-  callVoid("showAdColonyVideo", "(Ljava/lang/String;)V", {arg(zone)});
+  callVoid("showAdColonyVideo", {arg(zone)});
 }
 
-bool CommonFunction::hasAdColonyVideo() { return callBool("hasAdColonyVideo", "()Z", {}); }
+bool CommonFunction::hasAdColonyVideo() { return callBool("hasAdColonyVideo", {}); }
 
-void CommonFunction::resetAdColonyVideoShown() { callVoid("resetAdColonyVideoShown", "()V", {}); }
+void CommonFunction::resetAdColonyVideoShown() { callVoid("resetAdColonyVideoShown", {}); }
 
-bool CommonFunction::getAdColonyVideoShown() { return callBool("getAdColonyVideoShown", "()Z", {}); }
+bool CommonFunction::getAdColonyVideoShown() { return callBool("getAdColonyVideoShown", {}); }
 
-int CommonFunction::getAdColonyReward() { return callInt("getAdColonyReward", "()I", {}); }
+int CommonFunction::getAdColonyReward() { return callInt("getAdColonyReward", {}); }
 
-void CommonFunction::resetAdColonyReward() { callVoid("resetAdColonyReward", "()V", {}); }
+void CommonFunction::resetAdColonyReward() { callVoid("resetAdColonyReward", {}); }
 
-void CommonFunction::initUnityAds(const std::string& id) {
-  callVoid("initUnityAds", "(Ljava/lang/String;)V", {arg(id)});
-}
+void CommonFunction::initUnityAds(const std::string& id) { callVoid("initUnityAds", {arg(id)}); }
 
 void CommonFunction::showUnityAdsVideo(const std::string& zone) {
-  callVoid("showUnityAdsVideo", "(Ljava/lang/String;)V", {arg(zone)});
+  callVoid("showUnityAdsVideo", {arg(zone)});
 }
 
 bool CommonFunction::hasUnityAdsVideo(const std::string& zone) {
-  return callBool("hasUnityAdsVideo", "(Ljava/lang/String;)Z", {arg(zone)});
+  return callBool("hasUnityAdsVideo", {arg(zone)});
 }
 
-void CommonFunction::resetUnityAdsVideoShown() { callVoid("resetUnityAdsVideoShown", "()V", {}); }
+void CommonFunction::resetUnityAdsVideoShown() { callVoid("resetUnityAdsVideoShown", {}); }
 
-bool CommonFunction::getUnityAdsVideoShown() { return callBool("getUnityAdsVideoShown", "()Z", {}); }
+bool CommonFunction::getUnityAdsVideoShown() { return callBool("getUnityAdsVideoShown", {}); }
 
 void CommonFunction::initWebViewAds(int count, float width, float height, bool flag) {
   (void)width;   // not passed to the platform
   (void)height;  // not passed to the platform
-  callVoid("initWebViewAds", "(IZ)V", {arg(count), arg(flag)});
+  callVoid("initWebViewAds", {arg(count), arg(flag)});
 }
 
-void CommonFunction::showWebViewAds(int slot) { callVoid("showWebViewAds", "(I)V", {arg(slot)}); }
+void CommonFunction::showWebViewAds(int slot) { callVoid("showWebViewAds", {arg(slot)}); }
 
-void CommonFunction::hideWebViewAds(int slot) { callVoid("hideWebViewAds", "(I)V", {arg(slot)}); }
+void CommonFunction::hideWebViewAds(int slot) { callVoid("hideWebViewAds", {arg(slot)}); }
 
 void CommonFunction::setWebViewAdsUrl(int slot, const std::string& url) {
-  callVoid("setWebViewAdsUrl", "(Ljava/lang/String;I)V", {arg(url), arg(slot)});
+  callVoid("setWebViewAdsUrl", {arg(url), arg(slot)});
 }
 
 void CommonFunction::setWebViewAdsSize(int slot, float width, float height) {
-  callVoid("setWebViewAdsSize", "(FFI)V", {arg(width), arg(height), arg(slot)});
+  callVoid("setWebViewAdsSize", {arg(width), arg(height), arg(slot)});
 }
 
 void CommonFunction::setWebViewAdsPos(int slot, float x, float y) {
-  callVoid("setWebViewAdsPos", "(FFI)V", {arg(x), arg(y), arg(slot)});
+  callVoid("setWebViewAdsPos", {arg(x), arg(y), arg(slot)});
 }
 
 void CommonFunction::initAdfurikunReward(const std::string& appId) {
-  callVoid("initAdfurikunReward", "(Ljava/lang/String;)V", {arg(appId)});
+  callVoid("initAdfurikunReward", {arg(appId)});
 }
 
-void CommonFunction::showAdfurikunVedio() { callVoid("showAdfurikunVedio", "()V", {}); }
+void CommonFunction::showAdfurikunVedio() { callVoid("showAdfurikunVedio", {}); }
 
-void CommonFunction::resetMovieReward() { callVoid("resetMovieReward", "()V", {}); }
+void CommonFunction::resetMovieReward() { callVoid("resetMovieReward", {}); }
 
-bool CommonFunction::isAdfurikunVideoShown() { return callBool("isAdfurikunVideoShown", "()Z", {}); }
+bool CommonFunction::isAdfurikunVideoShown() { return callBool("isAdfurikunVideoShown", {}); }
 
-bool CommonFunction::isAdfurikunVideoPrepared() { return callBool("isAdfurikunVideoPrepared", "()Z", {}); }
+bool CommonFunction::isAdfurikunVideoPrepared() { return callBool("isAdfurikunVideoPrepared", {}); }
 
 void CommonFunction::initAppliPromotionVideo(const std::string& a, const std::string& b, const std::string& c,
                                              const std::string& d) {
-  callVoid("setAppliPromotionVideoStatus", "(IIII)V", {arg(0), arg(1), arg(2), arg(3)});
-  callVoid("initAppliPromotionVideo",
-           "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V",
-           {arg(a), arg(b), arg(c), arg(d)});
+  callVoid("setAppliPromotionVideoStatus", {arg(0), arg(1), arg(2), arg(3)});
+  callVoid("initAppliPromotionVideo", {arg(a), arg(b), arg(c), arg(d)});
 }

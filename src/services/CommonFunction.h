@@ -2,19 +2,21 @@
 // The game's one door to the platform side of the application: device facts, links, web views,
 // sharing, ad networks, local notifications and play-services sign-in. Every operation calls the
 // static method of the shell's class "com/pellvane/gameengine/CommonFunction" with the given Java
-// name and type signature through the engine's platform bridge. A method the platform does not
+// name, under the type signature the bridge-method table gives it (BridgeMethods.h), through the
+// engine's platform bridge. A method the platform does not
 // have is skipped silently and the operation gives its default (false, 0 or the empty text); the
 // operations of networks this platform does without do nothing at all.
 #include <cstdint>
 #include <string>
 
 #include "engine/services/PlatformBridge.h"
+#include "services/BridgeMethods.h"
 
 class CommonFunction {
  public:
   // Created on the first call, never destroyed.
   static CommonFunction* getInstance();
-  static constexpr const char* kClassPath = "com/pellvane/gameengine/CommonFunction";
+  static constexpr const char* kClassPath = BridgeMethods::kClassPath;
 
   virtual ~CommonFunction() = default;
 
@@ -179,9 +181,9 @@ class CommonFunction {
   static ke::BridgeValue arg(bool v) { return v; }
   static ke::BridgeValue arg(float v) { return v; }
 
-  void callVoid(const char* method, const char* signature, const ke::BridgeArgs& args);
-  bool callBool(const char* method, const char* signature, const ke::BridgeArgs& args);
-  int callInt(const char* method, const char* signature, const ke::BridgeArgs& args);
-  int64_t callLong(const char* method, const char* signature, const ke::BridgeArgs& args);
-  std::string callString(const char* method, const char* signature, const ke::BridgeArgs& args);
+  void callVoid(const char* method, const ke::BridgeArgs& args);
+  bool callBool(const char* method, const ke::BridgeArgs& args);
+  int callInt(const char* method, const ke::BridgeArgs& args);
+  int64_t callLong(const char* method, const ke::BridgeArgs& args);
+  std::string callString(const char* method, const ke::BridgeArgs& args);
 };

@@ -71,12 +71,10 @@ class AdsFixture : public ::testing::Test {
     ke::reopenStore((dir_ / "settings.sqlite").string());
     ke::context().bridge().unregisterAll();
     ke::context().bridge().clearRecordedCalls();
-    ke::context().bridge().registerMethod(CommonFunction::kClassPath, "isAppInstalled",
-                                          "(Ljava/lang/String;)Z", [this](const ke::BridgeArgs& a) {
-                                            const auto* scheme =
-                                                a.empty() ? nullptr : std::get_if<std::string>(&a[0]);
-                                            return ke::BridgeValue{scheme && installed_.count(*scheme) != 0};
-                                          });
+    BridgeMethods::answer(ke::context().bridge(), "isAppInstalled", [this](const ke::BridgeArgs& a) {
+      const auto* scheme = a.empty() ? nullptr : std::get_if<std::string>(&a[0]);
+      return ke::BridgeValue{scheme && installed_.count(*scheme) != 0};
+    });
     auto& plugins = ke::context().ads();
     plugins.reset();
     for (const char* name : {"AdsAdmob", "AdsAdstir"})

@@ -196,9 +196,8 @@ TEST_F(LoginAnswers, FailedOrUnreadableAnswersConfigureNothing) {
 }
 
 TEST_F(LoginAnswers, ATooLongRequestIsNotSent) {
-  ke::context().bridge().registerMethod(
-      CommonFunction::kClassPath, "getModelName", "()Ljava/lang/String;",
-      [](const ke::BridgeArgs&) { return ke::BridgeValue{std::string(1100, 'M')}; });
+  BridgeMethods::answer(ke::context().bridge(), "getModelName",
+                        [](const ke::BridgeArgs&) { return ke::BridgeValue{std::string(1100, 'M')}; });
   const size_t before = ke::context().http().inFlight();
   login->login();
   EXPECT_FALSE(login->isLoginRunning());

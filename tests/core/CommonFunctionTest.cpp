@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <set>
+
 #include "CoreFixture.h"
+#include "TestSupport.h"
+#include "services/BridgeMethods.h"
 #include "services/CommonFunction.h"
 
 namespace {
@@ -37,12 +42,12 @@ TEST_F(Bridge, AbsentPlatformGivesDefaults) {
 }
 
 TEST_F(Bridge, ResultsOfThePlatform) {
-  answer("isTablet", "()Z", true);
-  answer("getPackageName", "()Ljava/lang/String;", std::string("com.pellvane.kestrune"));
-  answer("getFacebookFriendCount", "()I", int32_t{12});
-  answer("isAppInstalled", "(Ljava/lang/String;)Z", int32_t{1});  // any non-zero is true
-  answer("getCurrentTime", "()J", int64_t{4102444800123});        // past 2038: kept whole
-  answer("getModelName", "()Ljava/lang/String;", int32_t{5});     // a wrong kind reads as the default
+  answer("isTablet", true);
+  answer("getPackageName", std::string("com.pellvane.kestrune"));
+  answer("getFacebookFriendCount", int32_t{12});
+  answer("isAppInstalled", int32_t{1});              // any non-zero is true
+  answer("getCurrentTime", int64_t{4102444800123});  // past 2038: kept whole
+  answer("getModelName", int32_t{5});                // a wrong kind reads as the default
   EXPECT_TRUE(cf->isTablet());
   EXPECT_EQ(cf->getPackageName(), "com.pellvane.kestrune");
   EXPECT_EQ(cf->getFacebookFriendCount(), 12);
@@ -131,9 +136,12 @@ TEST_F(Bridge, PromotionVideoSetsItsStatusFirst) {
 }
 
 TEST_F(Bridge, EmptyOperationsReachNoPlatformMethod) {
-  // Even a platform that has these methods is not asked.
-  answer("hasChartboostRewardedVideo", "()Z", true);
-  answer("getChartboostVideoViewCount", "()I", int32_t{3});
+  // The platform class has no such methods: the table does not list them, so no platform can
+  // answer them, and the operations do not ask.
+  for (const char* name : {"hasChartboostRewardedVideo", "getChartboostVideoViewCount", "initFluctBanner",
+                           "showFluctIcon", "initGameFeat", "showAppliPromotionWall"}) {
+    EXPECT_EQ(BridgeMethods::find(name), nullptr) << name;
+  }
   cf->initFluctBanner("id");
   cf->showFluctBanner(true);
   cf->hideFluctBanner();
@@ -159,6 +167,202 @@ TEST_F(Bridge, EmptyOperationsReachNoPlatformMethod) {
   EXPECT_FALSE(cf->hasChartboostRewardedVideo());
   EXPECT_EQ(cf->getChartboostVideoViewCount(), 0);
   EXPECT_TRUE(calls().empty());
+}
+
+// Every operation that reaches the platform, with arguments of the right kinds: each call is a row
+// of the table, under its signature, with arguments that fit it (a mistyped name or signature in
+// CommonFunction stops here).
+TEST_F(Bridge, EveryOperationCallsAMethodOfTheTable) {
+  const std::string t = "x";
+  const std::vector<std::function<void()>> operations = {
+      [&] { cf->getPackageName(); },
+      [&] { cf->getPackageVersion(); },
+      [&] { cf->getOSVersion(); },
+      [&] { cf->getModelName(); },
+      [&] { cf->getApplicationLanguage(); },
+      [&] { cf->getCurrentTime(); },
+      [&] { cf->isAppInstalled(t); },
+      [&] { cf->isTablet(); },
+      [&] { cf->showDialogAds(t, t, t, t, t); },
+      [&] { cf->initWebViewIcon(); },
+      [&] { cf->showWebViewIcon(); },
+      [&] { cf->hideWebViewIcon(); },
+      [&] { cf->setWebViewGravity(1); },
+      [&] { cf->initWebView(); },
+      [&] { cf->hideWebView(); },
+      [&] { cf->isWebViewVisible(); },
+      [&] { cf->openUrl(t, true); },
+      [&] { cf->preLoadUrl(t); },
+      [&] { cf->isUrlPreLoaded(); },
+      [&] { cf->showPreLoadedUrl(); },
+      [&] { cf->initGameShare(); },
+      [&] { cf->setGameShareInfo(t, t, t, t); },
+      [&] { cf->showGameShare(); },
+      [&] { cf->showGameShareMail(); },
+      [&] { cf->showGameShareTwitter(); },
+      [&] { cf->showGameShareFacebook(); },
+      [&] { cf->showGameShareLine(); },
+      [&] { cf->isGameShared(); },
+      [&] { cf->resetGameShared(); },
+      [&] { cf->initAidSDK(t); },
+      [&] { cf->startAidSDKLoading(); },
+      [&] { cf->stopAidSDKLoading(); },
+      [&] { cf->showAidSDKDialog(); },
+      [&] { cf->initAppExTrade(1, t); },
+      [&] { cf->showAppExTrade(1); },
+      [&] { cf->showGameFeat(t); },
+      [&] { cf->initAdlantis(t); },
+      [&] { cf->initAdlantisIcon(1, 2, 3, true); },
+      [&] { cf->showAdlantisIcon(1); },
+      [&] { cf->hideAdlantisIcon(1); },
+      [&] { cf->initSmartMad(t, t, true); },
+      [&] { cf->showSmartMad(); },
+      [&] { cf->hideSmartMad(); },
+      [&] { cf->initLeaderboard(t, 1); },
+      [&] { cf->signInGooglePlayServices(); },
+      [&] { cf->signOutGooglePlayServices(); },
+      [&] { cf->hasSignedInGooglePlayServices(); },
+      [&] { cf->showLeaderboard(t); },
+      [&] { cf->addRanking(1, t); },
+      [&] { cf->showAchievements(); },
+      [&] { cf->addAchievement(t); },
+      [&] { cf->addAchievementWithPercentage(t, 50); },
+      [&] { cf->showPlayHaven(t, t, t); },
+      [&] { cf->initFacebook(true); },
+      [&] { cf->logoutFacebook(); },
+      [&] { cf->isFacebookLogin(); },
+      [&] { cf->getFacebookID(); },
+      [&] { cf->getFacebookUserName(); },
+      [&] { cf->getFacebookAccessToken(); },
+      [&] { cf->getFacebookFriendCount(); },
+      [&] { cf->getFacebookFriendID(1); },
+      [&] { cf->findFacebookFriendID(t); },
+      [&] { cf->getFacebookFriendName(1); },
+      [&] { cf->initAmazon(t, true); },
+      [&] { cf->showAmazon(); },
+      [&] { cf->hideAmazon(); },
+      [&] { cf->ShowAmazonDialog(); },
+      [&] { cf->initAdfurikun(); },
+      [&] { cf->addAdfurikun(t, 1, 2, 3, 4); },
+      [&] { cf->showAdfurikun(1); },
+      [&] { cf->hideAdfurikun(1); },
+      [&] { cf->initAdfurikunInterstitial(t); },
+      [&] { cf->showAdfurikunInterstitial(); },
+      [&] { cf->canUseAppliPromotionVideoAds(); },
+      [&] { cf->initAppliPromotionVideo(t, t, t, t); },
+      [&] { cf->showAppliPromotionVideoAds(); },
+      [&] { cf->resetAppliPromotionVideoAds(); },
+      [&] { cf->getAppliPromotionVideoAdsStatus(); },
+      [&] { cf->initAppFlood(t, t); },
+      [&] { cf->showAppFloodFullScreen(); },
+      [&] { cf->initNendInterstitial(t, t); },
+      [&] { cf->showNendInterstitial(); },
+      [&] { cf->scheduleNotification(t, t, 1, 0, true, 1440); },
+      [&] { cf->isNotificationScheduled(t); },
+      [&] { cf->getScheduledNotifications(); },
+      [&] { cf->cancelNotification(t); },
+      [&] { cf->cancelAllNotifications(); },
+      [&] { cf->initAdStir(); },
+      [&] { cf->showAdStirBanner(t, t, t, 1); },
+      [&] { cf->removeAdStir(); },
+      [&] { cf->showAdStirAds(true); },
+      [&] { cf->initAdStirIcon(); },
+      [&] { cf->addAdStirIcon(t, t, t, 1, 2, 3); },
+      [&] { cf->removeAdStirIcon(); },
+      [&] { cf->showAdStirIcon(true); },
+      [&] { cf->initAdColony(t, t); },
+      [&] { cf->showAdColonyVideo(t); },
+      [&] { cf->hasAdColonyVideo(); },
+      [&] { cf->resetAdColonyVideoShown(); },
+      [&] { cf->getAdColonyVideoShown(); },
+      [&] { cf->getAdColonyReward(); },
+      [&] { cf->resetAdColonyReward(); },
+      [&] { cf->initUnityAds(t); },
+      [&] { cf->showUnityAdsVideo(t); },
+      [&] { cf->hasUnityAdsVideo(t); },
+      [&] { cf->resetUnityAdsVideoShown(); },
+      [&] { cf->getUnityAdsVideoShown(); },
+      [&] { cf->initWebViewAds(3, 1, 2, true); },
+      [&] { cf->showWebViewAds(1); },
+      [&] { cf->hideWebViewAds(1); },
+      [&] { cf->setWebViewAdsUrl(1, t); },
+      [&] { cf->setWebViewAdsSize(1, 2, 3); },
+      [&] { cf->setWebViewAdsPos(1, 2, 3); },
+      [&] { cf->initAdfurikunReward(t); },
+      [&] { cf->showAdfurikunVedio(); },
+      [&] { cf->resetMovieReward(); },
+      [&] { cf->isAdfurikunVideoShown(); },
+      [&] { cf->isAdfurikunVideoPrepared(); },
+  };
+  std::set<std::string> reached;
+  for (const auto& operation : operations) operation();
+  for (const auto& c : calls()) {
+    SCOPED_TRACE(c.method);
+    const ke::BridgeMethodInfo* row = BridgeMethods::find(c.method);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(c.signature, row->signature);
+    EXPECT_TRUE(BridgeMethods::argumentsFit(c.signature, c.args));
+    reached.insert(c.method);
+  }
+  // ... and every row of the table is reached by some operation: the table lists no stray method.
+  for (const auto& row : BridgeMethods::all()) EXPECT_EQ(reached.count(row.name), 1u) << row.name;
+}
+
+// The table's answers for a platform without the method are the defaults of each result kind.
+TEST_F(Bridge, TheTableGivesEachMethodOnceWithTheDefaultOfItsResult) {
+  std::set<std::string> names;
+  for (const auto& row : BridgeMethods::all()) {
+    SCOPED_TRACE(row.name);
+    EXPECT_TRUE(names.insert(row.name).second) << "listed twice";
+    switch (BridgeMethods::resultKind(row.signature)) {
+      case 'V':
+        EXPECT_TRUE(std::holds_alternative<std::monostate>(row.fallback));
+        break;
+      case 'Z':
+        EXPECT_EQ(row.fallback, BridgeValue{false});
+        break;
+      case 'I':
+        EXPECT_EQ(row.fallback, BridgeValue{int32_t{0}});
+        break;
+      case 'J':
+        EXPECT_EQ(row.fallback, BridgeValue{int64_t{0}});
+        break;
+      case 'L':
+        EXPECT_EQ(row.fallback, BridgeValue{std::string()});
+        break;
+      default:
+        ADD_FAILURE() << "no result kind in " << row.signature;
+    }
+  }
+  EXPECT_TRUE(BridgeMethods::argumentsFit("(Ljava/lang/String;IZFJ)V",
+                                          {std::string("a"), int32_t{1}, true, 1.5f, int64_t{2}}));
+  EXPECT_FALSE(BridgeMethods::argumentsFit("(Ljava/lang/String;I)V", {int32_t{1}, std::string("a")}));
+  EXPECT_FALSE(BridgeMethods::argumentsFit("(I)V", {}));
+}
+
+// A method the table does not list (a typo, or a signature of its own) is a programming error:
+// it stops a debug build and the tests, whether it is called or answered.
+TEST_F(Bridge, AnUnlistedMethodStopsADebugBuild) {
+  auto& bridge = ke::context().bridge();
+  BridgeMethods::declare(bridge);
+  EXPECT_DEATH(BridgeMethods::call(bridge, "isTablett"), "isTablett  is not a method of");
+  EXPECT_DEATH(bridge.call(BridgeMethods::kClassPath, "isTablet", "()I", {}), "its signature is \\(\\)Z");
+  EXPECT_DEATH(answer("showAdfurikunVideo", true), "showAdfurikunVideo  is not a method of");
+}
+
+// A release build logs it once and answers nothing; the listed methods go on as before.
+TEST_F(Bridge, AnUnlistedMethodLogsOnceInAReleaseBuild) {
+  kst::ReleaseBuildChecks release;
+  kst::LogCapture log;
+  auto& bridge = ke::context().bridge();
+  answer("isTablet", true);
+  answer("isTabletX", true);  // refused
+  EXPECT_FALSE(BridgeMethods::call(bridge, "isTabletX").has_value());
+  EXPECT_FALSE(BridgeMethods::call(bridge, "isTabletX").has_value());
+  EXPECT_TRUE(cf->isTablet());
+  size_t lines = 0;
+  for (const auto& line : log.lines()) lines += line.find("isTabletX") != std::string::npos ? 1 : 0;
+  EXPECT_EQ(lines, 1u);
 }
 
 TEST_F(Bridge, OneInstance) { EXPECT_EQ(CommonFunction::getInstance(), CommonFunction::getInstance()); }

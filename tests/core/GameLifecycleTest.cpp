@@ -149,7 +149,7 @@ class RecordingPlugin : public ke::AdsPlugin {
 };
 
 TEST_F(Lifecycle, TabletsFitTheHeightAndDropTheWebViewAds) {
-  answer("isTablet", "()Z", true);
+  answer("isTablet", true);
   auto& plugins = ke::context().ads();
   plugins.registerPlugin("AdsAdstir", [] { return std::make_unique<RecordingPlugin>("AdsAdstir"); });
   AppDelegate app;

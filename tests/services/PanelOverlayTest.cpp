@@ -26,7 +26,7 @@ TEST(PanelOverlay, FollowsTheRunningSceneAndShowsEveryPanel) {
   ke::AdsPlugin* admob = ke::context().ads().load("AdsAdmob");
   ASSERT_NE(admob, nullptr);
   admob->showAds({}, ke::AdsPosition::Bottom);
-  ke::context().bridge().call(platform::kCommonFunctionClass, "showNendInterstitial", "()V", {});
+  BridgeMethods::call(ke::context().bridge(), "showNendInterstitial");
   overlay.follow();
   EXPECT_EQ(overlay.panelCount(), 2);
   EXPECT_EQ(overlay.childCount(), 2u);

@@ -40,8 +40,7 @@ TEST(SimulatedLinks, OnlyWebAddressesAreOpened) {
   o.urlOpener = [&](const std::string& url) { opened.push_back(url); };
   platform::registerSimulatedPlatform(o);
   auto open = [](const std::string& url) {
-    ke::context().bridge().call(platform::kCommonFunctionClass, "openUrl", "(Ljava/lang/String;Z)V",
-                                {url, false});
+    BridgeMethods::call(ke::context().bridge(), "openUrl", {url, false});
   };
   open("http://kestrune.example/golem");
   open("http://javascript:alert(1)");  // an http address with an odd host: the browser copes
@@ -67,9 +66,8 @@ class SimulatedDialogAd : public ::testing::Test {
   }
   void TearDown() override { SimulatedPlatform::current().uninstall(); }
   static void show() {
-    ke::context().bridge().call(
-        platform::kCommonFunctionClass, "showDialogAds",
-        "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V",
+    BridgeMethods::call(
+        ke::context().bridge(), "showDialogAds",
         {std::string("お知らせ"), std::string("Kestrune Quest II is out"), std::string("キャンセル"),
          std::string("インストール"), std::string("kestrune.example/quest2")});
   }

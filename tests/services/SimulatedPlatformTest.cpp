@@ -14,8 +14,6 @@ namespace {
 using ke::BridgeValue;
 using platform::SimulatedPlatform;
 
-const std::string S = "Ljava/lang/String;";
-
 class SimulatedPlatformTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -30,16 +28,16 @@ class SimulatedPlatformTest : public ::testing::Test {
     ke::context().bridge().clearRecordedCalls();
   }
   static SimulatedPlatform& sim() { return SimulatedPlatform::current(); }
-  static std::optional<BridgeValue> call(const std::string& name, const std::string& sig,
-                                         ke::BridgeArgs args = {}) {
-    return ke::context().bridge().call(platform::kCommonFunctionClass, name, sig, args);
+  // A call as the game's bridge makes it, under the table's signature.
+  static std::optional<BridgeValue> call(const std::string& name, const ke::BridgeArgs& args = {}) {
+    return BridgeMethods::call(ke::context().bridge(), name, args);
   }
   static bool callBool(const std::string& name) {
-    auto r = call(name, "()Z");
+    auto r = call(name);
     return r && std::get<bool>(*r);
   }
   static std::string callText(const std::string& name) {
-    auto r = call(name, "()" + S);
+    auto r = call(name);
     return r ? std::get<std::string>(*r) : "";
   }
   static const platform::Panel* panel(const std::string& id) {
@@ -59,30 +57,30 @@ TEST_F(SimulatedPlatformTest, DeviceFactsComeFromTheBuildMachineAndFlags) {
   EXPECT_FALSE(callText("getModelName").empty());
   EXPECT_EQ(callText("getApplicationLanguage"), "ja");
   EXPECT_TRUE(callBool("isTablet"));
-  auto installed = call("isAppInstalled", "(" + S + ")Z", {std::string("kestrune2://")});
+  auto installed = call("isAppInstalled", {std::string("kestrune2://")});
   ASSERT_TRUE(installed.has_value());
   EXPECT_FALSE(std::get<bool>(*installed));
-  auto now = call("getCurrentTime", "()J");
+  auto now = call("getCurrentTime");
   ASSERT_TRUE(now.has_value());
   EXPECT_GT(std::get<int64_t>(*now), 1700000000);
 
   // Methods the desktop has no side for stay unregistered: the caller takes its default.
-  EXPECT_FALSE(call("hasAdColonyVideo", "()Z").has_value());
+  EXPECT_FALSE(call("hasAdColonyVideo").has_value());
   sim().uninstall();
-  EXPECT_FALSE(call("isTablet", "()Z").has_value());
+  EXPECT_FALSE(call("isTablet").has_value());
   EXPECT_EQ(ke::context().ads().load("AdsAdmob"), nullptr);
 }
 
 TEST_F(SimulatedPlatformTest, RewardVideoIsPreparedPlaysAndReportsWatchedUntilReset) {
   EXPECT_FALSE(callBool("isAdfurikunVideoPrepared"));
-  call("showAdfurikunVedio", "()V");  // not ready: nothing plays
+  call("showAdfurikunVedio");  // not ready: nothing plays
   EXPECT_FALSE(sim().rewardVideoPlaying());
   sim().update(2.9f);
   EXPECT_FALSE(callBool("isAdfurikunVideoPrepared"));
   sim().update(0.2f);
   EXPECT_TRUE(callBool("isAdfurikunVideoPrepared"));
 
-  call("showAdfurikunVedio", "()V");
+  call("showAdfurikunVedio");
   ASSERT_NE(panel("reward"), nullptr);
   EXPECT_TRUE(panel("reward")->modal);
   EXPECT_FALSE(callBool("isAdfurikunVideoPrepared"));
@@ -95,14 +93,14 @@ TEST_F(SimulatedPlatformTest, RewardVideoIsPreparedPlaysAndReportsWatchedUntilRe
   EXPECT_EQ(panel("reward"), nullptr);
   sim().update(10.0f);
   EXPECT_TRUE(callBool("isAdfurikunVideoShown"));  // stays until reset
-  call("resetMovieReward", "()V");
+  call("resetMovieReward");
   EXPECT_FALSE(callBool("isAdfurikunVideoShown"));
   EXPECT_TRUE(callBool("isAdfurikunVideoPrepared"));
 }
 
 TEST_F(SimulatedPlatformTest, RewardVideoCloseButtonEndsItWithoutAReward) {
   sim().update(3.1f);
-  call("showAdfurikunVedio", "()V");
+  call("showAdfurikunVedio");
   ASSERT_NE(panel("reward"), nullptr);
   const ke::Rect close = panel("reward")->closeButton;
   ASSERT_FALSE(close.size.empty());
@@ -119,58 +117,54 @@ TEST_F(SimulatedPlatformTest, RewardVideoCloseButtonEndsItWithoutAReward) {
 }
 
 TEST_F(SimulatedPlatformTest, WebViewAdSlotsTakeTheirArgumentsSlotLast) {
-  call("initWebViewAds", "(IZ)V", {int32_t{3}, false});
-  call("setWebViewAdsSize", "(FFI)V", {560.0f, 160.0f, int32_t{0}});
-  call("setWebViewAdsSize", "(FFI)V", {0.0f, 0.0f, int32_t{1}});
-  call("setWebViewAdsUrl", "(" + S + "I)V", {std::string("http://ads.invalid/floor.php"), int32_t{0}});
-  call("setWebViewAdsPos", "(FFI)V", {320.0f, 300.0f, int32_t{0}});
-  call("setWebViewAdsPos", "(FFI)V", {320.0f, 500.0f, int32_t{1}});
+  call("initWebViewAds", {int32_t{3}, false});
+  call("setWebViewAdsSize", {560.0f, 160.0f, int32_t{0}});
+  call("setWebViewAdsSize", {0.0f, 0.0f, int32_t{1}});
+  call("setWebViewAdsUrl", {std::string("http://ads.invalid/floor.php"), int32_t{0}});
+  call("setWebViewAdsPos", {320.0f, 300.0f, int32_t{0}});
+  call("setWebViewAdsPos", {320.0f, 500.0f, int32_t{1}});
   EXPECT_EQ(panel("webviewad:0"), nullptr);  // not shown yet
-  call("showWebViewAds", "(I)V", {int32_t{0}});
-  call("showWebViewAds", "(I)V", {int32_t{1}});
-  call("showWebViewAds", "(I)V", {int32_t{7}});  // no such slot: ignored
+  call("showWebViewAds", {int32_t{0}});
+  call("showWebViewAds", {int32_t{1}});
+  call("showWebViewAds", {int32_t{7}});  // no such slot: ignored
   ASSERT_NE(panel("webviewad:0"), nullptr);
   EXPECT_EQ(panel("webviewad:0")->rect, ke::Rect(40, 220, 560, 160));
   EXPECT_EQ(panel("webviewad:1"), nullptr);  // a slot of size zero shows nothing
 
   uint64_t rev = sim().revision();
-  call("setWebViewAdsPos", "(FFI)V", {320.0f, 300.0f, int32_t{0}});  // placed again, same place
+  call("setWebViewAdsPos", {320.0f, 300.0f, int32_t{0}});  // placed again, same place
   EXPECT_EQ(sim().revision(), rev);
-  call("setWebViewAdsPos", "(FFI)V", {320.0f, 310.0f, int32_t{0}});
+  call("setWebViewAdsPos", {320.0f, 310.0f, int32_t{0}});
   EXPECT_EQ(panel("webviewad:0")->rect.origin.y, 230.0f);
   EXPECT_TRUE(sim().handleTap({320, 310}));   // a tap on the slot does not reach the game
   EXPECT_FALSE(sim().handleTap({320, 800}));  // elsewhere it does
-  call("hideWebViewAds", "(I)V", {int32_t{0}});
+  call("hideWebViewAds", {int32_t{0}});
   EXPECT_EQ(panel("webviewad:0"), nullptr);
 
   // Nonsense from the caller gives no panel of nonsense size, and nothing breaks.
-  call("setWebViewAdsPos", "(FFI)V", {std::numeric_limits<float>::quiet_NaN(), 1e30f, int32_t{2}});
-  call("setWebViewAdsSize", "(FFI)V", {-50.0f, std::numeric_limits<float>::infinity(), int32_t{2}});
-  call("showWebViewAds", "(I)V", {int32_t{2}});
+  call("setWebViewAdsPos", {std::numeric_limits<float>::quiet_NaN(), 1e30f, int32_t{2}});
+  call("setWebViewAdsSize", {-50.0f, std::numeric_limits<float>::infinity(), int32_t{2}});
+  call("showWebViewAds", {int32_t{2}});
   EXPECT_EQ(panel("webviewad:2"), nullptr);
-  call("setWebViewAdsSize", "(FFI)V", {std::string("wide"), true, int32_t{-1}});  // wrong types: defaults
-  call("initWebViewAds", "(IZ)V", {int32_t{-5}, false});
-  call("showWebViewAds", "(I)V", {int32_t{0}});
+  call("setWebViewAdsSize", {std::string("wide"), true, int32_t{-1}});  // wrong types: defaults
+  call("initWebViewAds", {int32_t{-5}, false});
+  call("showWebViewAds", {int32_t{0}});
   EXPECT_EQ(panel("webviewad:0"), nullptr);
 }
 
 TEST_F(SimulatedPlatformTest, InterstitialsDialogsAndTheWebViewCloseOnATap) {
   struct Case {
     const char* method;
-    std::string sig;
     ke::BridgeArgs args;
     const char* id;
   } cases[] = {
-      {"showNendInterstitial", "()V", {}, "interstitial"},
-      {"showPlayHaven",
-       "(" + S + S + S + ")V",
-       {std::string("t"), std::string("s"), std::string("kestruneads")},
-       "interstitial"},
-      {"showPreLoadedUrl", "()V", {}, "webview"},
+      {"showNendInterstitial", {}, "interstitial"},
+      {"showPlayHaven", {std::string("t"), std::string("s"), std::string("kestruneads")}, "interstitial"},
+      {"showPreLoadedUrl", {}, "webview"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.method);
-    call(c.method, c.sig, c.args);
+    call(c.method, c.args);
     const platform::Panel* p = panel(c.id);
     ASSERT_NE(p, nullptr);
     EXPECT_TRUE(p->modal);
@@ -180,9 +174,9 @@ TEST_F(SimulatedPlatformTest, InterstitialsDialogsAndTheWebViewCloseOnATap) {
     EXPECT_EQ(panel(c.id), nullptr);
     EXPECT_FALSE(sim().handleTap({5, 5}));
   }
-  call("showPreLoadedUrl", "()V");
+  call("showPreLoadedUrl");
   EXPECT_TRUE(callBool("isWebViewVisible"));
-  call("hideWebView", "()V");
+  call("hideWebView");
   EXPECT_FALSE(callBool("isWebViewVisible"));
 }
 
@@ -194,7 +188,7 @@ TEST_F(SimulatedPlatformTest, TheExitDialogAsksAndOnlyYesQuits) {
     return ke::Vec2(r.midX(), r.midY());
   };
 
-  call("showAidSDKDialog", "()V");
+  call("showAidSDKDialog");
   const platform::Panel* exit = panel("exit");
   ASSERT_NE(exit, nullptr);
   EXPECT_TRUE(exit->modal);
@@ -210,13 +204,13 @@ TEST_F(SimulatedPlatformTest, TheExitDialogAsksAndOnlyYesQuits) {
   EXPECT_EQ(quits, 0);
 
   // The back key answers "no" as well.
-  call("showAidSDKDialog", "()V");
+  call("showAidSDKDialog");
   EXPECT_TRUE(sim().handleBackKey());
   EXPECT_EQ(panel("exit"), nullptr);
   EXPECT_EQ(quits, 0);
 
   // The buttons follow a panel placed again with the visible area.
-  call("showAidSDKDialog", "()V");
+  call("showAidSDKDialog");
   sim().setVisibleArea({0, 0}, {640, 960});
   EXPECT_TRUE(sim().handleTap(buttonCentre(*panel("exit"), 0)));  // "yes"
   EXPECT_EQ(panel("exit"), nullptr);
@@ -226,13 +220,13 @@ TEST_F(SimulatedPlatformTest, TheExitDialogAsksAndOnlyYesQuits) {
 TEST_F(SimulatedPlatformTest, NotificationsGoToAJsonLinesFileAndTheLog) {
   kst::LogCapture logs;
   const std::string message = "勇者「快点改名吧。」";
-  call("scheduleNotification", "(" + S + S + "IIZI)V",
+  call("scheduleNotification",
        {message, std::string("DAILY_2100"), int32_t{1290}, int32_t{0}, true, int32_t{1440}});
-  auto scheduled = call("isNotificationScheduled", "(" + S + ")Z", {std::string("DAILY_2100")});
+  auto scheduled = call("isNotificationScheduled", {std::string("DAILY_2100")});
   ASSERT_TRUE(scheduled.has_value());
   EXPECT_TRUE(std::get<bool>(*scheduled));
   EXPECT_EQ(callText("getScheduledNotifications"), "[\"DAILY_2100\"]");
-  call("cancelAllNotifications", "()V");
+  call("cancelAllNotifications");
   EXPECT_TRUE(sim().scheduledNotificationKeys().empty());
 
   std::ifstream in(dir_.file("notifications.jsonl"));
@@ -254,17 +248,13 @@ TEST_F(SimulatedPlatformTest, NotificationsGoToAJsonLinesFileAndTheLog) {
 TEST_F(SimulatedPlatformTest, LinksAreLoggedNeverRunAndCredentialsStayOutOfTheLog) {
   kst::LogCapture logs;
   const std::string marker = dir_.file("ran");
-  call("openUrl", "(" + S + "Z)V",
-       {"http://x.invalid/a;touch " + marker + "\n`touch " + marker + "`", false});
-  call("showPlayHaven", "(" + S + S + S + ")V",
-       {std::string("0123456789abcdef0123456789TOKEN0"), std::string("fedcba9876543210fedcba98SECRET0"),
-        std::string("kestruneads")});
-  call("initNendInterstitial", "(" + S + S + ")V",
-       {std::string("APIKEY0123456789abcdef"), std::string("SPOT42")});
-  call("setGameShareInfo", "(" + S + S + S + S + ")V",
-       {std::string("Kestrune"), std::string("cleared"), std::string("http://share.invalid"),
-        std::string("shot.png")});
-  call("showGameShareTwitter", "()V");
+  call("openUrl", {"http://x.invalid/a;touch " + marker + "\n`touch " + marker + "`", false});
+  call("showPlayHaven", {std::string("0123456789abcdef0123456789TOKEN0"),
+                         std::string("fedcba9876543210fedcba98SECRET0"), std::string("kestruneads")});
+  call("initNendInterstitial", {std::string("APIKEY0123456789abcdef"), std::string("SPOT42")});
+  call("setGameShareInfo", {std::string("Kestrune"), std::string("cleared"),
+                            std::string("http://share.invalid"), std::string("shot.png")});
+  call("showGameShareTwitter");
   EXPECT_FALSE(std::filesystem::exists(marker));
   EXPECT_TRUE(logs.contains("openUrl http://x.invalid/a;touch"));
   EXPECT_TRUE(logs.contains("share to Twitter: \"Kestrune\" \"cleared\" http://share.invalid"));
@@ -280,10 +270,9 @@ TEST_F(SimulatedPlatformTest, LinksAreLoggedNeverRunAndCredentialsStayOutOfTheLo
 TEST_F(SimulatedPlatformTest, ASharePostsNothingAndShowsItsTextLinkAndPicture) {
   kst::LogCapture logs;
   const std::string picture = dir_.file("captureScene1.png");
-  call("setGameShareInfo", "(" + S + S + S + S + ")V",
-       {std::string("Kestrune"), std::string("通关团地之塔，成功改名了！\n勇者改名"),
-        std::string("http://share.invalid/r/kestrune/a/"), picture});
-  call("showGameShareTwitter", "()V");
+  call("setGameShareInfo", {std::string("Kestrune"), std::string("通关团地之塔，成功改名了！\n勇者改名"),
+                            std::string("http://share.invalid/r/kestrune/a/"), picture});
+  call("showGameShareTwitter");
   const platform::Panel* p = panel("share");
   ASSERT_NE(p, nullptr);
   EXPECT_TRUE(p->modal);

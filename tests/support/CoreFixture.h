@@ -36,9 +36,8 @@ class CoreFixture : public ::testing::Test {
   }
 
   // Makes a platform method answer `value`.
-  static void answer(const std::string& method, const std::string& signature, const ke::BridgeValue& value) {
-    ke::context().bridge().registerMethod(CommonFunction::kClassPath, method, signature,
-                                          [value](const ke::BridgeArgs&) { return value; });
+  static void answer(const std::string& method, const ke::BridgeValue& value) {
+    BridgeMethods::answer(ke::context().bridge(), method, [value](const ke::BridgeArgs&) { return value; });
   }
   static const std::vector<ke::BridgeCall>& calls() { return ke::context().bridge().recordedCalls(); }
   static std::vector<std::string> callNames() {

@@ -202,7 +202,7 @@ TEST_F(StatusTest, TimesAndOutOfRangeTowers) {
 }
 
 TEST_F(StatusTest, ATabletRaisesTheUpperPanel) {
-  answer("isTablet", "()Z", true);
+  answer("isTablet", true);
   StatusNode* status = StatusNode::create();
   ASSERT_NE(status, nullptr);
   EXPECT_EQ(status->towerCoinValue->position(), Util::POINT_CENTER + ke::Vec2(-190 + 380, 140 + 10));

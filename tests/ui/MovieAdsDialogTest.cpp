@@ -31,16 +31,15 @@ struct FakeVideo {
     using ke::BridgeArgs;
     using ke::BridgeValue;
     auto& bridge = ke::context().bridge();
-    const char* cls = CommonFunction::kClassPath;
-    bridge.registerMethod(cls, "isAdfurikunVideoPrepared", "()Z",
+    BridgeMethods::answer(bridge, "isAdfurikunVideoPrepared",
                           [this](const BridgeArgs&) { return BridgeValue{prepared && !playing}; });
-    bridge.registerMethod(cls, "isAdfurikunVideoShown", "()Z",
+    BridgeMethods::answer(bridge, "isAdfurikunVideoShown",
                           [this](const BridgeArgs&) { return BridgeValue{watched}; });
-    bridge.registerMethod(cls, "resetMovieReward", "()V", [this](const BridgeArgs&) {
+    BridgeMethods::answer(bridge, "resetMovieReward", [this](const BridgeArgs&) {
       watched = false;
       return BridgeValue{};
     });
-    bridge.registerMethod(cls, "showAdfurikunVedio", "()V", [this](const BridgeArgs&) {
+    BridgeMethods::answer(bridge, "showAdfurikunVedio", [this](const BridgeArgs&) {
       playing = true;
       ++shows;
       return BridgeValue{};

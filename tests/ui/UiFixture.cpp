@@ -98,9 +98,8 @@ ke::Node* UiTest::find(ke::Node* root, const std::string& name) {
   return nullptr;
 }
 
-void UiTest::answer(const std::string& method, const std::string& signature, const ke::BridgeValue& value) {
-  ke::context().bridge().registerMethod(CommonFunction::kClassPath, method, signature,
-                                        [value](const ke::BridgeArgs&) { return value; });
+void UiTest::answer(const std::string& method, const ke::BridgeValue& value) {
+  BridgeMethods::answer(ke::context().bridge(), method, [value](const ke::BridgeArgs&) { return value; });
 }
 
 size_t UiTest::countCalls(const std::string& method) {

@@ -39,7 +39,7 @@ class UiTest : public ::testing::Test {
   static ke::Node* find(ke::Node* root, const std::string& name);
 
   // Makes a platform method answer `value`.
-  static void answer(const std::string& method, const std::string& signature, const ke::BridgeValue& value);
+  static void answer(const std::string& method, const ke::BridgeValue& value);
   static size_t countCalls(const std::string& method);
 
   // With KESTRUNE_UI_SHOTS=DIR in the environment frames are drawn with the software renderer and
