@@ -10,11 +10,13 @@
 #include <fstream>
 
 #include "HeadlessMode.h"
+#include "NamedFlags.h"
 #include "StoryPlayer.h"
 #include "core/DataTables.h"
 #include "core/Game.h"
 #include "engine/services/SettingsStore.h"
 #include "persistence/DataManager.h"
+#include "persistence/SavedGameFile.h"
 #include "persistence/WallClock.h"
 
 namespace {
@@ -37,6 +39,16 @@ void writeStartingSave(const std::string& data, int tower, int heroLevel, int co
     DataManager::saveData(DataManager::indexedKey(SOLDIER_LV_KEY, job).c_str(), companionLevel);
 }
 
+// --from-save FILE: an exported saved game (the format of --import-save) as the starting point,
+// imported into the empty data folder before the game starts.
+bool importStartingSave(const std::string& data, const std::string& file) {
+  ke::reopenStore(data + "/settings.sqlite");
+  std::string error;
+  if (SavedGameFile::importFromFile(file, error)) return true;
+  std::fprintf(stderr, "kestrune-headless: story: %s\n", error.c_str());
+  return false;
+}
+
 int runStory(const headless::Options& options) {
   namespace fs = std::filesystem;
   const auto wallStart = std::chrono::steady_clock::now();
@@ -50,6 +62,7 @@ int runStory(const headless::Options& options) {
   const int fromTower = o.has("from-tower") ? std::clamp(o.getInt("from-tower", 0), 0, 4) : -1;
   if (fromTower >= 0)
     writeStartingSave(data, fromTower, o.getInt("hero-level", 1), o.getInt("companions", 1));
+  if (o.has("from-save") && !importStartingSave(data, *o.get("from-save"))) return 2;
   const int untilClears = o.has("until-clears") ? std::clamp(o.getInt("until-clears", 5), 1, 5) : 0;
   const double maxDays = o.has("max-days") ? std::atof(o.get("max-days")->c_str()) : 60;
 
@@ -88,9 +101,12 @@ int runStory(const headless::Options& options) {
   return ended && player.valuesInBounds() ? 0 : 1;
 }
 
+const bool flags = platform::declareFlags({{"from-save", platform::FlagRule::Text, 0, 0, "FILE"}});
+
 const bool registered = headless::registerHeadlessMode(
     {"story",
-     "--out DIR [--max-days D] [--until-clears N] [--from-tower T --hero-level L --companions L]:\n"
+     "--out DIR [--max-days D] [--until-clears N] [--from-save FILE]\n"
+     "           [--from-tower T --hero-level L --companions L]:\n"
      "           the whole game from an empty data folder to the ending, played by a program;\n"
      "           pictures and story.jsonl in DIR; exit 0 when the ending (or N clears) was reached",
      runStory});

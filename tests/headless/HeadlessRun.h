@@ -14,9 +14,12 @@
 class HeadlessRun : public ::testing::Test {
  protected:
   void SetUp() override {
+    // A test of a table is named "Name/3": one folder, not two.
+    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    for (char& c : name)
+      if (c == '/') c = '_';
     dir_ = std::filesystem::temp_directory_path() /
-           ("kestrune-headless-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+           ("kestrune-headless-" + std::to_string(::getpid()) + "-" + name);
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);
   }
