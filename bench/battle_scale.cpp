@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "TowerStage.h"
 #include "battle/Army.h"
 #include "battle/Floor.h"
 #include "battle/Hero.h"
@@ -35,7 +36,7 @@
 #include "engine/context/Engine.h"
 #include "engine/services/SettingsStore.h"
 #include "engine/widgets/ScrollView.h"
-#include "scenes/TowerPlayScene.h"
+#include "scenes/TowerLaunch.h"
 
 namespace {
 
@@ -54,7 +55,7 @@ double msSince(Clock::time_point t0) {
 // The busiest tower, every floor reached, every summon running; units too strong to fall against
 // monsters too strong to fall, so the field stays as full as it was made.
 struct Field {
-  TowerPlayScene* screen = nullptr;
+  TowerStage* screen = nullptr;
   Tower* tower = nullptr;
 };
 
@@ -64,10 +65,10 @@ Field openTower(Game& game) {
   setup.topFloor = 170;
   setup.heroLevel = 300;
   setup.companionLevel = 100;
-  TowerPlayScene::prepareGame(setup);
-  ke::Scene* scene = TowerPlayScene::scene(setup.tower);  // the tower alone, without the main screen
+  TowerLaunch::prepareGame(setup);
+  ke::Scene* scene = TowerStage::scene(setup.tower);  // the tower alone, without the main screen
   Field f;
-  f.screen = static_cast<TowerPlayScene*>(scene->children().front());
+  f.screen = static_cast<TowerStage*>(scene->children().front());
   f.tower = f.screen->tower;
   for (int i = 0; i < SUMMON_COUNT; ++i) {
     game.summonLv[i] = 10;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "TowerStage.h"
 #include "battle/Army.h"
 #include "battle/BattleRules.h"
 #include "battle/Floor.h"
@@ -29,7 +30,7 @@
 #include "engine/context/Engine.h"
 #include "engine/services/SettingsStore.h"
 #include "engine/widgets/ScrollView.h"
-#include "scenes/TowerPlayScene.h"
+#include "scenes/TowerLaunch.h"
 
 namespace {
 
@@ -100,9 +101,9 @@ int main() {
   setup.topFloor = 170;
   setup.heroLevel = 300;
   setup.companionLevel = 100;
-  TowerPlayScene::prepareGame(setup);
-  ke::Scene* scene = TowerPlayScene::scene(setup.tower);  // the tower alone, without the main screen
-  auto* screen = static_cast<TowerPlayScene*>(scene->children().front());
+  TowerLaunch::prepareGame(setup);
+  ke::Scene* scene = TowerStage::scene(setup.tower);  // the tower alone, without the main screen
+  auto* screen = static_cast<TowerStage*>(scene->children().front());
   Tower* tower = screen->tower;
   Game& game = *app.getGame();
   for (int i = 0; i < 5; ++i) {

@@ -35,7 +35,7 @@
 #include "engine/services/SettingsStore.h"
 #include "engine/widgets/MenuItem.h"
 #include "engine/widgets/ScrollView.h"
-#include "scenes/TowerPlayScene.h"
+#include "scenes/TowerLaunch.h"
 #include "ui/GameScene.h"
 
 namespace {
@@ -151,7 +151,7 @@ int main() {
   setup.companionLevel = 800;
   setup.coins = "9" + std::string(55, '8');
   setup.summonLevel = 10;
-  ke::Scene* scene = TowerPlayScene::sceneFor(setup);
+  ke::Scene* scene = TowerLaunch::sceneFor(setup);
   auto* screen = static_cast<GameScene*>(scene->children().front());
   Tower* tower = screen->tower;
   Game& game = *app.getGame();

@@ -8,7 +8,7 @@
 #include "engine/base/Files.h"
 #include "engine/base/Log.h"
 #include "engine/services/SettingsStore.h"
-#include "scenes/TowerPlayScene.h"
+#include "scenes/TowerLaunch.h"
 
 namespace {
 
@@ -31,7 +31,7 @@ bool launchTower(const desktop::Options& o) {
   setup.autoPlay = o.has("bot");
   setup.coins = o.get("coins").value_or("");
   setup.summonLevel = o.getInt("summons", 0);
-  ke::Scene* scene = TowerPlayScene::sceneFor(setup);
+  ke::Scene* scene = TowerLaunch::sceneFor(setup);
   if (!scene) return false;
   ke::context().runner().runFirstScene(scene);
   return true;

@@ -1,4 +1,4 @@
-// The "tower" mode: one tower on the play screen, at fixed steps, with screenshots.
+// The "tower" mode: the main screen on one tower, at fixed steps, with screenshots.
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -12,7 +12,7 @@
 #include "engine/base/Log.h"
 #include "engine/services/SettingsStore.h"
 #include "persistence/WallClock.h"
-#include "scenes/TowerPlayScene.h"
+#include "scenes/TowerLaunch.h"
 
 namespace {
 
@@ -45,7 +45,7 @@ int runTower(const headless::Options& o) {
   setup.autoPlay = o.has("bot");
   setup.coins = o.get("coins").value_or("");
   setup.summonLevel = o.getInt("summons", 0);
-  ke::Scene* scene = TowerPlayScene::sceneFor(setup);
+  ke::Scene* scene = TowerLaunch::sceneFor(setup);
   if (!scene) return 1;
   ke::context().runner().runFirstScene(scene);
 

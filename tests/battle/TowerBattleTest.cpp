@@ -348,7 +348,7 @@ TEST_F(BattleTest, ThePlayScreenBotClimbsAndEarns) {
   EXPECT_EQ(DataManager::loadData(CURR_TOP_FLOOR_KEY, 1), game().currTopFloor);
   // The view followed the climb: the highest floor is on screen.
   EXPECT_TRUE(floor(game().currTopFloor)->isVisible());
-  // The play screen saved the coins on its 5-second timer.
+  // The stage saved the coins on its 5-second timer.
   EXPECT_NE(DataManager::loadData(CURR_COIN_KEY, "0"), "0");
 }
 

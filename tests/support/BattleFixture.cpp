@@ -47,9 +47,9 @@ void BattleTest::TearDown() {
 }
 
 void BattleTest::play(int towerIndex) {
-  ke::Scene* scene = TowerPlayScene::scene(towerIndex);
+  ke::Scene* scene = TowerStage::scene(towerIndex);
   ASSERT_NE(scene, nullptr);
-  screen = static_cast<TowerPlayScene*>(scene->children().front());
+  screen = static_cast<TowerStage*>(scene->children().front());
   tower = screen->tower;
   ke::context().runner().runFirstScene(scene);
   step();

@@ -1,12 +1,13 @@
 #pragma once
 // A game state, a settings store in a temporary folder, the generated pictures and a running
-// scene with the tower play screen, stepped at fixed 1/60 s frames with injected touches.
+// scene with the tower on its stage, stepped at fixed 1/60 s frames with injected touches.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <memory>
 #include <string>
 
+#include "TowerStage.h"
 #include "battle/Army.h"
 #include "battle/BattleRules.h"
 #include "battle/Floor.h"
@@ -19,7 +20,6 @@
 #include "engine/base/Files.h"
 #include "engine/services/SettingsStore.h"
 #include "engine/widgets/ScrollView.h"
-#include "scenes/TowerPlayScene.h"
 
 class BattleTest : public ::testing::Test {
  protected:
@@ -31,7 +31,7 @@ class BattleTest : public ::testing::Test {
   Game& game() { return *BattleRules::game(); }
   // Recomputes the derived values after a test changed levels.
   void derive() { game().updateGameValue(); }
-  // Builds the play screen of a tower and runs it as the scene.
+  // Builds the stage of a tower and runs it as the scene.
   void play(int towerIndex);
   void step(int frames = 1);
   // Steps until `done` holds, at most `limit` frames; false when it never did.
@@ -52,7 +52,7 @@ class BattleTest : public ::testing::Test {
   Monster* monsterOf(int k) { return floor(k)->monsters.empty() ? nullptr : floor(k)->monsters.front(); }
 
   std::unique_ptr<AppDelegate> app;
-  TowerPlayScene* screen = nullptr;
+  TowerStage* screen = nullptr;
   Tower* tower = nullptr;
   std::string dataDir;
 };

@@ -2,7 +2,7 @@
 #include "MainScreenFixture.h"
 #include "core/DataTables.h"
 #include "engine/scene/Scene.h"
-#include "scenes/TowerPlayScene.h"
+#include "scenes/TowerLaunch.h"
 
 namespace {
 
@@ -14,7 +14,7 @@ TEST_F(MainScreenTest, TowerModeOpensTheMainScreenAndItsOverridesSurviveAReload)
   setup.companionLevel = 5;
   setup.coins = "123456789012";
   setup.summonLevel = 2;
-  ke::Scene* scene = TowerPlayScene::sceneFor(setup);
+  ke::Scene* scene = TowerLaunch::sceneFor(setup);
   ASSERT_NE(scene, nullptr);
   auto* mainScreen = dynamic_cast<GameScene*>(scene->children().front());
   ASSERT_NE(mainScreen, nullptr);

@@ -1,0 +1,61 @@
+#include "scenes/TowerLaunch.h"
+
+#include <algorithm>
+
+#include "battle/BattleRules.h"
+#include "core/DataTables.h"
+#include "core/Game.h"
+#include "engine/base/Log.h"
+#include "engine/scene/Scene.h"
+#include "persistence/DataManager.h"
+#include "persistence/SaveKeys.h"
+#include "scenes/TowerBot.h"
+#include "ui/GameScene.h"
+
+// The shells run a tower in a store of its own: the overrides are written there, so that a reload
+// (coming back from the background reads the store again) keeps them.
+void TowerLaunch::saveOverrides(const Game& game) {
+  DataManager::saveData(CURR_TOWER_KEY, game.currTower);
+  DataManager::saveData(TOP_TOWER_KEY, game.topTower);
+  DataManager::saveData(CURR_TOP_FLOOR_KEY, game.currTopFloor);
+  DataManager::saveData(HERO_LV_KEY, game.heroLv);
+  for (int i = 0; i < 9; ++i)
+    DataManager::saveData(DataManager::indexedKey(SOLDIER_LV_KEY, i).c_str(), game.soldierLv[i]);
+  for (int i = 0; i < 5; ++i)
+    DataManager::saveData(DataManager::indexedKey(SUMMON_LV_KEY, i).c_str(), game.summonLv[i]);
+  DataManager::saveData(OP_FINISHED_KEY, true);
+  DataManager::saveData(TU_FINISHED_KEY, true);
+  DataManager::encryptAndSave(CURR_COIN_KEY, game.currCoin.toNumString());
+}
+
+void TowerLaunch::prepareGame(const TowerPlaySetup& setup) {
+  Game* game = BattleRules::game();
+  game->readData();
+  game->currTower = BattleRules::clampTower(setup.tower);
+  if (game->topTower < game->currTower) game->topTower = game->currTower;
+  if (setup.topFloor > 0) game->currTopFloor = std::min(setup.topFloor, TOTAL_FLOOR[game->currTower]);
+  if (setup.heroLevel > 0) game->heroLv = setup.heroLevel;
+  if (setup.companionLevel > 0) {
+    for (int& level : game->soldierLv) level = setup.companionLevel;
+  }
+  if (!setup.coins.empty()) game->currCoin = TrillionNumber(setup.coins);
+  if (setup.summonLevel > 0) {
+    for (int& level : game->summonLv) level = setup.summonLevel;
+  }
+  game->opFinished = true;
+  game->tuFinished = true;
+  saveOverrides(*game);
+  game->updateGameValue();
+  ke::log("TowerLaunch: tower %d, top floor %d, hero level %d", game->currTower, game->currTopFloor,
+          game->heroLv);
+}
+
+ke::Scene* TowerLaunch::sceneFor(const TowerPlaySetup& setup) {
+  prepareGame(setup);
+  ke::Scene* scene = GameScene::scene();
+  if (scene && setup.autoPlay && !scene->children().empty()) {
+    auto* screen = static_cast<GameScene*>(scene->children().front());
+    screen->addChild(TowerBot::create(screen->tower, screen->towerScrollView));
+  }
+  return scene;
+}
