@@ -36,6 +36,8 @@ class Monster : public ke::Node {
   void playReviveAnimation();
   void reviveCompleted();
 
+  // The floor drives the monster with its visibility; the node's own per-frame update stays.
+  using ke::Node::update;
   void update(float dt, bool isOnScreen);
 
   // Picture of kind `imageNo` from tower folder `folder`; frame -1 is the still picture.

@@ -19,6 +19,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -202,6 +203,14 @@ class DesktopWindowTest : public ::testing::Test {
     if (!screenshot(rgb, w, h) || px < 0 || py < 0 || px >= w || py >= h) return {-100, -100, -100};
     const uint8_t* p = &rgb[(static_cast<size_t>(py) * w + px) * 3];
     return {p[0], p[1], p[2]};
+  }
+
+  // With KESTRUNE_E2E_SHOTS=DIR the last screenshot is kept there under `name`, to look at.
+  void keepScreen(const std::string& name) {
+    const char* dir = std::getenv("KESTRUNE_E2E_SHOTS");
+    if (!dir) return;
+    std::error_code ec;
+    fs::copy_file(data_ / "screen.png", fs::path(dir) / name, fs::copy_options::overwrite_existing, ec);
   }
 
   std::string log() {
@@ -563,6 +572,136 @@ TEST_F(DesktopWindowTest, FirstStartClicksThroughTheOpeningAndTheTutorial) {
     return button.b > 150 && button.r < 140;
   })) << log();
   EXPECT_EQ(game_->stop(SIGTERM, 5000ms), 0) << log();
+  fs::remove_all(data_);
+}
+
+// Tower 0 from an imported save: the boss floor reached, levels that beat it. The view is dragged up
+// to the boss, the floor clicked until the boss is beaten and finished, then the whole clear
+// sequence is clicked through - the talk with the god, the score panel, the share, "next" - to the
+// tower map. The clear is in the saved game afterwards, and the shared picture in the data folder.
+TEST_F(DesktopWindowTest, ImportedSaveClicksThroughTheClearOfTheFirstTower) {
+  fs::remove_all(data_);
+  fs::create_directories(data_);
+  logFile_ = (data_ / "kestrune.log").string();
+  const fs::path save = data_ / "save";
+  const std::string fixture = std::string(KESTRUNE_SOURCE_DIR) + "/tests/e2e/saves/tower0_top.json";
+  {
+    Process importing({KESTRUNE_DESKTOP, "--import-save", fixture, "--data-dir", save.string()}, {},
+                      logFile_);
+    ASSERT_TRUE(importing.started());
+    ASSERT_TRUE(waitUntil(20000ms, [&] { return !importing.running(); }));
+    ASSERT_EQ(importing.exitCode(), 0) << log();
+  }
+  game_ = std::make_unique<Process>(std::vector<std::string>{KESTRUNE_DESKTOP, "--size", "480x720", "--mute",
+                                                             "--lang", "ja", "--data-dir", save.string()},
+                                    std::vector<std::string>{"DISPLAY=" + display_, "SDL_AUDIODRIVER=dummy"},
+                                    logFile_);
+  ASSERT_TRUE(game_->started());
+  std::string window;
+  ASSERT_TRUE(waitUntil(30000ms, [&] {
+    window = x("xdotool search --name '^Kestrune$'");
+    return !window.empty() || !game_->running();
+  })) << log();
+  ASSERT_TRUE(game_->running()) << log();
+  window = window.substr(0, window.find('\n'));
+  int wx = 0, wy = 0, ww = 0;
+  std::istringstream geo(x("xdotool getwindowgeometry --shell " + window));
+  for (std::string line; std::getline(geo, line);) {
+    if (line.rfind("X=", 0) == 0) wx = std::atoi(line.c_str() + 2);
+    if (line.rfind("Y=", 0) == 0) wy = std::atoi(line.c_str() + 2);
+    if (line.rfind("WIDTH=", 0) == 0) ww = std::atoi(line.c_str() + 6);
+  }
+  ASSERT_GT(ww, 0);
+  const double scale = ww / 640.0;  // window pixels per design unit; the design is 640 x 960
+  auto screenX = [&](double dx) { return std::to_string(static_cast<int>(wx + dx * scale)); };
+  auto screenY = [&](double dy) { return std::to_string(static_cast<int>(wy + (960 - dy) * scale)); };
+  auto designPixel = [&](double dx, double dy) {
+    return pixelAt(static_cast<int>(wx + dx * scale), static_cast<int>(wy + (960 - dy) * scale));
+  };
+  auto press = [&](double dx, double dy) {
+    x("xdotool mousemove " + screenX(dx) + " " + screenY(dy) + " mousedown 1");
+    std::this_thread::sleep_for(120ms);
+    x("xdotool mouseup 1");
+  };
+
+  // The main screen on tower 0 shows the launch interstitial first; a click closes it.
+  ASSERT_TRUE(waitUntil(30000ms, [&] { return log().find("interstitial shown") != std::string::npos; }))
+      << log();
+  press(320, 480);
+  ASSERT_TRUE(waitUntil(5000ms, [&] { return log().find("interstitial closed") != std::string::npos; }))
+      << log();
+
+  // The view opens on floor 1; the finger drags the tower down until the top stops it.
+  for (int drag = 0; drag < 24; ++drag) {
+    x("xdotool mousemove " + screenX(320) + " " + screenY(820) + " mousedown 1");
+    for (double dy = 760; dy >= 160; dy -= 60) x("xdotool mousemove " + screenX(320) + " " + screenY(dy));
+    std::this_thread::sleep_for(60ms);
+    x("xdotool mouseup 1");
+  }
+  std::this_thread::sleep_for(1500ms);
+  designPixel(320, 480);
+  keepScreen("clear_0_top.png");
+
+  // With the view at the top, floor 50 spans about y 285 to 470. Each click summons a hero there;
+  // once the heroes have beaten the boss a click finishes it, and the clear sequence starts: the
+  // view climbs to the roof, the hero talks with the god (each click a line) and the score panel
+  // comes with its title.
+  const Rgb title{255, 220, 60};
+  EXPECT_TRUE(waitUntil(150000ms,
+                        [&] {
+                          press(430, 380);
+                          std::this_thread::sleep_for(300ms);
+                          return near(designPixel(320, 580), title, 30) || !game_->running();
+                        }))
+      << "no clear title\n"
+      << log();
+  ASSERT_TRUE(game_->running()) << log();
+  keepScreen("clear_1_title.png");
+  // Above the roof: the sky, no header.
+  const Rgb sky = designPixel(320, 940);
+  EXPECT_TRUE(sky.b > 170 && sky.r < 130) << sky;
+
+  // The share button (shown a few seconds after the title) saves a picture of the screen and shows
+  // the share panel; a click closes it.
+  EXPECT_TRUE(waitUntil(30000ms, [&] {
+    press(560, 470);
+    std::this_thread::sleep_for(1000ms);
+    return fs::exists(save / "captureScene1.png") || !game_->running();
+  })) << log();
+  EXPECT_TRUE(waitUntil(5000ms, [&] { return log().find("share to Twitter") != std::string::npos; }))
+      << log();
+  designPixel(320, 480);
+  keepScreen("clear_2_share.png");
+  press(320, 200);
+
+  // "Next" appears after the rows of the panel; a click on it leads to the tower map.
+  const Rgb grass{106, 184, 82};
+  EXPECT_TRUE(waitUntil(60000ms,
+                        [&] {
+                          press(535, 857);
+                          std::this_thread::sleep_for(700ms);
+                          return near(designPixel(600, 480), grass, 20) || !game_->running();
+                        }))
+      << "no tower map\n"
+      << log();
+  keepScreen("clear_3_map.png");
+  ASSERT_TRUE(game_->running()) << log();
+  EXPECT_EQ(game_->stop(SIGTERM, 5000ms), 0) << log();
+
+  // The clear is recorded in the saved game: one tower beaten, none in progress.
+  const fs::path exported = data_ / "after.json";
+  {
+    Process exporting({KESTRUNE_DESKTOP, "--export-save", exported.string(), "--data-dir", save.string()}, {},
+                      logFile_);
+    ASSERT_TRUE(exporting.started());
+    ASSERT_TRUE(waitUntil(20000ms, [&] { return !exporting.running(); }));
+    ASSERT_EQ(exporting.exitCode(), 0) << log();
+  }
+  std::ifstream in(exported);
+  const auto values = nlohmann::json::parse(in, nullptr, false)["values"];
+  EXPECT_EQ(values["TOP_TOWER_KEY"], 1) << values.dump();
+  EXPECT_EQ(values["TOTAL_CLEAR_TOWER_KEY"], 1) << values.dump();
+  EXPECT_EQ(values["CURR_TOWER_KEY"], -1) << values.dump();
   fs::remove_all(data_);
 }
 
