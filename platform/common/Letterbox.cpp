@@ -23,10 +23,7 @@ ViewRect fitBetween(int w, int h, double minRatio, double maxRatio) {
 
 }  // namespace
 
-ViewRect letterbox(int w, int h, bool tablet) {
-  // Allowed height / width.
-  return fitBetween(w, h, tablet ? 1.0 : 1.5, tablet ? 1.5 : 20.0 / 9.0);
-}
+double designAspect(bool tablet) { return tablet ? 4.0 / 3.0 : 1.5; }
 
 ViewRect letterboxToAspect(int w, int h, double heightOverWidth) {
   return fitBetween(w, h, heightOverWidth, heightOverWidth);
@@ -35,7 +32,7 @@ ViewRect letterboxToAspect(int w, int h, double heightOverWidth) {
 void initialWindowSize(int screenHeight, bool tablet, int& width, int& height) {
   int usable = screenHeight > 0 ? static_cast<int>(screenHeight * 0.85) : 960;
   height = std::clamp(usable, 240, 960);
-  width = static_cast<int>(std::lround(height * (tablet ? 0.75 : 2.0 / 3.0)));
+  width = static_cast<int>(std::lround(height / designAspect(tablet)));
 }
 
 }  // namespace platform

@@ -12,6 +12,7 @@
 
 #include "AdsDemo.h"
 #include "DesktopOptions.h"
+#include "LeakReportLibraries.h"
 #include "Letterbox.h"
 #include "PanelOverlay.h"
 #include "ResourceRoot.h"
@@ -107,7 +108,6 @@ class Shell {
   SDL_Window* window_ = nullptr;
   ke::SdlRenderer* renderer_ = nullptr;  // owned by the scene runner
   platform::ViewRect view_;
-  double lockedAspect_ = 0;  // height / width of the view, fixed by the first layout
   std::unique_ptr<ke::Application> app_;
   bool background_ = false;
   bool quit_ = false;
@@ -200,18 +200,14 @@ bool Shell::launch() {
   return app_->onLaunch();
 }
 
-// The view is the largest rectangle of an allowed aspect inside the window; the rest is black.
+// The view is the largest rectangle of the design aspect inside the window; the rest is black.
+// The screens are laid out for the visible area at launch and never look at it again, so the
+// aspect cannot follow the window; it is the design's from the start, and a window started at a
+// size shows exactly what a window resized to that size shows.
 void Shell::layoutView() {
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(renderer_->sdlRenderer(), &w, &h);
-  // The first layout picks the aspect; the screens are laid out for it at launch and never look
-  // at the visible area again, so later sizes keep it and letterbox.
-  if (lockedAspect_ > 0) {
-    view_ = platform::letterboxToAspect(w, h, lockedAspect_);
-  } else {
-    view_ = platform::letterbox(w, h, o_.tablet);
-    if (view_.width > 0 && view_.height > 0) lockedAspect_ = static_cast<double>(view_.height) / view_.width;
-  }
+  view_ = platform::letterboxToAspect(w, h, platform::designAspect(o_.tablet));
   SDL_Rect vp{view_.x, view_.y, view_.width, view_.height};
   SDL_RenderSetViewport(renderer_->sdlRenderer(), &vp);
   renderer_->refreshOutputSize();
@@ -385,6 +381,7 @@ void Shell::shutdown() {
   app_.reset();
   platform::SimulatedPlatform::current().uninstall();
   ke::context().audio().setBackend(nullptr);
+  desktop::keepLoadedLibrariesForLeakReports();  // before SDL unloads the window's driver
   if (window_) SDL_DestroyWindow(window_);
 }
 

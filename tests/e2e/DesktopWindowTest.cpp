@@ -331,6 +331,62 @@ TEST_F(DesktopWindowTest, WindowAnswersClicksAndTheBackKeyAndSavesOnClose) {
   fs::remove_all(data_);
 }
 
+// The screens are laid out once for the design aspect, so a window of another shape shows the same
+// bars whether it was started at that size or resized to it.
+TEST_F(DesktopWindowTest, StartedAtASizeOrResizedToItTheViewKeepsTheDesignAspect) {
+  fs::remove_all(data_);
+  fs::create_directories(data_);
+  logFile_ = (data_ / "kestrune.log").string();
+  game_ = std::make_unique<Process>(
+      std::vector<std::string>{KESTRUNE_DESKTOP, "--shell-check", "--size", "400x800", "--mute", "--data-dir",
+                               (data_ / "save").string()},
+      std::vector<std::string>{"DISPLAY=" + display_, "SDL_AUDIODRIVER=dummy"}, logFile_);
+  ASSERT_TRUE(game_->started());
+  std::string window;
+  ASSERT_TRUE(waitUntil(30000ms, [&] {
+    window = x("xdotool search --name '^Kestrune$'");
+    return !window.empty() || !game_->running();
+  })) << log();
+  ASSERT_TRUE(game_->running()) << log();
+  window = window.substr(0, window.find('\n'));
+  auto origin = [&](int& wx, int& wy) {
+    std::istringstream geo(x("xdotool getwindowgeometry --shell " + window));
+    for (std::string line; std::getline(geo, line);) {
+      if (line.rfind("X=", 0) == 0) wx = std::atoi(line.c_str() + 2);
+      if (line.rfind("Y=", 0) == 0) wy = std::atoi(line.c_str() + 2);
+    }
+  };
+  const Rgb bg0{desktop::kCheckBackground[0][0], desktop::kCheckBackground[0][1],
+                desktop::kCheckBackground[0][2]};
+  const Rgb black{0, 0, 0};
+  // A 400 x 800 window holds a 400 x 600 view with bars of 100 pixels above and below (the row 80
+  // is a bar there, and the scene's background below the ad buttons in a 400 x 600 window).
+  auto barred = [&](int wx, int wy) {
+    return near(pixelAt(wx + 200, wy + 50), black) && near(pixelAt(wx + 200, wy + 750), black) &&
+           near(pixelAt(wx + 80, wy + 220), bg0);
+  };
+  int wx = 0, wy = 0;
+  origin(wx, wy);
+  EXPECT_TRUE(waitUntil(10000ms, [&] { return barred(wx, wy); }))
+      << "started at 400x800: " << pixelAt(wx + 200, wy + 50) << " above, " << pixelAt(wx + 80, wy + 220)
+      << " inside\n"
+      << log();
+  // Resized to the design aspect, the view fills the window; resized back, the bars return.
+  x("xdotool windowsize --sync " + window + " 400 600");
+  origin(wx, wy);
+  EXPECT_TRUE(waitUntil(10000ms, [&] { return near(pixelAt(wx + 80, wy + 80), bg0); }))
+      << "resized to 400x600: " << pixelAt(wx + 80, wy + 80) << "\n"
+      << log();
+  x("xdotool windowsize --sync " + window + " 400 800");
+  origin(wx, wy);
+  EXPECT_TRUE(waitUntil(10000ms, [&] { return barred(wx, wy); }))
+      << "resized to 400x800: " << pixelAt(wx + 200, wy + 50) << " above, " << pixelAt(wx + 80, wy + 220)
+      << " inside\n"
+      << log();
+  EXPECT_EQ(game_->stop(SIGTERM, 5000ms), 0) << log();
+  fs::remove_all(data_);
+}
+
 // The game itself in the window: its first screen is drawn, and closing the window runs the
 // game's background hook through the bridge to the simulated platform (the daily reminder lands
 // in the notification file).

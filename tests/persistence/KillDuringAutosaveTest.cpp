@@ -91,20 +91,26 @@ TEST_F(KillDuringAutosaveTest, EveryKillLeavesALoadableStoreWithNoCoinsLost) {
     int fds[2];
     ASSERT_EQ(::pipe2(fds, O_CLOEXEC), 0);
     int64_t reported = -1;
-    bool loaded = false, killedBySignal = false;
+    int64_t loadedByChild = -1;
+    bool loaded = false, acknowledged = false, killedBySignal = false;
     {
       AutosaveChild child(storePath(), fds[1]);
       ::close(fds[1]);
       ASSERT_TRUE(child.started());
       // The first report is what the child loaded; every later one follows a finished autosave.
+      // Most rounds wait for the first finished autosave (a slow start, as under a sanitizer, must
+      // not turn every round into a kill before anything was saved), then kill anywhere from there
+      // to deep into the saving; every tenth round kills right after loading.
       loaded = readOne(fds[0], reported, 10000);
+      loadedByChild = reported;
+      if (loaded && round % 10 != 0) acknowledged = readOne(fds[0], reported, 10000);
       if (loaded) ::usleep(std::uniform_int_distribution<int>(0, 12000)(rng));
       killedBySignal = child.kill();
     }
-    const int64_t loadedByChild = reported;
     readReports(fds[0], reported, 0);
     ::close(fds[0]);
     ASSERT_TRUE(loaded) << "the child never loaded";
+    ASSERT_TRUE(acknowledged || round % 10 == 0) << "the child finished no autosave";
     ASSERT_TRUE(killedBySignal) << "the child stopped by itself";
     EXPECT_GE(loadedByChild, saved) << "coins of a finished autosave were lost";
     if (reported > loadedByChild) {
@@ -130,13 +136,13 @@ TEST_F(KillDuringAutosaveTest, EveryKillLeavesALoadableStoreWithNoCoinsLost) {
       EXPECT_TRUE(count >= saved / kStep && count <= latest / kStep) << count;
     }
     for (float t : g.summonCooldown) {
-      EXPECT_TRUE(t >= float(saved / kStep) && t <= float(latest / kStep)) << t;
+      EXPECT_TRUE(t >= float(saved) / kStep && t <= float(latest) / kStep) << t;
     }
   }
   std::printf("kill test: %d of 50 rounds saved, %lld coins at the end\n", roundsWithSaves, (long long)saved);
-  // The kills did land during saving, not only before the first one.
-  EXPECT_GT(roundsWithSaves, 10);
-  EXPECT_GT(saved, 50 * kStep);
+  // The kills did land during saving, and every round went on from the coins the last one saved.
+  EXPECT_GE(roundsWithSaves, 45);
+  EXPECT_GE(saved, roundsWithSaves * kStep);
 }
 
 }  // namespace

@@ -6,41 +6,28 @@ namespace {
 
 using platform::ViewRect;
 
-TEST(Letterbox, ViewKeepsAnAllowedAspectCentredInTheWindow) {
+// Whatever size the window has, from the start or after a resize, the view is the design aspect
+// as large as fits, centred; the rest of the window is bars.
+TEST(Letterbox, ViewKeepsTheDesignAspectCentredInAnyWindow) {
   struct Case {
     int w, h;
     bool tablet;
     ViewRect expected;
   } cases[] = {
       {640, 960, false, {0, 0, 640, 960}},     // the design aspect fills the window
-      {640, 1136, false, {0, 0, 640, 1136}},   // a taller phone shows more height
+      {320, 480, false, {0, 0, 320, 480}},     // and so does any size of it
+      {640, 1136, false, {0, 88, 640, 960}},   // a taller window: bars above and below
+      {400, 800, false, {0, 100, 400, 600}},   // as tall as 1:2, started so or resized to it
       {1000, 600, false, {300, 0, 400, 600}},  // too wide: bars left and right
-      {400, 1000, false, {0, 55, 400, 889}},   // taller than 9:20: bars above and below
       {768, 1024, true, {0, 0, 768, 1024}},    // a 3:4 tablet fills the window
-      {1200, 800, true, {200, 0, 800, 800}},   // landscape tablet window: square view
-      {600, 1000, true, {0, 50, 600, 900}},    // a tablet never narrower than the design
+      {1200, 800, true, {300, 0, 600, 800}},   // landscape tablet window: bars at the sides
+      {600, 1000, true, {0, 100, 600, 800}},   // a tall tablet window: bars above and below
       {0, 500, false, {0, 0, 0, 500}},         // a window without area stays so, no division
+      {500, 0, true, {0, 0, 500, 0}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << (c.tablet ? " tablet" : " phone"));
-    EXPECT_EQ(platform::letterbox(c.w, c.h, c.tablet), c.expected);
-  }
-}
-
-TEST(Letterbox, AResizedWindowKeepsTheAspectTheGameWasLaidOutFor) {
-  const double designAspect = 960.0 / 640.0;
-  struct Case {
-    int w, h;
-    ViewRect expected;
-  } cases[] = {
-      {640, 960, {0, 0, 640, 960}},     // the same aspect fills the window
-      {640, 1136, {0, 88, 640, 960}},   // a taller window gets bars above and below, not more height
-      {1000, 600, {300, 0, 400, 600}},  // a wider one bars at the sides
-      {0, 500, {0, 0, 0, 500}},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.w << "x" << c.h);
-    EXPECT_EQ(platform::letterboxToAspect(c.w, c.h, designAspect), c.expected);
+    EXPECT_EQ(platform::letterboxToAspect(c.w, c.h, platform::designAspect(c.tablet)), c.expected);
   }
 }
 
