@@ -13,6 +13,8 @@ namespace {
 constexpr double kCompanionLife = 20.0;
 // The summons run for 30 seconds after each wait: the share of the time a summon's effect is on.
 double summonDuty(int i) { return 30.0 / SUMMON_COOLDOWN[i]; }
+// The hero level each summon's row asks for.
+constexpr int kSummonUnlockLevel[SUMMON_COUNT] = {30, 70, 100, 200, 300};
 
 // The army's damage rate, split into the heroes' part and the companions' part.
 struct ArmyRate {
@@ -106,6 +108,18 @@ double summonGain(const Game& g, const ArmyRate& army, int i) {
   return summonDuty(i) * effect;
 }
 
+// The hero's level unlocks the summons in the shop: each level towards the next unlock carries
+// its share of what that summon's first level brings.
+double unlockShare(const Game& g, const ArmyRate& army) {
+  for (int i = 0; i < SUMMON_COUNT; ++i) {
+    if (g.summonLv[i] > 0) continue;
+    if (i > 0 && g.summonLv[i - 1] == 0) return 0.0;  // not on show before the one above is bought
+    if (g.heroLv >= kSummonUnlockLevel[i]) return 0.0;
+    return summonGain(g, army, i) / (kSummonUnlockLevel[i] - g.heroLv);
+  }
+  return 0.0;
+}
+
 }  // namespace
 
 const char* Offer::kindName(Kind kind) {
@@ -169,7 +183,7 @@ double AutoplayPolicy::gainOf(Game& g, const Offer& offer) {
   switch (offer.kind) {
     case Offer::Kind::Hero: {
       const double next = approx(g.calHeroAttk(g.heroLv + 1));
-      return (next - approx(g.heroAttk)) * g.maxHero * g.heroSpeed / army.total();
+      return (next - approx(g.heroAttk)) * g.maxHero * g.heroSpeed / army.total() + unlockShare(g, army);
     }
     case Offer::Kind::Companion: {
       const int j = offer.index, lv = g.soldierLv[j];

@@ -23,6 +23,8 @@
 #include "BalancePlots.h"
 #include "BalanceRecorder.h"
 #include "HeadlessMode.h"
+#include "engine/app/SceneRunner.h"
+#include "engine/base/Files.h"
 
 extern char** environ;
 
@@ -92,12 +94,6 @@ bool parsePlan(const headless::Options& o, Plan& plan) {
   return true;
 }
 
-std::string selfPath() {
-  std::error_code ec;
-  const auto p = std::filesystem::read_symlink("/proc/self/exe", ec);
-  return ec ? std::string("kestrune-headless") : p.string();
-}
-
 // Starts `balance-run` for one game; its standard output comes back through a pipe, its
 // standard error goes to seed_S.log beside its files.
 bool start(Run& run, const Plan& plan, const headless::Options& o) {
@@ -108,12 +104,16 @@ bool start(Run& run, const Plan& plan, const headless::Options& o) {
   const std::string log = run.dir + "/seed_" + std::to_string(run.seed) + ".log";
   char days[32];
   std::snprintf(days, sizeof days, "%.6g", plan.days);
-  std::vector<std::string> args = {
-      selfPath(), "balance-run", "--policy", run.policy, "--seed", std::to_string(run.seed),
-      "--days",   days,          "--out",    run.dir};
-  for (const auto& r : o.resources) {
+  // This very program, even when its file was replaced meanwhile (a rebuild during a long run).
+  const char* self = "/proc/self/exe";
+  std::vector<std::string> args = {"kestrune-headless",      "balance-run", "--policy", run.policy, "--seed",
+                                   std::to_string(run.seed), "--days",      days,       "--out",    run.dir};
+  // The folders this run found, so that a rebuild meanwhile (the program's folder then names a
+  // deleted file) does not leave a later game without pictures.
+  for (const auto& r : ke::context().files().resourceRoots()) {
+    std::error_code ec;
     args.push_back("--resources");
-    args.push_back(r);
+    args.push_back(std::filesystem::absolute(r, ec).string());
   }
   if (!o.language.empty()) args.insert(args.end(), {"--lang", o.language});
   std::vector<char*> argv;
@@ -124,12 +124,12 @@ bool start(Run& run, const Plan& plan, const headless::Options& o) {
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
   posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
   posix_spawn_file_actions_addopen(&actions, 2, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  const int rc = posix_spawn(&run.pid, argv[0], &actions, nullptr, argv.data(), environ);
+  const int rc = posix_spawn(&run.pid, self, &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   close(fds[1]);
   if (rc != 0) {
     close(fds[0]);
-    std::fprintf(stderr, "kestrune-headless: cannot start %s: %s\n", argv[0], std::strerror(rc));
+    std::fprintf(stderr, "kestrune-headless: cannot start %s: %s\n", self, std::strerror(rc));
     return false;
   }
   run.out = fds[0];

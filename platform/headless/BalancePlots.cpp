@@ -97,22 +97,24 @@ bool BalancePlots::writeSummary(const std::vector<std::string>& results, double 
     md << '\n';
   }
   md << "\n## Each policy (averages; a tower's clear day over the games that cleared it)\n\n"
-     << "| policy | games | towers cleared | floors climbed |";
+     << "| policy | games | game days per wall second (one game) | towers cleared | floors climbed |";
   for (int t = 0; t < BalanceRecorder::kTowers; ++t) md << " tower " << t << " (day, games) |";
   for (int c = 0; c < BalanceRecorder::kCategories; ++c)
     md << " coins to " << BalanceRecorder::categoryName(c) << " |";
-  md << "\n|---|---|---|---|";
+  md << "\n|---|---|---|---|---|";
   for (int k = 0; k < BalanceRecorder::kTowers + BalanceRecorder::kCategories; ++k) md << "---|";
   md << '\n';
   for (const auto& policy : policies_) {
     int games = 0;
-    double towers = 0, floors = 0, spentTotal = 0;
+    double towers = 0, floors = 0, spentTotal = 0, simDays = 0, wall = 0;
     double clear[BalanceRecorder::kTowers] = {}, spent[BalanceRecorder::kCategories] = {};
     int cleared[BalanceRecorder::kTowers] = {};
     for (const Row& r : rows_) {
       if (r.cells[0] != policy) continue;
       ++games;
       towers += number(r, "top_tower", 0);
+      simDays += number(r, "sim_days", 0);
+      wall += number(r, "wall_seconds", 0);
       floors += number(r, "floors_climbed", 0);
       for (int t = 0; t < BalanceRecorder::kTowers; ++t) {
         const double d = number(r, "clear_days_tower" + std::to_string(t));
@@ -125,8 +127,8 @@ bool BalancePlots::writeSummary(const std::vector<std::string>& results, double 
       }
     }
     if (!games) continue;
-    md << "| " << policy << " | " << games << " | " << fixed(towers / games, 2) << " | "
-       << fixed(floors / games, 1) << " |";
+    md << "| " << policy << " | " << games << " | " << fixed(wall > 0 ? simDays / wall : 0, 3) << " | "
+       << fixed(towers / games, 2) << " | " << fixed(floors / games, 1) << " |";
     for (int t = 0; t < BalanceRecorder::kTowers; ++t)
       md << ' '
          << (cleared[t] ? fixed(clear[t] / cleared[t], 2) + " (" + std::to_string(cleared[t]) + ")" : "-")
@@ -170,6 +172,11 @@ std::string BalancePlots::plotScript(const std::vector<RunFiles>& runs) const {
     }
     return p.str() + "\n";
   };
+  // gnuplot's "$N" of a column of seed_S.csv.
+  const auto col = [](const std::string& name) {
+    return "($" + std::to_string(BalanceRecorder::sampleColumn(name)) + ")";
+  };
+  const std::string days = col("sim_days");
   const std::string common =
       "reset\nset datafile separator ','\nset grid\nset key top left\nset xlabel 'game days'\n";
 
@@ -185,9 +192,11 @@ std::string BalancePlots::plotScript(const std::vector<RunFiles>& runs) const {
              << floors << " offset 0,0.6 tc rgb '#666666'\n";
   }
   progress << "set ylabel 'floors climbed (all towers)'\nset yrange [0:*]\n"
-           << lines("2:6")
-           << "unset arrow\nunset label\nset logscale y\nset ylabel 'coins'\nset yrange [*:*]\n"
-           << lines("2:($17 > 0 ? $17 : 1/0)") << "unset multiplot\n";
+           << lines(days + ":" + col("floors_climbed"))
+           << "unset arrow\nunset label\nset logscale y\nset ylabel 'coins earned since the first start'\n"
+           << "set yrange [*:*]\n"
+           << lines(days + ":(" + col("coins_earned") + " > 0 ? " + col("coins_earned") + " : 1/0)")
+           << "unset multiplot\n";
   both("progress", progress.str());
 
   // Each tower that some game reached: its top floor and the coins while the game was in it.
@@ -198,17 +207,20 @@ std::string BalancePlots::plotScript(const std::vector<RunFiles>& runs) const {
     std::getline(in, line);
     while (std::getline(in, line)) {
       const auto cells = split(line);
-      if (cells.size() > 2 && cells[2] != "-1") reached[std::atoi(cells[2].c_str())] = true;
+      const size_t tower = BalanceRecorder::sampleColumn("tower") - 1;
+      if (cells.size() > tower && cells[tower] != "-1") reached[std::atoi(cells[tower].c_str())] = true;
     }
   }
   for (const auto& [t, _] : reached) {
-    const std::string in = "($3 == " + std::to_string(t) + " ? ";
+    const std::string in = "(" + col("tower") + " == " + std::to_string(t) + " ? ";
     std::ostringstream p;
     p << common << "set multiplot layout 2,1 title 'Tower " << t << " (" << TOTAL_FLOOR[t]
       << " floors): top floor and coins while in it'\nset ylabel 'top floor'\nset yrange [0:"
       << TOTAL_FLOOR[t] << "]\n"
-      << lines("2:" + in + "$5 : 1/0)") << "set logscale y\nset ylabel 'coins'\nset yrange [*:*]\n"
-      << lines("2:" + in + "($17 > 0 ? $17 : 1/0) : 1/0)") << "unset multiplot\n";
+      << lines(days + ":" + in + col("floor") + " : 1/0)")
+      << "set logscale y\nset ylabel 'coins in hand'\nset yrange [*:*]\n"
+      << lines(days + ":" + in + "(" + col("coins") + " > 0 ? " + col("coins") + " : 1/0) : 1/0)")
+      << "unset multiplot\n";
     both("coins_floor_tower" + std::to_string(t), p.str());
   }
 

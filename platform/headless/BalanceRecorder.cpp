@@ -1,5 +1,6 @@
 #include "BalanceRecorder.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -55,10 +56,9 @@ bool BalanceRecorder::open(const std::string& dir, const std::string& policy, in
     std::fprintf(stderr, "kestrune-headless: cannot write %s.csv: %s\n", base.c_str(), std::strerror(errno));
     return false;
   }
-  std::fprintf(samples_, "sim_seconds,sim_days,tower,top_tower,floor,floors_climbed,hero_lv");
-  for (int j = 0; j < JOB_COUNT; ++j) std::fprintf(samples_, ",companion_lv_%d", j);
-  std::fprintf(samples_, ",coins,purchases");
-  for (int c = 0; c < kCategories; ++c) std::fprintf(samples_, ",spent_%s", categoryName(c));
+  const auto columns = sampleColumns();
+  for (size_t k = 0; k < columns.size(); ++k)
+    std::fprintf(samples_, "%s%s", k ? "," : "", columns[k].c_str());
   std::fprintf(samples_, "\n");
   std::fprintf(bought_, "sim_seconds,kind,index,level,price\n");
   return true;
@@ -81,7 +81,8 @@ void BalanceRecorder::sample(const Game& g, double simSeconds) {
   std::fprintf(samples_, "%.1f,%.5f,%d,%d,%d,%d,%d", simSeconds, simSeconds / 86400, g.currTower, g.topTower,
                g.currTopFloor, floorsClimbed(g), g.heroLv);
   for (int j = 0; j < JOB_COUNT; ++j) std::fprintf(samples_, ",%d", g.soldierLv[j]);
-  std::fprintf(samples_, ",%.6e,%d", AutoplayPolicy::approx(g.currCoin), purchases_);
+  std::fprintf(samples_, ",%.6e,%.6e,%d", AutoplayPolicy::approx(g.currCoin),
+               AutoplayPolicy::approx(g.allRdTotalCoin), purchases_);
   for (double s : spent_) std::fprintf(samples_, ",%.6e", s);
   std::fprintf(samples_, "\n");
 }
@@ -92,6 +93,21 @@ void BalanceRecorder::purchase(const StoryPlayer::Purchase& p) {
   spent_[category(p.kind)] += price;
   std::fprintf(bought_, "%.1f,%s,%d,%d,%.6e\n", p.simSeconds, Offer::kindName(p.kind), p.index, p.level,
                price);
+}
+
+std::vector<std::string> BalanceRecorder::sampleColumns() {
+  std::vector<std::string> c = {"sim_seconds", "sim_days",       "tower",  "top_tower",
+                                "floor",       "floors_climbed", "hero_lv"};
+  for (int j = 0; j < JOB_COUNT; ++j) c.push_back("companion_lv_" + std::to_string(j));
+  c.insert(c.end(), {"coins", "coins_earned", "purchases"});
+  for (int k = 0; k < kCategories; ++k) c.push_back(std::string("spent_") + categoryName(k));
+  return c;
+}
+
+int BalanceRecorder::sampleColumn(const std::string& name) {
+  const auto c = sampleColumns();
+  const auto it = std::find(c.begin(), c.end(), name);
+  return it == c.end() ? 0 : static_cast<int>(it - c.begin()) + 1;
 }
 
 std::string BalanceRecorder::resultHeader() {

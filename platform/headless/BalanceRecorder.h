@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "StoryPlayer.h"
 
@@ -32,6 +33,10 @@ class BalanceRecorder {
   const std::array<double, kTowers>& clearSeconds() const { return clearSeconds_; }
   int purchases() const { return purchases_; }
 
+  // The columns of seed_S.csv.
+  static std::vector<std::string> sampleColumns();
+  // The 1-based column of seed_S.csv with that name (for gnuplot's "using"), 0 when none.
+  static int sampleColumn(const std::string& name);
   // The header of the result line, the same for every run (summary.csv starts with it).
   static std::string resultHeader();
 
