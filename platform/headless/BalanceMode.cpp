@@ -117,6 +117,7 @@ bool start(Run& run, const Plan& plan, const headless::Options& o) {
   }
   if (!o.language.empty()) args.insert(args.end(), {"--lang", o.language});
   std::vector<char*> argv;
+  argv.reserve(args.size() + 1);
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
   posix_spawn_file_actions_t actions;
@@ -209,6 +210,7 @@ bool playAll(std::vector<Run>& runs, const Plan& plan, const headless::Options& 
     }
     if (!ok && running.empty()) break;
     std::vector<pollfd> fds;
+    fds.reserve(running.size());
     for (Run* r : running) fds.push_back({r->out, POLLIN, 0});
     poll(fds.data(), fds.size(), 500);
     for (size_t k = 0; k < fds.size(); ++k) {

@@ -39,7 +39,7 @@ std::string onPath(const std::string& program) {
   const char* path = std::getenv("PATH");
   std::stringstream dirs(path ? path : "/usr/bin:/bin");
   for (std::string dir; std::getline(dirs, dir, ':');) {
-    const std::string candidate = (dir.empty() ? "." : dir) + "/" + program;
+    std::string candidate = (dir.empty() ? "." : dir) + "/" + program;
     if (access(candidate.c_str(), X_OK) == 0) return candidate;
   }
   return {};
@@ -212,15 +212,17 @@ std::string BalancePlots::plotScript(const std::vector<RunFiles>& runs) const {
     }
   }
   for (const auto& [t, _] : reached) {
-    const std::string in = "(" + col("tower") + " == " + std::to_string(t) + " ? ";
+    // "days:(tower == t ? value : 1/0)": the samples of other towers are left out.
+    std::ostringstream floorUsing, coinsUsing;
+    floorUsing << days << ":(" << col("tower") << " == " << t << " ? " << col("floor") << " : 1/0)";
+    coinsUsing << days << ":(" << col("tower") << " == " << t << " && " << col("coins") << " > 0 ? "
+               << col("coins") << " : 1/0)";
     std::ostringstream p;
     p << common << "set multiplot layout 2,1 title 'Tower " << t << " (" << TOTAL_FLOOR[t]
       << " floors): top floor and coins while in it'\nset ylabel 'top floor'\nset yrange [0:"
       << TOTAL_FLOOR[t] << "]\n"
-      << lines(days + ":" + in + col("floor") + " : 1/0)")
-      << "set logscale y\nset ylabel 'coins in hand'\nset yrange [*:*]\n"
-      << lines(days + ":" + in + "(" + col("coins") + " > 0 ? " + col("coins") + " : 1/0) : 1/0)")
-      << "unset multiplot\n";
+      << lines(floorUsing.str()) << "set logscale y\nset ylabel 'coins in hand'\nset yrange [*:*]\n"
+      << lines(coinsUsing.str()) << "unset multiplot\n";
     both("coins_floor_tower" + std::to_string(t), p.str());
   }
 
@@ -306,6 +308,7 @@ bool BalancePlots::runGnuplot(const std::string& script) const {
   }
   std::vector<std::string> args = {gnuplot, "plots/balance.gp"};
   std::vector<char*> argv;
+  argv.reserve(args.size() + 1);
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
   posix_spawn_file_actions_t actions;

@@ -41,6 +41,17 @@ TEST_F(HeadlessRun, ReadmeExamplesDoWhatTheySay) {
       ++checked;
       continue;
     }
+    if (args.rfind("balance ", 0) == 0) {
+      // A week of several games takes minutes; the same flags over a few game minutes of one seed
+      // each (BalanceRunWritesConsistentFilesAndPlots checks the files in depth).
+      args = std::regex_replace(args, std::regex("--seeds [0-9]+\\.\\.[0-9]+"), "--seeds 1..1");
+      args = std::regex_replace(args, std::regex("--days [0-9.]+"), "--days 0.005");
+      ASSERT_EQ(run(args), std::system("command -v gnuplot >/dev/null 2>&1") == 0 ? 0 : 1)
+          << readFile(path("log.txt"));
+      EXPECT_NE(readFile(out + "/summary.md").find("| active | 1 |"), std::string::npos);
+      ++checked;
+      continue;
+    }
     ASSERT_EQ(run(args), 0) << readFile(path("log.txt"));
     std::string saved;
     if (args.rfind("tower ", 0) == 0) {
