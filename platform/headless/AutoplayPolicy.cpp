@@ -151,6 +151,7 @@ std::optional<AutoplayPolicy> AutoplayPolicy::named(const std::string& name) {
     p.awaySeconds = 6 * 3600;
     p.stallAwaySeconds = 0;
     p.takeRewardVideo = true;
+    p.videoEvery = 660;  // offered ten minutes after the last one
     p.farmWhenStalled = true;
     p.resetAfterStallSeconds = 2 * 86400;
     p.saveHorizonSeconds = 600;
@@ -165,6 +166,7 @@ std::optional<AutoplayPolicy> AutoplayPolicy::named(const std::string& name) {
     p.awaySeconds = 6 * 3600 - 5 * 60;
     p.stallAwaySeconds = 0;
     p.takeRewardVideo = true;
+    p.videoEvery = 6 * 3600;  // one per visit
     p.farmWhenStalled = true;
     p.saveHorizonSeconds = 6 * 3600;
     return p;
@@ -178,7 +180,19 @@ double AutoplayPolicy::approx(const TrillionNumber& n) {
   return v;
 }
 
-double AutoplayPolicy::gainOf(Game& g, const Offer& offer) {
+double AutoplayPolicy::videoPrizeGain(Game& g, int job, double incomePerSecond) const {
+  if (videoEvery <= 0 || incomePerSecond <= 0) return 0.0;
+  // The coin prize (one draw in three) is nine times the next price of the highest job hired.
+  int top = -1;
+  for (int j = JOB_COUNT - 1; j >= 0 && top < 0; --j)
+    if (g.soldierLv[j] > 0) top = j;
+  if (job < top) return 0.0;
+  const double before = top >= 0 ? approx(g.soldierPrice[top]) : 50.0 / 9;
+  const double after = approx(g.calSoldierPrice(job, g.soldierLv[job] + 1));
+  return std::max(0.0, 9 * (after - before) / 3 / videoEvery) / incomePerSecond;
+}
+
+double AutoplayPolicy::gainOf(Game& g, const Offer& offer, double incomePerSecond) const {
   const ArmyRate army = armyRate(g);
   switch (offer.kind) {
     case Offer::Kind::Hero: {
@@ -191,7 +205,8 @@ double AutoplayPolicy::gainOf(Game& g, const Offer& offer) {
       const double next = approx(g.calSoldierAttk(j, lv + 1));
       const double rate = std::max(lv > 0 ? g.soldierAppearRate[j] : g.calSoldierAppearRate(j, 1), 0.5f);
       const double speed = lv > 0 ? g.soldierSpeed[j] : g.calSoldierSpeed(j, 1);
-      return (next - now) * speed * kCompanionLife / rate / army.total();
+      return (next - now) * speed * kCompanionLife / rate / army.total() +
+             videoPrizeGain(g, j, incomePerSecond);
     }
     case Offer::Kind::Magic:
       return magicGain(g, army, offer.index);
@@ -219,7 +234,7 @@ int AutoplayPolicy::choose(Game& game, const std::vector<Offer>& offers, const T
   for (size_t k = 0; k < offers.size(); ++k) {
     if (offers[k].kind == Offer::Kind::Reset) continue;
     const double price = std::max(approx(offers[k].price), 1.0);
-    const double gain = gainOf(game, offers[k]);
+    const double gain = gainOf(game, offers[k], incomePerSecond);
     if (gain > 0) ranked.emplace_back(gain / price, static_cast<int>(k));
   }
   std::sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) { return a.first > b.first; });

@@ -47,6 +47,7 @@ class AutoplayPolicy {
   bool farmWhenStalled = false;       // taps the floor below a top it cannot beat
   double resetAfterStallSeconds = 0;  // buys the reset magic after this long without a new floor
   double saveHorizonSeconds = 600;    // saves for the best offer when the income reaches it by then
+  double videoEvery = 0;              // seconds between reward videos it watches (0: none)
 
   // The policy of that name ("story", "active", "idle"), or nothing.
   static std::optional<AutoplayPolicy> named(const std::string& name);
@@ -58,8 +59,12 @@ class AutoplayPolicy {
              double incomePerSecond) const;
 
   // What one more level of the offer adds to the army's damage rate (or the coin income), as a
-  // fraction of what it has now: 0.1 is ten per cent more.
-  static double gainOf(Game& game, const Offer& offer);
+  // fraction of what it has now: 0.1 is ten per cent more. With `videoEvery` > 0 (seconds between
+  // reward videos watched) a companion level also counts for the video's coin prize, which is
+  // nine times the next level's price of the highest job hired, against `incomePerSecond`.
+  double gainOf(Game& game, const Offer& offer, double incomePerSecond = 0) const;
+  // The video's coin prize that one more level of `job` adds, as a share of the coin income.
+  double videoPrizeGain(Game& game, int job, double incomePerSecond) const;
   // A big number as a double (about sixteen digits kept; 1e228 at most, so it never overflows).
   static double approx(const TrillionNumber& n);
 };

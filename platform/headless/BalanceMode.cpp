@@ -293,7 +293,7 @@ int runBalance(const headless::Options& o) {
   const double simDays = static_cast<double>(results.size()) * plan.days;
   BalancePlots report(o.outDir, plan.policies, plan.days);
   ok = report.writeSummary(results, simDays, wall, plan.jobs) && ok;
-  std::printf("balance: %.2f simulated days per wall second (%.1f game days in %.1f s, %d at a time)\n",
+  std::printf("balance: %.3g simulated days per wall second (%.1f game days in %.1f s, %d at a time)\n",
               wall > 0 ? simDays / wall : 0.0, simDays, wall,
               std::min<int>(plan.jobs, static_cast<int>(runs.size())));
   ok = report.drawPlots(files) && ok;

@@ -78,7 +78,7 @@ bool BalancePlots::writeSummary(const std::vector<std::string>& results, double 
   md << "# Balance run\n\n"
      << rows_.size() << " games of " << days_ << " game days; " << fixed(simDays, 1) << " game days in "
      << fixed(wallSeconds, 1) << " s of wall time, " << jobs
-     << " at a time: " << fixed(wallSeconds > 0 ? simDays / wallSeconds : 0, 2)
+     << " at a time: " << fixed(wallSeconds > 0 ? simDays / wallSeconds : 0, 3)
      << " simulated days per wall second.\n\n"
      << "## Each game\n\n"
      << "| policy | seed | towers cleared | tower | floor | hero level | companion levels | purchases |";
@@ -249,7 +249,9 @@ std::string BalancePlots::plotScript(const std::vector<RunFiles>& runs) const {
   clear
       << "reset\nset grid\nset key top left\nset xlabel 'tower'\nset ylabel 'game days from the first "
          "start'\n"
-      << "set xrange [-0.5:4.5]\nset xtics 0,1,4\nset yrange [0:" << days_ * 1.1 << "]\n"
+      << "set xrange [-0.5:4.5]\nset xtics 0,1,4\n"
+      // An hour and a week on one axis: game days on a log scale.
+      << "set logscale y\nset yrange [" << std::min(0.01, days_ / 2) << ":" << days_ * 1.5 << "]\n"
       << "set title 'Time to clear each tower (a dot per game; a cross: still climbing when the run ended)'\n"
       << "set arrow from -0.5," << days_ << " to 4.5," << days_ << " nohead dt 2 lc rgb '#888888'\n";
   clear << "plot ";
