@@ -35,6 +35,8 @@ int columnOf(const std::vector<std::string>& header, const std::string& name) {
   return 0;
 }
 
+const std::string kSavePoint = "magic_1";
+
 bool gnuplotInstalled() { return std::system("command -v gnuplot >/dev/null 2>&1") == 0; }
 
 TEST_F(HeadlessRun, BalanceRunWritesConsistentFilesAndPlots) {
@@ -86,8 +88,12 @@ TEST_F(HeadlessRun, BalanceRunWritesConsistentFilesAndPlots) {
       for (const auto& p : purchases) {
         ASSERT_EQ(p.size(), 5u);
         const std::string key = p[1] + "_" + p[2];
-        EXPECT_EQ(std::stoi(p[3]), (levels.count(key) ? levels[key] : (p[1] == "hero" ? 1 : 0)) + 1)
-            << key << ": one level at a time";
+        // The save point (magic 1) belongs to a tower: the next tower starts it at 0 again.
+        const bool restarted = key == kSavePoint && std::stoi(p[3]) == 1;
+        if (!restarted) {
+          EXPECT_EQ(std::stoi(p[3]), (levels.count(key) ? levels[key] : (p[1] == "hero" ? 1 : 0)) + 1)
+              << key << ": one level at a time";
+        }
         levels[key] = std::stoi(p[3]);
         EXPECT_GE(std::stod(p[0]), lastTime);
         lastTime = std::stod(p[0]);
@@ -112,6 +118,7 @@ TEST_F(HeadlessRun, BalanceRunWritesConsistentFilesAndPlots) {
       }
       for (int i = 0; i < 12; ++i) {
         const std::string key = "magic_" + std::to_string(i);
+        if (key == kSavePoint && saved("TOP_TOWER_KEY", 0) > 0) continue;  // started again at the next tower
         EXPECT_EQ(saved("MAGIC_LV_KEY", i), levels.count(key) ? levels[key] : 0) << key;
       }
     }
