@@ -73,7 +73,8 @@ int runStory(const headless::Options& options) {
         log.flush();
         std::printf("%s\n", line.c_str());
       },
-      [&o](const std::string& name) { headless::saveScreenshot(o, name); });
+      [&o](const std::string& name) { headless::saveScreenshot(o, name); },
+      AutoplayPolicy::named(o.get("policy").value_or("story")).value_or(AutoplayPolicy{}));
   // The game's clock follows the simulated time, time away included.
   player.setStartClock(1'800'000'000);
   setWallClock([&player] { return player.wallClock(); });
@@ -105,10 +106,16 @@ const bool flags = platform::declareFlags({{"from-save", platform::FlagRule::Tex
 
 const bool registered = headless::registerHeadlessMode(
     {"story",
-     "--out DIR [--max-days D] [--until-clears N] [--from-save FILE]\n"
+     "--out DIR [--max-days D] [--until-clears N] [--from-save FILE] [--policy P]\n"
      "           [--from-tower T --hero-level L --companions L]:\n"
      "           the whole game from an empty data folder to the ending, played by a program;\n"
      "           pictures and story.jsonl in DIR; exit 0 when the ending (or N clears) was reached",
-     runStory});
+     runStory, [](const headless::Options& o) {
+       // --policy P: how the program plays (story by default; see balance).
+       if (!o.has("policy") || AutoplayPolicy::named(*o.get("policy"))) return true;
+       std::fprintf(stderr, "kestrune-headless: --policy P: \"%s\" is not a policy (%s)\n",
+                    o.get("policy")->c_str(), AutoplayPolicy::names());
+       return false;
+     }});
 
 }  // namespace

@@ -139,23 +139,54 @@ TEST_F(HeadlessRun, BalanceRunWritesConsistentFilesAndPlots) {
   }
 }
 
+// The story run under the active policy: the first tower cleared within hours of game time, with
+// the reward video watched (its roulette stopped) and summons used on the way.
+TEST_F(HeadlessRun, StoryPlaysUnderTheActivePolicy) {
+  setenv("KESTRUNE_SERVICE_HOST", "127.0.0.1:9", 1);
+  setenv("KESTRUNE_AD_HOST", "127.0.0.1:9", 1);
+  ASSERT_EQ(run("story --policy active --until-clears 1 --max-days 2 --out '" + path("story") + "'"), 0)
+      << readFile(path("log.txt"));
+  std::ifstream in(path("story/story.jsonl"));
+  int videos = 0, summons = 0, purchases = 0;
+  nlohmann::json last;
+  for (std::string line; std::getline(in, line);) {
+    last = nlohmann::json::parse(line);
+    const std::string m = last["milestone"];
+    videos += m.rfind("video prize ", 0) == 0;
+    summons += m.rfind("summon ", 0) == 0;
+    purchases += m == "bought";
+  }
+  EXPECT_GT(videos, 0) << "the video was watched and its roulette stopped";
+  EXPECT_GT(summons, 0);
+  EXPECT_GT(purchases, 0);
+  EXPECT_EQ(last["topTower"], 1);
+  // Seeded from the clock: within the first session or soon after (the cheapest-row story player
+  // needs days of game time).
+  EXPECT_LT(last["simSeconds"].get<double>(), 86400 / 2);
+}
+
+// Balance's flags, and the policy the story run may be given.
 TEST_F(HeadlessRun, BalanceFlagsAreCheckedBeforeAnythingRuns) {
   struct Case {
     const char* args;
     const char* line;
   } cases[] = {
-      {"--policy lazy --seeds 1..2 --days 1", "kestrune-headless: --policy P: \"lazy\" is not a policy"},
-      {"--seeds 1..2 --days 1", "kestrune-headless: --policy P: which policy to play"},
-      {"--policy active --seeds 5..1 --days 1", "kestrune-headless: --seeds A..B: A from 0, B at least A"},
-      {"--policy active --seeds 1-8 --days 1", "kestrune-headless: --seeds A..B: a range of whole numbers"},
-      {"--policy active --seeds 1..2 --days 0", "kestrune-headless: --days D: game days to play"},
-      {"--policy active --seeds 1..2 --days 2x", "kestrune-headless: --days D: game days to play"},
-      {"--policy active --seeds 1..2 --days 1 --jobs 0", "kestrune-headless: --jobs N (1-1024)"},
+      {"balance --policy lazy --seeds 1..2 --days 1",
+       "kestrune-headless: --policy P: \"lazy\" is not a policy"},
+      {"balance --seeds 1..2 --days 1", "kestrune-headless: --policy P: which policy to play"},
+      {"balance --policy active --seeds 5..1 --days 1",
+       "kestrune-headless: --seeds A..B: A from 0, B at least A"},
+      {"balance --policy active --seeds 1-8 --days 1",
+       "kestrune-headless: --seeds A..B: a range of whole numbers"},
+      {"balance --policy active --seeds 1..2 --days 0", "kestrune-headless: --days D: game days to play"},
+      {"balance --policy active --seeds 1..2 --days 2x", "kestrune-headless: --days D: game days to play"},
+      {"balance --policy active --seeds 1..2 --days 1 --jobs 0", "kestrune-headless: --jobs N (1-1024)"},
+      {"story --policy lazy", "kestrune-headless: --policy P: \"lazy\" is not a policy"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args);
     std::filesystem::remove(path("log.txt"));
-    EXPECT_EQ(run(std::string("balance ") + c.args + " --out '" + path("out") + "'"), 2);
+    EXPECT_EQ(run(std::string(c.args) + " --out '" + path("out") + "'"), 2);
     const std::string log = readFile(path("log.txt"));
     EXPECT_EQ(log.rfind(c.line, 0), 0u) << log;
     EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
