@@ -69,7 +69,7 @@ int main() {
     }
   }
 
-  std::vector<double> addT, addG, subT, subG, cmpT, cmpG, mulT, incT, incG, newT;
+  std::vector<double> addT, addG, subT, subG, cmpT, cmpG, mulT, incT, incG, newT, copyT;
   for (int round = 0; round < kRounds; ++round) {
     addT.push_back(timeNs([&] {
       for (int r = 0; r < kRepeats; ++r)
@@ -98,6 +98,13 @@ int main() {
       for (int r = 0; r < kRepeats; ++r)
         for (int i = 0; i < kValues; ++i) s += mpz_cmp(ga[i], gb[(i + r) % kValues]);
       gSink = s;
+    }));
+    // Only a copy of one value into the result, no arithmetic: what the size of the 57-limb
+    // value costs by itself. At this many values the arrays of 57 limbs do not fit in a core's
+    // cache, where GMP's much smaller values do.
+    copyT.push_back(timeNs([&] {
+      for (int r = 0; r < kRepeats; ++r)
+        for (int i = 0; i < kValues; ++i) tr[i] = ta[i];
     }));
     // The sum made straight into its destination (TrillionNumber c = a + b): no copy of the
     // 57 limbs afterwards.
@@ -129,11 +136,8 @@ int main() {
     const std::vector<double>& ours;
     const std::vector<double>& gmp;
   };
-  const Op ops[] = {{"add", addT, addG},
-                    {"sub", subT, subG},
-                    {"cmp", cmpT, cmpG},
-                    {"add_construct", newT, addG},
-                    {"add_in_place", incT, incG}};
+  const Op ops[] = {{"add", addT, addG},           {"sub", subT, subG},          {"cmp", cmpT, cmpG},
+                    {"add_construct", newT, addG}, {"add_in_place", incT, incG}, {"copy", copyT, addG}};
   for (const Op& o : ops) {
     // Each round's two sides ran back to back; the ratio of the pair is what the noise of a
     // shared machine disturbs least.

@@ -193,7 +193,19 @@ TrillionNumber& TrillionNumber::assignDigits(std::string_view s) {
   return *this;
 }
 
-void TrillionNumber::addOtherBase(TrillionNumber& r, const TrillionNumber& o) const {
+TrillionNumber TrillionNumber::addLarge(const TrillionNumber& o) const {
+  TrillionNumber r{Unset{}};  // written whole below
+  addAnyBase(r, o);
+  return r;
+}
+
+TrillionNumber TrillionNumber::subLarge(const TrillionNumber& o) const {
+  TrillionNumber r{Unset{}};  // written whole below
+  subAnyBase(r, o);
+  return r;
+}
+
+void TrillionNumber::addAnyBase(TrillionNumber& r, const TrillionNumber& o) const {
   // Any type but 1 is type 0.
   if (currentType() == 0)
     trillion_limbs::kernels().add(r.limbs_, limbs_, o.limbs_);
@@ -201,7 +213,7 @@ void TrillionNumber::addOtherBase(TrillionNumber& r, const TrillionNumber& o) co
     addInto<1000>(r.limbs_, limbs_, o.limbs_);
 }
 
-void TrillionNumber::subOtherBase(TrillionNumber& r, const TrillionNumber& o) const {
+void TrillionNumber::subAnyBase(TrillionNumber& r, const TrillionNumber& o) const {
   if (currentType() == 0) {
     trillion_limbs::kernels().sub(r.limbs_, limbs_, o.limbs_);
     return;

@@ -40,39 +40,38 @@ class TrillionNumber {
   TrillionNumber& operator=(const std::string& digits) { return assignDigits(digits); }
   TrillionNumber& assignDigits(std::string_view digits);
 
-  TrillionNumber operator+(const TrillionNumber& o) const {
+  // Numbers below 10^64 take the inline path (see trillion_limbs::small), the rest a kernel.
+  [[gnu::always_inline]] TrillionNumber operator+(const TrillionNumber& o) const {
+#ifdef KESTRUNE_TRILLION_SMALL
     TrillionNumber r{Unset{}};  // written whole below
-    if (myType == 0)
-      trillion_limbs::kernels().add(r.limbs_, limbs_, o.limbs_);
-    else
-      addOtherBase(r, o);
-    return r;
+    if (myType == 0 && trillion_limbs::small::fits(limbs_, o.limbs_) &&
+        trillion_limbs::small::add(r.limbs_, limbs_, o.limbs_))
+      return r;
+#endif
+    return addLarge(o);
   }
   TrillionNumber operator+(int64_t v) const { return *this + TrillionNumber(v); }
+  // In place the kernels write straight into this number: no copy to avoid.
   TrillionNumber& operator+=(const TrillionNumber& o) {
-    if (myType == 0)
-      trillion_limbs::kernels().add(limbs_, limbs_, o.limbs_);
-    else
-      addOtherBase(*this, o);
+    addAnyBase(*this, o);
     return *this;
   }
   TrillionNumber& operator+=(int64_t v) { return *this += TrillionNumber(v); }
 
   // 0 when the right side is larger: never negative.
-  TrillionNumber operator-(const TrillionNumber& o) const {
+  [[gnu::always_inline]] TrillionNumber operator-(const TrillionNumber& o) const {
+#ifdef KESTRUNE_TRILLION_SMALL
     TrillionNumber r{Unset{}};  // written whole below
-    if (myType == 0)
-      trillion_limbs::kernels().sub(r.limbs_, limbs_, o.limbs_);
-    else
-      subOtherBase(r, o);
-    return r;
+    if (myType == 0 && trillion_limbs::small::fits(limbs_, o.limbs_) &&
+        trillion_limbs::small::sub(r.limbs_, limbs_, o.limbs_))
+      return r;
+#endif
+    return subLarge(o);
   }
   TrillionNumber operator-(int64_t v) const { return *this - TrillionNumber(v); }
+  // In place the kernels write straight into this number: no copy to avoid.
   TrillionNumber& operator-=(const TrillionNumber& o) {
-    if (myType == 0)
-      trillion_limbs::kernels().sub(limbs_, limbs_, o.limbs_);
-    else
-      subOtherBase(*this, o);
+    subAnyBase(*this, o);
     return *this;
   }
   TrillionNumber& operator-=(int64_t v) { return *this -= TrillionNumber(v); }
@@ -125,8 +124,11 @@ class TrillionNumber {
   // For results that are written whole before anyone reads them.
   struct Unset {};
   explicit TrillionNumber(Unset) {}
-  // r = *this + o (or - o, stopping at zero) in any base but 10000; r may be *this.
-  void addOtherBase(TrillionNumber& r, const TrillionNumber& o) const;
-  void subOtherBase(TrillionNumber& r, const TrillionNumber& o) const;
+  // *this + o and *this - o (stopping at zero) through the kernels or the other base.
+  TrillionNumber addLarge(const TrillionNumber& o) const;
+  TrillionNumber subLarge(const TrillionNumber& o) const;
+  // r = *this + o (or - o, stopping at zero) in the current base; r may be *this.
+  void addAnyBase(TrillionNumber& r, const TrillionNumber& o) const;
+  void subAnyBase(TrillionNumber& r, const TrillionNumber& o) const;
   int32_t limbs_[kLimbCount];
 };

@@ -1,5 +1,6 @@
-// The vector kernels (used where the processor has AVX2) against the plain loops, on numbers of
-// every size and on the carry patterns that cross the vector boundaries.
+// The vector kernels (used where the processor has AVX2) and the inline sums of numbers below
+// 10^64 against the plain loops, on numbers of every size and on the carry patterns that cross the
+// vector boundaries.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "core/TrillionLimbs.h"
+#include "core/TrillionNumber.h"
 
 namespace {
 
@@ -89,5 +91,47 @@ TEST(TrillionKernels, MultiplyTermsMatchThePlainLoops) {
     t1.resize(static_cast<size_t>(top) + 1);
     t2.resize(static_cast<size_t>(top) + 1);
     ASSERT_EQ(t1, t2) << "top " << top << " x " << x;
+  }
+}
+
+namespace {
+
+TrillionNumber fromLimbs(const Limbs& l) {
+  TrillionNumber n;
+  std::memcpy(n.data(), l.data(), N * sizeof(int32_t));
+  return n;
+}
+
+Limbs limbsOf(const TrillionNumber& n) { return Limbs(n.data(), n.data() + N); }
+
+}  // namespace
+
+// a + b and a - b as values (the inline path for numbers below 10^64, the kernels above), also
+// written back over an operand, against the plain loops. The sizes straddle limb 16, where the
+// inline path ends, and the runs of 9999 (and of 0 for borrows) carry through whole vectors.
+TEST(TrillionKernels, SumsAndDifferencesAsValuesMatchThePlainLoops) {
+  std::mt19937 rng(23);
+  std::vector<Limbs> cases = {Limbs(N, 0),       nines(0, 15), nines(0, 14),  nines(15, 15), nines(0, 16),
+                              nines(3, 12, {8}), nines(0, 56), nines(16, 16), nines(4, 7)};
+  for (int at : {4, 8, 15, 16}) {  // a one followed by zeros: borrows all the way down
+    Limbs l(N, 0);
+    l[at] = 1;
+    cases.push_back(l);
+  }
+  for (int i = 0; i < 40; ++i) cases.push_back(randomLimbs(rng, static_cast<int>(rng() % 19) - 1));
+  for (const Limbs& x : cases) {
+    for (const Limbs& y : cases) {
+      Limbs sum(N), difference(N);
+      plain().add(sum.data(), x.data(), y.data());
+      plain().sub(difference.data(), x.data(), y.data());
+      const TrillionNumber a = fromLimbs(x), b = fromLimbs(y);
+      ASSERT_EQ(limbsOf(a + b), sum);
+      ASSERT_EQ(limbsOf(a - b), difference);
+      TrillionNumber left = a, right = b;
+      left = left + b;
+      right = a - right;
+      ASSERT_EQ(limbsOf(left), sum) << "sum over the left operand";
+      ASSERT_EQ(limbsOf(right), difference) << "difference over the right operand";
+    }
   }
 }
