@@ -3,9 +3,11 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <numbers>
+#include <string>
 #include <vector>
 
 #include "engine/base/Log.h"
@@ -105,11 +107,51 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createOffscreen(int width, int height)
   return r;
 }
 
+namespace {
+
+// The name of the OpenGL implementation behind an OpenGL renderer ("" for other renderers).
+// SDL leaves the renderer's context current, so the driver's own glGetString answers.
+std::string openGlRendererName(SDL_Renderer* renderer) {
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name || std::strncmp(info.name, "opengl", 6) != 0)
+    return std::string();
+  using GetString = const unsigned char* (*)(unsigned);
+  auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  constexpr unsigned kGlRenderer = 0x1F01;
+  const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
+  return name ? std::string(reinterpret_cast<const char*>(name)) : std::string();
+}
+
+// Mesa's CPU rasterisers. Through them every quad is a run of the 3-D pipeline on the processor,
+// several times dearer than SDL's own 2-D blitter for the same picture.
+bool rasterisesOnTheProcessor(const std::string& glName) {
+  for (const char* soft : {"llvmpipe", "softpipe", "Software Rasterizer", "swrast"})
+    if (glName.find(soft) != std::string::npos) return true;
+  return false;
+}
+
+}  // namespace
+
 std::unique_ptr<SdlRenderer> SdlRenderer::createForWindow(SDL_Window* window, bool vsync) {
   if (!window) return nullptr;
   Uint32 flags =
       SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
   SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, flags);
+  // An "accelerated" renderer whose OpenGL draws on the processor (a machine without a graphics
+  // driver, a virtual display) is replaced by SDL's software renderer, which draws the same
+  // pictures (the headless screenshots come from it) for a fraction of the processor time. Its
+  // window surface then goes to the display directly, not through OpenGL again. A renderer
+  // chosen by name through SDL's own hint is kept.
+  if (renderer && !SDL_GetHint(SDL_HINT_RENDER_DRIVER)) {
+    const std::string glName = openGlRendererName(renderer);
+    if (rasterisesOnTheProcessor(glName)) {
+      log("SdlRenderer: OpenGL is %s, drawing on the processor; using SDL's software renderer",
+          glName.c_str());
+      SDL_DestroyRenderer(renderer);
+      SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+      renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    }
+  }
   if (!renderer) {
     log("SdlRenderer: no accelerated renderer (%s); using the software one", SDL_GetError());
     renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
@@ -218,6 +260,7 @@ void SdlRenderer::beginFrame(Color4B clear) {
   if (window_) refreshOutputSize();
   SDL_SetRenderTarget(renderer_, nullptr);
   SDL_RenderSetClipRect(renderer_, nullptr);
+  clipOn_ = false;
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
   SDL_RenderClear(renderer_);
@@ -255,6 +298,8 @@ bool SdlRenderer::readTexture(Texture* target, std::vector<uint8_t>& rgba) {
 }
 
 void SdlRenderer::applyClip(bool enabled, int x, int y, int w, int h) {
+  clipOn_ = enabled;
+  clip_ = {x, y, w, h};
   if (!enabled) {
     SDL_RenderSetClipRect(renderer_, nullptr);
     return;
@@ -263,11 +308,39 @@ void SdlRenderer::applyClip(bool enabled, int x, int y, int w, int h) {
   SDL_RenderSetClipRect(renderer_, &r);
 }
 
+// A quad that lies wholly outside the pixels it may touch (the clip, else the whole target or
+// output) would colour none of them: it is not handed to SDL at all. A tower of 170 floors has
+// most of them far off the screen. A pixel of margin keeps rounding at the edges out of it.
+bool SdlRenderer::outsideDrawableArea(Vec2 topLeft, Vec2 u, Vec2 v) const {
+  float x0 = topLeft.x, x1 = topLeft.x, y0 = topLeft.y, y1 = topLeft.y;
+  for (Vec2 p : {topLeft + u, topLeft + v, topLeft + u + v}) {
+    x0 = std::min(x0, p.x);
+    x1 = std::max(x1, p.x);
+    y0 = std::min(y0, p.y);
+    y1 = std::max(y1, p.y);
+  }
+  float bx0 = 0, by0 = 0;
+  float bx1 = static_cast<float>(inTarget() ? targetWidth_ : width_);
+  float by1 = static_cast<float>(inTarget() ? targetHeight_ : height_);
+  if (clipOn_) {
+    bx0 = static_cast<float>(clip_.x);
+    by0 = static_cast<float>(clip_.y);
+    bx1 = bx0 + static_cast<float>(clip_.w);
+    by1 = by0 + static_cast<float>(clip_.h);
+  }
+  constexpr float kMargin = 1.0f;
+  return x1 < bx0 - kMargin || x0 > bx1 + kMargin || y1 < by0 - kMargin || y0 > by1 + kMargin;
+}
+
 bool SdlRenderer::bindTarget(Texture* target, const Color4B* clear) {
   if (target && !sdlOf(target)) return false;
   if (SDL_SetRenderTarget(renderer_, target ? sdlOf(target) : nullptr) != 0) {
     log("SdlRenderer: cannot draw into the target: %s", SDL_GetError());
     return false;
+  }
+  if (target) {
+    targetWidth_ = target->width();
+    targetHeight_ = target->height();
   }
   if (clear) {
     SDL_RenderSetClipRect(renderer_, nullptr);
@@ -301,6 +374,7 @@ void SdlRenderer::drawQuad(const QuadDraw& q) {
   }
   const float lu = u.length(), lv = v.length();
   if (lu < 1e-6f || lv < 1e-6f) return;
+  if (outsideDrawableArea(topLeft, u, v)) return;
 
   SDL_Rect src{0, 0, q.texture ? q.texture->width() : 0, q.texture ? q.texture->height() : 0};
   if (q.texture && !q.source.size.empty()) {

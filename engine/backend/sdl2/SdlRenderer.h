@@ -49,11 +49,19 @@ class SdlRenderer : public Renderer {
  private:
   SdlRenderer() = default;
   RefPtr<Texture> adopt(SDL_Texture* texture, int width, int height, bool target);
+  // The quad from topLeft along u and v (output pixels) touches none of the pixels it may draw.
+  bool outsideDrawableArea(Vec2 topLeft, Vec2 u, Vec2 v) const;
 
   SDL_Renderer* renderer_ = nullptr;
   SDL_Surface* surface_ = nullptr;  // off-screen output, owned
   SDL_Window* window_ = nullptr;    // not owned
   int width_ = 0, height_ = 0;
+  // Pixels drawing may touch: the bound target's (or the output's) size, and the clip when on.
+  int targetWidth_ = 0, targetHeight_ = 0;
+  bool clipOn_ = false;
+  struct {
+    int x = 0, y = 0, w = 0, h = 0;
+  } clip_;
   std::unordered_set<SdlTexture*> live_;
 };
 
