@@ -273,8 +273,9 @@ TEST_F(DesktopWindowTest, WindowAnswersClicksAndTheBackKeyAndSavesOnClose) {
   ASSERT_TRUE(waitUntil(10000ms, [&] { return near(pixelAt(spotX, spotY), bg0); }))
       << "first screen not drawn: " << pixelAt(spotX, spotY) << "\n"
       << log();
-  // The simulated banner covers the bottom of the view: the scene's colour is not there.
-  Rgb banner = pixelAt(wx + 200, wy + 600 - 20);
+  // The simulated banner covers the bottom of the view: the scene's colour is not there (looked
+  // at beside its centred labels, whose letters may land anywhere on a pixel row).
+  Rgb banner = pixelAt(wx + 40, wy + 600 - 20);
   EXPECT_FALSE(near(banner, bg0, 30)) << banner;
   EXPECT_GT(banner.b, banner.r + 60) << banner;  // the banner panel is blue
 

@@ -23,7 +23,7 @@ Limbs randomLimbs(std::mt19937& rng, int top) {
 }
 
 // Numbers made of 9999 limbs with a few holes: long carry and borrow chains.
-Limbs nines(int from, int to, std::vector<int> holes = {}) {
+Limbs nines(int from, int to, const std::vector<int>& holes = {}) {
   Limbs l(N, 0);
   for (int i = from; i <= to; ++i) l[i] = 9999;
   for (int h : holes) l[h] = 0;
