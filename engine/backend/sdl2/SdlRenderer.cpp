@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/backend/sdl2/RetainedFrame.h"
 #include "engine/base/Log.h"
 
 namespace ke {
@@ -17,7 +18,7 @@ namespace ke {
 class SdlTexture : public Texture {
  public:
   SdlTexture(SdlRenderer* owner, SDL_Texture* texture, int w, int h, bool target)
-      : Texture(w, h, target), owner_(owner), texture_(texture) {}
+      : Texture(w, h, target), owner_(owner), texture_(texture), id_(++lastId_) {}
   ~SdlTexture() override {
     if (owner_) owner_->forget(this);
     if (texture_) SDL_DestroyTexture(texture_);
@@ -27,6 +28,10 @@ class SdlTexture : public Texture {
   // Every pixel fully opaque: drawn upright at full opacity it needs no blending.
   bool opaque() const { return opaque_; }
   void setOpaque(bool opaque) { opaque_ = opaque; }
+  // Never the same for two textures; the version moves on whenever the pixels change.
+  uint64_t id() const { return id_; }
+  uint64_t version() const { return version_; }
+  void changed() { ++version_; }
   // The renderer is going away and takes its textures with it.
   void orphan() {
     owner_ = nullptr;
@@ -37,6 +42,9 @@ class SdlTexture : public Texture {
   SdlRenderer* owner_;
   SDL_Texture* texture_;
   bool opaque_ = false;
+  uint64_t id_;
+  uint64_t version_ = 0;
+  static inline uint64_t lastId_ = 0;
 };
 
 namespace {
@@ -69,17 +77,17 @@ bool allOpaque(const void* pixels, int w, int h, int pitch) {
 // An upright copy of an opaque picture at full opacity covers what is below it: copying without
 // blending gives the same pixels for less work (the software rasteriser skips the blend). Turned,
 // mirrored or skewed copies keep blending, since SDL draws them through a picture with clear corners.
-void setBlendFor(Texture* t, SDL_Texture* tex, uint8_t alpha) {
+SDL_BlendMode blendFor(Texture* t, uint8_t alpha) {
   const bool cover = t && !t->isTarget() && static_cast<SdlTexture*>(t)->opaque() && alpha == 255;
-  SDL_SetTextureBlendMode(tex, cover ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  return cover ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
 }
-
 }  // namespace
 
 bool SdlTexture::updatePixels(const void* rgba) {
   if (!texture_ || isTarget()) return false;
   std::vector<uint32_t> argb = toArgb(rgba, width(), height());
   opaque_ = rgba && allOpaque(argb.data(), width(), height(), width() * 4);
+  changed();
   return SDL_UpdateTexture(texture_, nullptr, argb.data(), width() * 4) == 0;
 }
 
@@ -164,6 +172,10 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createForWindow(SDL_Window* window, bo
   r->renderer_ = renderer;
   r->window_ = window;
   r->refreshOutputSize();
+  // The software renderer's window surface keeps its pixels from one frame to the next.
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE))
+    r->keepPixelsBetweenFrames(true);
   return r;
 }
 
@@ -182,6 +194,8 @@ void SdlRenderer::refreshOutputSize() {
   if (!renderer_) return;
   int w = width_, h = height_;
   if (SDL_GetRendererOutputSize(renderer_, &w, &h) == 0) {
+    // A new size is a new window surface, with nothing kept on it.
+    if (retained_ && (w != width_ || h != height_)) retained_->invalidate();
     width_ = w;
     height_ = h;
   }
@@ -261,12 +275,20 @@ void SdlRenderer::beginFrame(Color4B clear) {
   SDL_SetRenderTarget(renderer_, nullptr);
   SDL_RenderSetClipRect(renderer_, nullptr);
   clipOn_ = false;
+  if (retained_) {
+    // Cleared where the frame draws, at the end.
+    SDL_Rect view{};
+    SDL_RenderGetViewport(renderer_, &view);
+    retained_->begin({clear.r, clear.g, clear.b, clear.a}, view);
+    return;
+  }
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
   SDL_RenderClear(renderer_);
 }
 
 void SdlRenderer::endFrame() {
+  if (retained_) retained_->end(renderer_);
   if (window_) {
     SDL_RenderPresent(renderer_);
   } else {
@@ -334,6 +356,12 @@ bool SdlRenderer::outsideDrawableArea(Vec2 topLeft, Vec2 u, Vec2 v) const {
 
 bool SdlRenderer::bindTarget(Texture* target, const Color4B* clear) {
   if (target && !sdlOf(target)) return false;
+  if (target && retained_) {
+    // A draw of this frame that read the target must see it as it was: the frame is drawn now.
+    auto* t = static_cast<SdlTexture*>(target);
+    if (retained_->samples(t->id())) retained_->drawNow(renderer_);
+    t->changed();
+  }
   if (SDL_SetRenderTarget(renderer_, target ? sdlOf(target) : nullptr) != 0) {
     log("SdlRenderer: cannot draw into the target: %s", SDL_GetError());
     return false;
@@ -384,21 +412,24 @@ void SdlRenderer::drawQuad(const QuadDraw& q) {
                    static_cast<int>(std::lround(q.source.size.height))};
   }
 
+  SdlDraw d;
+  d.texture = tex;
+  if (q.texture) {
+    d.textureId = static_cast<SdlTexture*>(q.texture)->id();
+    d.textureVersion = static_cast<SdlTexture*>(q.texture)->version();
+  }
+  d.src = src;
+  d.color = {q.color.r, q.color.g, q.color.b, q.color.a};
+  d.scale = q.filter == TextureFilter::Nearest ? SDL_ScaleModeNearest : SDL_ScaleModeLinear;
+  d.clipOn = clipOn_;
+  d.clip = {clip_.x, clip_.y, clip_.w, clip_.h};
+
   // The common case first: upright, unmirrored, only scaled and moved.
   if (std::fabs(u.y) < 1e-4f && std::fabs(v.x) < 1e-4f && u.x > 0 && v.y > 0) {
-    SDL_FRect dst{topLeft.x, topLeft.y, u.x, v.y};
-    if (!tex) {
-      SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-      SDL_SetRenderDrawColor(renderer_, q.color.r, q.color.g, q.color.b, q.color.a);
-      SDL_RenderFillRectF(renderer_, &dst);
-    } else {
-      SDL_SetTextureColorMod(tex, q.color.r, q.color.g, q.color.b);
-      SDL_SetTextureAlphaMod(tex, q.color.a);
-      SDL_SetTextureScaleMode(
-          tex, q.filter == TextureFilter::Nearest ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
-      setBlendFor(q.texture, tex, q.color.a);
-      SDL_RenderCopyF(renderer_, tex, &src, &dst);
-    }
+    d.dst = {topLeft.x, topLeft.y, u.x, v.y};
+    d.kind = tex ? SdlDraw::Kind::Copy : SdlDraw::Kind::Fill;
+    d.blend = tex ? blendFor(q.texture, q.color.a) : SDL_BLENDMODE_BLEND;
+    submit(d);
     return;
   }
 
@@ -410,29 +441,27 @@ void SdlRenderer::drawQuad(const QuadDraw& q) {
     bool mirrored = v.dot(e2) < 0;
     Vec2 rectTopLeft = mirrored ? topLeft + v : topLeft;
     Vec2 centre = rectTopLeft + e1 * (lu * 0.5f) + e2 * (lv * 0.5f);
-    SDL_FRect dst{centre.x - lu * 0.5f, centre.y - lv * 0.5f, lu, lv};
+    d.dst = {centre.x - lu * 0.5f, centre.y - lv * 0.5f, lu, lv};
     double degrees = angle * 180.0 / std::numbers::pi;
     bool straight = std::fabs(degrees) < 1e-3;
     if (!tex) {
       if (straight) {
-        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-        SDL_SetRenderDrawColor(renderer_, q.color.r, q.color.g, q.color.b, q.color.a);
-        SDL_RenderFillRectF(renderer_, &dst);
+        d.kind = SdlDraw::Kind::Fill;
+        d.blend = SDL_BLENDMODE_BLEND;
+        submit(d);
         return;
       }
     } else {
-      SDL_SetTextureColorMod(tex, q.color.r, q.color.g, q.color.b);
-      SDL_SetTextureAlphaMod(tex, q.color.a);
-      SDL_SetTextureScaleMode(
-          tex, q.filter == TextureFilter::Nearest ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
       if (straight && !mirrored) {
-        setBlendFor(q.texture, tex, q.color.a);
-        SDL_RenderCopyF(renderer_, tex, &src, &dst);
+        d.kind = SdlDraw::Kind::Copy;
+        d.blend = blendFor(q.texture, q.color.a);
       } else {
-        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-        SDL_RenderCopyExF(renderer_, tex, &src, &dst, straight ? 0.0 : degrees, nullptr,
-                          mirrored ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
+        d.kind = SdlDraw::Kind::CopyEx;
+        d.blend = SDL_BLENDMODE_BLEND;
+        d.angle = straight ? 0.0 : degrees;
+        d.flip = mirrored ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE;
       }
+      submit(d);
       return;
     }
   }
@@ -443,21 +472,32 @@ void SdlRenderer::drawQuad(const QuadDraw& q) {
   float th = q.texture ? static_cast<float>(q.texture->height()) : 1.0f;
   float s0 = src.x / tw, t0 = src.y / th, s1 = (src.x + src.w) / tw, t1 = (src.y + src.h) / th;
   Vec2 p0 = topLeft, p1 = topLeft + u, p2 = topLeft + u + v, p3 = topLeft + v;
-  SDL_Vertex vertices[4] = {
-      {{p0.x, p0.y}, c, {s0, t0}},
-      {{p1.x, p1.y}, c, {s1, t0}},
-      {{p2.x, p2.y}, c, {s1, t1}},
-      {{p3.x, p3.y}, c, {s0, t1}},
-  };
-  const int indices[6] = {0, 1, 2, 0, 2, 3};
-  if (tex) {
-    SDL_SetTextureColorMod(tex, 255, 255, 255);
-    SDL_SetTextureAlphaMod(tex, 255);
-    SDL_SetTextureScaleMode(tex,
-                            q.filter == TextureFilter::Nearest ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
-    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+  d.kind = SdlDraw::Kind::Geometry;
+  d.vertices[0] = {{p0.x, p0.y}, c, {s0, t0}};
+  d.vertices[1] = {{p1.x, p1.y}, c, {s1, t0}};
+  d.vertices[2] = {{p2.x, p2.y}, c, {s1, t1}};
+  d.vertices[3] = {{p3.x, p3.y}, c, {s0, t1}};
+  // The vertices carry the colour; the texture itself is drawn unmodulated.
+  d.color = {255, 255, 255, 255};
+  d.blend = SDL_BLENDMODE_BLEND;
+  submit(d);
+}
+
+void SdlRenderer::submit(const SdlDraw& d) {
+  if (retained_ && !inTarget()) {
+    retained_->record(renderer_, d);
+    return;
   }
-  SDL_RenderGeometry(renderer_, tex, vertices, 4, indices, 6);
+  d.run(renderer_);
+}
+
+void SdlRenderer::keepPixelsBetweenFrames(bool keep) {
+  if (keep && !retained_) retained_ = std::make_unique<RetainedFrame>();
+  if (!keep) retained_.reset();
+}
+
+long long SdlRenderer::pixelsDrawnLastFrame() const {
+  return retained_ ? retained_->redrawnPixels() : static_cast<long long>(width_) * height_;
 }
 
 }  // namespace ke

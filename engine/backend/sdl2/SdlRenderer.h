@@ -15,6 +15,8 @@ struct SDL_Texture;
 namespace ke {
 
 class SdlTexture;
+class RetainedFrame;
+struct SdlDraw;
 
 class SdlRenderer : public Renderer {
  public:
@@ -39,6 +41,12 @@ class SdlRenderer : public Renderer {
   // Window size changed: the output follows the window's drawable size.
   void refreshOutputSize();
 
+  // Each frame draws again only where it differs from the one before (see RetainedFrame): for an
+  // output that keeps its pixels, which the software renderer's does. On for a software window.
+  void keepPixelsBetweenFrames(bool keep);
+  // Pixels the last frame drew (the whole output when every frame is drawn in full).
+  long long pixelsDrawnLastFrame() const;
+
   // Textures made by this renderer are told when it goes away, so a late release is harmless.
   void forget(SdlTexture* texture) { live_.erase(texture); }
 
@@ -49,6 +57,8 @@ class SdlRenderer : public Renderer {
  private:
   SdlRenderer() = default;
   RefPtr<Texture> adopt(SDL_Texture* texture, int width, int height, bool target);
+  // Drawn now, or kept for the end of the frame when pixels are kept between frames.
+  void submit(const SdlDraw& draw);
   // The quad from topLeft along u and v (output pixels) touches none of the pixels it may draw.
   bool outsideDrawableArea(Vec2 topLeft, Vec2 u, Vec2 v) const;
 
@@ -63,6 +73,7 @@ class SdlRenderer : public Renderer {
     int x = 0, y = 0, w = 0, h = 0;
   } clip_;
   std::unordered_set<SdlTexture*> live_;
+  std::unique_ptr<RetainedFrame> retained_;
 };
 
 }  // namespace ke
