@@ -44,7 +44,7 @@ class RetainedFrameTest : public WidgetTest {
     });
     ke::Scene* scene = startScene();
     auto* ground = ke::Sprite::create(back);
-    ground->setPosition(kSize / 2, kSize / 2);
+    ground->setPosition(kSize * 0.5f, kSize * 0.5f);
     scene->addChild(ground, -1);
     auto* walker = ke::Sprite::create(red);
     auto* turner = ke::Sprite::create(ring);
