@@ -632,16 +632,26 @@ TEST_F(DesktopWindowTest, FirstStartClicksThroughTheOpeningAndTheTutorial) {
   fs::remove_all(data_);
 }
 
-// Tower 0 from an imported save: the boss floor reached, levels that beat it. The view is dragged up
-// to the boss, the floor clicked until the boss is beaten and finished, then the whole clear
-// sequence is clicked through - the talk with the god, the score panel, the share, "next" - to the
-// tower map. The clear is in the saved game afterwards, and the shared picture in the data folder.
-TEST_F(DesktopWindowTest, ImportedSaveClicksThroughTheClearOfTheFirstTower) {
+// A tower from an imported save: its boss floor reached, levels that beat the boss. The view is
+// dragged up to the boss, the floor clicked until the boss is beaten and finished, then the whole
+// clear sequence is clicked through - the talk with the god, the score panel, the share, "next" -
+// to the tower map. The clear is in the saved game afterwards, and the shared picture in the data
+// folder.
+struct ClearCase {
+  int tower;
+  int floors;
+};
+
+class WindowClearTest : public DesktopWindowTest, public ::testing::WithParamInterface<ClearCase> {};
+
+TEST_P(WindowClearTest, ImportedSaveClicksThroughTheClear) {
+  const int tower = GetParam().tower;
   fs::remove_all(data_);
   fs::create_directories(data_);
   logFile_ = (data_ / "kestrune.log").string();
   const fs::path save = data_ / "save";
-  const std::string fixture = std::string(KESTRUNE_SOURCE_DIR) + "/tests/e2e/saves/tower0_top.json";
+  const std::string fixture =
+      std::string(KESTRUNE_SOURCE_DIR) + "/tests/e2e/saves/tower" + std::to_string(tower) + "_top.json";
   {
     Process importing({KESTRUNE_DESKTOP, "--import-save", fixture, "--data-dir", save.string()}, {},
                       logFile_);
@@ -681,7 +691,7 @@ TEST_F(DesktopWindowTest, ImportedSaveClicksThroughTheClearOfTheFirstTower) {
     x("xdotool mouseup 1");
   };
 
-  // The main screen on tower 0 shows the launch interstitial first; a click closes it.
+  // The main screen shows the launch interstitial first; a click closes it.
   ASSERT_TRUE(waitUntil(30000ms, [&] { return log().find("interstitial shown") != std::string::npos; }))
       << log();
   press(320, 480);
@@ -689,7 +699,7 @@ TEST_F(DesktopWindowTest, ImportedSaveClicksThroughTheClearOfTheFirstTower) {
       << log();
 
   // The view opens on floor 1; the finger drags the tower down until the top stops it.
-  for (int drag = 0; drag < 24; ++drag) {
+  for (int drag = 0; drag < GetParam().floors / 2; ++drag) {
     x("xdotool mousemove " + screenX(320) + " " + screenY(820) + " mousedown 1");
     for (double dy = 760; dy >= 160; dy -= 60) x("xdotool mousemove " + screenX(320) + " " + screenY(dy));
     std::this_thread::sleep_for(60ms);
@@ -697,10 +707,11 @@ TEST_F(DesktopWindowTest, ImportedSaveClicksThroughTheClearOfTheFirstTower) {
   }
   std::this_thread::sleep_for(1500ms);
   designPixel(320, 480);
-  keepScreen("clear_0_top.png");
+  const std::string shot = "tower" + std::to_string(tower) + "_";
+  keepScreen(shot + "0_top.png");
 
-  // With the view at the top, floor 50 spans about y 285 to 470. Each click summons a hero there;
-  // once the heroes have beaten the boss a click finishes it, and the clear sequence starts: the
+  // With the view at the top, the boss floor spans about y 285 to 470 (in every tower). Each click summons a
+  // hero there; once the heroes have beaten the boss a click finishes it, and the clear sequence starts: the
   // view climbs to the roof, the hero talks with the god (each click a line) and the score panel
   // comes with its title.
   const Rgb title{255, 220, 60};
@@ -713,7 +724,7 @@ TEST_F(DesktopWindowTest, ImportedSaveClicksThroughTheClearOfTheFirstTower) {
       << "no clear title\n"
       << log();
   ASSERT_TRUE(game_->running()) << log();
-  keepScreen("clear_1_title.png");
+  keepScreen(shot + "1_title.png");
   // Above the roof: the sky, no header.
   const Rgb sky = designPixel(320, 940);
   EXPECT_TRUE(sky.b > 170 && sky.r < 130) << sky;
@@ -728,7 +739,7 @@ TEST_F(DesktopWindowTest, ImportedSaveClicksThroughTheClearOfTheFirstTower) {
   EXPECT_TRUE(waitUntil(5000ms, [&] { return log().find("share to Twitter") != std::string::npos; }))
       << log();
   designPixel(320, 480);
-  keepScreen("clear_2_share.png");
+  keepScreen(shot + "2_share.png");
   press(320, 200);
 
   // "Next" appears after the rows of the panel; a click on it leads to the tower map.
@@ -741,11 +752,11 @@ TEST_F(DesktopWindowTest, ImportedSaveClicksThroughTheClearOfTheFirstTower) {
                         }))
       << "no tower map\n"
       << log();
-  keepScreen("clear_3_map.png");
+  keepScreen(shot + "3_map.png");
   ASSERT_TRUE(game_->running()) << log();
   EXPECT_EQ(game_->stop(SIGTERM, 5000ms), 0) << log();
 
-  // The clear is recorded in the saved game: one tower beaten, none in progress.
+  // The clear is recorded in the saved game: one more tower beaten, none in progress.
   const fs::path exported = data_ / "after.json";
   {
     Process exporting({KESTRUNE_DESKTOP, "--export-save", exported.string(), "--data-dir", save.string()}, {},
@@ -756,10 +767,13 @@ TEST_F(DesktopWindowTest, ImportedSaveClicksThroughTheClearOfTheFirstTower) {
   }
   std::ifstream in(exported);
   const auto values = nlohmann::json::parse(in, nullptr, false)["values"];
-  EXPECT_EQ(values["TOP_TOWER_KEY"], 1) << values.dump();
-  EXPECT_EQ(values["TOTAL_CLEAR_TOWER_KEY"], 1) << values.dump();
+  EXPECT_EQ(values["TOP_TOWER_KEY"], tower + 1) << values.dump();
+  EXPECT_EQ(values["TOTAL_CLEAR_TOWER_KEY"], tower + 1) << values.dump();
   EXPECT_EQ(values["CURR_TOWER_KEY"], -1) << values.dump();
   fs::remove_all(data_);
 }
+
+// The first tower, and a later one from its own save.
+INSTANTIATE_TEST_SUITE_P(Towers, WindowClearTest, ::testing::Values(ClearCase{0, 50}, ClearCase{2, 110}));
 
 }  // namespace
