@@ -130,8 +130,9 @@ double towerUpdateMs(Game& game, int units, int frames) {
   return median(t);
 }
 
-// Simulated seconds per wall second over `frames` frames of the full tower.
-double simSpeed(Game& game, int frames, bool draw) {
+// Simulated seconds per wall second over `frames` frames of the full tower; `units` gets the
+// number of units on the field at the end (the field grows while it runs).
+double simSpeed(Game& game, int frames, bool draw, size_t* units = nullptr) {
   auto& runner = ke::context().runner();
   Field f = openTower(game);
   game.maxHero = 100;
@@ -144,14 +145,17 @@ double simSpeed(Game& game, int frames, bool draw) {
   const auto t0 = Clock::now();
   for (int i = 0; i < frames; ++i) runner.frame(kDt);
   const double wall = msSince(t0) / 1000.0;
+  if (units) *units = f.tower->heroes.size() + f.tower->soldiers.size();
   runner.reset();
   return frames * static_cast<double>(kDt) / wall;
 }
 
 }  // namespace
 
+// --quick: shorter runs. --sim-only N: only the draw-free loop, N frames (for a profiler).
 int main(int argc, char** argv) {
   const bool quick = argc > 1 && std::string(argv[1]) == "--quick";
+  const int simOnly = argc > 2 && std::string(argv[1]) == "--sim-only" ? std::atoi(argv[2]) : 0;
   ke::Engine engine;              // every service, made here and gone at the end of main
   ke::installSdlBackend(engine);  // pictures and text through SDL
   const std::string data = std::filesystem::temp_directory_path() / "kestrune-bench-scale";
@@ -173,6 +177,15 @@ int main(int argc, char** argv) {
   };
   Util::init();
 
+  if (simOnly > 0) {
+    srand48(7);
+    useSoftwareRenderer();
+    size_t units = 0;
+    std::printf("sim_speed_vs_realtime: %.0f\n", simSpeed(game, simOnly, false, &units));
+    std::printf("sim_speed_units_at_end: %zu\n", units);
+    std::filesystem::remove_all(data);
+    return 0;
+  }
   const int frames = quick ? 60 : 300;
   srand48(7);
   useSoftwareRenderer();
@@ -187,11 +200,13 @@ int main(int argc, char** argv) {
   const int simFrames = quick ? 600 : 6000;
   srand48(7);
   useSoftwareRenderer();
-  const double bare = simSpeed(game, simFrames, false);
+  size_t units = 0;
+  const double bare = simSpeed(game, simFrames, false, &units);
   srand48(7);
   useSoftwareRenderer();
   const double drawn = simSpeed(game, simFrames / 10, true);
   std::printf("sim_speed_vs_realtime: %.0f\n", bare);
+  std::printf("sim_speed_units_at_end: %zu\n", units);
   std::printf("sim_speed_drawn_vs_realtime: %.1f\n", drawn);
   std::printf("sim_speed_bare_vs_drawn: %.1f\n", bare / drawn);
   std::filesystem::remove_all(data);
