@@ -9,8 +9,10 @@
 #include <ctime>
 #include <filesystem>
 #include <mutex>
+#include <set>
 #include <system_error>
 #include <thread>
+#include <unordered_map>
 
 #include "engine/base/Files.h"
 #include "engine/base/Log.h"
@@ -77,6 +79,41 @@ struct SettingsStore::Impl {
   std::atomic<int> health{static_cast<int>(Health::Ok)};
   std::string unavailableWhy;     // for healthText, when no store is open
   std::atomic<int> logFrames{0};  // pages in the write-ahead log, as last reported by SQLite
+
+  // Writes held back by an open Transaction, in the order made (the last write of a key wins).
+  struct Write {
+    std::string key;
+    bool removes = false;
+    bool isInteger = false;
+    std::string text;
+    int64_t integer = 0;
+  };
+  int transactionDepth = 0;
+  std::vector<Write> held;
+  std::unordered_map<std::string, size_t> heldIndex;
+
+  void hold(Write w) {
+    auto [it, fresh] = heldIndex.try_emplace(w.key, held.size());
+    if (fresh) {
+      held.push_back(std::move(w));
+    } else {
+      held[it->second] = std::move(w);
+    }
+  }
+
+  // The held write of `key`, or null.
+  const Write* heldWrite(const std::string& key) const {
+    if (heldIndex.empty()) return nullptr;
+    auto it = heldIndex.find(key);
+    return it == heldIndex.end() ? nullptr : &held[it->second];
+  }
+
+  bool writeHeld() {
+    std::vector<Write> writes;
+    writes.swap(held);
+    heldIndex.clear();
+    return writes.empty() || writeBatch(writes);
+  }
 
   // Copying the log back into the main file syncs the disk, which takes milliseconds; a thread of
   // the store's own does it on its own connection, so a save never waits for the disk.
@@ -405,6 +442,14 @@ struct SettingsStore::Impl {
   };
 
   Value read(const std::string& key) {
+    if (const Write* w = heldWrite(key)) {
+      Value v;
+      if (w->removes) return v;
+      v.kind = w->isInteger ? Kind::Integer : Kind::Text;
+      v.integer = w->integer;
+      v.text = w->text;
+      return v;
+    }
     for (int attempt = 0; attempt < 2; ++attempt) {
       if (!db) return {};
       sqlite3_reset(getStmt);
@@ -502,17 +547,19 @@ struct SettingsStore::Impl {
     return false;
   }
 
-  bool writeBatch(const Batch& values) {
+  bool writeBatch(const std::vector<Write>& values) {
     bool roomMade = false;
     for (int attempt = 0; attempt < 3; ++attempt) {
       if (!writable()) return false;
       int rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
       for (size_t i = 0; rc == SQLITE_OK && i < values.size(); ++i) {
-        const auto& [key, value] = values[i];
-        sqlite3_stmt* st = value ? setStmt : removeStmt;
+        const Write& w = values[i];
+        sqlite3_stmt* st = w.removes ? removeStmt : setStmt;
         sqlite3_reset(st);
-        sqlite3_bind_text(st, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-        if (value) sqlite3_bind_text(st, 2, value->data(), static_cast<int>(value->size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(st, 1, w.key.data(), static_cast<int>(w.key.size()), SQLITE_STATIC);
+        if (!w.removes && w.isInteger) sqlite3_bind_int64(st, 2, w.integer);
+        if (!w.removes && !w.isInteger)
+          sqlite3_bind_text(st, 2, w.text.data(), static_cast<int>(w.text.size()), SQLITE_STATIC);
         int step = sqlite3_step(st);
         sqlite3_reset(st);
         sqlite3_clear_bindings(st);
@@ -590,6 +637,10 @@ int64_t SettingsStore::getInt64(const std::string& key, int64_t defaultValue) {
 
 void SettingsStore::setString(const std::string& key, const std::string& value) {
   std::lock_guard<std::recursive_mutex> lock(impl_->mutex);
+  if (impl_->transactionDepth > 0) {
+    impl_->hold({key, false, false, value, 0});
+    return;
+  }
   impl_->write(key, [&](sqlite3_stmt* st) {
     sqlite3_bind_text(st, 2, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
   });
@@ -599,6 +650,10 @@ void SettingsStore::setBool(const std::string& key, bool value) { setInt64(key, 
 
 void SettingsStore::setInt64(const std::string& key, int64_t value) {
   std::lock_guard<std::recursive_mutex> lock(impl_->mutex);
+  if (impl_->transactionDepth > 0) {
+    impl_->hold({key, false, true, "", value});
+    return;
+  }
   impl_->write(key, [&](sqlite3_stmt* st) { sqlite3_bind_int64(st, 2, value); });
 }
 
@@ -609,6 +664,10 @@ bool SettingsStore::contains(const std::string& key) {
 
 void SettingsStore::remove(const std::string& key) {
   std::lock_guard<std::recursive_mutex> lock(impl_->mutex);
+  if (impl_->transactionDepth > 0) {
+    impl_->hold({key, true, false, "", 0});
+    return;
+  }
   for (int attempt = 0; attempt < 2; ++attempt) {
     if (!impl_->writable()) return;
     sqlite3_stmt* st = impl_->removeStmt;
@@ -633,7 +692,24 @@ void SettingsStore::flush() {
 
 bool SettingsStore::setStrings(const Batch& values) {
   std::lock_guard<std::recursive_mutex> lock(impl_->mutex);
-  return impl_->writeBatch(values);
+  std::vector<Impl::Write> writes;
+  writes.reserve(values.size());
+  for (const auto& [key, value] : values) writes.push_back({key, !value, false, value.value_or(""), 0});
+  if (impl_->transactionDepth > 0) {
+    for (auto& w : writes) impl_->hold(std::move(w));
+    return true;
+  }
+  return impl_->writeBatch(writes);
+}
+
+SettingsStore::Transaction::Transaction(SettingsStore& store) : store_(store) {
+  std::lock_guard<std::recursive_mutex> lock(store_.impl_->mutex);
+  ++store_.impl_->transactionDepth;
+}
+
+SettingsStore::Transaction::~Transaction() {
+  std::lock_guard<std::recursive_mutex> lock(store_.impl_->mutex);
+  if (--store_.impl_->transactionDepth == 0) store_.impl_->writeHeld();
 }
 
 std::vector<std::string> SettingsStore::keys() {
@@ -650,7 +726,17 @@ std::vector<std::string> SettingsStore::keys() {
     out.emplace_back(p ? static_cast<const char*>(p) : "", p ? static_cast<size_t>(n) : 0);
   }
   sqlite3_finalize(st);
-  return out;
+  if (impl_->held.empty()) return out;
+  // Values held by an open transaction count as stored.
+  std::set<std::string> merged(out.begin(), out.end());
+  for (const auto& w : impl_->held) {
+    if (w.removes) {
+      merged.erase(w.key);
+    } else {
+      merged.insert(w.key);
+    }
+  }
+  return {merged.begin(), merged.end()};
 }
 
 void SettingsStore::refuseWrites(const std::string& why) {

@@ -55,6 +55,21 @@ class SettingsStore {
   // or any failure either all of them are stored or none. False when nothing was written.
   using Batch = std::vector<std::pair<std::string, std::optional<std::string>>>;
   bool setStrings(const Batch& values);
+
+  // While one lives, sets and removes are held back and written in one transaction when the
+  // outermost ends (all of them or none, as setStrings). Reads meanwhile see the held values. A
+  // value is only safe from a crash once the transaction has ended; one commit instead of one per
+  // value is what makes a burst of saves cheap.
+  class Transaction {
+   public:
+    explicit Transaction(SettingsStore& store);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+   private:
+    SettingsStore& store_;
+  };
   // Every key in the store, in key order.
   std::vector<std::string> keys();
 

@@ -7,6 +7,7 @@
 #include "core/Game.h"
 #include "core/GrowthCache.h"
 #include "engine/base/Log.h"
+#include "engine/services/SettingsStore.h"
 #include "persistence/DataManager.h"
 #include "persistence/OfflineReward.h"
 #include "persistence/SavedGameRules.h"
@@ -122,6 +123,9 @@ void Game::readData() {
 }
 
 void Game::autoSave() {
+  // One commit for the whole save: cheaper than one per value, and a crash in the middle leaves
+  // the previous save whole instead of half of each.
+  ke::SettingsStore::Transaction together(ke::context().store());
   DataManager::saveInt64(LAST_SAVE_TIME_KEY, wallClockNow());
 
   DataManager::encryptAndSave(CURR_COIN_KEY, currCoin.toNumString());

@@ -1,6 +1,6 @@
 // The autosave of the game state killed with SIGKILL at random moments: after every kill the
-// store loads cleanly, every value is one the game wrote, and no coins are lost that an autosave
-// had already reported as saved.
+// store loads cleanly, every value is one the game wrote, all of them from the same autosave, and
+// no coins are lost that an autosave had already reported as saved.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -138,6 +138,17 @@ TEST_F(KillDuringAutosaveTest, EveryKillLeavesALoadableStoreWithNoCoinsLost) {
     for (float t : g.summonCooldown) {
       EXPECT_TRUE(t >= float(saved) / kStep && t <= float(latest) / kStep) << t;
     }
+    // And all of them come from the same autosave: a kill in the middle of one leaves the one
+    // before it whole.
+    const int64_t coins = g.currCoin.getUnitValue(0) + int64_t(g.currCoin.getUnitValue(1)) * 10000 +
+                          int64_t(g.currCoin.getUnitValue(2)) * 100000000;
+    for (const TrillionNumber* n : {&g.allRdTotalCoin, &g.currRdTotalCoin, &g.towerTotalCoin}) {
+      EXPECT_TRUE(*n == g.currCoin) << n->toNumString() << " beside " << g.currCoin.toNumString();
+    }
+    const int64_t saves = coins / kStep;
+    EXPECT_EQ(g.allRdTotalPlayTime, saves);
+    EXPECT_EQ(g.totalSummonHero, saves);
+    for (float t : g.summonCooldown) EXPECT_EQ(t, float(saves)) << "cooldowns are read back whole";
   }
   std::printf("kill test: %d of 50 rounds saved, %lld coins at the end\n", roundsWithSaves, (long long)saved);
   // The kills did land during saving, and every round went on from the coins the last one saved.

@@ -178,6 +178,54 @@ TEST(SettingsStore, StoreInAFolderThatCannotBeCreatedStillAnswersDefaults) {
   EXPECT_FALSE(logs.lines().empty());
 }
 
+// A transaction holds its writes back until the outermost one ends: the file (read through a
+// second store) has none of them before and all of them, typed as set, after; reads through the
+// writing store see them at once.
+TEST(SettingsStore, TransactionWritesEverythingAtItsEnd) {
+  kst::TempDir dir;
+  const std::string path = dir.file("t.sqlite");
+  SettingsStore s(path);
+  s.setString("gone", "soon");
+  s.setString("kept", "old");
+  SettingsStore other(path);
+  {
+    SettingsStore::Transaction outer(s);
+    s.setString("kept", "first");
+    s.setInt64("count", 7);
+    s.remove("gone");
+    {
+      SettingsStore::Transaction inner(s);
+      s.setString("kept", "new");
+      s.setBool("flag", true);
+      s.setStrings({{"batched", "b"}});
+    }
+    EXPECT_EQ(other.getString("kept"), "old") << "written before the outermost transaction ended";
+    EXPECT_FALSE(other.contains("count"));
+    EXPECT_EQ(s.getString("kept"), "new");
+    EXPECT_EQ(s.getInt64("count"), 7);
+    EXPECT_TRUE(s.getBool("flag"));
+    EXPECT_FALSE(s.contains("gone"));
+    EXPECT_EQ(s.keys(), (std::vector<std::string>{"batched", "count", "flag", "kept"}));
+  }
+  for (SettingsStore* reader : {&s, &other}) {
+    EXPECT_EQ(reader->getString("kept"), "new");
+    EXPECT_EQ(reader->getInt64("count"), 7);
+    EXPECT_TRUE(reader->getBool("flag"));
+    EXPECT_EQ(reader->getString("batched"), "b");
+    EXPECT_FALSE(reader->contains("gone"));
+  }
+  // Integers stay integers in the file, as a plain set stores them.
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+  sqlite3_stmt* st = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT typeof(value) FROM settings WHERE key='count'", -1, &st, nullptr),
+            SQLITE_OK);
+  ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+  EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), "integer");
+  sqlite3_finalize(st);
+  sqlite3_close(db);
+}
+
 TEST(SettingsStore, SharedStoreReopensAtAGivenPath) {
   kst::TempDir dir;
   ke::reopenStore(dir.file("a.sqlite"));
