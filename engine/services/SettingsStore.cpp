@@ -53,6 +53,10 @@ constexpr int kMostFrames = 96;
 // What tryOpen found besides SQLite's own codes: the file holds another program's tables.
 constexpr int kForeignSchema = SQLITE_FORMAT;
 
+// Versions of every store of the process come from one counter, so two stores never share one.
+std::atomic<uint64_t> lastVersion{0};
+uint64_t nextVersion() { return ++lastVersion; }
+
 bool parseInt64(const std::string& text, int64_t& out) {
   const char* begin = text.data();
   const char* end = begin + text.size();
@@ -88,11 +92,14 @@ struct SettingsStore::Impl {
     std::string text;
     int64_t integer = 0;
   };
+  std::atomic<uint64_t> version{nextVersion()};
+  void changed() { version = nextVersion(); }
   int transactionDepth = 0;
   std::vector<Write> held;
   std::unordered_map<std::string, size_t> heldIndex;
 
   void hold(Write w) {
+    changed();
     auto [it, fresh] = heldIndex.try_emplace(w.key, held.size());
     if (fresh) {
       held.push_back(std::move(w));
@@ -383,6 +390,7 @@ struct SettingsStore::Impl {
 
   // Keeps the damaged file (and its log) under a timestamped name and starts a fresh store.
   void moveAsideAndReopen(int why) {
+    changed();
     bool hadCheckpointer = checkpointer.joinable();
     stopCheckpointer();
     stopping = false;
@@ -524,6 +532,7 @@ struct SettingsStore::Impl {
 
   template <class Bind>
   bool write(const std::string& key, Bind bindValue) {
+    changed();
     bool roomMade = false;
     for (int attempt = 0; attempt < 3; ++attempt) {
       if (!writable()) return false;
@@ -548,6 +557,7 @@ struct SettingsStore::Impl {
   }
 
   bool writeBatch(const std::vector<Write>& values) {
+    changed();
     bool roomMade = false;
     for (int attempt = 0; attempt < 3; ++attempt) {
       if (!writable()) return false;
@@ -668,6 +678,7 @@ void SettingsStore::remove(const std::string& key) {
     impl_->hold({key, true, false, "", 0});
     return;
   }
+  impl_->changed();
   for (int attempt = 0; attempt < 2; ++attempt) {
     if (!impl_->writable()) return;
     sqlite3_stmt* st = impl_->removeStmt;
@@ -766,5 +777,7 @@ std::string SettingsStore::healthText() const {
 }
 
 const std::string& SettingsStore::path() const { return impl_->path; }
+
+uint64_t SettingsStore::version() const { return impl_->version.load(std::memory_order_relaxed); }
 
 }  // namespace ke

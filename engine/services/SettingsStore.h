@@ -82,6 +82,11 @@ class SettingsStore {
 
   const std::string& path() const;
 
+  // Changes whenever a value of this store may have changed (a set, a remove, a fresh store after
+  // damage) and is never the same for two stores of one process, so a caller may keep a value it
+  // read until this moves. Writes by other processes are not seen: the game's store has one writer.
+  uint64_t version() const;
+
  private:
   struct Impl;
   std::unique_ptr<Impl> impl_;

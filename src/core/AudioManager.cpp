@@ -11,7 +11,18 @@ bool temporaryMute = false;
 bool audible() { return !temporaryMute && AudioManager::loadSoundSettings(); }
 }  // namespace
 
-bool AudioManager::loadSoundSettings() { return ke::context().store().getBool(kSoundKey, true); }
+// Every attack plays an effect, so the setting is read far more often than it changes: it is read
+// from the store again only once the store has been written since.
+bool AudioManager::loadSoundSettings() {
+  static uint64_t readAtVersion = 0;
+  static bool on = true;
+  ke::SettingsStore& store = ke::context().store();
+  if (store.version() != readAtVersion) {
+    readAtVersion = store.version();
+    on = store.getBool(kSoundKey, true);
+  }
+  return on;
+}
 
 void AudioManager::saveSoundSettings(bool on) {
   ke::SettingsStore& store = ke::context().store();

@@ -11,6 +11,7 @@
 #include "core/Util.h"
 #include "engine/services/AdsPlugin.h"
 #include "engine/services/AudioEngine.h"
+#include "engine/services/SettingsStore.h"
 #include "persistence/DataManager.h"
 #include "services/AdvertisementManager.h"
 
@@ -340,5 +341,18 @@ TEST_F(Lifecycle, SoundFollowsTheSetting) {
   EXPECT_NE(audio->calls[6].find("playEffect"), std::string::npos);
   EXPECT_NE(audio->calls[6].find("loop=0"), std::string::npos) << audio->calls[6];
   EXPECT_NE(audio->calls[7].find("loop=1"), std::string::npos) << audio->calls[7];
+
+  // The setting is read again after any write to the store, however it was made, and from a
+  // store opened in its place.
+  ke::context().store().setBool("KEY_SOUND", false);
+  EXPECT_FALSE(AudioManager::loadSoundSettings());
+  {
+    ke::SettingsStore::Transaction t(ke::context().store());
+    ke::context().store().remove("KEY_SOUND");
+    EXPECT_TRUE(AudioManager::loadSoundSettings());
+  }
+  ke::context().store().setBool("KEY_SOUND", false);
+  ke::reopenStore((dir_ / "other.sqlite").string());
+  EXPECT_TRUE(AudioManager::loadSoundSettings());
   ke::context().audio().setBackend(nullptr);
 }
