@@ -34,6 +34,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/Ref.h"
 #include "engine/context/Engine.h"
+#include "engine/services/PlatformBridge.h"
 #include "engine/services/SettingsStore.h"
 #include "engine/widgets/ScrollView.h"
 #include "scenes/TowerLaunch.h"
@@ -156,8 +157,9 @@ double simSpeed(Game& game, int frames, bool draw, size_t* units = nullptr) {
 int main(int argc, char** argv) {
   const bool quick = argc > 1 && std::string(argv[1]) == "--quick";
   const int simOnly = argc > 2 && std::string(argv[1]) == "--sim-only" ? std::atoi(argv[2]) : 0;
-  ke::Engine engine;              // every service, made here and gone at the end of main
-  ke::installSdlBackend(engine);  // pictures and text through SDL
+  ke::Engine engine;                           // every service, made here and gone at the end of main
+  ke::installSdlBackend(engine);               // pictures and text through SDL
+  ke::context().bridge().setRecording(false);  // as the shells run it
   const std::string data = std::filesystem::temp_directory_path() / "kestrune-bench-scale";
   std::filesystem::create_directories(data);
   ke::context().files().setResourceRoots({KESTRUNE_RESOURCE_DIR});

@@ -32,6 +32,7 @@
 #include "engine/base/Log.h"
 #include "engine/context/Engine.h"
 #include "engine/scene/Scene.h"
+#include "engine/services/PlatformBridge.h"
 #include "engine/services/SettingsStore.h"
 #include "engine/widgets/MenuItem.h"
 #include "engine/widgets/ScrollView.h"
@@ -120,8 +121,9 @@ struct PanelOpen {
 }  // namespace
 
 int main() {
-  ke::Engine engine;              // every service, made here and gone at the end of main
-  ke::installSdlBackend(engine);  // pictures and text through SDL
+  ke::Engine engine;                           // every service, made here and gone at the end of main
+  ke::installSdlBackend(engine);               // pictures and text through SDL
+  ke::context().bridge().setRecording(false);  // as the shells run it
   const std::string data = std::filesystem::temp_directory_path() / "kestrune-bench-main-screen";
   std::filesystem::create_directories(data);
   ke::context().files().setResourceRoots({KESTRUNE_RESOURCE_DIR});

@@ -25,9 +25,11 @@ bool PlatformBridge::hasMethod(const std::string& classPath, const std::string& 
 
 std::optional<BridgeValue> PlatformBridge::call(const std::string& classPath, const std::string& method,
                                                 const std::string& signature, const BridgeArgs& args) {
-  if (recorded_.size() >= kMaxRecorded)
-    recorded_.erase(recorded_.begin(), recorded_.begin() + kMaxRecorded / 2);
-  recorded_.push_back({classPath, method, signature, args});
+  if (recording_) {
+    if (recorded_.size() >= kMaxRecorded)
+      recorded_.erase(recorded_.begin(), recorded_.begin() + kMaxRecorded / 2);
+    recorded_.push_back({classPath, method, signature, args});
+  }
   if (!listed(classPath, method, signature)) return std::nullopt;
   auto it = methods_.find({classPath, method, signature});
   if (it == methods_.end() || !it->second) return std::nullopt;

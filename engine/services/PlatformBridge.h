@@ -47,13 +47,19 @@ class PlatformBridge {
   // The listed method of that name, or null (also for a class that was never declared).
   const BridgeMethodInfo* declaredMethod(const std::string& classPath, const std::string& method) const;
 
-  // nullopt when no such method is registered; the call is recorded either way.
+  // nullopt when no such method is registered; the call is recorded either way (while recording).
   std::optional<BridgeValue> call(const std::string& classPath, const std::string& method,
                                   const std::string& signature, const BridgeArgs& args);
 
   // Every call made, registered or not, for tests; bounded, oldest dropped first.
   const std::vector<BridgeCall>& recordedCalls() const { return recorded_; }
   void clearRecordedCalls() { recorded_.clear(); }
+  // On from the start, for tests. The shells turn it off: nobody reads the calls there, and the
+  // main screen makes several every frame, each copied into the history.
+  void setRecording(bool on) {
+    recording_ = on;
+    if (!on) recorded_.clear();
+  }
 
  private:
   // False (after one failed check per method) when the class is declared and lacks the method.
@@ -63,6 +69,7 @@ class PlatformBridge {
   std::map<std::string, std::map<std::string, BridgeMethodInfo>> declared_;
   std::set<std::tuple<std::string, std::string, std::string>> reported_;
   std::vector<BridgeCall> recorded_;
+  bool recording_ = true;
 };
 
 }  // namespace ke

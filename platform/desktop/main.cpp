@@ -32,6 +32,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/services/AudioEngine.h"
 #include "engine/services/Config.h"
+#include "engine/services/PlatformBridge.h"
 #include "engine/services/SettingsStore.h"
 #include "engine/widgets/SceneDump.h"
 #include "persistence/SavedGameFile.h"
@@ -401,6 +402,7 @@ int Shell::runInEngine() {
   // The engine (every service, in its order) is made here and is gone before SDL is.
   ke::Engine engine;
   ke::installSdlBackend(engine);
+  ke::context().bridge().setRecording(false);
   setUpServices();
   int rc = 0;
   if (!openWindow()) {

@@ -16,6 +16,7 @@
 #include "engine/base/MissingResources.h"
 #include "engine/context/Engine.h"
 #include "engine/services/Config.h"
+#include "engine/services/PlatformBridge.h"
 #include "engine/services/SettingsStore.h"
 #include "persistence/SavedGameFile.h"
 
@@ -194,6 +195,7 @@ static int runSaveTransfer(const headless::Options& o) {
 static int runMode(const headless::Mode& mode, headless::Options& options) {
   ke::Engine engine;
   ke::installSdlBackend(engine);
+  ke::context().bridge().setRecording(false);
   ke::context().files().setResourceRoots(platform::resourceRoots(options.resources));
 
   auto& runner = ke::context().runner();

@@ -67,6 +67,22 @@ TEST(PlatformBridge, RecordingStaysBoundedAndKeepsTheNewest) {
   EXPECT_EQ(std::get<int32_t>(rec.front().args[0]), 10000 - static_cast<int>(rec.size()));
   bridge.clearRecordedCalls();
   EXPECT_TRUE(bridge.recordedCalls().empty());
+
+  // With recording off (the shells) the calls still reach their methods and nothing is kept.
+  int reached = 0;
+  bridge.registerMethod(kClass, "hideWebView", "()V", [&](const ke::BridgeArgs&) {
+    ++reached;
+    return ke::BridgeValue{};
+  });
+  bridge.call(kClass, "hideWebView", "()V", {});
+  bridge.setRecording(false);
+  EXPECT_TRUE(bridge.recordedCalls().empty());
+  bridge.call(kClass, "hideWebView", "()V", {});
+  EXPECT_EQ(reached, 2);
+  EXPECT_TRUE(bridge.recordedCalls().empty());
+  bridge.setRecording(true);
+  bridge.call(kClass, "hideWebView", "()V", {});
+  EXPECT_EQ(bridge.recordedCalls().size(), 1u);
 }
 
 }  // namespace
