@@ -6,6 +6,10 @@
 
 namespace ke {
 
+namespace {
+constexpr size_t kPrefetchAhead = 8;
+}  // namespace
+
 ActionManager::~ActionManager() { clear(); }
 
 bool ActionManager::alive(const Entry& e) const {
@@ -95,6 +99,13 @@ void ActionManager::step(float dt) {
   stepping_ = true;
   const size_t n = entries_.size();  // actions run from here on step next frame
   for (size_t i = 0; i < n; ++i) {
+    // The step is bound by fetching actions and targets from memory: thousands of them in a
+    // battle, scattered over the heap. Asking for those a few entries ahead hides most of it.
+    if (i + kPrefetchAhead < n) {
+      const Entry& ahead = entries_[i + kPrefetchAhead];
+      __builtin_prefetch(ahead.action.get());
+      __builtin_prefetch(ahead.target.get());
+    }
     if (!alive(entries_[i])) continue;
     Action* a = entries_[i].action.get();
     RefPtr<Action> keep(a);

@@ -27,32 +27,32 @@ void PlayAnimation::start(Node* target) {
   IntervalAction::start(target);
   shown_ = -1;
   original_ = nullptr;
-  if (auto* sprite = dynamic_cast<Sprite*>(target)) {
-    original_ = sprite->texture();
-    originalTexels_ = sprite->textureRect();
+  sprite_ = dynamic_cast<Sprite*>(target);
+  frameCount_ = static_cast<int>(animation_->frameCount());
+  if (sprite_) {
+    original_ = sprite_->texture();
+    originalTexels_ = sprite_->textureRect();
   }
 }
 
 void PlayAnimation::stop() {
-  if (animation_->restoresOriginalFrame()) {
-    if (auto* sprite = dynamic_cast<Sprite*>(target_)) sprite->setTexture(original_.get(), originalTexels_);
-  }
+  if (sprite_ && animation_->restoresOriginalFrame()) sprite_->setTexture(original_.get(), originalTexels_);
   original_ = nullptr;
+  sprite_ = nullptr;
   IntervalAction::stop();
 }
 
 void PlayAnimation::update(float t) {
-  auto* sprite = dynamic_cast<Sprite*>(target_);
-  const auto& frames = animation_->frames();
-  if (!sprite || frames.empty()) return;
-  const int n = static_cast<int>(frames.size());
+  if (!sprite_ || frameCount_ == 0) return;
+  const int n = frameCount_;
   // Frame i shows from i/n of the time; the last one stays at the end.
   // (A hair of slack so a frame boundary reached by summed float steps counts as reached.)
   int index = std::clamp(static_cast<int>(t * static_cast<float>(n) + 1e-4f), 0, n - 1);
   if (backwards_) index = n - 1 - index;
   if (index == shown_) return;
   shown_ = index;
-  sprite->setTexture(frames[index].texture.get(), frames[index].texels);
+  const AnimationFrame& frame = animation_->frames()[static_cast<size_t>(index)];
+  sprite_->setTexture(frame.texture.get(), frame.texels);
 }
 
 }  // namespace ke

@@ -1,12 +1,14 @@
 #pragma once
 // Shows the frames of a FrameAnimation on a Sprite, each for the animation's delay (as it was
-// when the action was made). On a target that is not a Sprite it only waits.
+// when the action was made), over the frames it has when the play starts. On a target that is
+// not a Sprite it only waits.
 #include "engine/action/Action.h"
 #include "engine/base/RefPtr.h"
 #include "engine/scene/FrameAnimation.h"
 
 namespace ke {
 
+class Sprite;
 class Texture;
 
 class PlayAnimation : public IntervalAction {
@@ -24,6 +26,10 @@ class PlayAnimation : public IntervalAction {
   RefPtr<FrameAnimation> animation_;
   bool backwards_;
   int shown_ = -1;
+  // Found once at the start: thousands of these run at once in a battle, and a step that shows
+  // the same frame as the last one then touches nothing but this action.
+  Sprite* sprite_ = nullptr;
+  int frameCount_ = 0;
   RefPtr<Texture> original_;
   Rect originalTexels_;
 };
