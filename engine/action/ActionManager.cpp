@@ -1,5 +1,8 @@
 #include "engine/action/ActionManager.h"
 
+#include <cstdint>
+#include <iterator>
+
 #include "engine/action/Action.h"
 #include "engine/base/Assert.h"
 #include "engine/scene/Node.h"
@@ -153,16 +156,26 @@ void ActionManager::compact() {
 }
 
 void ActionManager::squeeze() {
-  size_t out = 0;
+  // Every kept entry moves down to its new index; the target lists are renumbered where they are
+  // (their order stays, as the order of the entries does) rather than built again.
+  constexpr uint32_t kReleased = UINT32_MAX;
+  std::vector<uint32_t> moved(entries_.size(), kReleased);
+  uint32_t out = 0;
   for (size_t i = 0; i < entries_.size(); ++i) {
     if (!entries_[i].action) continue;
+    moved[i] = out;
     if (out != i) entries_[out] = std::move(entries_[i]);
     ++out;
   }
   entries_.resize(out);
-  byTarget_.clear();
-  for (uint32_t i = 0; i < entries_.size(); ++i) {
-    if (alive(entries_[i])) byTarget_[entries_[i].target.get()].push_back(i);
+  for (auto it = byTarget_.begin(); it != byTarget_.end();) {
+    std::vector<uint32_t>& mine = it->second;
+    size_t kept = 0;
+    for (uint32_t i : mine) {
+      if (moved[i] != kReleased && alive(entries_[moved[i]])) mine[kept++] = moved[i];
+    }
+    mine.resize(kept);
+    it = mine.empty() ? byTarget_.erase(it) : std::next(it);
   }
   // Stopped entries not yet released keep their place under their new index.
   stopped_.clear();
