@@ -53,7 +53,10 @@ class TrillionNumber {
   TrillionNumber operator+(int64_t v) const { return *this + TrillionNumber(v); }
   // In place the kernels write straight into this number: no copy to avoid.
   TrillionNumber& operator+=(const TrillionNumber& o) {
-    addAnyBase(*this, o);
+    if (myType == 0)
+      trillion_limbs::kernels().add(limbs_, limbs_, o.limbs_);
+    else
+      addAnyBase(*this, o);
     return *this;
   }
   TrillionNumber& operator+=(int64_t v) { return *this += TrillionNumber(v); }
@@ -71,7 +74,10 @@ class TrillionNumber {
   TrillionNumber operator-(int64_t v) const { return *this - TrillionNumber(v); }
   // In place the kernels write straight into this number: no copy to avoid.
   TrillionNumber& operator-=(const TrillionNumber& o) {
-    subAnyBase(*this, o);
+    if (myType == 0)
+      trillion_limbs::kernels().sub(limbs_, limbs_, o.limbs_);
+    else
+      subAnyBase(*this, o);
     return *this;
   }
   TrillionNumber& operator-=(int64_t v) { return *this -= TrillionNumber(v); }
