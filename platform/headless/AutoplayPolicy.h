@@ -7,9 +7,10 @@
 //   story   taps the top floor six times a second, buys the cheapest row it can afford, stays
 //           until the climb stalls and then puts the game away for six hours
 //   active  taps at a human rate for sessions of two hours, three a day; buys what raises its
-//           damage or coin income most per coin spent (and saves for it when that is near);
-//           watches the reward video; farms the floor below a top it cannot beat; starts over
-//           with the reset magic after two stalled days
+//           damage or coin income most per coin spent (and saves for it when that is near),
+//           counting the reward video's coin prize that a costlier companion job brings; watches
+//           the video; farms the floor below a top it cannot beat; starts over with the reset
+//           magic after two stalled days
 //   idle    opens the game four times a day for a few minutes: collects the offline coins,
 //           buys by value for money, uses the summons and the video, and leaves again
 #include <optional>
