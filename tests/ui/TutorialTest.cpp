@@ -7,6 +7,7 @@
 #include "Shots.h"
 #include "core/Util.h"
 #include "engine/event/TouchListener.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/widgets/Label.h"
 #include "engine/widgets/ScrollView.h"
@@ -168,6 +169,26 @@ TEST_F(TutorialTest, AStoredStepNoStepLeadsOnFromStartsTheTutorialAgain) {
     tap(floorCentre(1));
     EXPECT_EQ(state(), 2) << stored;
   }
+}
+
+// A game saved at step 3 (the first hero's fight over, none on the field) opened through a fade:
+// the screen updates while it fades in, before the tutorial's widgets exist, and the step's
+// trigger (no hero on the field) must wait for them.
+TEST_F(TutorialTest, AStoredStepThreeOpenedThroughAFadeWaitsForTheTutorial) {
+  DataManager::encryptAndSave(TU_INDEX_KEY, "3");
+  ke::context().runner().reset();
+  game().readData();
+  game().updateGameValue();
+  ke::context().runner().runFirstScene(ke::Scene::create());
+  step();
+  ke::Scene* scene = GameScene::scene();
+  ASSERT_NE(scene, nullptr);
+  screen = static_cast<GameScene*>(scene->children().front());
+  tower = screen->tower;
+  ke::context().runner().replaceScene(scene, 1.0f);
+  step(90);  // the whole fade, the screen updating all the while
+  ASSERT_NE(screen->tutorialHand, nullptr);
+  EXPECT_EQ(state(), 4) << "resumed at the step after the stored one";
 }
 
 TEST_F(TutorialTest, TheCloseButtonAdvancesOnlyInItsOwnStep) {
