@@ -213,6 +213,84 @@ class DesktopWindowTest : public ::testing::Test {
     fs::copy_file(data_ / "screen.png", fs::path(dir) / name, fs::copy_options::overwrite_existing, ec);
   }
 
+  // A fresh, empty data folder and log for the test.
+  void freshData() {
+    fs::remove_all(data_);
+    fs::create_directories(data_);
+    logFile_ = (data_ / "kestrune.log").string();
+  }
+
+  // Where a window is on the screen.
+  struct Geometry {
+    int x = -1, y = -1, width = 0, height = 0;
+  };
+
+  Geometry geometryOf(const std::string& window) {
+    Geometry g;
+    std::istringstream geo(x("xdotool getwindowgeometry --shell " + window));
+    for (std::string line; std::getline(geo, line);) {
+      auto value = [&](const char* key) { return std::atoi(line.c_str() + std::strlen(key)); };
+      if (line.rfind("X=", 0) == 0) g.x = value("X=");
+      if (line.rfind("Y=", 0) == 0) g.y = value("Y=");
+      if (line.rfind("WIDTH=", 0) == 0) g.width = value("WIDTH=");
+      if (line.rfind("HEIGHT=", 0) == 0) g.height = value("HEIGHT=");
+    }
+    return g;
+  }
+
+  // Starts the desktop shell with `args` on the private display and waits for its window: the
+  // window's id, or empty when no window appeared (the log says why).
+  std::string startGame(std::vector<std::string> args) {
+    args.insert(args.begin(), KESTRUNE_DESKTOP);
+    game_ = std::make_unique<Process>(
+        std::move(args), std::vector<std::string>{"DISPLAY=" + display_, "SDL_AUDIODRIVER=dummy"}, logFile_);
+    if (!game_->started()) return "";
+    std::string window;
+    waitUntil(30000ms, [&] {
+      window = x("xdotool search --name '^Kestrune$'");
+      return !window.empty() || !game_->running();
+    });
+    if (!game_->running()) return "";
+    return window.substr(0, window.find('\n'));
+  }
+
+  // Runs the desktop shell with `args` and no window (an import or an export) to its end: its
+  // exit status, or -1 when it did not end in time.
+  int runToEnd(std::vector<std::string> args) {
+    args.insert(args.begin(), KESTRUNE_DESKTOP);
+    Process run(std::move(args), {}, logFile_);
+    if (!run.started() || !waitUntil(20000ms, [&] { return !run.running(); })) return -1;
+    return run.exitCode();
+  }
+
+  // The 640 x 960 design view filling a window of the design aspect: design points (y counts from
+  // the bottom) to screen pixels.
+  struct DesignView {
+    Geometry window;
+    double scale = 1;  // window pixels per design unit
+    int screenX(double dx) const { return static_cast<int>(window.x + dx * scale); }
+    int screenY(double dy) const { return static_cast<int>(window.y + (960 - dy) * scale); }
+  };
+
+  DesignView designViewOf(const std::string& window) {
+    DesignView view;
+    view.window = geometryOf(window);
+    view.scale = view.window.width / 640.0;
+    return view;
+  }
+
+  Rgb designPixel(const DesignView& view, double dx, double dy) {
+    return pixelAt(view.screenX(dx), view.screenY(dy));
+  }
+
+  // A press as a finger makes it: down, a tenth of a second, up.
+  void press(const DesignView& view, double dx, double dy) {
+    x("xdotool mousemove " + std::to_string(view.screenX(dx)) + " " + std::to_string(view.screenY(dy)) +
+      " mousedown 1");
+    std::this_thread::sleep_for(120ms);
+    x("xdotool mouseup 1");
+  }
+
   std::string log() {
     std::ifstream in(logFile_);
     std::stringstream ss;
@@ -228,40 +306,14 @@ class DesktopWindowTest : public ::testing::Test {
 };
 
 TEST_F(DesktopWindowTest, WindowAnswersClicksAndTheBackKeyAndSavesOnClose) {
-  fs::remove_all(data_);
-  fs::create_directories(data_);
-  logFile_ = (data_ / "kestrune.log").string();
-  game_ = std::make_unique<Process>(
-      std::vector<std::string>{KESTRUNE_DESKTOP, "--shell-check", "--size", "400x600", "--mute", "--lang",
-                               "ja", "--data-dir", (data_ / "save").string()},
-      std::vector<std::string>{"DISPLAY=" + display_, "SDL_AUDIODRIVER=dummy"}, logFile_);
-  ASSERT_TRUE(game_->started());
-
-  std::string window;
-  ASSERT_TRUE(waitUntil(30000ms,
-                        [&] {
-                          window = x("xdotool search --name '^Kestrune$'");
-                          return !window.empty() || !game_->running();
-                        }))
-      << "no window appeared; log:\n"
-      << log();
-  ASSERT_TRUE(game_->running()) << log();
-  window = window.substr(0, window.find('\n'));
-
-  // Where the window is on the screen.
-  int wx = -1, wy = -1, ww = 0, wh = 0;
-  std::istringstream geo(x("xdotool getwindowgeometry --shell " + window));
-  for (std::string line; std::getline(geo, line);) {
-    auto v = [&](const char* key) {
-      return line.rfind(key, 0) == 0 ? std::atoi(line.c_str() + std::strlen(key)) : -1;
-    };
-    if (line.rfind("X=", 0) == 0) wx = v("X=");
-    if (line.rfind("Y=", 0) == 0) wy = v("Y=");
-    if (line.rfind("WIDTH=", 0) == 0) ww = v("WIDTH=");
-    if (line.rfind("HEIGHT=", 0) == 0) wh = v("HEIGHT=");
-  }
-  ASSERT_EQ(ww, 400);
-  ASSERT_EQ(wh, 600);
+  freshData();
+  const std::string window = startGame({"--shell-check", "--size", "400x600", "--mute", "--lang", "ja",
+                                        "--data-dir", (data_ / "save").string()});
+  ASSERT_FALSE(window.empty()) << "no window appeared; log:\n" << log();
+  const Geometry g = geometryOf(window);
+  const int wx = g.x, wy = g.y;
+  ASSERT_EQ(g.width, 400);
+  ASSERT_EQ(g.height, 600);
 
   const Rgb bg0{desktop::kCheckBackground[0][0], desktop::kCheckBackground[0][1],
                 desktop::kCheckBackground[0][2]};
@@ -335,27 +387,14 @@ TEST_F(DesktopWindowTest, WindowAnswersClicksAndTheBackKeyAndSavesOnClose) {
 // The screens are laid out once for the design aspect, so a window of another shape shows the same
 // bars whether it was started at that size or resized to it.
 TEST_F(DesktopWindowTest, StartedAtASizeOrResizedToItTheViewKeepsTheDesignAspect) {
-  fs::remove_all(data_);
-  fs::create_directories(data_);
-  logFile_ = (data_ / "kestrune.log").string();
-  game_ = std::make_unique<Process>(
-      std::vector<std::string>{KESTRUNE_DESKTOP, "--shell-check", "--size", "400x800", "--mute", "--data-dir",
-                               (data_ / "save").string()},
-      std::vector<std::string>{"DISPLAY=" + display_, "SDL_AUDIODRIVER=dummy"}, logFile_);
-  ASSERT_TRUE(game_->started());
-  std::string window;
-  ASSERT_TRUE(waitUntil(30000ms, [&] {
-    window = x("xdotool search --name '^Kestrune$'");
-    return !window.empty() || !game_->running();
-  })) << log();
-  ASSERT_TRUE(game_->running()) << log();
-  window = window.substr(0, window.find('\n'));
+  freshData();
+  const std::string window =
+      startGame({"--shell-check", "--size", "400x800", "--mute", "--data-dir", (data_ / "save").string()});
+  ASSERT_FALSE(window.empty()) << log();
   auto origin = [&](int& wx, int& wy) {
-    std::istringstream geo(x("xdotool getwindowgeometry --shell " + window));
-    for (std::string line; std::getline(geo, line);) {
-      if (line.rfind("X=", 0) == 0) wx = std::atoi(line.c_str() + 2);
-      if (line.rfind("Y=", 0) == 0) wy = std::atoi(line.c_str() + 2);
-    }
+    const Geometry g = geometryOf(window);
+    wx = g.x;
+    wy = g.y;
   };
   const Rgb bg0{desktop::kCheckBackground[0][0], desktop::kCheckBackground[0][1],
                 desktop::kCheckBackground[0][2]};
@@ -392,28 +431,13 @@ TEST_F(DesktopWindowTest, StartedAtASizeOrResizedToItTheViewKeepsTheDesignAspect
 // game's background hook through the bridge to the simulated platform (the daily reminder lands
 // in the notification file).
 TEST_F(DesktopWindowTest, GameStartsInTheWindowAndLeavesItsReminderOnClose) {
-  fs::remove_all(data_);
-  fs::create_directories(data_);
-  logFile_ = (data_ / "kestrune.log").string();
+  freshData();
   const fs::path save = data_ / "save";
-  game_ = std::make_unique<Process>(std::vector<std::string>{KESTRUNE_DESKTOP, "--size", "320x480", "--mute",
-                                                             "--lang", "ja", "--data-dir", save.string()},
-                                    std::vector<std::string>{"DISPLAY=" + display_, "SDL_AUDIODRIVER=dummy"},
-                                    logFile_);
-  ASSERT_TRUE(game_->started());
-  std::string window;
-  ASSERT_TRUE(waitUntil(30000ms, [&] {
-    window = x("xdotool search --name '^Kestrune$'");
-    return !window.empty() || !game_->running();
-  })) << log();
-  ASSERT_TRUE(game_->running()) << log();
-  window = window.substr(0, window.find('\n'));
-  int wx = 0, wy = 0;
-  std::istringstream geo(x("xdotool getwindowgeometry --shell " + window));
-  for (std::string line; std::getline(geo, line);) {
-    if (line.rfind("X=", 0) == 0) wx = std::atoi(line.c_str() + 2);
-    if (line.rfind("Y=", 0) == 0) wy = std::atoi(line.c_str() + 2);
-  }
+  const std::string window =
+      startGame({"--size", "320x480", "--mute", "--lang", "ja", "--data-dir", save.string()});
+  ASSERT_FALSE(window.empty()) << log();
+  const Geometry g = geometryOf(window);
+  const int wx = g.x, wy = g.y;
   // Something other than the black of an empty window, in the upper half and in the lower half.
   // The splash turns into the tower screen after three seconds (later on a loaded machine), whose
   // locked floors are dark, so a grid of points is read rather than a single one.
@@ -445,19 +469,11 @@ TEST_F(DesktopWindowTest, GameStartsInTheWindowAndLeavesItsReminderOnClose) {
 // A tower played on its own keeps a save per tower, and closing it with SIGTERM (a session ending)
 // saves like closing the window does, well inside the five seconds of the autosave.
 TEST_F(DesktopWindowTest, TowerModeSavesPerTowerOnSigterm) {
-  fs::remove_all(data_);
-  fs::create_directories(data_);
-  logFile_ = (data_ / "kestrune.log").string();
+  freshData();
   const fs::path save = data_ / "save";
-  game_ = std::make_unique<Process>(
-      std::vector<std::string>{KESTRUNE_DESKTOP, "--tower", "1", "--size", "320x480", "--mute", "--data-dir",
-                               save.string()},
-      std::vector<std::string>{"DISPLAY=" + display_, "SDL_AUDIODRIVER=dummy"}, logFile_);
-  ASSERT_TRUE(game_->started());
-  ASSERT_TRUE(waitUntil(30000ms, [&] {
-    return !x("xdotool search --name '^Kestrune$'").empty() || !game_->running();
-  })) << log();
-  ASSERT_TRUE(game_->running()) << log();
+  ASSERT_FALSE(
+      startGame({"--tower", "1", "--size", "320x480", "--mute", "--data-dir", save.string()}).empty())
+      << log();
   std::this_thread::sleep_for(1000ms);
   EXPECT_EQ(game_->stop(SIGTERM, 5000ms), 0) << log();
   const fs::path towerStore = save / "tower-mode" / "1" / "settings.sqlite";
@@ -469,28 +485,13 @@ TEST_F(DesktopWindowTest, TowerModeSavesPerTowerOnSigterm) {
 }
 
 TEST_F(DesktopWindowTest, MainScreenBackKeyAsksToQuitAndYesSavesAndEnds) {
-  fs::remove_all(data_);
-  fs::create_directories(data_);
-  logFile_ = (data_ / "kestrune.log").string();
+  freshData();
   const fs::path save = data_ / "save";
-  game_ = std::make_unique<Process>(
-      std::vector<std::string>{KESTRUNE_DESKTOP, "--tower", "0", "--size", "640x960", "--mute", "--lang",
-                               "en", "--data-dir", save.string()},
-      std::vector<std::string>{"DISPLAY=" + display_, "SDL_AUDIODRIVER=dummy"}, logFile_);
-  ASSERT_TRUE(game_->started());
-  std::string window;
-  ASSERT_TRUE(waitUntil(30000ms, [&] {
-    window = x("xdotool search --name '^Kestrune$'");
-    return !window.empty() || !game_->running();
-  })) << log();
-  ASSERT_TRUE(game_->running()) << log();
-  window = window.substr(0, window.find('\n'));
-  int wx = 0, wy = 0;
-  std::istringstream geo(x("xdotool getwindowgeometry --shell " + window));
-  for (std::string line; std::getline(geo, line);) {
-    if (line.rfind("X=", 0) == 0) wx = std::atoi(line.c_str() + 2);
-    if (line.rfind("Y=", 0) == 0) wy = std::atoi(line.c_str() + 2);
-  }
+  const std::string window =
+      startGame({"--tower", "0", "--size", "640x960", "--mute", "--lang", "en", "--data-dir", save.string()});
+  ASSERT_FALSE(window.empty()) << log();
+  const Geometry g = geometryOf(window);
+  const int wx = g.x, wy = g.y;
   // The main screen shows the launch interstitial first; a click closes it.
   ASSERT_TRUE(waitUntil(20000ms, [&] { return log().find("interstitial shown") != std::string::npos; }))
       << log();
@@ -551,46 +552,20 @@ bool storeHas(const fs::path& file, const std::string& key) {
 // the first tower - floor 1, the party button, the hero's level-up, the close button - clicked as
 // its hand asks, each step checked by what the game saved.
 TEST_F(DesktopWindowTest, FirstStartClicksThroughTheOpeningAndTheTutorial) {
-  fs::remove_all(data_);
-  fs::create_directories(data_);
-  logFile_ = (data_ / "kestrune.log").string();
+  freshData();
   const fs::path save = data_ / "save";
   const fs::path store = save / "settings.sqlite";
-  game_ = std::make_unique<Process>(std::vector<std::string>{KESTRUNE_DESKTOP, "--size", "480x720", "--mute",
-                                                             "--lang", "ja", "--data-dir", save.string()},
-                                    std::vector<std::string>{"DISPLAY=" + display_, "SDL_AUDIODRIVER=dummy"},
-                                    logFile_);
-  ASSERT_TRUE(game_->started());
-  std::string window;
-  ASSERT_TRUE(waitUntil(30000ms, [&] {
-    window = x("xdotool search --name '^Kestrune$'");
-    return !window.empty() || !game_->running();
-  })) << log();
-  ASSERT_TRUE(game_->running()) << log();
-  window = window.substr(0, window.find('\n'));
-  int wx = 0, wy = 0, ww = 0;
-  std::istringstream geo(x("xdotool getwindowgeometry --shell " + window));
-  for (std::string line; std::getline(geo, line);) {
-    if (line.rfind("X=", 0) == 0) wx = std::atoi(line.c_str() + 2);
-    if (line.rfind("Y=", 0) == 0) wy = std::atoi(line.c_str() + 2);
-    if (line.rfind("WIDTH=", 0) == 0) ww = std::atoi(line.c_str() + 6);
-  }
-  ASSERT_GT(ww, 0);
-  const double scale = ww / 640.0;  // window pixels per design unit; the design is 640 x 960
-  auto screenX = [&](double dx) { return static_cast<int>(wx + dx * scale); };
-  auto screenY = [&](double dy) { return static_cast<int>(wy + (960 - dy) * scale); };
-  // A press as a finger makes it: down, a tenth of a second, up.
-  auto press = [&](double dx, double dy) {
-    x("xdotool mousemove " + std::to_string(screenX(dx)) + " " + std::to_string(screenY(dy)) +
-      " mousedown 1");
-    std::this_thread::sleep_for(120ms);
-    x("xdotool mouseup 1");
-  };
+  const std::string window =
+      startGame({"--size", "480x720", "--mute", "--lang", "ja", "--data-dir", save.string()});
+  ASSERT_FALSE(window.empty()) << log();
+  const DesignView view = designViewOf(window);
+  ASSERT_GT(view.window.width, 0);
+  auto press = [&](double dx, double dy) { DesktopWindowTest::press(view, dx, dy); };
 
   // The opening's deep blue sky after the splash.
   EXPECT_TRUE(waitUntil(30000ms,
                         [&] {
-                          const Rgb sky = pixelAt(screenX(320), screenY(930));
+                          const Rgb sky = designPixel(view, 320, 930);
                           return sky.b > 110 && sky.r < 90;
                         }))
       << "no opening sky\n"
@@ -625,7 +600,7 @@ TEST_F(DesktopWindowTest, FirstStartClicksThroughTheOpeningAndTheTutorial) {
   ASSERT_TRUE(game_->running()) << log();
   // The footer's party button is back, blue, over the tower.
   EXPECT_TRUE(waitUntil(10000ms, [&] {
-    const Rgb button = pixelAt(screenX(110), screenY(140));
+    const Rgb button = designPixel(view, 110, 140);
     return button.b > 150 && button.r < 140;
   })) << log();
   EXPECT_EQ(game_->stop(SIGTERM, 5000ms), 0) << log();
@@ -646,50 +621,20 @@ class WindowClearTest : public DesktopWindowTest, public ::testing::WithParamInt
 
 TEST_P(WindowClearTest, ImportedSaveClicksThroughTheClear) {
   const int tower = GetParam().tower;
-  fs::remove_all(data_);
-  fs::create_directories(data_);
-  logFile_ = (data_ / "kestrune.log").string();
+  freshData();
   const fs::path save = data_ / "save";
   const std::string fixture =
       std::string(KESTRUNE_SOURCE_DIR) + "/tests/e2e/saves/tower" + std::to_string(tower) + "_top.json";
-  {
-    Process importing({KESTRUNE_DESKTOP, "--import-save", fixture, "--data-dir", save.string()}, {},
-                      logFile_);
-    ASSERT_TRUE(importing.started());
-    ASSERT_TRUE(waitUntil(20000ms, [&] { return !importing.running(); }));
-    ASSERT_EQ(importing.exitCode(), 0) << log();
-  }
-  game_ = std::make_unique<Process>(std::vector<std::string>{KESTRUNE_DESKTOP, "--size", "480x720", "--mute",
-                                                             "--lang", "ja", "--data-dir", save.string()},
-                                    std::vector<std::string>{"DISPLAY=" + display_, "SDL_AUDIODRIVER=dummy"},
-                                    logFile_);
-  ASSERT_TRUE(game_->started());
-  std::string window;
-  ASSERT_TRUE(waitUntil(30000ms, [&] {
-    window = x("xdotool search --name '^Kestrune$'");
-    return !window.empty() || !game_->running();
-  })) << log();
-  ASSERT_TRUE(game_->running()) << log();
-  window = window.substr(0, window.find('\n'));
-  int wx = 0, wy = 0, ww = 0;
-  std::istringstream geo(x("xdotool getwindowgeometry --shell " + window));
-  for (std::string line; std::getline(geo, line);) {
-    if (line.rfind("X=", 0) == 0) wx = std::atoi(line.c_str() + 2);
-    if (line.rfind("Y=", 0) == 0) wy = std::atoi(line.c_str() + 2);
-    if (line.rfind("WIDTH=", 0) == 0) ww = std::atoi(line.c_str() + 6);
-  }
-  ASSERT_GT(ww, 0);
-  const double scale = ww / 640.0;  // window pixels per design unit; the design is 640 x 960
-  auto screenX = [&](double dx) { return std::to_string(static_cast<int>(wx + dx * scale)); };
-  auto screenY = [&](double dy) { return std::to_string(static_cast<int>(wy + (960 - dy) * scale)); };
-  auto designPixel = [&](double dx, double dy) {
-    return pixelAt(static_cast<int>(wx + dx * scale), static_cast<int>(wy + (960 - dy) * scale));
-  };
-  auto press = [&](double dx, double dy) {
-    x("xdotool mousemove " + screenX(dx) + " " + screenY(dy) + " mousedown 1");
-    std::this_thread::sleep_for(120ms);
-    x("xdotool mouseup 1");
-  };
+  ASSERT_EQ(runToEnd({"--import-save", fixture, "--data-dir", save.string()}), 0) << log();
+  const std::string window =
+      startGame({"--size", "480x720", "--mute", "--lang", "ja", "--data-dir", save.string()});
+  ASSERT_FALSE(window.empty()) << log();
+  const DesignView view = designViewOf(window);
+  ASSERT_GT(view.window.width, 0);
+  auto screenX = [&](double dx) { return std::to_string(view.screenX(dx)); };
+  auto screenY = [&](double dy) { return std::to_string(view.screenY(dy)); };
+  auto designPixelAt = [&](double dx, double dy) { return designPixel(view, dx, dy); };
+  auto press = [&](double dx, double dy) { DesktopWindowTest::press(view, dx, dy); };
 
   // The main screen shows the launch interstitial first; a click closes it.
   ASSERT_TRUE(waitUntil(30000ms, [&] { return log().find("interstitial shown") != std::string::npos; }))
@@ -706,7 +651,7 @@ TEST_P(WindowClearTest, ImportedSaveClicksThroughTheClear) {
     x("xdotool mouseup 1");
   }
   std::this_thread::sleep_for(1500ms);
-  designPixel(320, 480);
+  designPixelAt(320, 480);
   const std::string shot = "tower" + std::to_string(tower) + "_";
   keepScreen(shot + "0_top.png");
 
@@ -719,14 +664,14 @@ TEST_P(WindowClearTest, ImportedSaveClicksThroughTheClear) {
                         [&] {
                           press(430, 380);
                           std::this_thread::sleep_for(300ms);
-                          return near(designPixel(320, 580), title, 30) || !game_->running();
+                          return near(designPixelAt(320, 580), title, 30) || !game_->running();
                         }))
       << "no clear title\n"
       << log();
   ASSERT_TRUE(game_->running()) << log();
   keepScreen(shot + "1_title.png");
   // Above the roof: the sky, no header.
-  const Rgb sky = designPixel(320, 940);
+  const Rgb sky = designPixelAt(320, 940);
   EXPECT_TRUE(sky.b > 170 && sky.r < 130) << sky;
 
   // The share button (shown a few seconds after the title) saves a picture of the screen and shows
@@ -738,7 +683,7 @@ TEST_P(WindowClearTest, ImportedSaveClicksThroughTheClear) {
   })) << log();
   EXPECT_TRUE(waitUntil(5000ms, [&] { return log().find("share to Twitter") != std::string::npos; }))
       << log();
-  designPixel(320, 480);
+  designPixelAt(320, 480);
   keepScreen(shot + "2_share.png");
   press(320, 200);
 
@@ -748,7 +693,7 @@ TEST_P(WindowClearTest, ImportedSaveClicksThroughTheClear) {
                         [&] {
                           press(535, 857);
                           std::this_thread::sleep_for(700ms);
-                          return near(designPixel(600, 480), grass, 20) || !game_->running();
+                          return near(designPixelAt(600, 480), grass, 20) || !game_->running();
                         }))
       << "no tower map\n"
       << log();
@@ -758,13 +703,7 @@ TEST_P(WindowClearTest, ImportedSaveClicksThroughTheClear) {
 
   // The clear is recorded in the saved game: one more tower beaten, none in progress.
   const fs::path exported = data_ / "after.json";
-  {
-    Process exporting({KESTRUNE_DESKTOP, "--export-save", exported.string(), "--data-dir", save.string()}, {},
-                      logFile_);
-    ASSERT_TRUE(exporting.started());
-    ASSERT_TRUE(waitUntil(20000ms, [&] { return !exporting.running(); }));
-    ASSERT_EQ(exporting.exitCode(), 0) << log();
-  }
+  ASSERT_EQ(runToEnd({"--export-save", exported.string(), "--data-dir", save.string()}), 0) << log();
   std::ifstream in(exported);
   const auto values = nlohmann::json::parse(in, nullptr, false)["values"];
   EXPECT_EQ(values["TOP_TOWER_KEY"], tower + 1) << values.dump();
@@ -774,6 +713,9 @@ TEST_P(WindowClearTest, ImportedSaveClicksThroughTheClear) {
 }
 
 // The first tower, and a later one from its own save.
-INSTANTIATE_TEST_SUITE_P(Towers, WindowClearTest, ::testing::Values(ClearCase{0, 50}, ClearCase{2, 110}));
+INSTANTIATE_TEST_SUITE_P(Towers, WindowClearTest, ::testing::Values(ClearCase{0, 50}, ClearCase{2, 110}),
+                         [](const ::testing::TestParamInfo<ClearCase>& info) {
+                           return "Tower" + std::to_string(info.param.tower);
+                         });
 
 }  // namespace
