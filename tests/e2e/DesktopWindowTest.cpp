@@ -251,7 +251,10 @@ class DesktopWindowTest : public ::testing::Test {
       return !window.empty() || !game_->running();
     });
     if (!game_->running()) return "";
-    return window.substr(0, window.find('\n'));
+    window = window.substr(0, window.find('\n'));
+    // A window just mapped may not have its size yet on a loaded machine.
+    waitUntil(5000ms, [&] { return geometryOf(window).width > 0; });
+    return window;
   }
 
   // Runs the desktop shell with `args` and no window (an import or an export) to its end: its
@@ -616,6 +619,10 @@ struct ClearCase {
   int tower;
   int floors;
 };
+
+void PrintTo(const ClearCase& c, std::ostream* os) {
+  *os << "tower " << c.tower << " of " << c.floors << " floors";
+}
 
 class WindowClearTest : public DesktopWindowTest, public ::testing::WithParamInterface<ClearCase> {};
 
