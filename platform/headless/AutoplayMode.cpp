@@ -8,6 +8,7 @@
 
 #include "AutoplayPolicy.h"
 #include "HeadlessMode.h"
+#include "PlayedGame.h"
 #include "StoryPlayer.h"
 #include "engine/services/SettingsStore.h"
 #include "persistence/WallClock.h"
@@ -30,16 +31,8 @@ int runAutoplay(const headless::Options& options) {
   o.extra["data-dir"] = data;
 
   StoryPlayer player([](const std::string&) {}, [](const std::string&) {}, *policy);
-  player.setStartClock(o.getInt("clock", 1'800'000'000));
-  setWallClock([&player] { return player.wallClock(); });
-  const headless::PlayLauncher& launch = headless::playLauncher();
-  if (!launch || !launch(o)) {
-    std::fprintf(stderr, "kestrune-headless: the game did not start\n");
-    setWallClock(nullptr);
-    return 1;
-  }
+  if (!headless::startPlayedGame(o, player, o.getInt("clock", 1'800'000'000))) return 1;
   srand48(o.getInt("seed", 1));  // after the start-up's own seeding from the clock
-  ke::context().store().setBool("KEY_SOUND", false);
   player.play(days * 86400.0);
   setWallClock(nullptr);
   std::printf("autoplay: %s played %.0f s of game time\n", policy->name.c_str(), player.simSeconds());

@@ -10,6 +10,7 @@
 
 #include "BalanceRecorder.h"
 #include "HeadlessMode.h"
+#include "PlayedGame.h"
 #include "StoryPlayer.h"
 #include "core/AppDelegate.h"
 #include "core/Game.h"
@@ -40,17 +41,8 @@ int runBalanceGame(const headless::Options& options) {
   BalanceRecorder recorder;
   if (!recorder.open(o.outDir, policyName, seed)) return 1;
   StoryPlayer player([](const std::string&) {}, [](const std::string&) {}, *policy);
-  player.setStartClock(1'800'000'000);
-  setWallClock([&player] { return player.wallClock(); });
-
-  const headless::PlayLauncher& launch = headless::playLauncher();
-  if (!launch || !launch(o)) {
-    std::fprintf(stderr, "kestrune-headless: the game did not start\n");
-    setWallClock(nullptr);
-    return 1;
-  }
+  if (!headless::startPlayedGame(o, player, 1'800'000'000)) return 1;
   srand48(seed);  // after the start-up's own seeding from the clock
-  ke::context().store().setBool("KEY_SOUND", false);
   Game& game = *AppDelegate::getInstance()->game;
   double nextProgress = 0;
   player.setPurchaseListener([&recorder](const StoryPlayer::Purchase& p) { recorder.purchase(p); });

@@ -11,6 +11,7 @@
 
 #include "HeadlessMode.h"
 #include "NamedFlags.h"
+#include "PlayedGame.h"
 #include "StoryPlayer.h"
 #include "core/DataTables.h"
 #include "core/Game.h"
@@ -75,17 +76,7 @@ int runStory(const headless::Options& options) {
       },
       [&o](const std::string& name) { headless::saveScreenshot(o, name); },
       AutoplayPolicy::named(o.get("policy").value_or("story")).value_or(AutoplayPolicy{}));
-  // The game's clock follows the simulated time, time away included.
-  player.setStartClock(1'800'000'000);
-  setWallClock([&player] { return player.wallClock(); });
-
-  const headless::PlayLauncher& launch = headless::playLauncher();
-  if (!launch || !launch(o)) {
-    std::fprintf(stderr, "kestrune-headless: the game did not start\n");
-    setWallClock(nullptr);
-    return 1;
-  }
-  ke::context().store().setBool("KEY_SOUND", false);
+  if (!headless::startPlayedGame(o, player, 1'800'000'000)) return 1;
   const bool ended = player.play(maxDays * 86400.0, untilClears);
   setWallClock(nullptr);
 
