@@ -4,7 +4,6 @@
 // left on a terminal, plain progress lines otherwise.
 #include <fcntl.h>
 #include <poll.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -22,11 +21,10 @@
 #include "AutoplayPolicy.h"
 #include "BalancePlots.h"
 #include "BalanceRecorder.h"
+#include "ChildProcess.h"
 #include "HeadlessMode.h"
 #include "engine/app/SceneRunner.h"
 #include "engine/base/Files.h"
-
-extern char** environ;
 
 namespace {
 
@@ -116,17 +114,10 @@ bool start(Run& run, const Plan& plan, const headless::Options& o) {
     args.push_back(std::filesystem::absolute(r, ec).string());
   }
   if (!o.language.empty()) args.insert(args.end(), {"--lang", o.language});
-  std::vector<char*> argv;
-  argv.reserve(args.size() + 1);
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
-  posix_spawn_file_actions_addopen(&actions, 2, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  const int rc = posix_spawn(&run.pid, self, &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
+  headless::ChildSetup setup;
+  setup.stdoutFd = fds[1];
+  setup.stderrFile = log;
+  const int rc = headless::startChild(run.pid, self, std::move(args), setup);
   close(fds[1]);
   if (rc != 0) {
     close(fds[0]);

@@ -1,7 +1,5 @@
 #include "BalancePlots.h"
 
-#include <fcntl.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,9 +12,8 @@
 #include <sstream>
 
 #include "BalanceRecorder.h"
+#include "ChildProcess.h"
 #include "core/DataTables.h"
-
-extern char** environ;
 
 namespace {
 
@@ -308,19 +305,11 @@ bool BalancePlots::runGnuplot(const std::string& script) const {
                  "kestrune-headless: gnuplot not found (Debian package gnuplot-nox); no plots drawn\n");
     return false;
   }
-  std::vector<std::string> args = {gnuplot, "plots/balance.gp"};
-  std::vector<char*> argv;
-  argv.reserve(args.size() + 1);
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addchdir_np(&actions, outDir_.c_str());
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, "plots/gnuplot.log", O_WRONLY | O_CREAT | O_TRUNC, 0644);
   pid_t pid = -1;
-  const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
+  headless::ChildSetup setup;
+  setup.workDir = outDir_;
+  setup.stderrFile = "plots/gnuplot.log";
+  const int rc = headless::startChild(pid, gnuplot, {gnuplot, "plots/balance.gp"}, setup);
   (void)script;
   if (rc != 0) {
     std::fprintf(stderr, "kestrune-headless: cannot start gnuplot: %s\n", std::strerror(rc));

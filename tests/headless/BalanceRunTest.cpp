@@ -167,10 +167,7 @@ TEST_F(HeadlessRun, StoryPlaysUnderTheActivePolicy) {
 
 // Balance's flags, and the policy the story run may be given.
 TEST_F(HeadlessRun, BalanceFlagsAreCheckedBeforeAnythingRuns) {
-  struct Case {
-    const char* args;
-    const char* line;
-  } cases[] = {
+  expectUsageErrors({
       {"balance --policy lazy --seeds 1..2 --days 1",
        "kestrune-headless: --policy P: \"lazy\" is not a policy"},
       {"balance --seeds 1..2 --days 1", "kestrune-headless: --policy P: which policy to play"},
@@ -182,15 +179,7 @@ TEST_F(HeadlessRun, BalanceFlagsAreCheckedBeforeAnythingRuns) {
       {"balance --policy active --seeds 1..2 --days 2x", "kestrune-headless: --days D: game days to play"},
       {"balance --policy active --seeds 1..2 --days 1 --jobs 0", "kestrune-headless: --jobs N (1-1024)"},
       {"story --policy lazy", "kestrune-headless: --policy P: \"lazy\" is not a policy"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.args);
-    std::filesystem::remove(path("log.txt"));
-    EXPECT_EQ(run(std::string(c.args) + " --out '" + path("out") + "'"), 2);
-    const std::string log = readFile(path("log.txt"));
-    EXPECT_EQ(log.rfind(c.line, 0), 0u) << log;
-    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
-  }
+  });
   EXPECT_FALSE(std::filesystem::exists(path("out/summary.csv")));
 }
 

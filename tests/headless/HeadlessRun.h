@@ -4,9 +4,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <map>
 #include <sstream>
 #include <string>
@@ -35,6 +37,22 @@ class HeadlessRun : public ::testing::Test {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
   std::string path(const std::string& name) const { return (dir_ / name).string(); }
+
+  struct UsageCase {
+    const char* args;
+    const char* line;
+  };
+  // Each run of ARGS ends at once with status 2 and one line of output that begins with LINE.
+  void expectUsageErrors(std::initializer_list<UsageCase> cases) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.args);
+      std::filesystem::remove(path("log.txt"));
+      EXPECT_EQ(run(std::string(c.args) + " --out '" + path("out") + "'"), 2);
+      const std::string log = readFile(path("log.txt"));
+      EXPECT_EQ(log.rfind(c.line, 0), 0u) << log;
+      EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
+    }
+  }
   static std::string readFile(const std::string& p) {
     std::ifstream in(p, std::ios::binary);
     std::stringstream s;

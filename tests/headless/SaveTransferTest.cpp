@@ -35,24 +35,13 @@ TEST_F(HeadlessRun, SavedGameMovesThroughAFileAndABadOneIsRefused) {
 
 // Bad flags end the run at once with status 2 and one line naming the flag and its range.
 TEST_F(HeadlessRun, BadFlagsAreUsageErrorsNamingTheFlag) {
-  struct Case {
-    const char* args;
-    const char* line;
-  } cases[] = {
+  expectUsageErrors({
       {"tower --tower 9", "kestrune-headless: --tower N (0-4): \"9\" is not a whole number from 0 to 4"},
       {"tower --tower --bot", "kestrune-headless: --tower N (0-4): the value is missing"},
       {"play --frobnicate", "kestrune-headless: unknown flag --frobnicate"},
       {"play --frames -5", "kestrune-headless: --frames N (0-100000000)"},
       {"play --size 3x3", "kestrune-headless: --size WxH: width and height each from 16 to 8192"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.args);
-    std::filesystem::remove(path("log.txt"));
-    EXPECT_EQ(run(std::string(c.args) + " --out '" + path("out") + "'"), 2);
-    const std::string log = readFile(path("log.txt"));
-    EXPECT_EQ(log.rfind(c.line, 0), 0u) << log;
-    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
-  }
+  });
 }
 
 }  // namespace
