@@ -1,8 +1,11 @@
 #include "battle/Army.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
+#include "battle/ArmyAnimations.h"
 #include "battle/BattleRules.h"
 #include "battle/Floor.h"
 #include "core/AudioManager.h"
@@ -13,11 +16,64 @@
 #include "engine/base/Log.h"
 
 namespace {
+
+// As the engine's actions: sums of fixed float steps land a hair short of round lengths.
+constexpr double kEndTolerance = 1e-6;
+
 std::string format(const char* fmt, int a) {
   char buf[128];
   std::snprintf(buf, sizeof buf, fmt, a);
   return buf;
 }
+
+// One step of a timed play: true at its end; t is the fraction reached (1 at the end).
+bool stepInterval(double& elapsed, float duration, float dt, float& t) {
+  elapsed += std::max(0.0f, dt);
+  const double d = duration;
+  if (d <= 0 || elapsed >= d - kEndTolerance) {
+    t = 1.0f;
+    return true;
+  }
+  t = static_cast<float>(elapsed / d);
+  return false;
+}
+
+// Shows the frame of `animation` at fraction t on `sprite`: frame i of n from i/n of the play on
+// (with a hair of slack for boundaries reached by summed float steps), the last one at the end.
+void showFrame(ke::Sprite* sprite, const ke::FrameAnimation& animation, int8_t& shown, float t) {
+  const int n = static_cast<int>(animation.frameCount());
+  if (n == 0) return;
+  const int index = std::clamp(static_cast<int>(t * static_cast<float>(n) + 1e-4f), 0, n - 1);
+  if (index == shown) return;
+  shown = static_cast<int8_t>(index);
+  const ke::AnimationFrame& frame = animation.frames()[static_cast<size_t>(index)];
+  sprite->setTexture(frame.texture.get(), frame.texels);
+}
+
+// One step of an endlessly looping play of `duration` seconds.
+void stepLoop(double& elapsed, int8_t& shown, float duration, ke::Sprite* sprite,
+              const ke::FrameAnimation& animation, float dt) {
+  constexpr int kMaxRunsPerStep = 10000;  // a huge dt does not spin a short loop for ages
+  const double d = duration;
+  if (d <= 0) {
+    showFrame(sprite, animation, shown, 1.0f);
+    shown = -1;
+    return;
+  }
+  elapsed += std::max(0.0f, dt);
+  int runs = 0;
+  while (elapsed >= d - kEndTolerance) {
+    showFrame(sprite, animation, shown, 1.0f);
+    elapsed = std::max(0.0, elapsed - d);
+    shown = -1;  // each round starts afresh
+    if (++runs >= kMaxRunsPerStep) {
+      elapsed = std::fmod(elapsed, d);
+      break;
+    }
+  }
+  showFrame(sprite, animation, shown, static_cast<float>(elapsed / d));
+}
+
 }  // namespace
 
 std::string Army::picturePrefix() const {
@@ -40,31 +96,27 @@ void Army::setValue() {
 }
 
 void Army::setImg() {
+  animations_ = ArmyAnimations::of(isHero, isSuper, job);
   const std::string prefix = picturePrefix();
   bodySprite = ke::Sprite::create(prefix + "_attack_00.png");
   bodySprite->setAnchorPoint({0.5f, 0});
   addChild(bodySprite, Util::LAYER_BG + 5);
 
-  std::string auraFirst, auraFormat;
-  int auraFrom = 0, auraTo = -1;
+  const char* auraFirst = nullptr;
   if (isHero && isSuper) {
     auraFirst = "Game/char/00super_ef_00.png";
-    auraFormat = "Game/char/00super_ef_%02d.png";
-    auraFrom = 0;
-    auraTo = 1;
   } else if (!isHero && job == 8) {
     auraFirst = "Game/char/09_ef_01.png";
-    auraFormat = "Game/char/09_ef_%02d.png";
-    auraFrom = 1;
-    auraTo = 4;
   }
-  if (!auraFirst.empty()) {
+  if (auraFirst) {
     auraSprite = ke::Sprite::create(auraFirst);
     auraSprite->setAnchorPoint({0.5f, 0});
     auraSprite->setPosition(bodySprite->position());
     addChild(auraSprite, Util::LAYER_BG);
-    auto* frames = ke::FrameAnimation::createWithFormat(auraFormat, auraFrom, auraTo, 0.1f);
-    auraSprite->runAction(ke::RepeatForever::create(ke::PlayAnimation::create(frames)));
+    // Loops for the unit's whole life, from the next frame on.
+    auraPlaying_ = animations_ && animations_->aura;
+    auraElapsed_ = 0;
+    auraShown_ = -1;
   }
 
   const int effectNo = isHero ? 0 : job + 1;
@@ -78,18 +130,14 @@ void Army::setImg() {
 }
 
 void Army::setAnimation() {
-  const std::string prefix = picturePrefix();
-  birthAnimation = ke::FrameAnimation::createWithFormat(prefix + "_birth_%02d.png", 1, 6, 0.07f);
+  if (!animations_) animations_ = ArmyAnimations::of(isHero, isSuper, job);
+  if (!animations_) return;
+  birthAnimation = animations_->birth;
+  attkAnimation = animations_->attack;
+  attkEffectAnimation = animations_->effect;
   const float walkDelay = speed > 0 ? 0.2f / speed : 0.2f;
-  walkAnimation = ke::FrameAnimation::createWithFormat(prefix + "_left_%02d.png", 0, 2, walkDelay);
-  attkAnimation = ke::FrameAnimation::createWithFormat(prefix + "_attack_%02d.png", 0, 1, 0.2f);
-  const int effectNo = isHero ? 0 : job + 1;
-  const int effectFrames = isHero ? 5 : TOTAL_SOLDIER_ATTK_EFFECT_FRAME[job];
-  char effect[64];
-  std::snprintf(effect, sizeof effect, "Game/effect/effect_%02d_", effectNo);
-  attkEffectAnimation =
-      ke::FrameAnimation::createWithFormat(std::string(effect) + "%02d.png", 0, effectFrames - 1, 0.05f);
-  walkAction = attkBodyAction = attkEffectAction = attkSoundAction = nullptr;
+  walkAnimation = animations_->walk(walkDelay);
+  walkDuration_ = walkAnimation ? walkAnimation->duration() : 0.0f;
 }
 
 void Army::moveToFloor(int n) {
@@ -113,15 +161,19 @@ void Army::moveToFloor(int n) {
 void Army::moveToNextFloor() { moveToFloor(floorNo + 1); }
 
 void Army::playBirthAnimation() {
-  bodySprite->runAction(ke::Sequence::create(
-      {ke::PlayAnimation::create(birthAnimation), ke::CallFunc::create([this] { walk(); })}));
+  if (!birthAnimation) return;
+  // The birth frames once, then walk().
+  bodyPlay_ = BodyPlay::Birth;
+  bodyElapsed_ = 0;
+  bodyShown_ = -1;
 }
 
 void Army::walk() {
   isWalking = true;
-  bodySprite->stopAllActions();
-  if (!walkAction) walkAction = ke::RepeatForever::create(ke::PlayAnimation::create(walkAnimation));
-  bodySprite->runAction(walkAction.get());
+  // The walk loop takes the body's place, whatever it was playing.
+  bodyPlay_ = walkAnimation ? BodyPlay::Walk : BodyPlay::None;
+  bodyElapsed_ = 0;
+  bodyShown_ = -1;
 }
 
 void Army::update(float dt) {
@@ -156,19 +208,18 @@ void Army::attack() {
 }
 
 void Army::playAttkAnimation() {
-  const float frame = attkAnimation->delayPerFrame();
-  bodySprite->stopAllActions();
-  if (!attkBodyAction) {
-    attkBodyAction = ke::PlayAnimation::create(attkAnimation);
-    attkEffectAction = ke::Sequence::create(
-        {ke::DelayTime::create(frame), ke::Show::create(), ke::PlayAnimation::create(attkEffectAnimation),
-         ke::Hide::create(), ke::CallFunc::create([this] { attkCompleted(); })});
-    attkSoundAction = ke::Sequence::create(
-        {ke::DelayTime::create(frame), ke::CallFunc::create([this] { playAttkSound(); })});
-  }
-  bodySprite->runAction(attkBodyAction.get());
-  attkEffectSprite->runAction(attkEffectAction.get());
-  runAction(attkSoundAction.get());
+  if (!attkAnimation || !attkEffectAnimation) return;
+  // The body plays the attack frames once; after one attack frame the effect sprite is shown,
+  // plays the effect frames and is hidden, and attkCompleted follows; the sound comes with the
+  // effect.
+  bodyPlay_ = BodyPlay::Attack;
+  bodyElapsed_ = 0;
+  bodyShown_ = -1;
+  effectPart_ = 0;
+  effectPartStarted_ = false;
+  effectElapsed_ = 0;
+  soundPending_ = true;
+  soundElapsed_ = 0;
 }
 
 void Army::playAttkSound() {
@@ -183,12 +234,125 @@ void Army::attkCompleted() {
   }
   if (auraSprite) auraSprite->setVisible(false);
   stopAllActions();
+  soundPending_ = false;
+  bodyPlay_ = BodyPlay::None;
   bodySprite->stopAllActions();
   bodySprite->setPicture(deadPicture());
   bodySprite->runAction(ke::Sequence::create({ke::DelayTime::create(0.2f), ke::FadeOut::create(0.4f)}));
   runAction(ke::Sequence::create({ke::BezierBy::create(0.5f, ke::BezierPath{{30, 30}, {40, 30}, {70, 0}}),
                                   ke::CallFunc::create([this] { setScale(0); })}));
   if (isHero) AudioManager::playEff("sounds/S321-0710.mp3");
+}
+
+// --- the unit's timers ---
+//
+// Each timer is stepped as the engine steps the action it stands for: elapsed time summed in
+// double from float steps, an end reached within a microsecond, a sequence's parts ended at their
+// summed float lengths, frame i of n shown from i/n of a play. Changing any of it changes which
+// frame a picture or a hit falls on.
+
+void Army::advanceAnimations(float dt) {
+  if (bodyPlay_ != BodyPlay::None) advanceBody(dt);
+  if (effectPart_ < kEffectParts) advanceEffect(dt);
+  if (soundPending_) advanceSound(dt);
+  if (auraPlaying_) advanceAura(dt);
+}
+
+void Army::advanceBody(float dt) {
+  float t = 0;
+  switch (bodyPlay_) {
+    case BodyPlay::Birth: {
+      // The birth frames, then walk() at the same moment.
+      const float total = birthAnimation->duration();
+      stepInterval(bodyElapsed_, total, dt, t);
+      const double now = static_cast<double>(t) * total;
+      if (t >= 1.0f || now >= total - kEndTolerance) {
+        showFrame(bodySprite, *birthAnimation, bodyShown_, 1.0f);
+        bodyPlay_ = BodyPlay::None;
+        walk();
+        return;
+      }
+      showFrame(bodySprite, *birthAnimation, bodyShown_,
+                static_cast<float>(std::clamp(now / total, 0.0, 1.0)));
+      return;
+    }
+    case BodyPlay::Walk:
+      stepLoop(bodyElapsed_, bodyShown_, walkDuration_, bodySprite, *walkAnimation, dt);
+      return;
+    case BodyPlay::Attack: {
+      const bool done = stepInterval(bodyElapsed_, attkAnimation->duration(), dt, t);
+      showFrame(bodySprite, *attkAnimation, bodyShown_, t);
+      if (done) bodyPlay_ = BodyPlay::None;  // the last attack frame stays
+      return;
+    }
+    case BodyPlay::None:
+      return;
+  }
+}
+
+void Army::advanceEffect(float dt) {
+  // Wait one attack frame, show, play the effect, hide, attkCompleted: the lengths as a sequence
+  // sums them.
+  const float wait = attkAnimation->delayPerFrame();
+  const float played = wait + attkEffectAnimation->duration();
+  const float ends[kEffectParts] = {wait, wait, played, played, played};
+  float t = 0;
+  const bool done = stepInterval(effectElapsed_, played, dt, t);
+  const double now = static_cast<double>(t) * played;
+  while (effectPart_ < kEffectParts) {
+    const uint8_t part = effectPart_;
+    const double begin = part == 0 ? 0.0 : ends[part - 1];
+    const double end = ends[part];
+    if (!effectPartStarted_) {
+      effectPartStarted_ = true;
+      if (part == 2) effectShown_ = -1;
+    }
+    if (t >= 1.0f || now >= end - kEndTolerance) {
+      applyEffectPart(part, 1.0f);
+      effectPartStarted_ = false;
+      ++effectPart_;
+      continue;
+    }
+    const double length = end - begin;
+    applyEffectPart(part,
+                    length > 0 ? static_cast<float>(std::clamp((now - begin) / length, 0.0, 1.0)) : 1.0f);
+    break;
+  }
+  if (done) effectPart_ = kEffectParts;
+}
+
+void Army::applyEffectPart(uint8_t part, float t) {
+  switch (part) {
+    case 1:
+      if (t >= 1.0f) attkEffectSprite->setVisible(true);
+      return;
+    case 2:
+      showFrame(attkEffectSprite, *attkEffectAnimation, effectShown_, t);
+      return;
+    case 3:
+      if (t >= 1.0f) attkEffectSprite->setVisible(false);
+      return;
+    case 4:
+      if (t >= 1.0f) attkCompleted();
+      return;
+    default:
+      return;
+  }
+}
+
+void Army::advanceSound(float dt) {
+  // One attack frame, then the sound.
+  const float wait = attkAnimation->delayPerFrame();
+  float t = 0;
+  stepInterval(soundElapsed_, wait, dt, t);
+  if (t >= 1.0f || static_cast<double>(t) * wait >= wait - kEndTolerance) {
+    soundPending_ = false;
+    playAttkSound();
+  }
+}
+
+void Army::advanceAura(float dt) {
+  stepLoop(auraElapsed_, auraShown_, animations_->aura->duration(), auraSprite, *animations_->aura, dt);
 }
 
 float Army::getAttkDuration() const {

@@ -3,11 +3,18 @@
 // born at a floor's right-hand door, walks left, stops in front of the floor's monster and
 // attacks it, walks on once the monster is dead and at the left end is moved to the floor above.
 // At zero hit points it hops backwards and shrinks to nothing; the tower then removes it.
+//
+// A unit plays its own frame animations (birth, walk loop, attack, attack effect, aura loop) and
+// its attack timeline (the effect shown after one attack frame, the sound, attkCompleted) on
+// plain timers that the tower's clock advances once a frame, where the engine steps actions, and
+// with the engine's arithmetic: they show the same frames on the same frames as the actions
+// they stand for. Only the rare death hop and fade are engine actions.
+#include <cstdint>
 #include <string>
 #include <vector>
 
+#include "battle/ArmyAnimations.h"
 #include "core/TrillionNumber.h"
-#include "engine/action/Action.h"
 #include "engine/base/RefPtr.h"
 #include "engine/scene/FrameAnimation.h"
 #include "engine/scene/Node.h"
@@ -18,25 +25,47 @@ class Game;
 
 class Army : public ke::Node {
  public:
+  // What the tower and the unit's own timers read every frame comes first, together; the two
+  // big numbers after it.
   bool isHero = false;
   bool isSuper = false;
-  int job = 0;
   bool isDead = false;
-  int floorNo = 1;
   bool isBorn = false;
   bool isWalking = false;
   bool isBlocked = false;
-  TrillionNumber attkPower;
-  TrillionNumber hp;
+  int job = 0;
+  int floorNo = 1;
   float attkRange = 0;
   float speed = 1;
   float attkCooldown = 1;
   float cooldownTimer = 0;
+
+ private:
+  // The timers of the unit's animations; each mirrors the engine action it stands for.
+  enum class BodyPlay : uint8_t { None, Birth, Walk, Attack };
+  BodyPlay bodyPlay_ = BodyPlay::None;
+  uint8_t effectPart_ = 5;  // the running part of the attack effect; kEffectParts (5) when idle
+  bool effectPartStarted_ = false;
+  bool soundPending_ = false;
+  int8_t bodyShown_ = -1;
+  int8_t effectShown_ = -1;
+  int8_t auraShown_ = -1;
+  bool auraPlaying_ = false;
+  float walkDuration_ = 0;
+  double bodyElapsed_ = 0;
+  double effectElapsed_ = 0;
+  double soundElapsed_ = 0;
+  double auraElapsed_ = 0;
+
+ public:
+  TrillionNumber attkPower;
+  TrillionNumber hp;
   std::vector<Floor*> floors;  // the tower's floors, floor 1 first; not owned
   Game* game = nullptr;
   ke::Sprite* bodySprite = nullptr;
   ke::Sprite* auraSprite = nullptr;
   ke::Sprite* attkEffectSprite = nullptr;
+  // Shared by every unit of the same kind (and, for the walk, the same speed).
   ke::RefPtr<ke::FrameAnimation> birthAnimation;
   ke::RefPtr<ke::FrameAnimation> walkAnimation;
   ke::RefPtr<ke::FrameAnimation> attkAnimation;
@@ -66,6 +95,10 @@ class Army : public ke::Node {
   TrillionNumber getFinalDamage() const;
   void hurt(TrillionNumber damage, bool ignore);
 
+  // Advances the unit's animations and attack timeline by one frame of dt; the tower's clock
+  // calls it where the engine steps its actions. A timer started now first moves on the next call.
+  void advanceAnimations(float dt);
+
   // Start of every picture name of this unit: "Game/char/00", "Game/char/00super", "Game/char/03".
   std::string picturePrefix() const;
   // The picture shown after death.
@@ -76,11 +109,13 @@ class Army : public ke::Node {
   void leaveField();
 
  private:
-  // The walking loop and the three actions of an attack, made once and run again every time (the
-  // body's actions are stopped first, and an attack starts only once the previous one has ended;
-  // one still running would be copied); setAnimation drops them.
-  ke::RefPtr<ke::Action> walkAction;
-  ke::RefPtr<ke::Action> attkBodyAction;
-  ke::RefPtr<ke::Action> attkEffectAction;
-  ke::RefPtr<ke::Action> attkSoundAction;
+  static constexpr uint8_t kEffectParts = 5;  // wait one attack frame, show, play, hide, attkCompleted
+  void advanceBody(float dt);
+  void advanceEffect(float dt);
+  void advanceSound(float dt);
+  void advanceAura(float dt);
+  // Applies part `part` of the attack effect at its fraction t (1: the part ends).
+  void applyEffectPart(uint8_t part, float t);
+
+  ke::RefPtr<ArmyAnimations> animations_;
 };

@@ -7,7 +7,6 @@
 
 #include "battle/Army.h"
 #include "battle/BattleRules.h"
-#include "battle/DelayedHit.h"
 #include "battle/Floor.h"
 #include "battle/Hero.h"
 #include "battle/InfoBar.h"
@@ -51,6 +50,8 @@ int Tower::birthFloorInTower() const { return std::clamp(game->birthFloor, 1, st
 
 bool Tower::setup(int index, ke::ScrollView* view, InfoBar* bar) {
   game = BattleRules::game();
+  clock = BattleClock::create(this);
+  runAction(clock.get());
   scrollView = view;
   infoBar = bar;
   towerIndex = index;
@@ -258,15 +259,7 @@ void Tower::process(const std::vector<ke::RefPtr<Army>>& units, float dt) {
         unit->isBlocked = true;
         if (unit->cooldownTimer < 0) {
           unit->attack();
-          ke::RefPtr<DelayedHit> hit;
-          if (!spareHits.empty()) {
-            hit = std::move(spareHits.back());
-            spareHits.pop_back();
-          } else {
-            hit = DelayedHit::create(this);
-          }
-          hit->aim(unit, monster, unit->getAttkDuration() * 0.5f);
-          runAction(hit.get());
+          clock->scheduleHit(unit, monster, unit->getAttkDuration() * 0.5f);
         }
       } else {
         unit->isBlocked = false;

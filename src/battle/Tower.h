@@ -4,7 +4,7 @@
 // a reached floor summons heroes there and a tap on the beaten boss finishes it.
 #include <vector>
 
-#include "battle/DelayedHit.h"
+#include "battle/BattleClock.h"
 #include "core/DataTables.h"
 #include "core/TrillionNumber.h"
 #include "engine/base/Geometry.h"
@@ -71,8 +71,8 @@ class Tower : public ke::Layer {
   ke::Sprite* savePointSprite = nullptr;
   float soldierTimers[JOB_COUNT] = {};
   bool isTouching = false;
-  // Damage exchanges that have run, ready for the next attack.
-  std::vector<ke::RefPtr<DelayedHit>> spareHits;
+  // Advances the units' animations and the pending damage exchanges every frame.
+  ke::RefPtr<BattleClock> clock;
 
  private:
   // A new hero on a floor, added to the tower and to `heroes`.
