@@ -1,11 +1,18 @@
 #include "engine/backend/TextureCache.h"
 
+#include <atomic>
+
 #include "engine/backend/Renderer.h"
 #include "engine/base/Files.h"
 #include "engine/base/Log.h"
 #include "engine/base/MissingResources.h"
 
 namespace ke {
+
+uint64_t TextureCache::nextRevision() {
+  static std::atomic<uint64_t> last{0};
+  return ++last;
+}
 
 Texture* TextureCache::load(const std::string& path) {
   if (path.empty()) {
@@ -37,6 +44,7 @@ void TextureCache::put(const std::string& key, Texture* texture) {
   if (!texture) return remove(key);
   textures_[key] = texture;
   failed_.erase(key);
+  revision_ = nextRevision();
 }
 
 Texture* TextureCache::find(const std::string& key) const {
@@ -47,11 +55,13 @@ Texture* TextureCache::find(const std::string& key) const {
 void TextureCache::remove(const std::string& key) {
   textures_.erase(key);
   failed_.erase(key);
+  revision_ = nextRevision();
 }
 
 void TextureCache::clear() {
   textures_.clear();
   failed_.clear();
+  revision_ = nextRevision();
 }
 
 }  // namespace ke

@@ -15,9 +15,10 @@ struct Found {
 };
 
 // Reverse drawing order: the children drawn after the node (z >= 0) from the last drawn, then
-// the node itself, then the children drawn before it. Hidden subtrees are skipped.
+// the node itself, then the children drawn before it. Hidden subtrees are skipped, and so are
+// those without a listener.
 void collect(Node* node, bool wantBack, std::vector<Found>& out) {
-  if (!node->isVisible() || !node->isRunning()) return;
+  if (!node->isVisible() || !node->isRunning() || node->listenersInSubtree() == 0) return;
   node->sortChildren();
   const auto& children = node->children();
   size_t firstNonNegative = 0;

@@ -207,6 +207,7 @@ void Node::insertChild(Node* child, int zOrder) {
   child->arrival_ = nextArrival();
   children_.push_back(child);
   childrenSorted_ = false;
+  if (child->listenersBelow_) countListeners(static_cast<std::ptrdiff_t>(child->listenersBelow_));
   if (running_) {
     RefPtr<Node> keep(child);
     child->onEnter();
@@ -226,6 +227,7 @@ void Node::detachChild(size_t index, bool cleanup) {
   if (it == children_.end()) return;
   children_.erase(it);
   child->parent_ = nullptr;
+  if (child->listenersBelow_) countListeners(-static_cast<std::ptrdiff_t>(child->listenersBelow_));
   child->release();
 }
 
@@ -385,10 +387,13 @@ void Node::addTouchListener(TouchListener* listener) {
     if (l.get() == listener) return;
   }
   touchListeners_.emplace_back(listener);
+  countListeners(1);
 }
 
 void Node::removeTouchListener(TouchListener* listener) {
-  std::erase_if(touchListeners_, [&](const RefPtr<TouchListener>& l) { return l.get() == listener; });
+  const size_t removed =
+      std::erase_if(touchListeners_, [&](const RefPtr<TouchListener>& l) { return l.get() == listener; });
+  if (removed) countListeners(-static_cast<std::ptrdiff_t>(removed));
 }
 
 void Node::addBackKeyListener(BackKeyListener* listener) {
@@ -397,15 +402,24 @@ void Node::addBackKeyListener(BackKeyListener* listener) {
     if (l.get() == listener) return;
   }
   backKeyListeners_.emplace_back(listener);
+  countListeners(1);
 }
 
 void Node::removeBackKeyListener(BackKeyListener* listener) {
-  std::erase_if(backKeyListeners_, [&](const RefPtr<BackKeyListener>& l) { return l.get() == listener; });
+  const size_t removed =
+      std::erase_if(backKeyListeners_, [&](const RefPtr<BackKeyListener>& l) { return l.get() == listener; });
+  if (removed) countListeners(-static_cast<std::ptrdiff_t>(removed));
 }
 
 void Node::removeAllListeners() {
+  const size_t removed = touchListeners_.size() + backKeyListeners_.size();
   touchListeners_.clear();
   backKeyListeners_.clear();
+  if (removed) countListeners(-static_cast<std::ptrdiff_t>(removed));
+}
+
+void Node::countListeners(std::ptrdiff_t change) {
+  for (Node* n = this; n; n = n->parent_) n->listenersBelow_ = static_cast<size_t>(static_cast<std::ptrdiff_t>(n->listenersBelow_) + change);
 }
 
 // --- drawing ---

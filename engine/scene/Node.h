@@ -207,6 +207,9 @@ class Node : public Ref {
   void removeAllListeners();
   const std::vector<RefPtr<TouchListener>>& touchListeners() const { return touchListeners_; }
   const std::vector<RefPtr<BackKeyListener>>& backKeyListeners() const { return backKeyListeners_; }
+  // Touch and back-key listeners of this node and every node below it: the input router skips a
+  // subtree without any (a battle's thousand units) instead of walking it for every touch.
+  size_t listenersInSubtree() const { return listenersBelow_; }
 
   // --- drawing ---
   // Draws this node and its subtree. `parentWorld` is the parent's node->design transform and
@@ -256,6 +259,9 @@ class Node : public Ref {
   mutable Affine localTransform_;
   std::vector<RefPtr<TouchListener>> touchListeners_;
   std::vector<RefPtr<BackKeyListener>> backKeyListeners_;
+  size_t listenersBelow_ = 0;
+  // Adds to the listener count of this node and of every ancestor.
+  void countListeners(std::ptrdiff_t change);
 };
 
 }  // namespace ke

@@ -26,13 +26,21 @@ bool Sprite::init() {
 }
 
 bool Sprite::setPicture(const std::string& picturePath) {
+  TextureCache& cache = ke::context().textures();
+  // Counters set the same picture every frame; when it is on already, whole, nothing changes.
+  if (texture_ && loadedRevision_ == cache.revision() && picturePath == path_ &&
+      texels_ == Rect(0, 0, static_cast<float>(texture_->width()), static_cast<float>(texture_->height())) &&
+      contentSize() == texels_.size)
+    return true;
   path_ = picturePath;
-  Texture* texture = ke::context().textures().load(picturePath);
+  Texture* texture = cache.load(picturePath);
   setTexture(texture);
+  loadedRevision_ = texture ? cache.revision() : 0;
   return texture != nullptr;
 }
 
 void Sprite::setTexture(Texture* texture, const Rect& texels) {
+  loadedRevision_ = 0;
   texture_ = texture;
   if (!texture) {
     texels_ = Rect();

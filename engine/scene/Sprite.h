@@ -39,6 +39,8 @@ class Sprite : public Node {
   RefPtr<Texture> texture_;
   Rect texels_;
   std::string path_;
+  // The cache's revision when texture_ came from it for path_; 0 once anything else set it.
+  uint64_t loadedRevision_ = 0;
   TextureFilter filter_ = TextureFilter::Linear;
   bool flipX_ = false, flipY_ = false;
 };

@@ -1,5 +1,7 @@
 #include "engine/services/PlatformBridge.h"
 
+#include <atomic>
+
 #include "engine/base/Assert.h"
 
 namespace ke {
@@ -8,34 +10,61 @@ namespace {
 // Enough history for a test or a debugging session; the oldest half goes when it is full, so a
 // long-running game does not grow without end.
 constexpr size_t kMaxRecorded = 4096;
+
+uint64_t nextGeneration() {
+  static std::atomic<uint64_t> last{0};
+  return ++last;
+}
 }  // namespace
+
+PlatformBridge::PlatformBridge() : generation_(nextGeneration()) {}
+
+void PlatformBridge::changed() { generation_ = nextGeneration(); }
 
 void PlatformBridge::registerMethod(const std::string& classPath, const std::string& method,
                                     const std::string& signature, BridgeMethod fn) {
   if (!listed(classPath, method, signature)) return;
-  methods_[{classPath, method, signature}] = std::move(fn);
+  methods_[{classPath, method, signature}] = fn ? std::make_shared<const BridgeMethod>(std::move(fn)) : nullptr;
+  changed();
 }
 
-void PlatformBridge::unregisterAll() { methods_.clear(); }
+void PlatformBridge::unregisterAll() {
+  methods_.clear();
+  changed();
+}
 
 bool PlatformBridge::hasMethod(const std::string& classPath, const std::string& method,
                                const std::string& signature) const {
   return methods_.count({classPath, method, signature}) != 0;
 }
 
+void PlatformBridge::record(const std::string& classPath, const std::string& method, const std::string& signature,
+                            const BridgeArgs& args) {
+  if (!recording_) return;
+  if (recorded_.size() >= kMaxRecorded) recorded_.erase(recorded_.begin(), recorded_.begin() + kMaxRecorded / 2);
+  recorded_.push_back({classPath, method, signature, args});
+}
+
 std::optional<BridgeValue> PlatformBridge::call(const std::string& classPath, const std::string& method,
                                                 const std::string& signature, const BridgeArgs& args) {
-  if (recording_) {
-    if (recorded_.size() >= kMaxRecorded)
-      recorded_.erase(recorded_.begin(), recorded_.begin() + kMaxRecorded / 2);
-    recorded_.push_back({classPath, method, signature, args});
+  CallCache once;
+  return call(classPath, method, signature, args, once);
+}
+
+std::optional<BridgeValue> PlatformBridge::call(const std::string& classPath, const std::string& method,
+                                                const std::string& signature, const BridgeArgs& args,
+                                                CallCache& cache) {
+  record(classPath, method, signature, args);
+  if (cache.generation != generation_) {
+    cache.generation = generation_;
+    cache.listed = listed(classPath, method, signature);
+    auto it = cache.listed ? methods_.find({classPath, method, signature}) : methods_.end();
+    cache.method = it == methods_.end() ? nullptr : it->second;
   }
-  if (!listed(classPath, method, signature)) return std::nullopt;
-  auto it = methods_.find({classPath, method, signature});
-  if (it == methods_.end() || !it->second) return std::nullopt;
-  // Copied so that a method may register or unregister methods while it runs.
-  BridgeMethod fn = it->second;
-  return fn(args);
+  if (!cache.listed || !cache.method) return std::nullopt;
+  // Held here so that a method may register or unregister methods while it runs.
+  std::shared_ptr<const BridgeMethod> fn = cache.method;
+  return (*fn)(args);
 }
 
 void PlatformBridge::declareClass(const std::string& classPath,
@@ -43,6 +72,7 @@ void PlatformBridge::declareClass(const std::string& classPath,
   auto& list = declared_[classPath];
   list.clear();
   for (const auto& m : methods) list[m.name] = m;
+  changed();
 }
 
 const BridgeMethodInfo* PlatformBridge::declaredMethod(const std::string& classPath,

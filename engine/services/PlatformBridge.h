@@ -8,9 +8,11 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <variant>
 #include <vector>
@@ -36,6 +38,8 @@ struct BridgeCall {
 
 class PlatformBridge {
  public:
+  PlatformBridge();
+
   void registerMethod(const std::string& classPath, const std::string& method, const std::string& signature,
                       BridgeMethod fn);
   void unregisterAll();
@@ -43,13 +47,25 @@ class PlatformBridge {
 
   // Lists every method of a class (replacing an earlier list of it).
   void declareClass(const std::string& classPath, const std::vector<BridgeMethodInfo>& methods);
-  bool isDeclared(const std::string& classPath) const { return declared_.count(classPath) != 0; }
+  bool isDeclared(std::string_view classPath) const { return declared_.find(classPath) != declared_.end(); }
   // The listed method of that name, or null (also for a class that was never declared).
   const BridgeMethodInfo* declaredMethod(const std::string& classPath, const std::string& method) const;
 
   // nullopt when no such method is registered; the call is recorded either way (while recording).
   std::optional<BridgeValue> call(const std::string& classPath, const std::string& method,
                                   const std::string& signature, const BridgeArgs& args);
+
+  // What a call found, kept by a caller that makes the same call over and over (the main screen
+  // places its ad slots every frame) so that the next one skips the lookups. It goes stale when
+  // any method is registered, unregistered or declared, and never fits another bridge.
+  struct CallCache {
+    uint64_t generation = 0;
+    bool listed = false;
+    std::shared_ptr<const BridgeMethod> method;
+  };
+  // The same as the call above, looking the method up only when `cache` is stale.
+  std::optional<BridgeValue> call(const std::string& classPath, const std::string& method,
+                                  const std::string& signature, const BridgeArgs& args, CallCache& cache);
 
   // Every call made, registered or not, for tests; bounded, oldest dropped first.
   const std::vector<BridgeCall>& recordedCalls() const { return recorded_; }
@@ -65,8 +81,14 @@ class PlatformBridge {
   // False (after one failed check per method) when the class is declared and lacks the method.
   bool listed(const std::string& classPath, const std::string& method, const std::string& signature);
 
-  std::map<std::tuple<std::string, std::string, std::string>, BridgeMethod> methods_;
-  std::map<std::string, std::map<std::string, BridgeMethodInfo>> declared_;
+  void changed();
+  void record(const std::string& classPath, const std::string& method, const std::string& signature,
+              const BridgeArgs& args);
+
+  std::map<std::tuple<std::string, std::string, std::string>, std::shared_ptr<const BridgeMethod>> methods_;
+  std::map<std::string, std::map<std::string, BridgeMethodInfo>, std::less<>> declared_;
+  // Moves on every change of the methods above; unique across the bridges of a process.
+  uint64_t generation_ = 0;
   std::set<std::tuple<std::string, std::string, std::string>> reported_;
   std::vector<BridgeCall> recorded_;
   bool recording_ = true;

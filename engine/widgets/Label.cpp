@@ -38,7 +38,7 @@ bool Label::init() {
 }
 
 void Label::relayout() {
-  mask_ = ke::context().fonts().rasterize(fontPath_, pointSize_, text_, align_);
+  mask_ = ke::context().fonts().layout(fontPath_, pointSize_, text_, align_);
   sharp_ = TextMask();
   sharpSize_ = 0;
   letterColors_.assign(mask_.letters.size(), -1);
@@ -105,6 +105,17 @@ void Label::setColor(Color3B color) {
   pixelsDirty_ = true;
 }
 
+const TextMask& Label::paintedMask() const {
+  const size_t pixels = static_cast<size_t>(mask_.width) * mask_.height;
+  if (mask_.alpha.size() != pixels) {
+    mask_.alpha = ke::context().fonts().rasterize(fontPath_, pointSize_, text_, align_).alpha;
+    // The same text laid out the same way; should the fonts have changed meanwhile, nothing
+    // reads past the mask.
+    if (mask_.alpha.size() != pixels) mask_.alpha.assign(pixels, 0);
+  }
+  return mask_;
+}
+
 std::vector<uint8_t> Label::composePixels(const TextMask& mask) const {
   const int w = mask.width, h = mask.height;
   std::vector<uint8_t> rgba(static_cast<size_t>(w) * h * 4, 0);
@@ -158,6 +169,7 @@ void Label::draw(Renderer& renderer, const Affine& world, const DrawTint& tint) 
     if (sharp_.width > 0 && sharp_.height > 0 && sharp_.letters.size() == mask_.letters.size())
       mask = &sharp_;
   }
+  if (mask == &mask_) paintedMask();
   if (!texture_ || textureOwner_ != &renderer || texture_->width() != mask->width ||
       texture_->height() != mask->height) {
     std::vector<uint8_t> px = composePixels(*mask);

@@ -56,11 +56,13 @@ class Label : public Node {
   void draw(Renderer& renderer, const Affine& world, const DrawTint& tint) override;
 
   // The RGBA pixels of the label at its own size (rows top first), for tests and tools.
-  std::vector<uint8_t> composePixels() const { return composePixels(mask_); }
+  std::vector<uint8_t> composePixels() const { return composePixels(paintedMask()); }
 
  private:
   void relayout();
   std::vector<uint8_t> composePixels(const TextMask& mask) const;
+  // The mask at the label's own size with its pixels, rasterised on first use.
+  const TextMask& paintedMask() const;
   // The point size to rasterise at so the text is sharp on an output of that many pixels per unit.
   int rasterSizeFor(float pixelsPerUnit) const;
 
@@ -68,7 +70,9 @@ class Label : public Node {
   std::string fontPath_;
   int pointSize_ = 12;
   TextAlign align_ = TextAlign::Left;
-  TextMask mask_;   // at the label's own size: metrics and letters
+  // At the label's own size: metrics and letters, the pixels only once something reads them (a
+  // run that never draws never rasterises its texts).
+  mutable TextMask mask_;
   TextMask sharp_;  // at the output's pixel size, when that differs
   int sharpSize_ = 0;
   std::vector<int> letterColors_;  // -1: the label's colour, else 0xRRGGBB

@@ -149,6 +149,16 @@ int FontLibrary::lineHeight(const std::string& fontPath, int pointSize) {
 
 TextMask FontLibrary::rasterize(const std::string& fontPath, int pointSize, const std::string& utf8,
                                 TextAlign align) {
+  return lay(fontPath, pointSize, utf8, align, true);
+}
+
+TextMask FontLibrary::layout(const std::string& fontPath, int pointSize, const std::string& utf8,
+                             TextAlign align) {
+  return lay(fontPath, pointSize, utf8, align, false);
+}
+
+TextMask FontLibrary::lay(const std::string& fontPath, int pointSize, const std::string& utf8, TextAlign align,
+                          bool withPixels) {
   TextMask mask;
   std::vector<uint32_t> cps = decodeUtf8(utf8);
   RasterFont* font = open(fontPath, pointSize);
@@ -209,7 +219,7 @@ TextMask FontLibrary::rasterize(const std::string& fontPath, int pointSize, cons
   }
   mask.width = width;
   mask.height = font ? height : 0;
-  mask.alpha.assign(static_cast<size_t>(mask.width) * mask.height, 0);
+  if (withPixels) mask.alpha.assign(static_cast<size_t>(mask.width) * mask.height, 0);
   mask.letters.resize(cps.size());
 
   for (size_t li = 0; li < lines.size(); ++li) {
@@ -237,7 +247,7 @@ TextMask FontLibrary::rasterize(const std::string& fontPath, int pointSize, cons
       l.y0 = top;
       l.y1 = top + fontHeight;
     }
-    if (!font || line.width == 0 || top >= mask.height) continue;
+    if (!withPixels || !font || line.width == 0 || top >= mask.height) continue;
     std::string text = encodeUtf8(cps, line.from, line.to);
     std::vector<uint8_t> drawn;
     int drawnWidth = 0, drawnHeight = 0;

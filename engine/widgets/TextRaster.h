@@ -50,6 +50,10 @@ class FontLibrary {
   // empty mask (width and height 0). pointSize is clamped to 1..512.
   TextMask rasterize(const std::string& fontPath, int pointSize, const std::string& utf8,
                      TextAlign align = TextAlign::Left);
+  // The same layout - size, line height, letters - without the pixels (alpha stays empty): what a
+  // label needs until it is drawn.
+  TextMask layout(const std::string& fontPath, int pointSize, const std::string& utf8,
+                  TextAlign align = TextAlign::Left);
 
   // Height of one line of the face at that size (0 when no font can be opened).
   int lineHeight(const std::string& fontPath, int pointSize);
@@ -65,6 +69,8 @@ class FontLibrary {
 
  private:
   RasterFont* open(const std::string& fontPath, int pointSize);
+  TextMask lay(const std::string& fontPath, int pointSize, const std::string& utf8, TextAlign align,
+               bool withPixels);
 
   struct Entry {
     std::string key;

@@ -1,5 +1,8 @@
 // Game::setTrillionImg: a big number on screen as digit labels and unit pictures.
+#include <charconv>
 #include <cstdio>
+#include <string>
+#include <string_view>
 
 #include "core/Game.h"
 #include "engine/base/Log.h"
@@ -10,6 +13,12 @@ namespace {
 
 float rightEdge(const ke::Node* n) { return n->position().x + n->contentSize().width; }
 float leftOf(const ke::Node* n) { return n->position().x - n->contentSize().width; }
+
+// The digits of a value as "%d" writes them; the header shows them every frame.
+std::string_view decimal(int v, char (&buf)[16]) {
+  const auto end = std::to_chars(buf, buf + sizeof buf, v).ptr;
+  return {buf, static_cast<size_t>(end - buf)};
+}
 
 }  // namespace
 
@@ -29,8 +38,8 @@ void Game::setTrillionImg(ke::AtlasLabel** digitLabels, ke::Sprite** unitSprites
   for (int k = 0; k < count; ++k) {
     const int j = top - k;
     const int v = j >= 0 ? value.getUnitValue(j) : 0;
-    std::snprintf(buf, sizeof buf, "%d", v);
-    digitLabels[k]->setString(buf);
+    char digits[16];
+    digitLabels[k]->setString(std::string(decimal(v, digits)));
     digitLabels[k]->setVisible(v > 0);
     const bool unitShown = v > 0 && j >= 1;
     unitSprites[k]->setVisible(unitShown);

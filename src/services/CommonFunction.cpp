@@ -11,23 +11,6 @@ CommonFunction* CommonFunction::getInstance() { return &ke::context().object<Com
 
 namespace {
 
-// Calls a method of the table under its signature; what the platform answers, else the table's
-// answer for a platform without the method. A name the table lacks is refused by the bridge.
-std::optional<ke::BridgeValue> callPlatform(const char* method, const ke::BridgeArgs& args) {
-  auto& bridge = ke::context().bridge();
-  BridgeMethods::declare(bridge);
-  const ke::BridgeMethodInfo* row = BridgeMethods::find(method);
-  if (!row) return bridge.call(CommonFunction::kClassPath, method, std::string(), args);
-  if (!BridgeMethods::argumentsFit(row->signature, args)) {
-    static std::set<std::string> reported;
-    if (reported.insert(method).second) {
-      KE_ASSERT(false, "CommonFunction: the arguments of %s do not fit %s", method, row->signature.c_str());
-    }
-  }
-  auto answer = bridge.call(CommonFunction::kClassPath, method, row->signature, args);
-  return answer ? answer : std::optional<ke::BridgeValue>(row->fallback);
-}
-
 // What a platform method answered, as a number (false, 0 when it answered nothing or a text).
 int64_t asNumber(const std::optional<ke::BridgeValue>& v) {
   if (!v) return 0;
@@ -47,6 +30,31 @@ int64_t asNumber(const std::optional<ke::BridgeValue>& v) {
 }
 
 }  // namespace
+
+// Calls a method of the table under its signature; what the platform answers, else the table's
+// answer for a platform without the method. A name the table lacks is refused by the bridge.
+std::optional<ke::BridgeValue> CommonFunction::callPlatform(const char* method, const ke::BridgeArgs& args) {
+  static const std::string classPath(kClassPath);
+  auto& bridge = ke::context().bridge();
+  BridgeMethods::declare(bridge);
+  // The main screen calls a few methods every frame: their rows and what the bridge found for
+  // them are kept by the caller's name text (checked, in case the same address names another).
+  Slot& slot = slots_[method];
+  if (!slot.row || slot.row->name != method) {
+    slot.row = BridgeMethods::find(method);
+    slot.cache = {};
+  }
+  const ke::BridgeMethodInfo* row = slot.row;
+  if (!row) return bridge.call(classPath, method, std::string(), args);
+  if (!BridgeMethods::argumentsFit(row->signature, args)) {
+    static std::set<std::string> reported;
+    if (reported.insert(method).second) {
+      KE_ASSERT(false, "CommonFunction: the arguments of %s do not fit %s", method, row->signature.c_str());
+    }
+  }
+  auto answer = bridge.call(classPath, row->name, row->signature, args, slot.cache);
+  return answer ? answer : std::optional<ke::BridgeValue>(row->fallback);
+}
 
 void CommonFunction::callVoid(const char* method, const ke::BridgeArgs& args) { callPlatform(method, args); }
 

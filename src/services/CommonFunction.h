@@ -7,7 +7,9 @@
 // have is skipped silently and the operation gives its default (false, 0 or the empty text); the
 // operations of networks this platform does without do nothing at all.
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <unordered_map>
 
 #include "engine/services/PlatformBridge.h"
 #include "services/BridgeMethods.h"
@@ -181,9 +183,18 @@ class CommonFunction {
   static ke::BridgeValue arg(bool v) { return v; }
   static ke::BridgeValue arg(float v) { return v; }
 
+  // A method of the table, what the bridge found for it last time.
+  struct Slot {
+    const ke::BridgeMethodInfo* row = nullptr;
+    ke::PlatformBridge::CallCache cache;
+  };
+
+  std::optional<ke::BridgeValue> callPlatform(const char* method, const ke::BridgeArgs& args);
   void callVoid(const char* method, const ke::BridgeArgs& args);
   bool callBool(const char* method, const ke::BridgeArgs& args);
   int callInt(const char* method, const ke::BridgeArgs& args);
   int64_t callLong(const char* method, const ke::BridgeArgs& args);
   std::string callString(const char* method, const ke::BridgeArgs& args);
+
+  std::unordered_map<const char*, Slot> slots_;
 };

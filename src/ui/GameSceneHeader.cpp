@@ -1,5 +1,6 @@
 // The main screen's header: floor progress, coins, the hero's name, heroes on the field against
 // the maximum, the inventory button and the five summon buttons with their cut-ins and timers.
+#include <charconv>
 #include <cstdio>
 #include <string>
 
@@ -51,6 +52,12 @@ std::string indexed(const char* field, int i) { return std::string(field) + "[" 
 
 std::string GameScene::summonTimeText(float seconds) {
   const int s = static_cast<int>(seconds + 1);
+  // "%02d:%02d" of minutes and seconds, without a printf every frame for every summon.
+  if (s >= 0 && s < 100 * 60) {
+    const int m = s / 60, r = s % 60;
+    return {static_cast<char>('0' + m / 10), static_cast<char>('0' + m % 10), ':', static_cast<char>('0' + r / 10),
+            static_cast<char>('0' + r % 10)};
+  }
   char text[32];
   std::snprintf(text, sizeof text, "%02d:%02d", s / 60, s % 60);
   return text;
@@ -202,17 +209,13 @@ void GameScene::setupSummonButtons(ke::Vec2 b) {
 void GameScene::updateHeaderNode() {
   for (int i = 0; i < kSummonCount; ++i) updateSummonButton(i);
 
-  char text[16];
-  std::snprintf(text, sizeof text, "%d", game->currTopFloor);
-  topFloorLabel->setString(text);
+  topFloorLabel->setString(std::to_string(game->currTopFloor));
 
   game->setTrillionImg(coinLabels, coinDigitSprites, coinDigitImage, 2, game->currCoin, true, coinGSprite);
 
-  std::snprintf(text, sizeof text, "%d", game->maxHero);
-  maxHeroLabel->setString(text);
+  maxHeroLabel->setString(std::to_string(game->maxHero));
   heroSlashSprite->setPosition(leftOf(maxHeroLabel));
-  std::snprintf(text, sizeof text, "%d", static_cast<int>(tower->heroes.size()));
-  heroCountLabel->setString(text);
+  heroCountLabel->setString(std::to_string(static_cast<int>(tower->heroes.size())));
   heroCountLabel->setPosition(leftOf(heroSlashSprite));
 }
 
