@@ -419,7 +419,8 @@ void Node::removeAllListeners() {
 }
 
 void Node::countListeners(std::ptrdiff_t change) {
-  for (Node* n = this; n; n = n->parent_) n->listenersBelow_ = static_cast<size_t>(static_cast<std::ptrdiff_t>(n->listenersBelow_) + change);
+  for (Node* n = this; n; n = n->parent_)
+    n->listenersBelow_ = static_cast<size_t>(static_cast<std::ptrdiff_t>(n->listenersBelow_) + change);
 }
 
 // --- drawing ---

@@ -24,7 +24,8 @@ void PlatformBridge::changed() { generation_ = nextGeneration(); }
 void PlatformBridge::registerMethod(const std::string& classPath, const std::string& method,
                                     const std::string& signature, BridgeMethod fn) {
   if (!listed(classPath, method, signature)) return;
-  methods_[{classPath, method, signature}] = fn ? std::make_shared<const BridgeMethod>(std::move(fn)) : nullptr;
+  methods_[{classPath, method, signature}] =
+      fn ? std::make_shared<const BridgeMethod>(std::move(fn)) : nullptr;
   changed();
 }
 
@@ -38,10 +39,11 @@ bool PlatformBridge::hasMethod(const std::string& classPath, const std::string& 
   return methods_.count({classPath, method, signature}) != 0;
 }
 
-void PlatformBridge::record(const std::string& classPath, const std::string& method, const std::string& signature,
-                            const BridgeArgs& args) {
+void PlatformBridge::record(const std::string& classPath, const std::string& method,
+                            const std::string& signature, const BridgeArgs& args) {
   if (!recording_) return;
-  if (recorded_.size() >= kMaxRecorded) recorded_.erase(recorded_.begin(), recorded_.begin() + kMaxRecorded / 2);
+  if (recorded_.size() >= kMaxRecorded)
+    recorded_.erase(recorded_.begin(), recorded_.begin() + kMaxRecorded / 2);
   recorded_.push_back({classPath, method, signature, args});
 }
 

@@ -157,8 +157,8 @@ TextMask FontLibrary::layout(const std::string& fontPath, int pointSize, const s
   return lay(fontPath, pointSize, utf8, align, false);
 }
 
-TextMask FontLibrary::lay(const std::string& fontPath, int pointSize, const std::string& utf8, TextAlign align,
-                          bool withPixels) {
+TextMask FontLibrary::lay(const std::string& fontPath, int pointSize, const std::string& utf8,
+                          TextAlign align, bool withPixels) {
   TextMask mask;
   std::vector<uint32_t> cps = decodeUtf8(utf8);
   RasterFont* font = open(fontPath, pointSize);

@@ -55,8 +55,8 @@ std::string GameScene::summonTimeText(float seconds) {
   // "%02d:%02d" of minutes and seconds, without a printf every frame for every summon.
   if (s >= 0 && s < 100 * 60) {
     const int m = s / 60, r = s % 60;
-    return {static_cast<char>('0' + m / 10), static_cast<char>('0' + m % 10), ':', static_cast<char>('0' + r / 10),
-            static_cast<char>('0' + r % 10)};
+    return {static_cast<char>('0' + m / 10), static_cast<char>('0' + m % 10), ':',
+            static_cast<char>('0' + r / 10), static_cast<char>('0' + r % 10)};
   }
   char text[32];
   std::snprintf(text, sizeof text, "%02d:%02d", s / 60, s % 60);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "EngineFixture.h"
+#include "engine/base/RefPtr.h"
 #include "engine/event/BackKeyListener.h"
 #include "engine/event/TouchListener.h"
 #include "engine/scene/Node.h"
@@ -95,6 +96,48 @@ TEST_F(InputTest, HiddenSubtreesAndDisabledListenersAreSkipped) {
   off.listener->setEnabled(false);
   tap({10, 10});
   EXPECT_EQ(journal_, (std::vector<std::string>{"back:began", "back:moved", "back:ended"}));
+}
+
+// The router skips subtrees the count says hold no listener, so the count must follow every way
+// listeners and subtrees come and go; a listener moved in with its subtree is heard again.
+TEST_F(InputTest, ListenersAreCountedThroughEveryChangeOfTheTree) {
+  ke::Node* field = ke::Node::create();
+  scene_->addChild(field, 4);
+  ke::Node* unit = ke::Node::create();
+  field->addChild(unit);
+  Pad deep = addPad(unit, "deep", 0, true);
+  auto counted = [](ke::Node* n) { return n->listenersInSubtree(); };
+  EXPECT_EQ(counted(unit), 1u);
+  EXPECT_EQ(counted(field), 1u);
+
+  auto* back = ke::BackKeyListener::create();
+  field->addBackKeyListener(back);
+  field->addBackKeyListener(back);  // the same one twice is kept once
+  EXPECT_EQ(counted(field), 2u);
+  const size_t inScene = counted(scene_);
+
+  ke::RefPtr<ke::Node> keep(unit);
+  unit->removeFromParent(false);
+  EXPECT_EQ(counted(field), 1u);
+  EXPECT_EQ(counted(scene_), inScene - 1);
+  tap({100, 100});
+  EXPECT_TRUE(journal_.empty());  // the pad left with its subtree
+
+  ke::Node* other = ke::Node::create();
+  scene_->addChild(other, 6);
+  other->addChild(unit);  // moved back in under another parent
+  EXPECT_EQ(counted(scene_), inScene);
+  tap({100, 100});
+  EXPECT_EQ(journal_, (std::vector<std::string>{"deep:began", "deep:moved", "deep:ended"}));
+
+  deep.node->removeTouchListener(deep.listener);
+  field->removeAllListeners();
+  EXPECT_EQ(counted(other), 0u);
+  EXPECT_EQ(counted(field), 0u);
+  EXPECT_EQ(counted(scene_), inScene - 2);
+  journal_.clear();
+  tap({100, 100});
+  EXPECT_TRUE(journal_.empty());
 }
 
 TEST_F(InputTest, ListenerSwitchedOffMidTouchHearsNoMore) {

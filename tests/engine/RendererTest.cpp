@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "EngineFixture.h"
+#include "engine/backend/TextureCache.h"
 #include "engine/backend/sdl2/SdlRenderer.h"
 #include "engine/base/Files.h"
 #include "engine/scene/FrameAnimation.h"
@@ -57,6 +58,43 @@ TEST_F(RendererTest, PictureSizesComeFromTheFilesAndPicturesChangeAtRunTime) {
   EXPECT_EQ(s->contentSize(), ke::Size(10, 70));
   EXPECT_FALSE(s->setPicture("missing/again.png"));
   EXPECT_EQ(s->contentSize(), ke::Size(0, 0));
+}
+
+// Setting the picture a sprite shows already changes nothing, but it takes the picture again
+// whenever anything else changed it: the cache (cleared, or another texture put under the path),
+// another texture set directly, a sub-rectangle or a content size set by hand.
+TEST_F(RendererTest, SettingTheSamePictureAgainStillFollowsEveryChange) {
+  const std::string wide = writePicture("wide.png", 120, 30);
+  const std::string tall = writePicture("tall.png", 10, 70);
+  auto* s = ke::Sprite::create(wide);
+  ke::Texture* first = s->texture();
+  ASSERT_NE(first, nullptr);
+  EXPECT_TRUE(s->setPicture(wide));
+  EXPECT_EQ(s->texture(), first);
+
+  ke::context().textures().clear();
+  EXPECT_TRUE(s->setPicture(wide));
+  EXPECT_NE(s->texture(), first);  // read again, as the cache holds it now
+  EXPECT_EQ(s->texture(), ke::context().textures().find(wide));
+
+  ke::Texture* tallTexture = ke::context().textures().load(tall);
+  ke::context().textures().put(wide, tallTexture);
+  EXPECT_TRUE(s->setPicture(wide));
+  EXPECT_EQ(s->texture(), tallTexture);
+  EXPECT_EQ(s->contentSize(), ke::Size(10, 70));
+  ke::context().textures().remove(wide);
+
+  EXPECT_TRUE(s->setPicture(wide));
+  ke::Texture* again = s->texture();
+  s->setTexture(tallTexture);
+  EXPECT_TRUE(s->setPicture(wide));
+  EXPECT_EQ(s->texture(), again);
+  s->setTextureRect(ke::Rect(0, 0, 20, 10));
+  EXPECT_TRUE(s->setPicture(wide));
+  EXPECT_EQ(s->textureRect(), ke::Rect(0, 0, 120, 30));
+  s->setContentSize(ke::Size(5, 5));
+  EXPECT_TRUE(s->setPicture(wide));
+  EXPECT_EQ(s->contentSize(), ke::Size(120, 30));
 }
 
 TEST_F(RendererTest, NullRendererRecordsQuadsInDesignSpaceWithClips) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+
 #include "engine/services/PlatformBridge.h"
 
 namespace {
@@ -54,6 +57,38 @@ TEST(PlatformBridge, AMethodMayReplaceMethodsWhileItRuns) {
   EXPECT_TRUE(bridge.call(kClass, "initWebView", "()V", {}).has_value());
   EXPECT_FALSE(bridge.hasMethod(kClass, "initWebView", "()V"));
   EXPECT_TRUE(std::get<bool>(*bridge.call(kClass, "isWebViewVisible", "()Z", {})));
+}
+
+// A caller's kept lookup follows every change of the methods, and never carries over to another
+// bridge; the calls are recorded all the same.
+TEST(PlatformBridge, AKeptLookupFollowsTheMethodsAsTheyChange) {
+  ke::PlatformBridge bridge;
+  ke::PlatformBridge::CallCache cache;
+  const std::string cls = kClass, name = "getCurrentTime", sig = "()J";
+  auto callIt = [&](ke::PlatformBridge& b) -> std::optional<int64_t> {
+    auto r = b.call(cls, name, sig, {}, cache);
+    if (!r) return std::nullopt;
+    return std::get<int64_t>(*r);
+  };
+  auto answering = [](int64_t v) { return [v](const ke::BridgeArgs&) { return ke::BridgeValue{v}; }; };
+
+  EXPECT_FALSE(callIt(bridge).has_value());  // nothing registered yet
+  bridge.registerMethod(kClass, "getCurrentTime", "()J", answering(1));
+  EXPECT_EQ(callIt(bridge), 1);
+  EXPECT_EQ(callIt(bridge), 1);
+  bridge.registerMethod(kClass, "getCurrentTime", "()J", answering(2));
+  EXPECT_EQ(callIt(bridge), 2);
+  bridge.unregisterAll();
+  EXPECT_FALSE(callIt(bridge).has_value());
+  bridge.registerMethod(kClass, "getCurrentTime", "()J", answering(3));
+  EXPECT_EQ(callIt(bridge), 3);
+
+  ke::PlatformBridge other;
+  other.registerMethod(kClass, "getCurrentTime", "()J", answering(4));
+  EXPECT_EQ(callIt(other), 4);  // the lookup kept from the first bridge does not apply here
+  EXPECT_EQ(callIt(bridge), 3);
+  ASSERT_EQ(bridge.recordedCalls().size(), 7u);
+  EXPECT_EQ(bridge.recordedCalls().back().method, "getCurrentTime");
 }
 
 TEST(PlatformBridge, RecordingStaysBoundedAndKeepsTheNewest) {

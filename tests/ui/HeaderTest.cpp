@@ -100,6 +100,18 @@ TEST_F(MainScreenTest, ItemFiveShortensEveryCooldown) {
   }
 }
 
+// Minutes and seconds, rounded up, at least two digits each (the longest cooldown is 50 minutes,
+// the shortest remainder a fraction of a second).
+TEST(SummonTime, ReadsAsMinutesAndSecondsRoundedUp) {
+  struct Case {
+    float seconds;
+    const char* text;
+  } cases[] = {{0.0f, "00:01"},     {0.4f, "00:01"},    {58.99f, "00:59"},  {59.0f, "01:00"},
+               {589.5f, "09:50"},   {2999.5f, "50:00"}, {5998.0f, "99:59"}, {5999.0f, "100:00"},
+               {7199.0f, "120:00"}, {-1.5f, "00:00"},   {-3.0f, "00:-2"}};
+  for (const Case& c : cases) EXPECT_EQ(GameScene::summonTimeText(c.seconds), c.text) << c.seconds;
+}
+
 TEST_F(MainScreenTest, HeaderCountsFloorsCoinsAndHeroes) {
   game().currTopFloor = 12;
   game().currCoin = TrillionNumber("123456789");  // 1億 2345万 6789

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <tuple>
 
 #include "engine/base/Files.h"
 #include "engine/widgets/TextRaster.h"
@@ -107,6 +108,38 @@ TEST(FontLibrary, LinesStackAndAlign) {
   EXPECT_NEAR(mid, two.width / 2, 2);
   TextMask right = lib.rasterize(kGameFont, 20, "勇者米共\n勇", TextAlign::Right);
   EXPECT_EQ(right.letters.back().x1, right.width);
+}
+
+// A label lays its text out without pixels until it is drawn: the layout must be the rasterised
+// one in every figure but the pixels (several lines, alignments, kerning, blanks, a missing font).
+TEST(FontLibrary, LayoutIsTheRasterisedMaskWithoutItsPixels) {
+  auto& lib = ke::context().fonts();
+  struct Case {
+    const char* font;
+    const char* text;
+    int size;
+    TextAlign align;
+  } cases[] = {{kGameFont, "勇者米共\n勇", 20, TextAlign::Center},
+               {kGameFont, "AVAWAY To. 12,345", 31, TextAlign::Left},
+               {kGameFont, "\t a  b\n\nc", 12, TextAlign::Right},
+               {"fonts/none.ttf", "x", 20, TextAlign::Left},
+               {kGameFont, "", 20, TextAlign::Left}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    TextMask full = lib.rasterize(c.font, c.size, c.text, c.align);
+    TextMask laid = lib.layout(c.font, c.size, c.text, c.align);
+    EXPECT_TRUE(laid.alpha.empty());
+    EXPECT_EQ(laid.width, full.width);
+    EXPECT_EQ(laid.height, full.height);
+    EXPECT_EQ(laid.lineHeight, full.lineHeight);
+    ASSERT_EQ(laid.letters.size(), full.letters.size());
+    for (size_t i = 0; i < full.letters.size(); ++i) {
+      const ke::TextLetter &a = laid.letters[i], &b = full.letters[i];
+      EXPECT_EQ(std::tie(a.codepoint, a.hasGlyph, a.line, a.x0, a.x1, a.y0, a.y1),
+                std::tie(b.codepoint, b.hasGlyph, b.line, b.x0, b.x1, b.y0, b.y1))
+          << "letter " << i;
+    }
+  }
 }
 
 TEST(FontLibrary, VeryLongLineStaysOrderedAndWhole) {
