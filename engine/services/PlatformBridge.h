@@ -66,6 +66,9 @@ class PlatformBridge {
   // The same as the call above, looking the method up only when `cache` is stale.
   std::optional<BridgeValue> call(const std::string& classPath, const std::string& method,
                                   const std::string& signature, const BridgeArgs& args, CallCache& cache);
+  // Whether `cache` was filled by this bridge with nothing registered, unregistered or declared
+  // since: what the caller checked before that call (the class declared, say) still holds.
+  bool isCurrent(const CallCache& cache) const { return cache.generation == generation_; }
 
   // Every call made, registered or not, for tests; bounded, oldest dropped first.
   const std::vector<BridgeCall>& recordedCalls() const { return recorded_; }

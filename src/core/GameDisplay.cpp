@@ -1,6 +1,5 @@
 // Game::setTrillionImg: a big number on screen as digit labels and unit pictures.
 #include <charconv>
-#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -20,6 +19,18 @@ std::string_view decimal(int v, char (&buf)[16]) {
   return {buf, static_cast<size_t>(end - buf)};
 }
 
+// prefix + "_NN.png" (at least two digits, as "%02d" writes them) into `path`, whose room is kept
+// from one call to the next: the header and every open shop row ask for it every frame.
+void unitPicturePath(std::string& path, const std::string& prefix, int index) {
+  char digits[16];
+  std::string_view d = decimal(index, digits);
+  path.assign(prefix);
+  path += '_';
+  if (index >= 0 && index < 10) path += '0';
+  path.append(d);
+  path += ".png";
+}
+
 }  // namespace
 
 void Game::setTrillionImg(ke::AtlasLabel** digitLabels, ke::Sprite** unitSprites,
@@ -34,7 +45,7 @@ void Game::setTrillionImg(ke::AtlasLabel** digitLabels, ke::Sprite** unitSprites
   }
 
   const int top = value.getMaxUnitNameIndex();
-  char buf[64];
+  static std::string path;
   for (int k = 0; k < count; ++k) {
     const int j = top - k;
     const int v = j >= 0 ? value.getUnitValue(j) : 0;
@@ -45,8 +56,8 @@ void Game::setTrillionImg(ke::AtlasLabel** digitLabels, ke::Sprite** unitSprites
     unitSprites[k]->setVisible(unitShown);
     if (unitShown) {
       // Limb 1 (the first unit) is picture 00.
-      std::snprintf(buf, sizeof buf, "_%02d.png", j - 1);
-      unitSprites[k]->setPicture(unitImagePrefix + buf);
+      unitPicturePath(path, unitImagePrefix, j - 1);
+      unitSprites[k]->setPicture(path);
     }
   }
   digitLabels[0]->setVisible(true);

@@ -29,6 +29,21 @@ int64_t asNumber(const std::optional<ke::BridgeValue>& v) {
       *v);
 }
 
+// The kinds of the arguments (which alternative each holds), as a text of one letter each.
+bool kindsMatch(const std::string& kinds, const ke::BridgeArgs& args) {
+  if (kinds.size() != args.size() + 1) return false;  // + 1: never checked is the empty text
+  for (size_t i = 0; i < args.size(); ++i) {
+    if (kinds[i] != static_cast<char>('a' + args[i].index())) return false;
+  }
+  return true;
+}
+
+void rememberKinds(std::string& kinds, const ke::BridgeArgs& args) {
+  kinds.clear();
+  for (const auto& a : args) kinds += static_cast<char>('a' + a.index());
+  kinds += '.';
+}
+
 }  // namespace
 
 // Calls a method of the table under its signature; what the platform answers, else the table's
@@ -36,20 +51,26 @@ int64_t asNumber(const std::optional<ke::BridgeValue>& v) {
 std::optional<ke::BridgeValue> CommonFunction::callPlatform(const char* method, const ke::BridgeArgs& args) {
   static const std::string classPath(kClassPath);
   auto& bridge = ke::context().bridge();
-  BridgeMethods::declare(bridge);
   // The main screen calls a few methods every frame: their rows and what the bridge found for
   // them are kept by the caller's name text (checked, in case the same address names another).
   Slot& slot = slots_[method];
   if (!slot.row || slot.row->name != method) {
     slot.row = BridgeMethods::find(method);
     slot.cache = {};
+    slot.checkedKinds.clear();
   }
+  // A lookup the bridge still stands by was made after the class was declared.
+  if (!bridge.isCurrent(slot.cache)) BridgeMethods::declare(bridge);
   const ke::BridgeMethodInfo* row = slot.row;
   if (!row) return bridge.call(classPath, method, std::string(), args);
-  if (!BridgeMethods::argumentsFit(row->signature, args)) {
-    static std::set<std::string> reported;
-    if (reported.insert(method).second) {
-      KE_ASSERT(false, "CommonFunction: the arguments of %s do not fit %s", method, row->signature.c_str());
+  // Whether arguments fit a signature depends on their kinds only: checked once per pattern.
+  if (!kindsMatch(slot.checkedKinds, args)) {
+    rememberKinds(slot.checkedKinds, args);
+    if (!BridgeMethods::argumentsFit(row->signature, args)) {
+      static std::set<std::string> reported;
+      if (reported.insert(method).second) {
+        KE_ASSERT(false, "CommonFunction: the arguments of %s do not fit %s", method, row->signature.c_str());
+      }
     }
   }
   auto answer = bridge.call(classPath, row->name, row->signature, args, slot.cache);

@@ -187,6 +187,8 @@ class CommonFunction {
   struct Slot {
     const ke::BridgeMethodInfo* row = nullptr;
     ke::PlatformBridge::CallCache cache;
+    // The argument kinds last checked against the row's signature (empty: none yet).
+    std::string checkedKinds;
   };
 
   std::optional<ke::BridgeValue> callPlatform(const char* method, const ke::BridgeArgs& args);

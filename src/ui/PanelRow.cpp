@@ -94,7 +94,11 @@ bool PanelRow::build(ke::Node* content, const std::string& name, const std::stri
 }
 
 void PanelRow::showPrice(Game& game, const std::string& digitImage, const TrillionNumber& price) {
+  if (priceShown && shownPrice == price && shownDigitImage == digitImage) return;
   game.setTrillionImg(priceLabels, priceUnits, digitImage, 2, price, false, priceTail);
+  priceShown = true;
+  shownPrice = price;
+  shownDigitImage = digitImage;
 }
 
 void PanelRow::showButton(int level, bool buyable) {

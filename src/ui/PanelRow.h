@@ -8,6 +8,7 @@
 // Nodes carry stable names ("frame", "nameLabel", "buyButton" ...) for the scene dump and tests.
 #include <string>
 
+#include "core/TrillionNumber.h"
 #include "engine/base/Geometry.h"
 #include "engine/widgets/MenuItem.h"
 
@@ -20,7 +21,6 @@ class Touch;
 class CustomLabel;
 class Game;
 class ScrollMenu;
-class TrillionNumber;
 
 class PanelRow {
  public:
@@ -44,7 +44,8 @@ class PanelRow {
              const Buttons& buttons, ke::MenuItem::Callback buyCallback,
              const ke::MenuItem::Callback& lockCallback);
 
-  // Right-aligned against the tail, two digit groups.
+  // Right-aligned against the tail, two digit groups. The digits are laid out again only when
+  // the price (or its unit pictures) differs from the one they show.
   void showPrice(Game& game, const std::string& digitImage, const TrillionNumber& price);
   // Level 0 shows buy or buy-lock, a higher level the level-up picture or level-up-lock.
   void showButton(int level, bool buyable);
@@ -78,4 +79,8 @@ class PanelRow {
   // F: where the frame's bottom-centre stands in the row node.
   ke::Vec2 framePos;
   Buttons buttonPictures;
+  // What the price digits show (nothing before the first showPrice).
+  bool priceShown = false;
+  TrillionNumber shownPrice;
+  std::string shownDigitImage;
 };

@@ -176,11 +176,11 @@ void ShopContent::checkUnlockItem() {
 
 void ShopContent::refreshRow(InfoNode& row, bool shown, bool unlocked, const std::string& name, int level,
                              const TrillionNumber& price, bool showsEffects) {
-  if (!shown) {
-    row.nameLabel->setString("?????", true);
-  } else {
-    row.nameLabel->setString(showsEffects ? levelName(name, level) : name, true);
+  InfoNode::MadeName& made = row.name;
+  if (!made.valid || made.shown != shown || made.level != level || made.from != name) {
+    made = {true, shown, level, name, !shown ? "?????" : showsEffects ? levelName(name, level) : name};
   }
+  row.nameLabel->setString(made.text, true);
   row.descLabel->setVisible(shown);
   row.requirementLabel->setVisible(shown && !unlocked);
   row.arrow->setVisible(shown && showsEffects);
@@ -192,7 +192,8 @@ void ShopContent::refreshRow(InfoNode& row, bool shown, bool unlocked, const std
 
 void ShopContent::updateMagicInfo(int i) {
   if (i < 0 || i >= kMagics) return;
-  if (i == 1) {
+  if (i == 1 && requirementLevel != game->magicLv[1]) {
+    requirementLevel = game->magicLv[1];
     char buf[64];
     std::snprintf(buf, sizeof buf, "＊最上层%d以上", game->magicLv[1] * 10 + 21);
     magicRows[1].requirementLabel->setString(buf);
@@ -267,19 +268,31 @@ ShopContent::EffectTexts ShopContent::summonEffectTexts(int i, int level, int it
   }
 }
 
-void ShopContent::applyEffectTexts(InfoNode& row, const EffectTexts& texts) {
+void ShopContent::applyEffectTexts(InfoNode& row, const InfoNode::MadeEffects& texts) {
   row.effectNowLabel->setString(texts.now, true);
   row.effectNextLabel->setString(texts.next, true);
 }
 
 void ShopContent::updateMagicEffectLabel(int i) {
   if (i < 0 || i >= kMagics || i == kResetMagic) return;
-  applyEffectTexts(magicRows[i], magicEffectTexts(i, game->magicLv[i]));
+  InfoNode& row = magicRows[i];
+  const int level = game->magicLv[i];
+  if (!row.effects.valid || row.effects.level != level) {
+    EffectTexts texts = magicEffectTexts(i, level);
+    row.effects = {true, level, 0, std::move(texts.now), std::move(texts.next)};
+  }
+  applyEffectTexts(row, row.effects);
 }
 
 void ShopContent::updateSummonEffectLabel(int i) {
   if (i < 0 || i >= kSummons) return;
-  applyEffectTexts(summonRows[i], summonEffectTexts(i, game->summonLv[i], game->itemLv[kSummonItem + i]));
+  InfoNode& row = summonRows[i];
+  const int level = game->summonLv[i], items = game->itemLv[kSummonItem + i];
+  if (!row.effects.valid || row.effects.level != level || row.effects.items != items) {
+    EffectTexts texts = summonEffectTexts(i, level, items);
+    row.effects = {true, level, items, std::move(texts.now), std::move(texts.next)};
+  }
+  applyEffectTexts(row, row.effects);
 }
 
 // ---- buying ----

@@ -38,6 +38,20 @@ class ShopContent : public ke::Node {
     ke::Sprite* arrow = nullptr;
     CustomLabel* effectNowLabel = nullptr;
     CustomLabel* effectNextLabel = nullptr;
+    // The texts last made for the row and what they were made from: an open shop refreshes every
+    // row every frame, and formats a text again only when its level (or item) has changed.
+    struct MadeName {
+      bool valid = false;
+      bool shown = false;
+      int level = 0;
+      std::string from, text;
+    } name;
+    struct MadeEffects {
+      bool valid = false;
+      int level = 0;
+      int items = 0;
+      std::string now, next;
+    } effects;
   };
 
   static ShopContent* create();
@@ -103,7 +117,7 @@ class ShopContent : public ke::Node {
                       ke::MenuItem::Callback buyCallback);
   void refreshRow(InfoNode& row, bool shown, bool unlocked, const std::string& name, int level,
                   const TrillionNumber& price, bool showsEffects);
-  void applyEffectTexts(InfoNode& row, const EffectTexts& texts);
+  void applyEffectTexts(InfoNode& row, const InfoNode::MadeEffects& texts);
   // A held row levels only while the player could still buy it by a tap: listed, its requirement
   // met (checked afresh, since the previous step may have raised the bar) and affordable.
   bool magicBuyable(int i);
@@ -113,4 +127,6 @@ class ShopContent : public ke::Node {
   void repeatStep();
   // A press whose first level has not been bought yet (it is bought on the next frame).
   bool firstStepPending = false;
+  // The save-point level the requirement of magic 1 was last written for (-1: not yet).
+  int requirementLevel = -1;
 };

@@ -26,7 +26,7 @@ class TrillionImage : public CoreFixture {
       ke::Image img;
       img.width = 30 + 6 * u;
       img.height = 24;
-      img.rgba.assign(static_cast<size_t>(img.width * img.height * 4), 255);
+      img.rgba.assign(static_cast<size_t>(img.width) * img.height * 4, 255);
       char name[32];
       std::snprintf(name, sizeof name, "/unit_%02d.png", u);
       ASSERT_TRUE(ke::writeImageFile(dir_.string() + name, img));
@@ -78,6 +78,12 @@ TEST_F(TrillionImage, ShowsTheHighestLimbsWithTheirUnits) {
       {"0", "0 - - "},  // label 0 always shows
       {"7", "7 - - "},
       {"1234567890123", "1[_02.png] 2345[_01.png] 6789[_00.png] "},  // only the three highest limbs
+      // Two-digit picture numbers, across the step from one digit to two.
+      {"1"
+       "0002"
+       "0003" +
+           std::string(36, '0'),
+       "1[_10.png] 2[_09.png] 3[_08.png] "},
   };
   for (const Case& c : cases) {
     show(c.value, true);

@@ -105,7 +105,7 @@ TEST(FontLibrary, LinesStackAndAlign) {
   EXPECT_EQ(last.line, 1);
   // The short centred line sits in the middle of the block.
   int mid = (last.x0 + last.x1) / 2;
-  EXPECT_NEAR(mid, two.width / 2, 2);
+  EXPECT_NEAR(mid, two.width / 2.0, 2);
   TextMask right = lib.rasterize(kGameFont, 20, "勇者米共\n勇", TextAlign::Right);
   EXPECT_EQ(right.letters.back().x1, right.width);
 }
