@@ -7,6 +7,8 @@
 //     process (party, shop, status, inventory), against the median frame of the same screen
 //     before; a first-use hitch (pictures or text not ready) shows as a figure far above 1.
 //   main_screen_frame_vs_budget: the median frame with the shop open, against 16.7 ms.
+//   main_screen_step_vs_budget: the same frame stepped without drawing (as the headless shell's
+//     simulations run it), against 16.7 ms.
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
@@ -198,6 +200,13 @@ int main() {
               tower->soldiers.size(), tower->floors.size());
   std::printf("main_screen_frame_ms: %.3f\n", shopOpen);
   std::printf("main_screen_frame_vs_budget: %.4f\n", shopOpen / kBudgetMs);
+  // The same screen stepped without drawing, as the headless shell runs its simulations.
+  runner.setDrawEveryFrame(false);
+  frames(30);
+  const double stepped = median(frames(600));
+  runner.setDrawEveryFrame(true);
+  std::printf("main_screen_step_ms: %.3f (not drawn, shop open)\n", stepped);
+  std::printf("main_screen_step_vs_budget: %.4f\n", stepped / kBudgetMs);
   std::printf("panel_open_worst_vs_median: %.4f\n", worstRatio);
   std::printf("panel_open_control_worst_vs_median: %.4f (no panel opening, same frame count)\n",
               controlRatio);
