@@ -10,6 +10,7 @@
 // Node fields are not owning: the scene graph keeps the nodes. The two animations are retained.
 #include <string>
 
+#include "core/TrillionNumber.h"
 #include "engine/base/RefPtr.h"
 #include "engine/event/Touch.h"
 #include "engine/scene/FrameAnimation.h"
@@ -155,6 +156,9 @@ class GameScene : public ke::Layer, public ke::ScrollViewDelegate {
   ke::AtlasLabel* coinLabels[2] = {};
   ke::Sprite* coinDigitSprites[2] = {};
   ke::Sprite* coinGSprite = nullptr;
+  // The coins the header's digits show: they are laid out again only when the coins change.
+  bool coinsShown = false;
+  TrillionNumber shownCoins;
   ke::AtlasLabel* heroCountLabel = nullptr;
   ke::AtlasLabel* maxHeroLabel = nullptr;
   ke::Sprite* heroSlashSprite = nullptr;

@@ -211,7 +211,11 @@ void GameScene::updateHeaderNode() {
 
   topFloorLabel->setString(std::to_string(game->currTopFloor));
 
-  game->setTrillionImg(coinLabels, coinDigitSprites, coinDigitImage, 2, game->currCoin, true, coinGSprite);
+  if (!coinsShown || !(shownCoins == game->currCoin)) {
+    game->setTrillionImg(coinLabels, coinDigitSprites, coinDigitImage, 2, game->currCoin, true, coinGSprite);
+    coinsShown = true;
+    shownCoins = game->currCoin;
+  }
 
   maxHeroLabel->setString(std::to_string(game->maxHero));
   heroSlashSprite->setPosition(leftOf(maxHeroLabel));
