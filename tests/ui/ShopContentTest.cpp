@@ -1,11 +1,13 @@
 // The magic shop: effect texts by level, unlock rules, buying and holding (saved at once, the
 // army values recomputed once a hold ends), and the reset magic.
+#include <string>
 #include <vector>
 
 #include "PanelFixture.h"
 #include "core/DataTables.h"
 #include "engine/app/SceneRunner.h"
 #include "engine/scene/Sprite.h"
+#include "engine/widgets/AtlasLabel.h"
 #include "engine/widgets/Label.h"
 #include "persistence/DataManager.h"
 #include "scenes/SelectScene.h"
@@ -177,6 +179,53 @@ TEST_F(PanelTest, BuyingMagicsAndSummonsSavesThemAndTheirEffects) {
   EXPECT_EQ(game().magicLv[0], 2);
   EXPECT_EQ(game().magicLv[1], 1);
   EXPECT_EQ(game().summonLv[0], 1);
+}
+
+// The open shop keeps the texts it made, so each must follow whatever changes behind it without a
+// purchase in the shop: a level bought or loaded elsewhere, an item from a chest, coins, a price.
+TEST_F(PanelTest, AnOpenShopFollowsValuesChangedBehindIt) {
+  game().heroLv = 30;
+  game().currTopFloor = 50;
+  game().magicLv[0] = 1;
+  game().updateGameValue();
+  game().currCoin = TrillionNumber(0);
+  ShopContent& shop = openShop();
+  const ShopContent::InfoNode& griffin = shop.summonRows[0];
+  const ShopContent::InfoNode& savePoint = shop.magicRows[1];
+  struct Case {
+    const char* what;
+    int griffinLevel, griffinItems, savePointLevel;
+    const char* coins;
+    const char* savePointRequirement;
+  } cases[] = {
+      {"as opened", 0, 0, 0, "0", "＊最上层21以上"},
+      {"levels raised elsewhere", 3, 0, 2, "0", "＊最上层41以上"},
+      {"an item from a chest", 3, 2, 2, "0", "＊最上层41以上"},
+      {"a game loaded with less", 0, 2, 0, "0", "＊最上层21以上"},
+      {"coins to buy everything", 0, 2, 0, "100000000000000000000", "＊最上层21以上"},
+      {"the coins spent again", 0, 2, 0, "0", "＊最上层21以上"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    game().summonLv[0] = c.griffinLevel;
+    game().itemLv[18] = c.griffinItems;
+    game().magicLv[1] = c.savePointLevel;
+    game().updateGameValue();
+    game().currCoin = TrillionNumber(std::string(c.coins));
+    step();
+    EXPECT_EQ(griffin.nameLabel->getString(),
+              SUMMON_NAME[0] + "   [Lv." + std::to_string(c.griffinLevel) + "]");
+    const ShopContent::EffectTexts texts = ShopContent::summonEffectTexts(0, c.griffinLevel, c.griffinItems);
+    EXPECT_EQ(griffin.effectNowLabel->getString(), texts.now);
+    EXPECT_EQ(griffin.effectNextLabel->getString(), texts.next);
+    const TrillionNumber& price = game().summonPrice[0];
+    EXPECT_EQ(griffin.priceLabels[0]->string(),
+              std::to_string(price.getUnitValue(price.getMaxUnitNameIndex())));
+    EXPECT_EQ(griffin.buyButton->isVisible() || griffin.levelUpSprite->isVisible(), game().currCoin >= price);
+    EXPECT_EQ(savePoint.nameLabel->getString(),
+              MAGIC_NAME[1] + "   [Lv." + std::to_string(c.savePointLevel) + "]");
+    EXPECT_EQ(savePoint.requirementLabel->string(), c.savePointRequirement);
+  }
 }
 
 TEST_F(PanelTest, AHeldMagicStopsWhenCoinsRunOutAndRecomputesTheArmyOnceAtTheEnd) {
