@@ -127,9 +127,13 @@ TrillionNumber Monster::getCoinDrop() const { return isGolden ? coinDrop * 3.0f 
 void Monster::hurt(TrillionNumber damage) {
   bodySprite->setPosition(0, 0);
   bodySprite->stopAllActions();
-  bodySprite->runAction(
-      ke::Sequence::create({ke::MoveBy::create(0.03f, {6, 0}), ke::MoveBy::create(0.06f, {-12, 0}),
-                            ke::MoveBy::create(0.03f, {6, 0})}));
+  // Made at the first hit and run again at every one after it: a monster is hit many times a
+  // second in a full field, and the stop above has always ended the last shake.
+  if (!hurtShake) {
+    hurtShake = ke::Sequence::create({ke::MoveBy::create(0.03f, {6, 0}), ke::MoveBy::create(0.06f, {-12, 0}),
+                                      ke::MoveBy::create(0.03f, {6, 0})});
+  }
+  bodySprite->runAction(hurtShake.get());
   hp -= damage;
   if (hp <= 0L) {
     if (isBoss) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/TrillionNumber.h"
+#include "engine/action/CompositeActions.h"
 #include "engine/action/IntervalActions.h"
 #include "engine/base/RefPtr.h"
 #include "engine/scene/FrameAnimation.h"
@@ -64,6 +65,7 @@ class Monster : public ke::Node {
   ke::Sprite* hpGaugeFrame = nullptr;
   ke::ProgressBar* hpGauge = nullptr;
   ke::RefPtr<ke::TintBy> dieTint;
+  ke::RefPtr<ke::Sequence> hurtShake;  // the shake of a hit, made once
   float reviveTimer = 0;
   float regenTimer = 0;
   int towerIndex = 0;
