@@ -26,9 +26,9 @@ std::string format(const char* fmt, int a) {
   return buf;
 }
 
-// One step of a timed play: true at its end; t is the fraction reached (1 at the end).
-bool stepInterval(double& elapsed, float duration, float dt, float& t) {
-  elapsed += std::max(0.0f, dt);
+// The exact step of a timed play at `elapsed`: true at its end; t is the fraction reached (1 at
+// the end).
+bool stepInterval(double elapsed, float duration, float& t) {
   const double d = duration;
   if (d <= 0 || elapsed >= d - kEndTolerance) {
     t = 1.0f;
@@ -50,17 +50,31 @@ void showFrame(ke::Sprite* sprite, const ke::FrameAnimation& animation, int8_t& 
   sprite->setTexture(frame.texture.get(), frame.texels);
 }
 
-// One step of an endlessly looping play of `duration` seconds.
-void stepLoop(double& elapsed, int8_t& shown, float duration, ke::Sprite* sprite,
-              const ke::FrameAnimation& animation, float dt) {
+// The time run below which a play can neither show another frame nor end, so that its steps until
+// then only add up time. The play shows `shown` of `frames` frames between `begin` and
+// `begin + length` and ends at `end`. The bound is taken early by far more than the float
+// roundings of the exact step, so that step always runs on the frame where something changes;
+// with nothing shown yet it runs at once.
+double changeBound(double begin, double length, int frames, int shown, double end) {
+  if (shown < 0) return 0;
+  double limit = end - kEndTolerance;
+  if (shown + 1 < frames && length > 0) {
+    limit = std::min(limit, begin + length * ((shown + 1) - 1e-4) / frames);
+  }
+  return limit - (std::fabs(limit) * 1e-4 + 1e-5);
+}
+
+// The exact step of an endlessly looping play of `duration` seconds at `elapsed`; returns the
+// change bound of the round it is in.
+double stepLoop(double& elapsed, int8_t& shown, float duration, ke::Sprite* sprite,
+                const ke::FrameAnimation& animation) {
   constexpr int kMaxRunsPerStep = 10000;  // a huge dt does not spin a short loop for ages
   const double d = duration;
   if (d <= 0) {
     showFrame(sprite, animation, shown, 1.0f);
     shown = -1;
-    return;
+    return 0;
   }
-  elapsed += std::max(0.0f, dt);
   int runs = 0;
   while (elapsed >= d - kEndTolerance) {
     showFrame(sprite, animation, shown, 1.0f);
@@ -72,6 +86,7 @@ void stepLoop(double& elapsed, int8_t& shown, float duration, ke::Sprite* sprite
     }
   }
   showFrame(sprite, animation, shown, static_cast<float>(elapsed / d));
+  return changeBound(0, d, static_cast<int>(animation.frameCount()), shown, d);
 }
 
 }  // namespace
@@ -116,6 +131,7 @@ void Army::setImg() {
     // Loops for the unit's whole life, from the next frame on.
     auraPlaying_ = animations_ && animations_->aura;
     auraElapsed_ = 0;
+    auraBound_ = 0;
     auraShown_ = -1;
   }
 
@@ -165,6 +181,7 @@ void Army::playBirthAnimation() {
   // The birth frames once, then walk().
   bodyPlay_ = BodyPlay::Birth;
   bodyElapsed_ = 0;
+  bodyBound_ = 0;
   bodyShown_ = -1;
 }
 
@@ -173,6 +190,7 @@ void Army::walk() {
   // The walk loop takes the body's place, whatever it was playing.
   bodyPlay_ = walkAnimation ? BodyPlay::Walk : BodyPlay::None;
   bodyElapsed_ = 0;
+  bodyBound_ = 0;
   bodyShown_ = -1;
 }
 
@@ -214,10 +232,12 @@ void Army::playAttkAnimation() {
   // effect.
   bodyPlay_ = BodyPlay::Attack;
   bodyElapsed_ = 0;
+  bodyBound_ = 0;
   bodyShown_ = -1;
   effectPart_ = 0;
   effectPartStarted_ = false;
   effectElapsed_ = 0;
+  effectBound_ = 0;
   soundPending_ = true;
   soundElapsed_ = 0;
 }
@@ -252,19 +272,32 @@ void Army::attkCompleted() {
 // frame a picture or a hit falls on.
 
 void Army::advanceAnimations(float dt) {
-  if (bodyPlay_ != BodyPlay::None) advanceBody(dt);
-  if (effectPart_ < kEffectParts) advanceEffect(dt);
-  if (soundPending_) advanceSound(dt);
-  if (auraPlaying_) advanceAura(dt);
+  const double step = std::max(0.0f, dt);
+  if (bodyPlay_ != BodyPlay::None) {
+    bodyElapsed_ += step;
+    if (bodyElapsed_ >= bodyBound_) advanceBody();
+  }
+  if (effectPart_ < kEffectParts) {
+    effectElapsed_ += step;
+    if (effectElapsed_ >= effectBound_) advanceEffect();
+  }
+  if (soundPending_) {
+    soundElapsed_ += step;
+    advanceSound();
+  }
+  if (auraPlaying_) {
+    auraElapsed_ += step;
+    if (auraElapsed_ >= auraBound_) advanceAura();
+  }
 }
 
-void Army::advanceBody(float dt) {
+void Army::advanceBody() {
   float t = 0;
   switch (bodyPlay_) {
     case BodyPlay::Birth: {
       // The birth frames, then walk() at the same moment.
       const float total = birthAnimation->duration();
-      stepInterval(bodyElapsed_, total, dt, t);
+      stepInterval(bodyElapsed_, total, t);
       const double now = static_cast<double>(t) * total;
       if (t >= 1.0f || now >= total - kEndTolerance) {
         showFrame(bodySprite, *birthAnimation, bodyShown_, 1.0f);
@@ -274,15 +307,18 @@ void Army::advanceBody(float dt) {
       }
       showFrame(bodySprite, *birthAnimation, bodyShown_,
                 static_cast<float>(std::clamp(now / total, 0.0, 1.0)));
+      bodyBound_ = changeBound(0, total, static_cast<int>(birthAnimation->frameCount()), bodyShown_, total);
       return;
     }
     case BodyPlay::Walk:
-      stepLoop(bodyElapsed_, bodyShown_, walkDuration_, bodySprite, *walkAnimation, dt);
+      bodyBound_ = stepLoop(bodyElapsed_, bodyShown_, walkDuration_, bodySprite, *walkAnimation);
       return;
     case BodyPlay::Attack: {
-      const bool done = stepInterval(bodyElapsed_, attkAnimation->duration(), dt, t);
+      const float total = attkAnimation->duration();
+      const bool done = stepInterval(bodyElapsed_, total, t);
       showFrame(bodySprite, *attkAnimation, bodyShown_, t);
       if (done) bodyPlay_ = BodyPlay::None;  // the last attack frame stays
+      bodyBound_ = changeBound(0, total, static_cast<int>(attkAnimation->frameCount()), bodyShown_, total);
       return;
     }
     case BodyPlay::None:
@@ -290,14 +326,14 @@ void Army::advanceBody(float dt) {
   }
 }
 
-void Army::advanceEffect(float dt) {
+void Army::advanceEffect() {
   // Wait one attack frame, show, play the effect, hide, attkCompleted: the lengths as a sequence
   // sums them.
   const float wait = attkAnimation->delayPerFrame();
   const float played = wait + attkEffectAnimation->duration();
   const float ends[kEffectParts] = {wait, wait, played, played, played};
   float t = 0;
-  const bool done = stepInterval(effectElapsed_, played, dt, t);
+  const bool done = stepInterval(effectElapsed_, played, t);
   const double now = static_cast<double>(t) * played;
   while (effectPart_ < kEffectParts) {
     const uint8_t part = effectPart_;
@@ -319,6 +355,14 @@ void Army::advanceEffect(float dt) {
     break;
   }
   if (done) effectPart_ = kEffectParts;
+  if (effectPart_ == 0) {
+    effectBound_ = changeBound(0, 0, 0, 0, wait);
+  } else if (effectPart_ == 2) {
+    effectBound_ = changeBound(wait, played - static_cast<double>(wait),
+                               static_cast<int>(attkEffectAnimation->frameCount()), effectShown_, played);
+  } else {
+    effectBound_ = 0;
+  }
 }
 
 void Army::applyEffectPart(uint8_t part, float t) {
@@ -340,19 +384,21 @@ void Army::applyEffectPart(uint8_t part, float t) {
   }
 }
 
-void Army::advanceSound(float dt) {
+void Army::advanceSound() {
   // One attack frame, then the sound.
   const float wait = attkAnimation->delayPerFrame();
+  if (soundElapsed_ < changeBound(0, 0, 0, 0, wait)) return;
   float t = 0;
-  stepInterval(soundElapsed_, wait, dt, t);
+  stepInterval(soundElapsed_, wait, t);
   if (t >= 1.0f || static_cast<double>(t) * wait >= wait - kEndTolerance) {
     soundPending_ = false;
     playAttkSound();
   }
 }
 
-void Army::advanceAura(float dt) {
-  stepLoop(auraElapsed_, auraShown_, animations_->aura->duration(), auraSprite, *animations_->aura, dt);
+void Army::advanceAura() {
+  auraBound_ =
+      stepLoop(auraElapsed_, auraShown_, animations_->aura->duration(), auraSprite, *animations_->aura);
 }
 
 float Army::getAttkDuration() const {

@@ -56,6 +56,10 @@ class Army : public ke::Node {
   double effectElapsed_ = 0;
   double soundElapsed_ = 0;
   double auraElapsed_ = 0;
+  // Below these the body, the effect and the aura have nothing to change: a step only adds time.
+  double bodyBound_ = 0;
+  double effectBound_ = 0;
+  double auraBound_ = 0;
 
  public:
   TrillionNumber attkPower;
@@ -110,10 +114,11 @@ class Army : public ke::Node {
 
  private:
   static constexpr uint8_t kEffectParts = 5;  // wait one attack frame, show, play, hide, attkCompleted
-  void advanceBody(float dt);
-  void advanceEffect(float dt);
-  void advanceSound(float dt);
-  void advanceAura(float dt);
+  // The exact steps, at the time each timer has run.
+  void advanceBody();
+  void advanceEffect();
+  void advanceSound();
+  void advanceAura();
   // Applies part `part` of the attack effect at its fraction t (1: the part ends).
   void applyEffectPart(uint8_t part, float t);
 
