@@ -80,11 +80,40 @@ void plainMulTerms(const int32_t* a, int top, float x, int64_t* term) {
   }
 }
 
+// True when limbs 16..56 of both numbers are zero.
+bool plainHighZero(const int32_t* a, const int32_t* b) {
+  int32_t o = 0;
+  for (int i = 16; i < N; ++i) o |= a[i] | b[i];
+  return o == 0;
+}
+
+// Limbs 0..15 of l as 16-bit values, and limb 16.
+int packSmall(uint16_t* low, const int32_t* l) {
+  for (int i = 0; i < kSmallLimbs; ++i) low[i] = static_cast<uint16_t>(l[i]);
+  return l[kSmallLimbs];
+}
+
+int plainAddSmall(uint16_t* low, const int32_t* a, const int32_t* b) {
+  if (!plainHighZero(a, b)) return -1;
+  int32_t l[N];
+  plainAdd(l, a, b);
+  return packSmall(low, l);
+}
+
+int plainSubSmall(uint16_t* low, const int32_t* a, const int32_t* b) {
+  if (!plainHighZero(a, b) || plainCompare(a, b) < 0) return -1;
+  int32_t l[N];
+  plainSub(l, a, b);
+  return packSmall(low, l);
+}
+
 #ifdef KESTRUNE_TRILLION_AVX2
 
-// Limbs 0..55 are seven vectors of eight; limb 56 is handled on its own. Each kernel first builds
-// one bit per limb (which limbs generate a carry, which pass one on), resolves every carry at once
-// with a 64-bit addition, and then applies the carries lane by lane.
+// Limbs 0..55 are seven vectors of eight; limb 56 is handled on its own. Sums and differences
+// first try a single carry step (each limb over 9999 gives one to the limb above); when a carry
+// would be passed on further, they build one bit per limb (which limbs generate a carry, which
+// pass one on), resolve every carry at once with a 64-bit addition, and apply the carries lane by
+// lane.
 #define KESTRUNE_AVX2 __attribute__((target("avx2")))
 
 KESTRUNE_AVX2 inline __m256i load(const int32_t* p) {
@@ -118,14 +147,6 @@ KESTRUNE_AVX2 inline bool highLimbsZero(const int32_t* a, const int32_t* b) {
   return _mm256_testz_si256(o, o) && (a[56] | b[56]) == 0;
 }
 
-// Zeroes limbs from..56 (from <= 17).
-KESTRUNE_AVX2 inline void zeroFrom(int32_t* r, int from) {
-  const __m256i zero = _mm256_setzero_si256();
-  _Pragma("GCC unroll 5") for (int k = 0; k < 5; ++k)
-      _mm256_storeu_si256(reinterpret_cast<__m256i*>(r + from + 8 * k), zero);
-  for (int i = from + 40; i < N; ++i) r[i] = 0;
-}
-
 KESTRUNE_AVX2 int avxHighest(const int32_t* l) {
   const __m256i zero = _mm256_setzero_si256();
   if (highLimbsZero(l, l)) {
@@ -155,25 +176,30 @@ KESTRUNE_AVX2 int avxCompare(const int32_t* a, const int32_t* b) {
   return a[i] > b[i] ? 1 : -1;
 }
 
-KESTRUNE_AVX2 void avxAdd(int32_t* r, const int32_t* a, const int32_t* b) {
+// Each lane's mask moved up one limb, lane 0 taking lane 7 of the vector below: the carry (or
+// borrow) each limb receives, as -1 or 0.
+KESTRUNE_AVX2 inline __m256i fromBelow(__m256i m, __m256i below) {
+  return _mm256_alignr_epi8(m, _mm256_permute2x128_si256(below, m, 0x21), 12);
+}
+
+KESTRUNE_AVX2 inline void store(int32_t* p, __m256i v) {
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v);
+}
+
+// Limbs 16..56 of r: `limb16` in lane 0 of the first vector, zero everywhere else. Every store
+// starts a multiple of eight limbs from r, so a caller copying r sixteen bytes at a time reads
+// each piece back from a single store.
+KESTRUNE_AVX2 inline void storeHigh(int32_t* r, __m256i limb16) {
+  store(r + 16, limb16);
+  const __m256i zero = _mm256_setzero_si256();
+  _Pragma("GCC unroll 4") for (int k = 3; k < 7; ++k) store(r + 8 * k, zero);
+  r[56] = 0;
+}
+
+// Any sum, through resolveCarries.
+KESTRUNE_AVX2 void avxAddResolved(int32_t* r, const int32_t* a, const int32_t* b) {
   const __m256i top = _mm256_set1_epi32(B - 1);
   const __m256i base = _mm256_set1_epi32(B);
-  if (highLimbsZero(a, b)) {
-    const __m256i s0 = _mm256_add_epi32(load(a), load(b));
-    const __m256i s1 = _mm256_add_epi32(load(a + 8), load(b + 8));
-    const uint64_t gen = laneMask(_mm256_cmpgt_epi32(s0, top)) | laneMask(_mm256_cmpgt_epi32(s1, top)) << 8;
-    const uint64_t prop = laneMask(_mm256_cmpeq_epi32(s0, top)) | laneMask(_mm256_cmpeq_epi32(s1, top)) << 8;
-    const uint64_t carries = resolveCarries(gen, prop);
-    __m256i t0 = _mm256_add_epi32(s0, laneBits(carries, 0));
-    __m256i t1 = _mm256_add_epi32(s1, laneBits(carries, 1));
-    t0 = _mm256_sub_epi32(t0, _mm256_and_si256(_mm256_cmpgt_epi32(t0, top), base));
-    t1 = _mm256_sub_epi32(t1, _mm256_and_si256(_mm256_cmpgt_epi32(t1, top), base));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(r), t0);
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(r + 8), t1);
-    zeroFrom(r, 17);
-    r[16] = static_cast<int32_t>((carries >> 16) & 1);
-    return;
-  }
   __m256i s[7];
   uint64_t gen = 0, prop = 0;
   _Pragma("GCC unroll 7") for (int k = 0; k < 7; ++k) {
@@ -188,37 +214,72 @@ KESTRUNE_AVX2 void avxAdd(int32_t* r, const int32_t* a, const int32_t* b) {
   _Pragma("GCC unroll 7") for (int k = 0; k < 7; ++k) {
     __m256i t = _mm256_add_epi32(s[k], laneBits(carries, k));
     t = _mm256_sub_epi32(t, _mm256_and_si256(_mm256_cmpgt_epi32(t, top), base));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(r + 8 * k), t);
+    store(r + 8 * k, t);
   }
   int32_t t56 = s56 + static_cast<int32_t>((carries >> 56) & 1);
   if (t56 > B - 1) t56 -= B;  // the carry out of the top is dropped
   r[56] = t56;
 }
 
-KESTRUNE_AVX2 void avxSub(int32_t* r, const int32_t* a, const int32_t* b) {
-  const __m256i zero = _mm256_setzero_si256();
+// Limbs 0..15 of a + b when limbs 16..56 of both are zero, and limb 16 (the carry out of limb 15)
+// in lane 0 of `high`. False when a carry runs on through a limb of 9999.
+KESTRUNE_AVX2 inline bool smallSum(const int32_t* a, const int32_t* b, __m256i& s0, __m256i& s1,
+                                   __m256i& high) {
+  const __m256i top = _mm256_set1_epi32(B - 1);
   const __m256i base = _mm256_set1_epi32(B);
+  const __m256i zero = _mm256_setzero_si256();
+  s0 = _mm256_add_epi32(load(a), load(b));
+  s1 = _mm256_add_epi32(load(a + 8), load(b + 8));
+  const __m256i g0 = _mm256_cmpgt_epi32(s0, top), g1 = _mm256_cmpgt_epi32(s1, top);
+  s0 = _mm256_sub_epi32(_mm256_sub_epi32(s0, _mm256_and_si256(g0, base)), fromBelow(g0, zero));
+  s1 = _mm256_sub_epi32(_mm256_sub_epi32(s1, _mm256_and_si256(g1, base)), fromBelow(g1, g0));
+  high = _mm256_sub_epi32(zero, fromBelow(zero, g1));
+  const __m256i again = _mm256_or_si256(_mm256_cmpgt_epi32(s0, top), _mm256_cmpgt_epi32(s1, top));
+  return _mm256_testz_si256(again, again);
+}
+
+// The sums of nearly every pair the game adds take the single step: a carry passed on, from a
+// limb of 9999 that receives one, is rare.
+KESTRUNE_AVX2 void avxAdd(int32_t* r, const int32_t* a, const int32_t* b) {
+  const __m256i top = _mm256_set1_epi32(B - 1);
+  const __m256i base = _mm256_set1_epi32(B);
+  const __m256i zero = _mm256_setzero_si256();
   if (highLimbsZero(a, b)) {
-    const __m256i d0 = _mm256_sub_epi32(load(a), load(b));
-    const __m256i d1 = _mm256_sub_epi32(load(a + 8), load(b + 8));
-    const uint64_t gen = laneMask(_mm256_cmpgt_epi32(zero, d0)) | laneMask(_mm256_cmpgt_epi32(zero, d1)) << 8;
-    const uint64_t prop = laneMask(_mm256_cmpeq_epi32(d0, zero)) | laneMask(_mm256_cmpeq_epi32(d1, zero))
-                                                                       << 8;
-    const uint64_t borrows = resolveCarries(gen, prop);
-    if ((borrows >> 16) & 1) {  // a borrow out of limb 15 with nothing above: a < b
-      zeroFrom(r, 0);
-      zeroFrom(r, 16);
+    __m256i s0, s1, high;
+    if (smallSum(a, b, s0, s1, high)) {
+      store(r, s0);
+      store(r + 8, s1);
+      storeHigh(r, high);
       return;
     }
-    __m256i t0 = _mm256_sub_epi32(d0, laneBits(borrows, 0));
-    __m256i t1 = _mm256_sub_epi32(d1, laneBits(borrows, 1));
-    t0 = _mm256_add_epi32(t0, _mm256_and_si256(_mm256_cmpgt_epi32(zero, t0), base));
-    t1 = _mm256_add_epi32(t1, _mm256_and_si256(_mm256_cmpgt_epi32(zero, t1), base));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(r), t0);
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(r + 8), t1);
-    zeroFrom(r, 16);
+    avxAddResolved(r, a, b);
     return;
   }
+  __m256i s[7], g[7];
+  __m256i again = zero;
+  _Pragma("GCC unroll 7") for (int k = 0; k < 7; ++k) {
+    s[k] = _mm256_add_epi32(load(a + 8 * k), load(b + 8 * k));
+    g[k] = _mm256_cmpgt_epi32(s[k], top);
+    s[k] = _mm256_sub_epi32(_mm256_sub_epi32(s[k], _mm256_and_si256(g[k], base)),
+                            fromBelow(g[k], k == 0 ? zero : g[k - 1]));
+    again = _mm256_or_si256(again, _mm256_cmpgt_epi32(s[k], top));
+  }
+  if (!_mm256_testz_si256(again, again)) {
+    avxAddResolved(r, a, b);
+    return;
+  }
+  _Pragma("GCC unroll 7") for (int k = 0; k < 7; ++k) store(r + 8 * k, s[k]);
+  int32_t t56 = a[56] + b[56];
+  if (t56 > B - 1) t56 -= B;
+  t56 += _mm256_extract_epi32(g[6], 7) & 1;
+  if (t56 > B - 1) t56 -= B;  // the carry out of the top is dropped
+  r[56] = t56;
+}
+
+// Any difference, through resolveCarries.
+KESTRUNE_AVX2 void avxSubResolved(int32_t* r, const int32_t* a, const int32_t* b) {
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i base = _mm256_set1_epi32(B);
   __m256i d[7];
   uint64_t gen = 0, prop = 0;
   _Pragma("GCC unroll 7") for (int k = 0; k < 7; ++k) {
@@ -237,10 +298,61 @@ KESTRUNE_AVX2 void avxSub(int32_t* r, const int32_t* a, const int32_t* b) {
   _Pragma("GCC unroll 7") for (int k = 0; k < 7; ++k) {
     __m256i t = _mm256_sub_epi32(d[k], laneBits(borrows, k));
     t = _mm256_add_epi32(t, _mm256_and_si256(_mm256_cmpgt_epi32(zero, t), base));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(r + 8 * k), t);
+    store(r + 8 * k, t);
   }
   int32_t t56 = d56 - static_cast<int32_t>((borrows >> 56) & 1);
   if (t56 < 0) t56 += B;
+  r[56] = t56;
+}
+
+// Limbs 0..15 of a - b when limbs 16..56 of both are zero; false when a borrow runs on through a
+// limb of 0. `less` tells whether a < b (a borrow out of limb 15).
+KESTRUNE_AVX2 inline bool smallDifference(const int32_t* a, const int32_t* b, __m256i& d0, __m256i& d1,
+                                          bool& less) {
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i base = _mm256_set1_epi32(B);
+  d0 = _mm256_sub_epi32(load(a), load(b));
+  d1 = _mm256_sub_epi32(load(a + 8), load(b + 8));
+  const __m256i g0 = _mm256_cmpgt_epi32(zero, d0), g1 = _mm256_cmpgt_epi32(zero, d1);
+  d0 = _mm256_add_epi32(_mm256_add_epi32(d0, _mm256_and_si256(g0, base)), fromBelow(g0, zero));
+  d1 = _mm256_add_epi32(_mm256_add_epi32(d1, _mm256_and_si256(g1, base)), fromBelow(g1, g0));
+  less = _mm256_extract_epi32(g1, 7) != 0;
+  const __m256i again = _mm256_or_si256(_mm256_cmpgt_epi32(zero, d0), _mm256_cmpgt_epi32(zero, d1));
+  return _mm256_testz_si256(again, again);
+}
+
+// The same single step as for sums: a limb below 0 borrows one from the limb above, and only a
+// limb of 0 that is asked for one and passes the borrow on needs resolveCarries.
+KESTRUNE_AVX2 void avxSub(int32_t* r, const int32_t* a, const int32_t* b) {
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i base = _mm256_set1_epi32(B);
+  if (highLimbsZero(a, b)) {
+    __m256i d0, d1;
+    bool less;
+    if (smallDifference(a, b, d0, d1, less)) {
+      store(r, less ? zero : d0);
+      store(r + 8, less ? zero : d1);
+      storeHigh(r, zero);
+      return;
+    }
+    avxSubResolved(r, a, b);
+    return;
+  }
+  __m256i d[7], g[7];
+  __m256i again = zero;
+  _Pragma("GCC unroll 7") for (int k = 0; k < 7; ++k) {
+    d[k] = _mm256_sub_epi32(load(a + 8 * k), load(b + 8 * k));
+    g[k] = _mm256_cmpgt_epi32(zero, d[k]);
+    d[k] = _mm256_add_epi32(_mm256_add_epi32(d[k], _mm256_and_si256(g[k], base)),
+                            fromBelow(g[k], k == 0 ? zero : g[k - 1]));
+    again = _mm256_or_si256(again, _mm256_cmpgt_epi32(zero, d[k]));
+  }
+  int32_t t56 = a[56] - b[56] - (_mm256_extract_epi32(g[6], 7) & 1);
+  if (!_mm256_testz_si256(again, again) || t56 < 0) {  // a borrow passed on, or a < b
+    avxSubResolved(r, a, b);
+    return;
+  }
+  _Pragma("GCC unroll 7") for (int k = 0; k < 7; ++k) store(r + 8 * k, d[k]);
   r[56] = t56;
 }
 
@@ -307,6 +419,47 @@ KESTRUNE_AVX2 void avxMulTerms(const int32_t* a, int top, float x, int64_t* term
   }
 }
 
+// Limbs 0..15 of a sum or difference as sixteen 16-bit lanes in limb order (packing works within
+// each half of the register; the permute puts the quarters back in order). Limbs within 0..9999
+// give sums and differences that fit 16 bits; a limb outside saturates, the result then falls
+// outside 0..9999, and the caller declines.
+KESTRUNE_AVX2 inline __m256i packed(__m256i lo, __m256i hi) {
+  return _mm256_permute4x64_epi64(_mm256_packs_epi32(lo, hi), 0xD8);
+}
+
+// Each 16-bit lane's mask moved up one lane across the whole register.
+KESTRUNE_AVX2 inline __m256i upOneLane(__m256i m) {
+  return _mm256_alignr_epi8(m, _mm256_permute2x128_si256(m, m, 0x08), 14);
+}
+
+KESTRUNE_AVX2 int avxAddSmall(uint16_t* low, const int32_t* a, const int32_t* b) {
+  if (!highLimbsZero(a, b)) return -1;
+  const __m256i top = _mm256_set1_epi16(B - 1);
+  __m256i s = packed(_mm256_add_epi32(load(a), load(b)), _mm256_add_epi32(load(a + 8), load(b + 8)));
+  const __m256i g = _mm256_cmpgt_epi16(s, top);
+  s = _mm256_sub_epi16(s, _mm256_and_si256(g, _mm256_set1_epi16(B)));
+  s = _mm256_sub_epi16(s, upOneLane(g));  // a carry of -1 adds one
+  // Unsigned: a lane above 9999 (a carry passed on through a 9999) or below 0 declines.
+  const __m256i out = _mm256_subs_epu16(s, top);
+  if (!_mm256_testz_si256(out, out)) return -1;
+  _mm256_store_si256(reinterpret_cast<__m256i*>(low), s);
+  return _mm256_extract_epi16(g, 15) & 1;
+}
+
+KESTRUNE_AVX2 int avxSubSmall(uint16_t* low, const int32_t* a, const int32_t* b) {
+  if (!highLimbsZero(a, b)) return -1;
+  const __m256i zero = _mm256_setzero_si256();
+  __m256i d = packed(_mm256_sub_epi32(load(a), load(b)), _mm256_sub_epi32(load(a + 8), load(b + 8)));
+  const __m256i g = _mm256_cmpgt_epi16(zero, d);
+  if (_mm256_extract_epi16(g, 15) != 0) return -1;  // a borrow out of limb 15: a < b
+  d = _mm256_add_epi16(d, _mm256_and_si256(g, _mm256_set1_epi16(B)));
+  d = _mm256_add_epi16(d, upOneLane(g));  // a borrow of -1 takes one
+  const __m256i out = _mm256_subs_epu16(d, _mm256_set1_epi16(B - 1));
+  if (!_mm256_testz_si256(out, out)) return -1;
+  _mm256_store_si256(reinterpret_cast<__m256i*>(low), d);
+  return 0;
+}
+
 bool detectAvx2() {
   __builtin_cpu_init();
   return __builtin_cpu_supports("avx2");
@@ -314,7 +467,8 @@ bool detectAvx2() {
 
 #endif
 
-const Kernels kPlain = {plainAdd, plainSub, plainCompare, plainHighest, plainMulTerms};
+const Kernels kPlain = {plainAdd,      plainSub,      plainCompare, plainHighest,
+                        plainMulTerms, plainAddSmall, plainSubSmall};
 
 }  // namespace
 
@@ -324,7 +478,7 @@ const Kernels* gKernels = &kPlain;
 
 #ifdef KESTRUNE_TRILLION_AVX2
 namespace {
-const Kernels kVector = {avxAdd, avxSub, avxCompare, avxHighest, avxMulTerms};
+const Kernels kVector = {avxAdd, avxSub, avxCompare, avxHighest, avxMulTerms, avxAddSmall, avxSubSmall};
 // Chosen before main; code running earlier still gets correct (plain) results.
 const bool kChosen = [] {
   if (detectAvx2()) gKernels = &kVector;

@@ -10,6 +10,10 @@
 
 #include "core/TrillionLimbs.h"
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 // The base of each number type: 10000 for the myriad units (万, 億, 兆 ...), 1000 for K, M, B ...
 inline constexpr int TRILLION_NUMBER_SEPERATOR[2] = {10000, 1000};
 // Unit name of limb i for type t is entry i + 57 * t: row 0 the myriad names, row 1 K, M, B, T,
@@ -40,14 +44,14 @@ class TrillionNumber {
   TrillionNumber& operator=(const std::string& digits) { return assignDigits(digits); }
   TrillionNumber& assignDigits(std::string_view digits);
 
-  // Numbers below 10^64 take the inline path (see trillion_limbs::small), the rest a kernel.
+  // A sum below 10^64 comes back from the kernel as its low limbs and is stored here, inline, so
+  // that `r = a + b` writes the limbs straight into r. A kernel that wrote the whole number itself
+  // would write it into a temporary, and copying 57 limbs from there costs about as much as the
+  // sum.
   [[gnu::always_inline]] TrillionNumber operator+(const TrillionNumber& o) const {
-#ifdef KESTRUNE_TRILLION_SMALL
-    TrillionNumber r{Unset{}};  // written whole below
-    if (myType == 0 && trillion_limbs::small::fits(limbs_, o.limbs_) &&
-        trillion_limbs::small::add(r.limbs_, limbs_, o.limbs_))
-      return r;
-#endif
+    alignas(32) uint16_t low[trillion_limbs::kSmallLimbs];
+    const int carry = myType == 0 ? trillion_limbs::kernels().addSmall(low, limbs_, o.limbs_) : -1;
+    if (carry >= 0) return fromSmall(low, carry);
     return addLarge(o);
   }
   TrillionNumber operator+(int64_t v) const { return *this + TrillionNumber(v); }
@@ -63,12 +67,9 @@ class TrillionNumber {
 
   // 0 when the right side is larger: never negative.
   [[gnu::always_inline]] TrillionNumber operator-(const TrillionNumber& o) const {
-#ifdef KESTRUNE_TRILLION_SMALL
-    TrillionNumber r{Unset{}};  // written whole below
-    if (myType == 0 && trillion_limbs::small::fits(limbs_, o.limbs_) &&
-        trillion_limbs::small::sub(r.limbs_, limbs_, o.limbs_))
-      return r;
-#endif
+    alignas(32) uint16_t low[trillion_limbs::kSmallLimbs];
+    if (myType == 0 && trillion_limbs::kernels().subSmall(low, limbs_, o.limbs_) == 0)
+      return fromSmall(low, 0);
     return subLarge(o);
   }
   TrillionNumber operator-(int64_t v) const { return *this - TrillionNumber(v); }
@@ -130,6 +131,28 @@ class TrillionNumber {
   // For results that are written whole before anyone reads them.
   struct Unset {};
   explicit TrillionNumber(Unset) {}
+  // Limbs 0..15 from their 16-bit values, limb 16, zero above.
+  [[gnu::always_inline]] static TrillionNumber fromSmall(const uint16_t* low, int32_t limb16) {
+    TrillionNumber r{Unset{}};  // written whole below
+#ifdef __SSE2__
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i l0 = _mm_load_si128(reinterpret_cast<const __m128i*>(low));
+    const __m128i l1 = _mm_load_si128(reinterpret_cast<const __m128i*>(low + 8));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(r.limbs_), _mm_unpacklo_epi16(l0, zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(r.limbs_ + 4), _mm_unpackhi_epi16(l0, zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(r.limbs_ + 8), _mm_unpacklo_epi16(l1, zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(r.limbs_ + 12), _mm_unpackhi_epi16(l1, zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(r.limbs_ + 16), _mm_cvtsi32_si128(limb16));
+#pragma GCC unroll 9
+    for (int k = 5; k < 14; ++k) _mm_storeu_si128(reinterpret_cast<__m128i*>(r.limbs_ + 4 * k), zero);
+    r.limbs_[56] = 0;
+#else
+    for (int i = 0; i < trillion_limbs::kSmallLimbs; ++i) r.limbs_[i] = low[i];
+    r.limbs_[trillion_limbs::kSmallLimbs] = limb16;
+    for (int i = trillion_limbs::kSmallLimbs + 1; i < kLimbCount; ++i) r.limbs_[i] = 0;
+#endif
+    return r;
+  }
   // *this + o and *this - o (stopping at zero) through the kernels or the other base.
   TrillionNumber addLarge(const TrillionNumber& o) const;
   TrillionNumber subLarge(const TrillionNumber& o) const;

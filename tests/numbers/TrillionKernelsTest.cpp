@@ -135,3 +135,74 @@ TEST(TrillionKernels, SumsAndDifferencesAsValuesMatchThePlainLoops) {
     }
   }
 }
+
+namespace {
+
+// Whether adding a and b passes a carry on through a limb below 16 (a limb summing to 9999 that
+// receives one), and whether subtracting passes a borrow on through a limb of equal digits.
+bool carryPassesOn(const Limbs& a, const Limbs& b, int sign) {
+  int carry = 0;
+  for (int i = 0; i < 16; ++i) {
+    const int v = sign > 0 ? a[i] + b[i] : a[i] - b[i];
+    if (carry && v == (sign > 0 ? 9999 : 0)) return true;
+    carry = sign > 0 ? v + carry > 9999 : v - carry < 0;
+  }
+  return false;
+}
+
+bool highLimbsZero(const Limbs& l) {
+  for (int i = 16; i < N; ++i)
+    if (l[i] != 0) return false;
+  return true;
+}
+
+}  // namespace
+
+// The small kernels answer for every pair below 10^64 except where a carry (or borrow) is passed
+// on, or a < b, and then give the limbs of the full kernels.
+TEST(TrillionKernels, SmallSumsAnswerWheneverTheyCanWithTheFullKernelsLimbs) {
+  std::mt19937 rng(31);
+  std::vector<Limbs> cases = {Limbs(N, 0),   nines(0, 15),      nines(0, 14), nines(15, 15), nines(0, 16),
+                              nines(16, 16), nines(3, 12, {8}), nines(7, 8),  nines(0, 56)};
+  for (int at : {0, 7, 8, 15, 16, 56}) {  // a one followed by zeros: borrows all the way down
+    Limbs l(N, 0);
+    l[at] = 1;
+    cases.push_back(l);
+  }
+  for (int i = 0; i < 60; ++i) cases.push_back(randomLimbs(rng, static_cast<int>(rng() % 19) - 1));
+  std::vector<std::pair<const char*, const trillion_limbs::Kernels*>> sets = {{"plain", &plain()}};
+  if (trillion_limbs::usingVectorKernels()) sets.push_back({"vector", &fast()});
+  for (const auto& [name, k] : sets) {
+    SCOPED_TRACE(name);
+    for (const Limbs& a : cases) {
+      for (const Limbs& b : cases) {
+        Limbs full(N);
+        alignas(32) uint16_t low[trillion_limbs::kSmallLimbs];
+        const bool fits = highLimbsZero(a) && highLimbsZero(b);
+
+        plain().add(full.data(), a.data(), b.data());
+        int limb16 = k->addSmall(low, a.data(), b.data());
+        if (!fits) {
+          ASSERT_EQ(limb16, -1) << "a sum of large numbers is left to the full kernel";
+        } else if (limb16 < 0) {
+          ASSERT_TRUE(carryPassesOn(a, b, 1)) << "declined a sum it can give";
+        } else {
+          ASSERT_EQ(Limbs(low, low + 16), Limbs(full.begin(), full.begin() + 16));
+          ASSERT_EQ(limb16, full[16]);
+        }
+
+        plain().sub(full.data(), a.data(), b.data());
+        limb16 = k->subSmall(low, a.data(), b.data());
+        if (!fits || plain().compare(a.data(), b.data()) < 0) {
+          ASSERT_EQ(limb16, -1) << "large numbers, or a < b, are left to the full kernel";
+        } else if (limb16 < 0) {
+          ASSERT_TRUE(carryPassesOn(a, b, -1)) << "declined a difference it can give";
+        } else {
+          ASSERT_EQ(limb16, 0);
+          ASSERT_EQ(Limbs(low, low + 16), Limbs(full.begin(), full.begin() + 16));
+          ASSERT_EQ(full[16], 0);
+        }
+      }
+    }
+  }
+}
