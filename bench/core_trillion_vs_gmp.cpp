@@ -60,10 +60,14 @@ int main() {
   }
   // Both sides must agree before their speed means anything.
   for (int i = 0; i < kValues; ++i) {
+    char sum[128], difference[128];
     mpz_add(gr[i], ga[i], gb[i]);
-    char buf[128];
-    mpz_get_str(buf, 10, gr[i]);
-    if ((ta[i] + tb[i]).toNumString() != buf) {
+    mpz_get_str(sum, 10, gr[i]);
+    mpz_sub(gr[i], ga[i], gb[i]);
+    mpz_get_str(difference, 10, gr[i]);
+    const int order = mpz_cmp(ga[i], gb[i]);
+    if ((ta[i] + tb[i]).toNumString() != sum || (ta[i] - tb[i]).toNumString() != difference ||
+        ta[i].compare(tb[i]) != (order > 0) - (order < 0)) {
       std::printf("mismatch at %d\n", i);
       return 1;
     }

@@ -442,7 +442,7 @@ KESTRUNE_AVX2 int avxAddSmall(uint16_t* low, const int32_t* a, const int32_t* b)
   // Unsigned: a lane above 9999 (a carry passed on through a 9999) or below 0 declines.
   const __m256i out = _mm256_subs_epu16(s, top);
   if (!_mm256_testz_si256(out, out)) return -1;
-  _mm256_store_si256(reinterpret_cast<__m256i*>(low), s);
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(low), s);
   return _mm256_extract_epi16(g, 15) & 1;
 }
 
@@ -456,7 +456,7 @@ KESTRUNE_AVX2 int avxSubSmall(uint16_t* low, const int32_t* a, const int32_t* b)
   d = _mm256_add_epi16(d, upOneLane(g));  // a borrow of -1 takes one
   const __m256i out = _mm256_subs_epu16(d, _mm256_set1_epi16(B - 1));
   if (!_mm256_testz_si256(out, out)) return -1;
-  _mm256_store_si256(reinterpret_cast<__m256i*>(low), d);
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(low), d);
   return 0;
 }
 

@@ -24,7 +24,7 @@ struct Kernels {
   void (*mulTerms)(const int32_t* a, int top, float x, int64_t* term);
   // Sums and differences of numbers below 10^64 (limbs 16..56 zero on both sides), the size of
   // nearly every coin, price and hit-point value the game adds: limbs 0..15 of a + b (or a - b)
-  // into low (32-byte aligned), and limb 16 (the carry out of limb 15) as the result; every limb
+  // into low (16-byte aligned), and limb 16 (the carry out of limb 15) as the result; every limb
   // above is zero. -1, with low unspecified, when the numbers are larger, when a carry runs on
   // through a limb of 9999 (a borrow through a 0), or when a < b: add and sub then give the
   // result. One store of 32 bytes is all the caller has to read back.

@@ -49,7 +49,7 @@ class TrillionNumber {
   // would write it into a temporary, and copying 57 limbs from there costs about as much as the
   // sum.
   [[gnu::always_inline]] TrillionNumber operator+(const TrillionNumber& o) const {
-    alignas(32) uint16_t low[trillion_limbs::kSmallLimbs];
+    alignas(16) uint16_t low[trillion_limbs::kSmallLimbs];
     const int carry = myType == 0 ? trillion_limbs::kernels().addSmall(low, limbs_, o.limbs_) : -1;
     if (carry >= 0) return fromSmall(low, carry);
     return addLarge(o);
@@ -67,7 +67,7 @@ class TrillionNumber {
 
   // 0 when the right side is larger: never negative.
   [[gnu::always_inline]] TrillionNumber operator-(const TrillionNumber& o) const {
-    alignas(32) uint16_t low[trillion_limbs::kSmallLimbs];
+    alignas(16) uint16_t low[trillion_limbs::kSmallLimbs];
     if (myType == 0 && trillion_limbs::kernels().subSmall(low, limbs_, o.limbs_) == 0)
       return fromSmall(low, 0);
     return subLarge(o);
