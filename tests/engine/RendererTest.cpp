@@ -213,6 +213,60 @@ TEST_F(SoftwareTest, SkewedQuadsGoThroughGeometryAndClipsCut) {
   EXPECT_EQ(at(50, 50), 0x000000ffu);
 }
 
+// At a view scale below 1 the edges of pictures and fills fall between pixels. Cells that tile
+// the view, over a red picture reaching past it, must cover every pixel: no row or column between
+// two cells, nor at the view's edges, is left to the red one (the footer's picture used to show a
+// row under the black band that ends on the bottom edge).
+TEST_F(SoftwareTest, PicturesAndFillsThatMeetLeaveNoPixelBetweenThem) {
+  std::vector<uint8_t> white(4 * 4 * 4, 255);
+  ke::RefPtr<ke::Texture> picture = ke::currentRenderer().createTexture(4, 4, white.data());
+  std::vector<uint8_t> red(4 * 4 * 4, 255);
+  for (size_t i = 0; i < red.size(); i += 4) red[i + 1] = red[i + 2] = 0;
+  ke::RefPtr<ke::Texture> under = ke::currentRenderer().createTexture(4, 4, red.data());
+  struct Case {
+    float scale;
+    int cells;  // across and down
+  } cases[] = {{0.625f, 7}, {0.7f, 6}, {1.0f / 3, 9}, {0.9f, 11}, {1.0f, 3}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "scale " << c.scale << ", " << c.cells << " cells");
+    const float scale = c.scale;
+    const float width = 200 / scale, height = 100 / scale;
+    runner().setDesignResolution({width, height}, ke::FitPolicy::FixedWidth);
+    ke::Renderer& r = runner().renderer();
+    r.beginFrame({0, 0, 0, 255});
+    ke::QuadDraw q;
+    q.color = {255, 255, 255, 255};
+    q.texture = under.get();
+    q.size = {width + 40, height + 80};
+    q.transform = ke::Affine::translation(-20, -60);
+    r.drawQuad(q);
+    const float w = width / c.cells, h = height / c.cells;
+    for (int row = 0; row < c.cells; ++row) {
+      for (int col = 0; col < c.cells; ++col) {
+        // Fills, pictures, and pictures mirrored either way.
+        const int kind = (row + col) % 4;
+        q.texture = kind == 0 ? nullptr : picture.get();
+        q.flipX = kind == 2;
+        q.flipY = kind == 3;
+        q.size = {w, h};
+        q.transform = ke::Affine::translation(col * w, row * h);
+        r.drawQuad(q);
+      }
+    }
+    r.endFrame();
+    ke::Image img;
+    ASSERT_TRUE(runner().captureFrame(img.rgba, img.width, img.height));
+    int uncovered = 0, firstX = -1, firstY = -1;
+    for (int y = 0; y < img.height; ++y) {
+      for (int x = 0; x < img.width; ++x) {
+        if (img.pixel(x, y) == 0xffffffffu) continue;
+        if (uncovered++ == 0) firstX = x, firstY = y;
+      }
+    }
+    EXPECT_EQ(uncovered, 0) << "first at " << firstX << "," << firstY;
+  }
+}
+
 TEST_F(SoftwareTest, NodesPushedToInfinityOrNaNAreSkipped) {
   ke::Scene* scene = startScene();
   const float nan = std::numeric_limits<float>::quiet_NaN();

@@ -112,6 +112,7 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createOffscreen(int width, int height)
   r->surface_ = surface;
   r->width_ = width;
   r->height_ = height;
+  r->wholePixelEdges_ = true;
   return r;
 }
 
@@ -174,8 +175,10 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createForWindow(SDL_Window* window, bo
   r->refreshOutputSize();
   // The software renderer's window surface keeps its pixels from one frame to the next.
   SDL_RendererInfo info{};
-  if (SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE))
+  if (SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE)) {
     r->keepPixelsBetweenFrames(true);
+    r->wholePixelEdges_ = true;
+  }
   return r;
 }
 
@@ -426,7 +429,7 @@ void SdlRenderer::drawQuad(const QuadDraw& q) {
 
   // The common case first: upright, unmirrored, only scaled and moved.
   if (std::fabs(u.y) < 1e-4f && std::fabs(v.x) < 1e-4f && u.x > 0 && v.y > 0) {
-    d.dst = {topLeft.x, topLeft.y, u.x, v.y};
+    d.dst = onPixelEdges({topLeft.x, topLeft.y, u.x, v.y});
     d.kind = tex ? SdlDraw::Kind::Copy : SdlDraw::Kind::Fill;
     d.blend = tex ? blendFor(q.texture, q.color.a) : SDL_BLENDMODE_BLEND;
     submit(d);
@@ -444,6 +447,14 @@ void SdlRenderer::drawQuad(const QuadDraw& q) {
     d.dst = {centre.x - lu * 0.5f, centre.y - lv * 0.5f, lu, lv};
     double degrees = angle * 180.0 / std::numbers::pi;
     bool straight = std::fabs(degrees) < 1e-3;
+    SDL_RendererFlip flip = mirrored ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE;
+    // Mirrored left to right comes out as turned half round and mirrored top to bottom: the same
+    // picture as a plain left-right mirror image, which SDL draws without turning anything.
+    if (mirrored && std::fabs(std::fabs(degrees) - 180) < 1e-3) {
+      straight = true;
+      flip = SDL_FLIP_HORIZONTAL;
+    }
+    if (straight) d.dst = onPixelEdges(d.dst);
     if (!tex) {
       if (straight) {
         d.kind = SdlDraw::Kind::Fill;
@@ -452,14 +463,14 @@ void SdlRenderer::drawQuad(const QuadDraw& q) {
         return;
       }
     } else {
-      if (straight && !mirrored) {
+      if (straight && flip == SDL_FLIP_NONE) {
         d.kind = SdlDraw::Kind::Copy;
         d.blend = blendFor(q.texture, q.color.a);
       } else {
         d.kind = SdlDraw::Kind::CopyEx;
         d.blend = SDL_BLENDMODE_BLEND;
         d.angle = straight ? 0.0 : degrees;
-        d.flip = mirrored ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE;
+        d.flip = flip;
       }
       submit(d);
       return;
@@ -481,6 +492,22 @@ void SdlRenderer::drawQuad(const QuadDraw& q) {
   d.color = {255, 255, 255, 255};
   d.blend = SDL_BLENDMODE_BLEND;
   submit(d);
+}
+
+// SDL's software renderer cuts a rectangle's position and its size to whole pixels each on its
+// own, so the far edge may land a pixel short: bands meeting at 33.5 leave a row between them, and
+// a band ending on the bottom edge leaves the bottom row to what lies under it. Each edge is cut
+// here instead, to the pixel it lies in (where the near edge goes already), so edges that meet in
+// the view meet on the screen. An edge a rounding error short of a pixel's edge (a row of cells
+// adding up to 319.99997) counts as on it. A sliver that this would leave empty stays as it was.
+SDL_FRect SdlRenderer::onPixelEdges(const SDL_FRect& r) const {
+  if (!wholePixelEdges_) return r;
+  constexpr float kSlack = 1.0f / 256;
+  auto edge = [](float e) { return std::floor(e + kSlack); };
+  const float x0 = edge(r.x), y0 = edge(r.y);
+  const float w = edge(r.x + r.w) - x0, h = edge(r.y + r.h) - y0;
+  if (w < 1 || h < 1) return r;
+  return {x0, y0, w, h};
 }
 
 void SdlRenderer::submit(const SdlDraw& d) {

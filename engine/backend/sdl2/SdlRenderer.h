@@ -9,6 +9,7 @@
 
 struct SDL_Renderer;
 struct SDL_Surface;
+struct SDL_FRect;
 struct SDL_Window;
 struct SDL_Texture;
 
@@ -61,6 +62,8 @@ class SdlRenderer : public Renderer {
   void submit(const SdlDraw& draw);
   // The quad from topLeft along u and v (output pixels) touches none of the pixels it may draw.
   bool outsideDrawableArea(Vec2 topLeft, Vec2 u, Vec2 v) const;
+  // An upright rectangle as the software renderer fills it: whole-pixel edges.
+  SDL_FRect onPixelEdges(const SDL_FRect& r) const;
 
   SDL_Renderer* renderer_ = nullptr;
   SDL_Surface* surface_ = nullptr;  // off-screen output, owned
@@ -69,6 +72,7 @@ class SdlRenderer : public Renderer {
   // Pixels drawing may touch: the bound target's (or the output's) size, and the clip when on.
   int targetWidth_ = 0, targetHeight_ = 0;
   bool clipOn_ = false;
+  bool wholePixelEdges_ = false;  // the software renderer
   struct {
     int x = 0, y = 0, w = 0, h = 0;
   } clip_;
