@@ -213,10 +213,12 @@ TEST_F(SoftwareTest, SkewedQuadsGoThroughGeometryAndClipsCut) {
   EXPECT_EQ(at(50, 50), 0x000000ffu);
 }
 
-// At a view scale below 1 the edges of pictures and fills fall between pixels. Cells that tile
-// the view, over a red picture reaching past it, must cover every pixel: no row or column between
-// two cells, nor at the view's edges, is left to the red one (the footer's picture used to show a
-// row under the black band that ends on the bottom edge).
+// At a view scale other than 1 the edges of pictures and fills fall between pixels. Cells that
+// tile the view (scrolled by a fraction of a pixel), over a red picture reaching past it, must
+// cover every pixel: no row or column between two cells, nor at the view's edges, is left to the
+// red one (the footer's picture used to show a row under the black band that ends on the bottom
+// edge). At scale 1 the cells have whole sizes, as the layout's bands do, and only the scroll is
+// a fraction.
 TEST_F(SoftwareTest, PicturesAndFillsThatMeetLeaveNoPixelBetweenThem) {
   std::vector<uint8_t> white(4 * 4 * 4, 255);
   ke::RefPtr<ke::Texture> picture = ke::currentRenderer().createTexture(4, 4, white.data());
@@ -225,12 +227,14 @@ TEST_F(SoftwareTest, PicturesAndFillsThatMeetLeaveNoPixelBetweenThem) {
   ke::RefPtr<ke::Texture> under = ke::currentRenderer().createTexture(4, 4, red.data());
   struct Case {
     float scale;
-    int cells;  // across and down
-  } cases[] = {{0.625f, 7}, {0.7f, 6}, {1.0f / 3, 9}, {0.9f, 11}, {1.0f, 3}};
+    int cells;     // across and down
+    float scroll;  // the cells' offset along both axes, in design units
+  } cases[] = {{0.625f, 7, 0},    {0.7f, 6, 0.37f}, {1.0f / 3, 9, 0}, {0.9f, 11, -0.3f},
+               {1.25f, 6, 0.45f}, {1.0f, 4, 0.37f}, {1.0f, 5, -0.6f}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << "scale " << c.scale << ", " << c.cells << " cells");
-    const float scale = c.scale;
-    const float width = 200 / scale, height = 100 / scale;
+    SCOPED_TRACE(testing::Message() << "scale " << c.scale << ", " << c.cells << " cells, scrolled by "
+                                    << c.scroll);
+    const float width = 200 / c.scale, height = 100 / c.scale;
     runner().setDesignResolution({width, height}, ke::FitPolicy::FixedWidth);
     ke::Renderer& r = runner().renderer();
     r.beginFrame({0, 0, 0, 255});
@@ -240,16 +244,18 @@ TEST_F(SoftwareTest, PicturesAndFillsThatMeetLeaveNoPixelBetweenThem) {
     q.size = {width + 40, height + 80};
     q.transform = ke::Affine::translation(-20, -60);
     r.drawQuad(q);
+    // One cell more before the first and after the last, so that the scrolled cells still cover
+    // the view.
     const float w = width / c.cells, h = height / c.cells;
-    for (int row = 0; row < c.cells; ++row) {
-      for (int col = 0; col < c.cells; ++col) {
+    for (int row = -1; row <= c.cells; ++row) {
+      for (int col = -1; col <= c.cells; ++col) {
         // Fills, pictures, and pictures mirrored either way.
-        const int kind = (row + col) % 4;
+        const int kind = (row + col + 2) % 4;
         q.texture = kind == 0 ? nullptr : picture.get();
         q.flipX = kind == 2;
         q.flipY = kind == 3;
         q.size = {w, h};
-        q.transform = ke::Affine::translation(col * w, row * h);
+        q.transform = ke::Affine::translation(col * w + c.scroll, row * h + c.scroll);
         r.drawQuad(q);
       }
     }

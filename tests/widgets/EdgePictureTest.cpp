@@ -25,14 +25,11 @@ TEST_F(WidgetTest, PicturesReachingInByOnePixelStillDrawIt) {
     float x, y;    // centre of the 40 x 40 picture
     float px, py;  // the one pixel of it that is inside
   };
-  // The pixel that a picture's left or top edge lies in is the picture's; the one its right or
-  // bottom edge lies in is its neighbour's (pictures side by side meet with no gap). Coming in
-  // from the right or the bottom, half a pixel is enough; from the left or the top, a whole one.
   const Case cases[] = {
-      {"left", -19, 100, 0, 100},
+      {"left", -19.5f, 100, 0, 100},
       {"right", 219.5f, 100, 199, 100},
       {"bottom", 100, -19.5f, 100, 0},
-      {"top", 100, 219, 100, 199},
+      {"top", 100, 219.5f, 100, 199},
   };
   for (const Case& c : cases) {
     ke::Sprite* s = ke::Sprite::create(blue);

@@ -500,8 +500,11 @@ void SdlRenderer::drawQuad(const QuadDraw& q) {
 // here instead, to the pixel it lies in (where the near edge goes already), so edges that meet in
 // the view meet on the screen. An edge a rounding error short of a pixel's edge (a row of cells
 // adding up to 319.99997) counts as on it. A sliver that this would leave empty stays as it was.
+// At one pixel per design unit the layout's sizes are whole pixels and a scrolled view moves
+// neighbours by the same fraction, so SDL's own cut already makes them meet: that view is drawn as
+// SDL draws it, and its pictures stay exactly as they were.
 SDL_FRect SdlRenderer::onPixelEdges(const SDL_FRect& r) const {
-  if (!wholePixelEdges_) return r;
+  if (!wholePixelEdges_ || mapping().scale == 1.0f) return r;
   constexpr float kSlack = 1.0f / 256;
   auto edge = [](float e) { return std::floor(e + kSlack); };
   const float x0 = edge(r.x), y0 = edge(r.y);
