@@ -111,9 +111,10 @@ set(KESTRUNE_TEST_ENVIRONMENT "KESTRUNE_SERVICE_HOST=http://127.0.0.1:9" CACHE I
 # write pictures or play sound, so every engine gets the SDL backend (and the executable links
 # SDL); without it the engines keep the null twins and nothing links SDL.
 # SERIAL: CTest runs each of its tests with no other test beside it (for tests that time a real
-# window and would be starved by a loaded machine).
+# window and would be starved by a loaded machine). COST seconds: about what one of its tests
+# takes, so that CTest starts them before the quick ones.
 function(kestrune_test_dir name)
-  cmake_parse_arguments(KT "SERIAL;NO_ENGINE;SDL" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(KT "SERIAL;NO_ENGINE;SDL" "COST" "LIBS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
   if(NOT sources)
     message(FATAL_ERROR "kestrune_test_dir(${name}): ${CMAKE_CURRENT_SOURCE_DIR} has no tests")
@@ -134,11 +135,13 @@ function(kestrune_test_dir name)
     KESTRUNE_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     KESTRUNE_BINARY_DIR="${CMAKE_BINARY_DIR}"
     KESTRUNE_RESOURCE_DIR="${KESTRUNE_RESOURCE_DIR}")
+  set(extra)
   if(KT_SERIAL)
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 600 RUN_SERIAL TRUE
-      ENVIRONMENT "${KESTRUNE_TEST_ENVIRONMENT}")
-  else()
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 600
-      ENVIRONMENT "${KESTRUNE_TEST_ENVIRONMENT}")
+    list(APPEND extra RUN_SERIAL TRUE)
   endif()
+  if(KT_COST)
+    list(APPEND extra COST ${KT_COST})
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 600 ${extra}
+    ENVIRONMENT "${KESTRUNE_TEST_ENVIRONMENT}")
 endfunction()

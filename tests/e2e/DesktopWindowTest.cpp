@@ -495,10 +495,12 @@ TEST_F(DesktopWindowTest, MainScreenBackKeyAsksToQuitAndYesSavesAndEnds) {
   ASSERT_FALSE(window.empty()) << log();
   const Geometry g = geometryOf(window);
   const int wx = g.x, wy = g.y;
-  // The main screen shows the launch interstitial first; a click closes it.
+  // The main screen shows the launch interstitial first; a click closes it. The view's middle is
+  // the screen's, where the pointer starts: xdotool's --sync would wait there for a move that never
+  // comes (seconds), so the click follows the move unsynchronised (the server keeps their order).
   ASSERT_TRUE(waitUntil(20000ms, [&] { return log().find("interstitial shown") != std::string::npos; }))
       << log();
-  x("xdotool mousemove --sync " + std::to_string(wx + 320) + " " + std::to_string(wy + 480) + " click 1");
+  x("xdotool mousemove " + std::to_string(wx + 320) + " " + std::to_string(wy + 480) + " click 1");
   ASSERT_TRUE(waitUntil(5000ms, [&] { return log().find("interstitial closed") != std::string::npos; }))
       << log();
 
@@ -610,11 +612,13 @@ TEST_F(DesktopWindowTest, FirstStartClicksThroughTheOpeningAndTheTutorial) {
   fs::remove_all(data_);
 }
 
-// A tower from an imported save: its boss floor reached, levels that beat the boss. The view is
-// dragged up to the boss, the floor clicked until the boss is beaten and finished, then the whole
-// clear sequence is clicked through - the talk with the god, the score panel, the share, "next" -
-// to the tower map. The clear is in the saved game afterwards, and the shared picture in the data
-// folder.
+// A tower from an imported save: its boss floor reached, levels that beat the boss. The touches
+// that drag the view summon heroes as well, and heroes far below the boss would have the whole
+// tower to climb first: the first tower's save has heroes born only on its top ten floors, the
+// third tower's more heroes than the drags use up. The view is dragged up to the boss, the floor
+// clicked until the boss is beaten and finished, then the whole clear sequence is clicked through
+// - the talk with the god, the score panel, the share, "next" - to the tower map. The clear is in
+// the saved game afterwards, and the shared picture in the data folder.
 struct ClearCase {
   int tower;
   int floors;
