@@ -240,6 +240,7 @@ void Army::playAttkAnimation() {
   effectBound_ = 0;
   soundPending_ = true;
   soundElapsed_ = 0;
+  soundBound_ = changeBound(0, 0, 0, 0, attkAnimation->delayPerFrame());
 }
 
 void Army::playAttkSound() {
@@ -283,7 +284,7 @@ void Army::advanceAnimations(float dt) {
   }
   if (soundPending_) {
     soundElapsed_ += step;
-    advanceSound();
+    if (soundElapsed_ >= soundBound_) advanceSound();
   }
   if (auraPlaying_) {
     auraElapsed_ += step;
@@ -387,7 +388,6 @@ void Army::applyEffectPart(uint8_t part, float t) {
 void Army::advanceSound() {
   // One attack frame, then the sound.
   const float wait = attkAnimation->delayPerFrame();
-  if (soundElapsed_ < changeBound(0, 0, 0, 0, wait)) return;
   float t = 0;
   stepInterval(soundElapsed_, wait, t);
   if (t >= 1.0f || static_cast<double>(t) * wait >= wait - kEndTolerance) {

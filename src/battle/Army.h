@@ -25,8 +25,8 @@ class Game;
 
 class Army : public ke::Node {
  public:
-  // What the tower and the unit's own timers read every frame comes first, together; the two
-  // big numbers after it.
+  // What the tower and the unit's own timers read every frame comes first, packed into two cache
+  // lines right after the node's own fields; the pointers after it and the two big numbers last.
   bool isHero = false;
   bool isSuper = false;
   bool isDead = false;
@@ -51,20 +51,20 @@ class Army : public ke::Node {
   int8_t effectShown_ = -1;
   int8_t auraShown_ = -1;
   bool auraPlaying_ = false;
-  float walkDuration_ = 0;
+  // Time run by each timer, and the time below which it has nothing to change (a step only adds
+  // up time until then).
   double bodyElapsed_ = 0;
-  double effectElapsed_ = 0;
-  double soundElapsed_ = 0;
-  double auraElapsed_ = 0;
-  // Below these the body, the effect and the aura have nothing to change: a step only adds time.
   double bodyBound_ = 0;
+  double effectElapsed_ = 0;
   double effectBound_ = 0;
+  double soundElapsed_ = 0;
+  double soundBound_ = 0;
+  float walkDuration_ = 0;
+  double auraElapsed_ = 0;
   double auraBound_ = 0;
+  ke::RefPtr<ArmyAnimations> animations_;
 
  public:
-  TrillionNumber attkPower;
-  TrillionNumber hp;
-  std::vector<Floor*> floors;  // the tower's floors, floor 1 first; not owned
   Game* game = nullptr;
   ke::Sprite* bodySprite = nullptr;
   ke::Sprite* auraSprite = nullptr;
@@ -74,6 +74,9 @@ class Army : public ke::Node {
   ke::RefPtr<ke::FrameAnimation> walkAnimation;
   ke::RefPtr<ke::FrameAnimation> attkAnimation;
   ke::RefPtr<ke::FrameAnimation> attkEffectAnimation;
+  TrillionNumber attkPower;
+  TrillionNumber hp;
+  std::vector<Floor*> floors;  // the tower's floors, floor 1 first; not owned
 
   virtual void setSpeed() {}
   virtual void setAttkPower() {}
@@ -121,6 +124,4 @@ class Army : public ke::Node {
   void advanceAura();
   // Applies part `part` of the attack effect at its fraction t (1: the part ends).
   void applyEffectPart(uint8_t part, float t);
-
-  ke::RefPtr<ArmyAnimations> animations_;
 };
