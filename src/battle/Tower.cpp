@@ -254,6 +254,13 @@ void Tower::process(const std::vector<ke::RefPtr<Army>>& units, float dt) {
     Floor* floor = floorAt(unit->floorNo);
     if (!floor) continue;
     unit->setVisible(floor->isVisible());
+    if (unit->isDead || !unit->isWalking) {
+      // Meets nothing (most of a full field is in the middle of an attack): every monster of the
+      // floor leaves it unblocked, as the checks below would, without reading the monsters.
+      if (!floor->monsters.empty()) unit->isBlocked = false;
+      unit->update(dt);
+      continue;
+    }
     for (Monster* monster : floor->monsters) {
       if (checkCollision(unit, monster)) {
         unit->isBlocked = true;
