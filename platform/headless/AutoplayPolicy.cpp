@@ -83,7 +83,12 @@ double magicGain(const Game& g, const ArmyRate& army, int i) {
   }
 }
 
-double summonGain(const Game& g, const ArmyRate& army, int i) {
+// Heroes a second that holding a finger on a floor summons while the wyvern summon of level L runs
+// (items left out).
+double summonHoldRate(int L) { return L + 9.0; }
+
+// `holdRate`: the taps a second the hold replaces (0: the player does not hold).
+double summonGain(const Game& g, const ArmyRate& army, int i, double holdRate) {
   const bool first = g.summonLv[i] == 0;
   double effect = 0;
   switch (i) {
@@ -96,8 +101,10 @@ double summonGain(const Game& g, const ArmyRate& army, int i) {
     case 2:  // companions sent to the top floor
       effect = army.companionShare() * (first ? 0.5 : 0.03);
       break;
-    case 3:  // fifty more heroes
+    case 3:  // fifty more heroes, and heroes summoned while a finger rests on a floor
       effect = army.heroShare() * (first ? 50.0 : 1.0) / std::max(g.maxHero, 1);
+      if (holdRate > 0)
+        effect += army.heroShare() * (first ? summonHoldRate(1) / holdRate - 1.0 : 1.0 / holdRate);
       break;
     case 4:  // monsters' attacks stopped
       effect = first ? 0.3 : 0.04;
@@ -105,6 +112,9 @@ double summonGain(const Game& g, const ArmyRate& army, int i) {
     default:
       break;
   }
+  // Held on a floor the army cannot beat, the wyvern's thirty seconds of heroes push through it:
+  // it is worth what it does while it runs, not the share of the time it runs.
+  if (i == 3 && holdRate > 0) return effect;
   return summonDuty(i) * effect;
 }
 
@@ -115,7 +125,7 @@ double unlockShare(const Game& g, const ArmyRate& army) {
     if (g.summonLv[i] > 0) continue;
     if (i > 0 && g.summonLv[i - 1] == 0) return 0.0;  // not on show before the one above is bought
     if (g.heroLv >= kSummonUnlockLevel[i]) return 0.0;
-    return summonGain(g, army, i) / (kSummonUnlockLevel[i] - g.heroLv);
+    return summonGain(g, army, i, 0.0) / (kSummonUnlockLevel[i] - g.heroLv);
   }
   return 0.0;
 }
@@ -155,6 +165,7 @@ std::optional<AutoplayPolicy> AutoplayPolicy::named(const std::string& name) {
     p.farmWhenStalled = true;
     p.resetAfterStallSeconds = 2 * 86400;
     p.saveHorizonSeconds = 600;
+    p.holdSummon = true;
     return p;
   }
   if (name == "idle") {
@@ -169,6 +180,8 @@ std::optional<AutoplayPolicy> AutoplayPolicy::named(const std::string& name) {
     p.videoEvery = 6 * 3600;  // one per visit
     p.farmWhenStalled = true;
     p.saveHorizonSeconds = 6 * 3600;
+    p.levelsPerPress = 200;
+    p.holdSummon = true;
     return p;
   }
   return std::nullopt;
@@ -205,17 +218,48 @@ double AutoplayPolicy::gainOf(Game& g, const Offer& offer, double incomePerSecon
       const double next = approx(g.calSoldierAttk(j, lv + 1));
       const double rate = std::max(lv > 0 ? g.soldierAppearRate[j] : g.calSoldierAppearRate(j, 1), 0.5f);
       const double speed = lv > 0 ? g.soldierSpeed[j] : g.calSoldierSpeed(j, 1);
-      return (next - now) * speed * kCompanionLife / rate / army.total() +
+      // The bond magic gives every hero a share of the companions' attack.
+      const double bond = (next - now) * heroFromTotal(g.magicLv[11]) * g.maxHero * g.heroSpeed;
+      return ((next - now) * speed * kCompanionLife / rate + bond) / army.total() +
              videoPrizeGain(g, j, incomePerSecond);
     }
     case Offer::Kind::Magic:
       return magicGain(g, army, offer.index);
     case Offer::Kind::Summon:
-      return summonGain(g, army, offer.index);
+      return summonGain(g, army, offer.index, holdSummon ? tapsPerSecond() : 0.0);
     case Offer::Kind::Reset:
       return 0.0;
   }
   return 0.0;
+}
+
+int AutoplayPolicy::levelsInARow(Game& game, const std::vector<Offer>& offers, int k,
+                                 const TrillionNumber& coins, double incomePerSecond) const {
+  const Offer& o = offers[k];
+  if (levelsPerPress <= 1 || (o.kind != Offer::Kind::Hero && o.kind != Offer::Kind::Companion)) return 1;
+  const int level = o.kind == Offer::Kind::Hero ? game.heroLv : game.soldierLv[o.index];
+  if (o.kind == Offer::Kind::Companion && level == 0) return 1;  // hiring is a button of its own
+  const auto priceAt = [&](int lv) {
+    return approx(o.kind == Offer::Kind::Hero ? game.calHeroPrice(lv) : game.calSoldierPrice(o.index, lv));
+  };
+  // The best value per coin among the other offers it can pay for now.
+  double rival = 0;
+  for (size_t i = 0; i < offers.size(); ++i) {
+    if (static_cast<int>(i) == k || offers[i].kind == Offer::Kind::Reset || offers[i].price > coins) continue;
+    rival =
+        std::max(rival, gainOf(game, offers[i], incomePerSecond) / std::max(approx(offers[i].price), 1.0));
+  }
+  const double first = std::max(approx(o.price), 1.0);
+  const double perCoin = gainOf(game, o, incomePerSecond) / first;
+  double left = approx(coins) - first;
+  int n = 1;
+  while (n < levelsPerPress) {
+    const double price = std::max(priceAt(level + n), 1.0);
+    if (price > left || perCoin * first / price < rival) break;
+    left -= price;
+    ++n;
+  }
+  return n;
 }
 
 int AutoplayPolicy::choose(Game& game, const std::vector<Offer>& offers, const TrillionNumber& coins,

@@ -49,6 +49,8 @@ class AutoplayPolicy {
   double resetAfterStallSeconds = 0;  // buys the reset magic after this long without a new floor
   double saveHorizonSeconds = 600;    // saves for the best offer when the income reaches it by then
   double videoEvery = 0;              // seconds between reward videos it watches (0: none)
+  int levelsPerPress = 1;             // levels one press may buy in a row (more: it holds the button)
+  bool holdSummon = false;            // holds a finger on the top floor while the wyvern summon runs
 
   // The policy of that name ("story", "active", "idle"), or nothing.
   static std::optional<AutoplayPolicy> named(const std::string& name);
@@ -59,6 +61,13 @@ class AutoplayPolicy {
   int choose(Game& game, const std::vector<Offer>& offers, const TrillionNumber& coins,
              double incomePerSecond) const;
 
+  // How many levels of `offers[k]` to buy with one press (holding its level-up button): while the
+  // next level stays worth at least as much per coin as the best other offer it can pay for, and
+  // the coins last; at most `levelsPerPress`, at least 1. The price of each further level is the
+  // game's own, the gain of each is taken to be that of the first.
+  int levelsInARow(Game& game, const std::vector<Offer>& offers, int k, const TrillionNumber& coins,
+                   double incomePerSecond) const;
+
   // What one more level of the offer adds to the army's damage rate (or the coin income), as a
   // fraction of what it has now: 0.1 is ten per cent more. With `videoEvery` > 0 (seconds between
   // reward videos watched) a companion level also counts for the video's coin prize, which is
@@ -66,6 +75,8 @@ class AutoplayPolicy {
   double gainOf(Game& game, const Offer& offer, double incomePerSecond = 0) const;
   // The video's coin prize that one more level of `job` adds, as a share of the coin income.
   double videoPrizeGain(Game& game, int job, double incomePerSecond) const;
+  // Floor taps a second while it climbs.
+  double tapsPerSecond() const { return 60.0 / (tapFrames + 2); }
   // A big number as a double (about sixteen digits kept; 1e228 at most, so it never overflows).
   static double approx(const TrillionNumber& n);
 };

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -60,6 +61,46 @@ double BalancePlots::number(const Row& row, const std::string& name, double fall
   return std::atof(row.cells[c].c_str());
 }
 
+std::string BalancePlots::runLength() const {
+  char t[32];
+  std::snprintf(t, sizeof t, "%g d", days_);
+  return t;
+}
+
+BalancePlots::TowerOutcome BalancePlots::outcome(const std::string& policy, int tower) const {
+  TowerOutcome o;
+  for (const Row& r : rows_) {
+    if (r.cells[0] != policy) continue;
+    ++o.games;
+    const double d = number(r, "clear_days_tower" + std::to_string(tower));
+    if (d >= 0) {
+      ++o.cleared;
+      o.clearDaysSum += d;
+      continue;
+    }
+    // The tower a game climbs is the one after those it cleared; its top floor is known when the
+    // game ended in it (not on the map or in a tower played again).
+    if (static_cast<int>(number(r, "top_tower", 0)) != tower) continue;
+    if (static_cast<int>(number(r, "tower", -1)) != tower) continue;
+    const int floor = static_cast<int>(number(r, "floor", 1));
+    o.floorMin = o.climbing ? std::min(o.floorMin, floor) : floor;
+    o.floorMax = o.climbing ? std::max(o.floorMax, floor) : floor;
+    ++o.climbing;
+  }
+  return o;
+}
+
+std::string BalancePlots::notClearedText(const TowerOutcome& o) const {
+  if (o.climbing == 0) return "not reached in " + runLength();
+  std::string floors = "floor " + std::to_string(o.floorMin);
+  if (o.floorMax != o.floorMin) floors += "-" + std::to_string(o.floorMax);
+  std::string text = "not cleared in " + runLength() + ", " + floors;
+  if (o.climbing < o.notCleared())
+    text += " (" + std::to_string(o.climbing) + "), " + std::to_string(o.notCleared() - o.climbing) +
+            " not reached";
+  return text;
+}
+
 bool BalancePlots::writeSummary(const std::vector<std::string>& results, double simDays, double wallSeconds,
                                 int jobs) {
   header_ = split(BalanceRecorder::resultHeader());
@@ -87,13 +128,20 @@ bool BalancePlots::writeSummary(const std::vector<std::string>& results, double 
     md << "| " << r.cells[0] << " | " << r.cells[1] << " | " << number(r, "top_tower") << " | "
        << number(r, "tower") << " | " << number(r, "floor") << " | " << number(r, "hero_lv") << " | "
        << number(r, "companion_lv_sum") << " | " << number(r, "purchases") << " |";
+    const int top = static_cast<int>(number(r, "top_tower", 0));
     for (int t = 0; t < BalanceRecorder::kTowers; ++t) {
       const double d = number(r, "clear_days_tower" + std::to_string(t));
-      md << ' ' << (d < 0 ? std::string("-") : fixed(d, 2)) << " |";
+      std::string cell = fixed(d, 2);
+      if (d < 0 && t == top && static_cast<int>(number(r, "tower", -1)) == t)
+        cell = "not in " + runLength() + ", floor " + std::to_string(static_cast<int>(number(r, "floor", 1)));
+      else if (d < 0)
+        cell = (t == top ? "not in " : "not reached in ") + runLength();
+      md << ' ' << cell << " |";
     }
     md << '\n';
   }
-  md << "\n## Each policy (averages; a tower's clear day over the games that cleared it)\n\n"
+  md << "\n## Each policy (averages; a tower's clear day over the games that cleared it, with their count; "
+        "where games did not clear it, the floors they reached)\n\n"
      << "| policy | games | game days per wall second (one game) | towers cleared | floors climbed |";
   for (int t = 0; t < BalanceRecorder::kTowers; ++t) md << " tower " << t << " (day, games) |";
   for (int c = 0; c < BalanceRecorder::kCategories; ++c)
@@ -104,8 +152,7 @@ bool BalancePlots::writeSummary(const std::vector<std::string>& results, double 
   for (const auto& policy : policies_) {
     int games = 0;
     double towers = 0, floors = 0, spentTotal = 0, simDays = 0, wall = 0;
-    double clear[BalanceRecorder::kTowers] = {}, spent[BalanceRecorder::kCategories] = {};
-    int cleared[BalanceRecorder::kTowers] = {};
+    double spent[BalanceRecorder::kCategories] = {};
     for (const Row& r : rows_) {
       if (r.cells[0] != policy) continue;
       ++games;
@@ -113,10 +160,6 @@ bool BalancePlots::writeSummary(const std::vector<std::string>& results, double 
       simDays += number(r, "sim_days", 0);
       wall += number(r, "wall_seconds", 0);
       floors += number(r, "floors_climbed", 0);
-      for (int t = 0; t < BalanceRecorder::kTowers; ++t) {
-        const double d = number(r, "clear_days_tower" + std::to_string(t));
-        if (d >= 0) clear[t] += d, ++cleared[t];
-      }
       for (int c = 0; c < BalanceRecorder::kCategories; ++c) {
         const double s = number(r, std::string("spent_") + BalanceRecorder::categoryName(c), 0);
         spent[c] += s;
@@ -126,10 +169,15 @@ bool BalancePlots::writeSummary(const std::vector<std::string>& results, double 
     if (!games) continue;
     md << "| " << policy << " | " << games << " | " << fixed(wall > 0 ? simDays / wall : 0, 3) << " | "
        << fixed(towers / games, 2) << " | " << fixed(floors / games, 1) << " |";
-    for (int t = 0; t < BalanceRecorder::kTowers; ++t)
-      md << ' '
-         << (cleared[t] ? fixed(clear[t] / cleared[t], 2) + " (" + std::to_string(cleared[t]) + ")" : "-")
-         << " |";
+    for (int t = 0; t < BalanceRecorder::kTowers; ++t) {
+      const TowerOutcome o = outcome(policy, t);
+      std::string cell;
+      if (o.cleared) cell = fixed(o.meanClearDays(), 2) + " (" + std::to_string(o.cleared) + ")";
+      if (o.notCleared())
+        cell += (cell.empty() ? "" : "; ") + notClearedText(o) +
+                (o.cleared ? "" : " (" + std::to_string(o.notCleared()) + ")");
+      md << ' ' << cell << " |";
+    }
     for (double s : spent) md << ' ' << fixed(spentTotal > 0 ? 100 * s / spentTotal : 0, 1) << " % |";
     md << '\n';
   }
@@ -223,46 +271,74 @@ std::string BalancePlots::plotScript(const std::vector<RunFiles>& runs) const {
     both("coins_floor_tower" + std::to_string(t), p.str());
   }
 
-  // Clear times: a point per game and cleared tower; a cross where a game ended still climbing.
+  // Clear times: a dot per game and cleared tower. Beyond the dashed line (the run's end), for
+  // each tower a policy did not clear in every game, an open mark with what its games reached.
   std::ofstream dat(outDir_ + "/plots/clear_times.dat", std::ios::trunc);
-  dat << "# policy_index tower game_days cleared(1)/still_climbing(0)\n";
-  int points = 0;
+  std::ofstream beyond(outDir_ + "/plots/clear_times_open.dat", std::ios::trunc);
+  dat << "# policy_index tower game_days\n";
+  beyond << "# policy_index tower mark_days \"what the games reached\"\n";
+  double earliest = days_;
   for (const Row& r : rows_) {
     const int k =
         static_cast<int>(std::find(policies_.begin(), policies_.end(), r.cells[0]) - policies_.begin());
     for (int t = 0; t < BalanceRecorder::kTowers; ++t) {
       const double d = number(r, "clear_days_tower" + std::to_string(t));
-      if (d >= 0) {
-        dat << k << ' ' << t << ' ' << d << " 1\n";
-        ++points;
-      }
+      if (d < 0) continue;
+      dat << k << ' ' << t << ' ' << d << '\n';
+      if (d > 0) earliest = std::min(earliest, d);
     }
-    const int top = static_cast<int>(number(r, "top_tower", 0));
-    if (top < BalanceRecorder::kTowers)
-      dat << k << ' ' << top << ' ' << number(r, "sim_days", days_) << " 0\n";
+  }
+  const double markAt = days_ * 1.35;
+  size_t longest = 0;
+  for (size_t k = 0; k < policies_.size(); ++k) {
+    for (int t = 0; t < BalanceRecorder::kTowers; ++t) {
+      const TowerOutcome o = outcome(policies_[k], t);
+      if (o.games == 0 || o.notCleared() == 0) continue;
+      // The text is made here from numbers and fixed words only.
+      const std::string text = policies_[k] + ": " + std::to_string(o.notCleared()) + " of " +
+                               std::to_string(o.games) + ' ' + notClearedText(o);
+      longest = std::max(longest, text.size());
+      beyond << k << ' ' << t << ' ' << markAt << " \"" << text << "\"\n";
+    }
   }
   dat.close();
+  beyond.close();
+  // The x axis reaches far enough right for the longest text after its mark: about 7 pixels a
+  // character of the 10-point font, of the plot's 870 pixels, on the log scale.
+  const double left = std::min(earliest / 3, days_ / 10);
+  const double share = std::min(0.6, (longest * 7.0 + 40) / 870);
+  const double right =
+      std::max(days_ * 20, std::pow(10.0, (std::log10(markAt) - std::log10(left) * share) / (1 - share)));
   std::ostringstream clear;
-  clear
-      << "reset\nset grid\nset key top left\nset xlabel 'tower'\nset ylabel 'game days from the first "
-         "start'\n"
-      << "set xrange [-0.5:4.5]\nset xtics 0,1,4\n"
-      // An hour and a week on one axis: game days on a log scale.
-      << "set logscale y\nset yrange [" << std::min(0.01, days_ / 2) << ":" << days_ * 1.5 << "]\n"
-      << "set title 'Time to clear each tower (a dot per game; a cross: still climbing when the run ended)'\n"
-      << "set arrow from -0.5," << days_ << " to 4.5," << days_ << " nohead dt 2 lc rgb '#888888'\n";
-  clear << "plot ";
+  clear << "reset\nset grid x\nset key outside bottom center horizontal\n"
+        << "set xlabel 'game days from the first start (log scale)'\nset logscale x\n"
+        << "set xrange [" << left << ":" << right << "]\n"
+        << "set yrange [4.6:-0.6]\nset ytics (";
+  for (int t = 0; t < BalanceRecorder::kTowers; ++t)
+    clear << (t ? ", " : "") << "'tower " << t << " (" << TOTAL_FLOOR[t] << " floors)' " << t;
+  clear << ")\nset ytics nomirror\n"
+        << "set object 1 rect from " << days_
+        << ", graph 0 to graph 1, graph 1 behind fc rgb '#eeeeee' "
+           "fs solid noborder\n"
+        << "set arrow 1 from " << days_ << ", graph 0 to " << days_
+        << ", graph 1 nohead dt 2 lc rgb '#666666'\n"
+        << "set label 1 'end of the run (" << runLength() << "): not cleared within it' at " << days_
+        << ", graph 0.97 offset 1,0 tc rgb '#444444'\n"
+        << "set title 'Time to clear each tower: a dot per game; an open circle past the run: not cleared, "
+           "and how far its games got'\n"
+        << "plot ";
   for (size_t k = 0; k < policies_.size(); ++k) {
-    const std::string dx = std::to_string(0.12 * (static_cast<double>(k) - (policies_.size() - 1) / 2.0));
-    clear << (k ? ", \\\n     " : "") << "'plots/clear_times.dat' using ($1 == " << k << " && $4 == 1 ? $2 + "
-          << dx << " : 1/0):3 with points pt 7 ps 1.4 lc rgb '" << kColours[k % 4] << "' title '"
-          << policies_[k] << " cleared', '' using ($1 == " << k << " && $4 == 0 ? $2 + " << dx
-          << " : 1/0):3 with points pt 2 ps 1.6 lw 2 lc rgb '" << kColours[k % 4] << "' title '"
-          << policies_[k] << " still climbing'";
+    const std::string dy = std::to_string(0.22 * (static_cast<double>(k) - (policies_.size() - 1) / 2.0));
+    const std::string c = kColours[k % 4];
+    clear << (k ? ", \\\n     " : "") << "'plots/clear_times.dat' using ($1 == " << k << " ? $3 : 1/0):($2 + "
+          << dy << ") with points pt 7 ps 1.3 lc rgb '" << c << "' title '" << policies_[k] << " cleared'"
+          << ", 'plots/clear_times_open.dat' using ($1 == " << k << " ? $3 : 1/0):($2 + " << dy
+          << ") with points pt 6 ps 1.6 lw 2 lc rgb '" << c << "' title '" << policies_[k] << " not cleared'"
+          << ", '' using ($1 == " << k << " ? $3 : 1/0):($2 + " << dy << "):4 with labels left offset 1.3,0 "
+          << "font ',10' tc rgb '" << c << "' notitle";
   }
   clear << "\n";
   both("clear_times", clear.str());
-  (void)points;
 
   // Where the coins went, as shares of all coins spent, per policy.
   std::ofstream spent(outDir_ + "/plots/coins_spent.dat", std::ios::trunc);

@@ -4,7 +4,9 @@
 // into DIR/plots as PNG and SVG:
 //   progress          floors climbed over the whole game and coins, against game days
 //   coins_floor_towerT  for each tower: its top floor and the coins, against game days
-//   clear_times       game days to clear each tower, a point per game, per policy
+//   clear_times       game days to clear each tower, a point per game, per policy; beyond the
+//                     run's end a mark for each tower a policy did not clear, naming the floor
+//                     its games reached
 //   coins_spent       where the coins went: hero, companions, magics, summons, reset
 #include <filesystem>
 #include <string>
@@ -30,6 +32,19 @@ class BalancePlots {
   struct Row {
     std::vector<std::string> cells;
   };
+  // How the games of one policy fared in one tower.
+  struct TowerOutcome {
+    int games = 0, cleared = 0, climbing = 0;  // climbing: in this tower, not cleared, at the end
+    double clearDaysSum = 0;
+    int floorMin = 0, floorMax = 0;  // the top floor of the games still climbing it
+    int notCleared() const { return games - cleared; }
+    double meanClearDays() const { return cleared ? clearDaysSum / cleared : -1; }
+  };
+  TowerOutcome outcome(const std::string& policy, int tower) const;
+  // "not cleared in 7 d, floor 30-39" and the like, for a tower some games did not clear.
+  std::string notClearedText(const TowerOutcome& o) const;
+  // The run's length, "7 d" or "0.03 d".
+  std::string runLength() const;
   int column(const std::string& name) const;
   double number(const Row& row, const std::string& name, double fallback = -1) const;
   std::string plotScript(const std::vector<RunFiles>& runs) const;

@@ -142,6 +142,20 @@ void StoryPlayer::hold(ke::Vec2 at, float seconds) {
   frame();
 }
 
+bool StoryPlayer::holdUntil(ke::Vec2 at, const std::function<bool()>& done, float maxSeconds) {
+  ke::SceneRunner& runner = ke::context().runner();
+  runner.queueTouchAtDesign(ke::TouchPhase::Began, at);
+  const int maxFrames = std::max(1, static_cast<int>(maxSeconds * 60));
+  bool reached = false;
+  for (int i = 0; i < maxFrames && !reached; ++i) {
+    frame();
+    reached = done();
+  }
+  runner.queueTouchAtDesign(ke::TouchPhase::Ended, at);
+  frame();
+  return reached;
+}
+
 void StoryPlayer::drag(ke::Vec2 from, ke::Vec2 to) {
   ke::SceneRunner& runner = ke::context().runner();
   runner.queueTouchAtDesign(ke::TouchPhase::Began, from);
@@ -370,7 +384,8 @@ void StoryPlayer::climb(GameScene* screen) {
   // with a try at the top every other minute.
   int target = game().currTopFloor;
   const double stalled = simSeconds() - watchSince_;
-  if (policy_.farmWhenStalled && stalled > 60 && std::fmod(stalled, 120.0) > 20)
+  const bool summoning = policy_.holdSummon && game().summonActive[3] > 0;
+  if (!summoning && policy_.farmWhenStalled && stalled > 60 && std::fmod(stalled, 120.0) > 20)
     target = std::max(game().birthFloor, target - 1);
   Floor* top = tower ? tower->floorAt(target) : nullptr;
   if (!top) {
@@ -389,8 +404,27 @@ void StoryPlayer::climb(GameScene* screen) {
       screen->movieAdsButton->boundingBox().containsPoint(at)) {
     at.y -= 120;
   }
+  if (summoning) {
+    holdToSummon(at);
+    return;
+  }
   tap(at);
   frames(policy_.tapFrames);  // story: about six taps a second
+}
+
+void StoryPlayer::holdToSummon(ke::Vec2 at) {
+  // Heroes come one after another while the finger rests on the floor; it lifts now and then to
+  // let the player look at the panels and the other summons.
+  const Game& g = game();
+  const int64_t before = g.totalSummonHero;
+  const double from = simSeconds();
+  holdUntil(
+      at, [&] { return g.summonActive[3] <= 0 || g.towerCleared; }, 3.0f);
+  char line[96];
+  std::snprintf(line, sizeof line, "held for the wyvern: %lld heroes in %.1f s",
+                static_cast<long long>(g.totalSummonHero - before), simSeconds() - from);
+  report(line);
+  frames(2);
 }
 
 void StoryPlayer::useSummons(GameScene* screen) {
@@ -483,13 +517,21 @@ std::vector<Offer> StoryPlayer::shopOffers(ShopContent* shop) {
   return out;
 }
 
-bool StoryPlayer::pressRow(const Offer& offer, float holdSeconds) {
+bool StoryPlayer::pressRow(const Offer& offer, float holdSeconds, int levels) {
   PanelRow* row = offer.row;
   bool pressed = true;
   if (row->buyButton && row->buyButton->isVisible()) {
     tap(centreOf(row->buyButton));
   } else if (row->levelUpSprite && row->levelUpSprite->isVisible()) {
-    if (holdSeconds > 0) {
+    if (levels > 1) {
+      // Held until the levels are bought: one at once, then faster and faster, up to twenty a
+      // second. The finger lifts early when the coins run out.
+      const int target = levelOf(offer) + levels;
+      holdUntil(
+          centreOf(row->levelUpSprite),
+          [&] { return levelOf(offer) >= target || game().currCoin < priceOf(offer); },
+          3.0f + levels * 0.06f);
+    } else if (holdSeconds > 0) {
       hold(centreOf(row->levelUpSprite), holdSeconds);  // press and hold: level after level
     } else {
       tap(centreOf(row->levelUpSprite));  // one level, then choose again
@@ -521,7 +563,7 @@ bool StoryPlayer::buyInPanel(ke::ScrollView* list, const std::function<std::vect
     const Offer& best = candidates[k];
     scrollToShow(list, best.row->frame ? static_cast<ke::Node*>(best.row->frame) : best.row->node);
     frames(2);
-    if (!pressRow(best, holdSeconds)) break;
+    if (!pressRow(best, holdSeconds, policy_.levelsInARow(g, candidates, k, g.currCoin, income_))) break;
     bought = true;
   }
   return bought;

@@ -79,6 +79,8 @@ class StoryPlayer {
   void tellPurchases();
   void tap(ke::Vec2 at);
   void hold(ke::Vec2 at, float seconds);
+  // Holds a finger at `at` until `done` says so, or for `maxSeconds`; false when time ran out.
+  bool holdUntil(ke::Vec2 at, const std::function<bool()>& done, float maxSeconds);
   void drag(ke::Vec2 from, ke::Vec2 to);
   void noticeScene();
   void report(const std::string& milestone);
@@ -98,7 +100,11 @@ class StoryPlayer {
   // other panel offered when it was last open.
   bool buyInPanel(ke::ScrollView* list, const std::function<std::vector<Offer>()>& offers,
                   const std::vector<Offer>& remembered, int rounds, float holdSeconds);
-  bool pressRow(const Offer& offer, float holdSeconds);
+  // Presses the row's button: a tap, a hold of `holdSeconds`, or (with `levels` > 1) a hold until
+  // that many levels are bought.
+  bool pressRow(const Offer& offer, float holdSeconds, int levels = 1);
+  // While the wyvern summon runs: a finger held on the floor at `at` for a few seconds.
+  void holdToSummon(ke::Vec2 at);
   bool buyReset(GameScene* screen);
   void takeRewardVideo(GameScene* screen);
   bool answerRewardVideo(GameScene* screen);

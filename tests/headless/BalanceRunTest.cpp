@@ -2,6 +2,7 @@
 // game time. Its files are read back: the CSVs well formed and moving the way game time allows,
 // the purchases the policy made through the panels the same as the levels in each saved game,
 // the summary, and the plots real PNG and SVG files.
+#include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <vector>
@@ -124,6 +125,54 @@ TEST_F(HeadlessRun, BalanceRunWritesConsistentFilesAndPlots) {
     }
   }
 
+  // The clear-time plot shows every tower for every policy: a dot per game that cleared it, and
+  // past the run's end one mark for the games that did not, saying how far they got.
+  std::map<std::pair<int, int>, int> dots;
+  std::map<std::pair<int, int>, std::string> marks;
+  {
+    std::ifstream in(path("bal/plots/clear_times.dat"));
+    for (std::string line; std::getline(in, line);) {
+      if (line.empty() || line[0] == '#') continue;
+      int k = -1, t = -1;
+      double d = -1;
+      std::istringstream(line) >> k >> t >> d;
+      EXPECT_GE(d, 0) << line;
+      EXPECT_LE(d, days) << line;
+      ++dots[{k, t}];
+    }
+    std::ifstream open(path("bal/plots/clear_times_open.dat"));
+    for (std::string line; std::getline(open, line);) {
+      if (line.empty() || line[0] == '#') continue;
+      int k = -1, t = -1;
+      double d = -1;
+      std::istringstream(line) >> k >> t >> d;
+      EXPECT_GT(d, days) << "drawn past the end of the run: " << line;
+      EXPECT_EQ(marks.count({k, t}), 0u) << "one mark per policy and tower: " << line;
+      marks[{k, t}] = line;
+    }
+  }
+  for (int k = 0; k < 2; ++k) {
+    const std::string policy = k == 0 ? "active" : "idle";
+    for (int t = 0; t < 5; ++t) {
+      SCOPED_TRACE(policy + " tower " + std::to_string(t));
+      const int cleared = dots.count({k, t}) ? dots[{k, t}] : 0;
+      const std::string mark = marks.count({k, t}) ? marks[{k, t}] : "";
+      EXPECT_EQ(cleared + (mark.empty() ? 0 : 1) > 0, true) << "every tower is on the plot";
+      if (cleared == 2) {
+        EXPECT_TRUE(mark.empty()) << mark;
+        continue;
+      }
+      const std::string expected = "\"" + policy + ": " + std::to_string(2 - cleared) + " of 2 not ";
+      EXPECT_NE(mark.find(expected), std::string::npos) << mark;
+      EXPECT_TRUE(mark.find("not cleared in 0.03 d, floor ") != std::string::npos ||
+                  mark.find("not reached in 0.03 d") != std::string::npos)
+          << mark;
+    }
+    const std::string lastTower = marks[std::make_pair(k, 4)];
+    EXPECT_NE(lastTower.find("not reached in 0.03 d"), std::string::npos) << "nobody reaches tower 4";
+  }
+  EXPECT_NE(md.find("not reached in 0.03 d (2)"), std::string::npos) << md;
+
   if (!gnuplotInstalled()) {
     EXPECT_NE(log.find("gnuplot not found"), std::string::npos) << log;
     GTEST_SKIP() << "gnuplot is not installed (Debian package gnuplot-nox): plots not checked";
@@ -163,6 +212,64 @@ TEST_F(HeadlessRun, StoryPlaysUnderTheActivePolicy) {
   // Seeded from the clock: within the first session or soon after (the cheapest-row story player
   // needs days of game time).
   EXPECT_LT(last["simSeconds"].get<double>(), 86400 / 2);
+}
+
+// Story runs from a saved game under a policy, up to the first clear.
+class PolicyStory : public HeadlessRun {
+ protected:
+  // The run's milestones.
+  std::vector<nlohmann::json> storyFromSave(const std::string& policy, const std::string& save) {
+    const std::string out = path("story_" + policy);
+    EXPECT_EQ(run("story --policy " + policy + " --from-save '" + std::string(KESTRUNE_SOURCE_DIR) +
+                  "/tests/headless/saves/" + save + "' --until-clears 1 --max-days 1 --out '" + out + "'"),
+              0)
+        << readFile(path("log.txt"));
+    std::ifstream in(out + "/story.jsonl");
+    std::vector<nlohmann::json> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
+    return lines;
+  }
+};
+
+// With the wyvern summon running, the players hold a finger on the top floor, and heroes come
+// faster than five taps a second would bring them (a fresh field: 55 heroes may stand on it).
+TEST_F(PolicyStory, HoldTheTopFloorWhileTheWyvernRuns) {
+  for (const char* policy : {"active", "idle"}) {
+    SCOPED_TRACE(policy);
+    int holds = 0, best = 0;
+    for (const auto& m : storyFromSave(policy, "wyvern_tower0.json")) {
+      int heroes = 0;
+      float seconds = 0;
+      const std::string text = m["milestone"];
+      if (std::sscanf(text.c_str(), "held for the wyvern: %d heroes in %f s", &heroes, &seconds) != 2)
+        continue;
+      ++holds;
+      EXPECT_LE(seconds, 3.05f);
+      best = std::max(best, heroes);
+    }
+    EXPECT_GT(holds, 0);
+    EXPECT_GE(best, 20) << "ten heroes a second while held, against five taps a second";
+  }
+}
+
+// The idle player, with coins for hundreds of levels and only a few presses a visit, holds the
+// level-up button: one visit raises a job by more levels than it has presses. The active player
+// presses once a level.
+TEST_F(PolicyStory, IdleHoldsTheLevelUpButtonActiveTapsIt) {
+  for (const char* policy : {"idle", "active"}) {
+    SCOPED_TRACE(policy);
+    const auto lines = storyFromSave(policy, "coins_tower0.json");
+    const auto first =
+        std::find_if(lines.begin(), lines.end(), [](const auto& m) { return m["milestone"] == "bought"; });
+    ASSERT_NE(first, lines.end());
+    int rise = 0;
+    for (int lv : (*first)["soldierLv"]) rise += lv - 60;
+    if (std::string(policy) == "idle") {
+      EXPECT_GT(rise, 8) << first->dump();
+    } else {
+      EXPECT_LE(rise, 4) << first->dump();
+    }
+  }
 }
 
 // Balance's flags, and the policy the story run may be given.
