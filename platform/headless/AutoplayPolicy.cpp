@@ -132,6 +132,18 @@ double unlockShare(const Game& g, const ArmyRate& army) {
 
 }  // namespace
 
+void IncomeWindow::see(double simSeconds, double earned) {
+  seen_.emplace_back(simSeconds, earned);
+  // Keep the latest sighting at or before the window's start, and everything after it.
+  while (seen_.size() > 2 && seen_[1].first <= simSeconds - seconds_) seen_.pop_front();
+}
+
+double IncomeWindow::perSecond() const {
+  if (seen_.size() < 2) return 0.0;
+  const double span = seen_.back().first - seen_.front().first;
+  return span > 0 ? std::max(0.0, seen_.back().second - seen_.front().second) / span : 0.0;
+}
+
 const char* Offer::kindName(Kind kind) {
   switch (kind) {
     case Kind::Hero:

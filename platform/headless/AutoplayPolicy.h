@@ -13,8 +13,10 @@
 //           magic after two stalled days
 //   idle    opens the game four times a day for a few minutes: collects the offline coins,
 //           buys by value for money, uses the summons and the video, and leaves again
+#include <deque>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/TrillionNumber.h"
@@ -30,6 +32,24 @@ struct Offer {
   TrillionNumber price;
   PanelRow* row = nullptr;  // its row in the open panel; null when remembered from an earlier visit
   static const char* kindName(Kind kind);
+};
+
+// The coins a player saw come in over the last stretch of game time: what it may count on while
+// it saves for an offer. Sessions, time away and the offline coins collected on return all count,
+// so a player that taps for five minutes and then stays away for six hours does not take the
+// five minutes' rate for the whole six hours.
+class IncomeWindow {
+ public:
+  explicit IncomeWindow(double seconds) : seconds_(seconds) {}
+  // The coins earned since the first start, seen at `simSeconds` (never less than before).
+  void see(double simSeconds, double earned);
+  // Coins a second over the window (or over what has been seen, when that is shorter); 0 before
+  // two sightings.
+  double perSecond() const;
+
+ private:
+  double seconds_;
+  std::deque<std::pair<double, double>> seen_;  // game time, coins earned
 };
 
 class AutoplayPolicy {

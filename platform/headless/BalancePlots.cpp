@@ -236,7 +236,9 @@ std::string BalancePlots::plotScript(const std::vector<RunFiles>& runs) const {
              << " nohead dt 3 lc rgb '#888888'\nset label 'tower " << t << " cleared' at graph 0.01, first "
              << floors << " offset 0,0.6 tc rgb '#666666'\n";
   }
-  progress << "set ylabel 'floors climbed (all towers)'\nset yrange [0:*]\n"
+  // The curves rise to the right: the key sits in the empty corner below them, clear of the
+  // towers' lines and their names at the left.
+  progress << "set key bottom right\nset ylabel 'floors climbed (all towers)'\nset yrange [0:*]\n"
            << lines(days + ":" + col("floors_climbed"))
            << "unset arrow\nunset label\nset logscale y\nset ylabel 'coins earned since the first start'\n"
            << "set yrange [*:*]\n"

@@ -76,7 +76,10 @@ void scrollToShow(ke::ScrollView* view, const ke::Node* node) {
 }  // namespace
 
 StoryPlayer::StoryPlayer(Reporter reporter, Shooter shooter, AutoplayPolicy policy)
-    : reporter_(std::move(reporter)), shooter_(std::move(shooter)), policy_(std::move(policy)) {}
+    : reporter_(std::move(reporter)),
+      shooter_(std::move(shooter)),
+      policy_(std::move(policy)),
+      income_(std::max(policy_.saveHorizonSeconds, 60.0)) {}
 
 Game& StoryPlayer::game() const { return *AppDelegate::getInstance()->game; }
 
@@ -479,15 +482,10 @@ TrillionNumber StoryPlayer::priceOf(const Offer& o) const {
 }
 
 double StoryPlayer::incomePerSecond() {
-  // The coins earned over all time, as the status panel counts them, against the game time.
-  const double now = simSeconds(), earned = AutoplayPolicy::approx(game().allRdTotalCoin);
-  if (incomeAt_ >= 0 && now - incomeAt_ > 1) {
-    const double rate = std::max(0.0, earned - incomeCoins_) / (now - incomeAt_);
-    income_ = income_ > 0 ? 0.5 * income_ + 0.5 * rate : rate;
-  }
-  incomeAt_ = now;
-  incomeCoins_ = earned;
-  return income_;
+  // The coins earned over all time, as the status panel counts them, over the time the policy
+  // would save for an offer.
+  income_.see(simSeconds(), AutoplayPolicy::approx(game().allRdTotalCoin));
+  return income_.perSecond();
 }
 
 std::vector<Offer> StoryPlayer::partyOffers(PartyContent* party) {
@@ -558,12 +556,13 @@ bool StoryPlayer::buyInPanel(ke::ScrollView* list, const std::function<std::vect
         candidates.push_back(o);
       }
     }
-    const int k = policy_.choose(g, candidates, g.currCoin, income_);
+    const int k = policy_.choose(g, candidates, g.currCoin, income_.perSecond());
     if (k < 0 || static_cast<size_t>(k) >= own) break;  // saving, or the best is in the other panel
     const Offer& best = candidates[k];
     scrollToShow(list, best.row->frame ? static_cast<ke::Node*>(best.row->frame) : best.row->node);
     frames(2);
-    if (!pressRow(best, holdSeconds, policy_.levelsInARow(g, candidates, k, g.currCoin, income_))) break;
+    if (!pressRow(best, holdSeconds, policy_.levelsInARow(g, candidates, k, g.currCoin, income_.perSecond())))
+      break;
     bought = true;
   }
   return bought;

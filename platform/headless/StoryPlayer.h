@@ -128,7 +128,7 @@ class StoryPlayer {
   std::vector<Offer> rememberedParty_, rememberedShop_;
   double sessionStartedAt_ = 0;
   double maxSimSeconds_ = 0;
-  double incomeAt_ = -1, incomeCoins_ = 0, income_ = 0;
+  IncomeWindow income_;
   int64_t frames_ = 0;
   double awaySeconds_ = 0;
   int64_t startClock_ = 0;

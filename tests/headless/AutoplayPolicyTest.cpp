@@ -1,0 +1,63 @@
+// The players' policies decide from the game's numbers: here without a screen, on a fresh Game.
+#include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
+
+#include "AutoplayPolicy.h"
+#include "core/Game.h"
+
+namespace {
+
+struct WindowCase {
+  const char* what;
+  double window;
+  std::vector<std::pair<double, double>> sightings;  // game time, coins earned since the start
+  double perSecond;
+};
+
+// Five minutes of tapping (1e6 coins), six hours away, 1e7 offline coins collected on return.
+const std::vector<std::pair<double, double>> kSessionThenAway = {
+    {0, 0}, {60, 2e5}, {300, 1e6}, {21900, 1.1e7}};
+
+}  // namespace
+
+TEST(IncomeWindow, CountsWhatCameInOverTheWholeWindow) {
+  const WindowCase cases[] = {
+      {"nothing seen yet", 600, {}, 0},
+      {"one sighting", 600, {{10, 500}}, 0},
+      {"shorter than the window: over what was seen", 21600, {{0, 0}, {100, 1000}}, 10},
+      // The session's 3333 a second is not what six hours bring: the time away counts too.
+      {"a session and the time away", 21600, kSessionThenAway, 1e7 / 21600},
+      {"sightings before the window drop out", 600, {{0, 0}, {600, 600}, {900, 3600}, {1200, 6600}}, 10},
+      {"coins that do not rise", 600, {{0, 50}, {300, 50}}, 0},
+  };
+  for (const WindowCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    IncomeWindow w(c.window);
+    for (const auto& [t, earned] : c.sightings) w.see(t, earned);
+    EXPECT_NEAR(w.perSecond(), c.perSecond, 1e-9 * (1 + c.perSecond));
+  }
+}
+
+// A player that saves over six hours counts on six hours of what it really earns: with coins for a
+// lesser magic in hand, it buys it instead of waiting for an attack magic those six hours will not
+// pay for (and that only the session's tapping rate would).
+TEST(IncomeWindow, IdlePlayerBuysWhatItCanPayRatherThanSavingOnASessionsRate) {
+  Game g;
+  const AutoplayPolicy idle = AutoplayPolicy::named("idle").value();
+  ASSERT_EQ(idle.saveHorizonSeconds, 21600);
+  const std::vector<Offer> offers = {
+      {Offer::Kind::Magic, 10, TrillionNumber(30'000'000), nullptr},  // more attack: best per coin
+      {Offer::Kind::Magic, 2, TrillionNumber(1'900'000), nullptr},
+  };
+  ASSERT_GT(idle.gainOf(g, offers[0]) / 3e7, idle.gainOf(g, offers[1]) / 1.9e6);
+  const TrillionNumber coins(2'000'000);
+
+  IncomeWindow w(idle.saveHorizonSeconds);
+  for (const auto& [t, earned] : kSessionThenAway) w.see(t, earned);
+  EXPECT_EQ(idle.choose(g, offers, coins, w.perSecond()), 1);
+  // The tapping rate alone would have it wait for the attack magic.
+  const double sessionRate = 1e6 / 300;
+  EXPECT_EQ(idle.choose(g, offers, coins, sessionRate), -1);
+}
