@@ -133,9 +133,10 @@ bool BalancePlots::writeSummary(const std::vector<std::string>& results, double 
       const double d = number(r, "clear_days_tower" + std::to_string(t));
       std::string cell = fixed(d, 2);
       if (d < 0 && t == top && static_cast<int>(number(r, "tower", -1)) == t)
-        cell = "not in " + runLength() + ", floor " + std::to_string(static_cast<int>(number(r, "floor", 1)));
+        cell = "not cleared in " + runLength() + ", floor " +
+               std::to_string(static_cast<int>(number(r, "floor", 1)));
       else if (d < 0)
-        cell = (t == top ? "not in " : "not reached in ") + runLength();
+        cell = (t == top ? "not cleared in " : "not reached in ") + runLength();
       md << ' ' << cell << " |";
     }
     md << '\n';
@@ -277,16 +278,27 @@ std::string BalancePlots::plotScript(const std::vector<RunFiles>& runs) const {
   // each tower a policy did not clear in every game, an open mark with what its games reached.
   std::ofstream dat(outDir_ + "/plots/clear_times.dat", std::ios::trunc);
   std::ofstream beyond(outDir_ + "/plots/clear_times_open.dat", std::ios::trunc);
-  dat << "# policy_index tower game_days\n";
+  dat << "# policy_index tower game_days row\n";
   beyond << "# policy_index tower mark_days \"what the games reached\"\n";
+  // Each game has a row of its own within its policy's band, so games that cleared a tower on the
+  // same day show as that many dots, not one.
+  const auto band = [this](size_t k) {
+    return 0.22 * (static_cast<double>(k) - (policies_.size() - 1) / 2.0);
+  };
+  std::map<int, int> gamesOf, seen;
+  for (const Row& r : rows_)
+    ++gamesOf[static_cast<int>(std::find(policies_.begin(), policies_.end(), r.cells[0]) -
+                               policies_.begin())];
   double earliest = days_;
   for (const Row& r : rows_) {
     const int k =
         static_cast<int>(std::find(policies_.begin(), policies_.end(), r.cells[0]) - policies_.begin());
+    const int n = seen[k]++, games = gamesOf[k];
+    const double row = band(k) + (games > 1 ? 0.18 * (static_cast<double>(n) / (games - 1) - 0.5) : 0.0);
     for (int t = 0; t < BalanceRecorder::kTowers; ++t) {
       const double d = number(r, "clear_days_tower" + std::to_string(t));
       if (d < 0) continue;
-      dat << k << ' ' << t << ' ' << d << '\n';
+      dat << k << ' ' << t << ' ' << d << ' ' << t + row << '\n';
       if (d > 0) earliest = std::min(earliest, d);
     }
   }
@@ -312,7 +324,7 @@ std::string BalancePlots::plotScript(const std::vector<RunFiles>& runs) const {
   const double right =
       std::max(days_ * 20, std::pow(10.0, (std::log10(markAt) - std::log10(left) * share) / (1 - share)));
   std::ostringstream clear;
-  clear << "reset\nset grid x\nset key outside bottom center horizontal\n"
+  clear << "reset\nset grid x\nset key outside bottom center horizontal\nset bmargin 6\n"
         << "set xlabel 'game days from the first start (log scale)'\nset logscale x\n"
         << "set xrange [" << left << ":" << right << "]\n"
         << "set yrange [4.6:-0.6]\nset ytics (";
@@ -330,10 +342,11 @@ std::string BalancePlots::plotScript(const std::vector<RunFiles>& runs) const {
            "and how far its games got'\n"
         << "plot ";
   for (size_t k = 0; k < policies_.size(); ++k) {
-    const std::string dy = std::to_string(0.22 * (static_cast<double>(k) - (policies_.size() - 1) / 2.0));
+    const std::string dy = std::to_string(band(k));
     const std::string c = kColours[k % 4];
-    clear << (k ? ", \\\n     " : "") << "'plots/clear_times.dat' using ($1 == " << k << " ? $3 : 1/0):($2 + "
-          << dy << ") with points pt 7 ps 1.3 lc rgb '" << c << "' title '" << policies_[k] << " cleared'"
+    clear << (k ? ", \\\n     " : "") << "'plots/clear_times.dat' using ($1 == " << k
+          << " ? $3 : 1/0):4 with points pt 7 ps 1.0 lc rgb '" << c << "' title '" << policies_[k]
+          << " cleared'"
           << ", 'plots/clear_times_open.dat' using ($1 == " << k << " ? $3 : 1/0):($2 + " << dy
           << ") with points pt 6 ps 1.6 lw 2 lc rgb '" << c << "' title '" << policies_[k] << " not cleared'"
           << ", '' using ($1 == " << k << " ? $3 : 1/0):($2 + " << dy << "):4 with labels left offset 1.3,0 "
