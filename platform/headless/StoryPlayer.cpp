@@ -305,8 +305,10 @@ void StoryPlayer::playGameScreen(GameScene* screen) {
   }
   if (now >= nextShopAt_) {
     nextShopAt_ = now + policy_.shopEverySeconds;
-    const bool bought = shopInParty(screen) | shopInMagic(screen);
-    if (bought) report("bought");
+    // Both panels are visited, whatever the first one sold.
+    const bool boughtInParty = shopInParty(screen);
+    const bool boughtInMagic = shopInMagic(screen);
+    if (boughtInParty || boughtInMagic) report("bought");
   }
   // Stall watch: a new tower or a higher floor restarts it.
   if (watchTower_ != game().currTower || game().currTopFloor > watchFloor_) {
