@@ -88,6 +88,16 @@ void StoryPlayer::frame() {
   ++frames_;
   if (purchaseListener_) tellPurchases();
   noticeScene();
+  if (!openingShot_.empty()) {
+    // The opening fades in from black: its picture waits for the first line of the story.
+    OpeningScene* opening = layerOf<OpeningScene>(ke::context().runner().runningScene());
+    if (!opening) {
+      openingShot_.clear();
+    } else if (opening->bg1TalkIndex >= 1) {
+      shooter_(openingShot_);
+      openingShot_.clear();
+    }
+  }
   if (frameObserver_) frameObserver_();
 }
 
@@ -193,8 +203,12 @@ void StoryPlayer::noticeScene() {
   }
   char name[64];
   std::snprintf(name, sizeof name, "%02d_%s.png", ++sceneCount_, kind.c_str());
-  // The first frame of a scene that was never drawn: draw it for the picture.
-  shooter_(name);
+  if (kind == "opening") {
+    openingShot_ = name;
+  } else {
+    // The first frame of a scene that was never drawn: draw it for the picture.
+    shooter_(name);
+  }
   report("scene " + kind);
 }
 

@@ -134,6 +134,7 @@ class StoryPlayer {
   int64_t startClock_ = 0;
   ke::Scene* lastScene_ = nullptr;
   int sceneCount_ = 0;
+  std::string openingShot_;  // the opening's picture, taken once its first line shows
   int lastClearShot_ = -1;
   bool endingSeen_ = false;
   bool inBounds_ = true;

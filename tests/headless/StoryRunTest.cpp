@@ -1,3 +1,4 @@
+#include <cstdio>
 #include <nlohmann/json.hpp>
 #include <vector>
 
@@ -10,6 +11,17 @@ std::vector<nlohmann::json> milestones(const std::string& file) {
   std::ifstream in(file);
   for (std::string line; std::getline(in, line);) out.push_back(nlohmann::json::parse(line));
   return out;
+}
+
+// How bright a picture is on average, from 0 (all black) to 1, as ImageMagick reads it.
+double meanBrightness(const std::string& png) {
+  const std::string cmd = "convert '" + png + "' -colorspace Gray -format '%[fx:mean]' info: 2>/dev/null";
+  FILE* pipe = ::popen(cmd.c_str(), "r");
+  if (!pipe) return -1;
+  double mean = -1;
+  if (std::fscanf(pipe, "%lf", &mean) != 1) mean = -1;
+  ::pclose(pipe);
+  return mean;
 }
 
 // From an empty data folder: the splash, the opening story, the tutorial and the first tower with
@@ -40,6 +52,8 @@ TEST_F(HeadlessRun, StoryPlaysFromTheFirstStartToTheFirstClear) {
   for (const char* shot :
        {"01_splash.png", "02_opening.png", "03_tower0.png", "04_selection.png", "clear_tower0.png"})
     EXPECT_TRUE(std::filesystem::exists(path(std::string("story/") + shot))) << shot;
+  // The opening fades in from black; its picture shows the first line over the castle.
+  EXPECT_GT(meanBrightness(path("story/02_opening.png")), 0.2);
   EXPECT_TRUE(std::filesystem::exists(path("story/data/captureScene1.png")));
   const std::string log = readFile(path("log.txt"));
   EXPECT_NE(log.find("share to Twitter"), std::string::npos);
