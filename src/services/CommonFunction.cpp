@@ -46,19 +46,31 @@ void rememberKinds(std::string& kinds, const ke::BridgeArgs& args) {
 
 }  // namespace
 
+CommonFunction::Slot& CommonFunction::slotFor(const char* method) {
+  const size_t at = (reinterpret_cast<uintptr_t>(method) >> 3) % kRecent;
+  if (recentName_[at] == method) return *recentSlot_[at];
+  Slot& slot = slots_[method];
+  recentName_[at] = method;
+  recentSlot_[at] = &slot;
+  return slot;
+}
+
 // Calls a method of the table under its signature; what the platform answers, else the table's
 // answer for a platform without the method. A name the table lacks is refused by the bridge.
-std::optional<ke::BridgeValue> CommonFunction::callPlatform(const char* method, const ke::BridgeArgs& args) {
+std::optional<ke::BridgeValue> CommonFunction::callPlatform(const char* method, Args list) {
   static const std::string classPath(kClassPath);
   auto& bridge = ke::context().bridge();
   // The main screen calls a few methods every frame: their rows and what the bridge found for
   // them are kept by the caller's name text (checked, in case the same address names another).
-  Slot& slot = slots_[method];
+  Slot& slot = slotFor(method);
   if (!slot.row || slot.row->name != method) {
     slot.row = BridgeMethods::find(method);
     slot.cache = {};
     slot.checkedKinds.clear();
   }
+  ke::BridgeArgs own;
+  ke::BridgeArgs& args = slot.calling ? own : slot.args;
+  args.assign(list);
   // A lookup the bridge still stands by was made after the class was declared.
   if (!bridge.isCurrent(slot.cache)) BridgeMethods::declare(bridge);
   const ke::BridgeMethodInfo* row = slot.row;
@@ -73,25 +85,28 @@ std::optional<ke::BridgeValue> CommonFunction::callPlatform(const char* method, 
       }
     }
   }
+  const bool outer = !slot.calling;
+  slot.calling = true;
   auto answer = bridge.call(classPath, row->name, row->signature, args, slot.cache);
+  if (outer) slot.calling = false;
   return answer ? answer : std::optional<ke::BridgeValue>(row->fallback);
 }
 
-void CommonFunction::callVoid(const char* method, const ke::BridgeArgs& args) { callPlatform(method, args); }
+void CommonFunction::callVoid(const char* method, Args args) { callPlatform(method, args); }
 
-bool CommonFunction::callBool(const char* method, const ke::BridgeArgs& args) {
+bool CommonFunction::callBool(const char* method, Args args) {
   return asNumber(callPlatform(method, args)) != 0;
 }
 
-int CommonFunction::callInt(const char* method, const ke::BridgeArgs& args) {
+int CommonFunction::callInt(const char* method, Args args) {
   return static_cast<int>(asNumber(callPlatform(method, args)));
 }
 
-int64_t CommonFunction::callLong(const char* method, const ke::BridgeArgs& args) {
+int64_t CommonFunction::callLong(const char* method, Args args) {
   return asNumber(callPlatform(method, args));
 }
 
-std::string CommonFunction::callString(const char* method, const ke::BridgeArgs& args) {
+std::string CommonFunction::callString(const char* method, Args args) {
   const auto v = callPlatform(method, args);
   if (v && std::holds_alternative<std::string>(*v)) return std::get<std::string>(*v);
   return std::string();

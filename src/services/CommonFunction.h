@@ -7,6 +7,7 @@
 // have is skipped silently and the operation gives its default (false, 0 or the empty text); the
 // operations of networks this platform does without do nothing at all.
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -183,20 +184,32 @@ class CommonFunction {
   static ke::BridgeValue arg(bool v) { return v; }
   static ke::BridgeValue arg(float v) { return v; }
 
+  using Args = std::initializer_list<ke::BridgeValue>;
+
   // A method of the table, what the bridge found for it last time.
   struct Slot {
     const ke::BridgeMethodInfo* row = nullptr;
     ke::PlatformBridge::CallCache cache;
     // The argument kinds last checked against the row's signature (empty: none yet).
     std::string checkedKinds;
+    // The arguments of the call in progress, in room kept from the last one; a call of the same
+    // method made while one runs takes a list of its own.
+    ke::BridgeArgs args;
+    bool calling = false;
   };
 
-  std::optional<ke::BridgeValue> callPlatform(const char* method, const ke::BridgeArgs& args);
-  void callVoid(const char* method, const ke::BridgeArgs& args);
-  bool callBool(const char* method, const ke::BridgeArgs& args);
-  int callInt(const char* method, const ke::BridgeArgs& args);
-  int64_t callLong(const char* method, const ke::BridgeArgs& args);
-  std::string callString(const char* method, const ke::BridgeArgs& args);
+  Slot& slotFor(const char* method);
+  std::optional<ke::BridgeValue> callPlatform(const char* method, Args args);
+  void callVoid(const char* method, Args args);
+  bool callBool(const char* method, Args args);
+  int callInt(const char* method, Args args);
+  int64_t callLong(const char* method, Args args);
+  std::string callString(const char* method, Args args);
 
+  // By the caller's name text; elements never move, so the recent ones are also kept by address
+  // (the main screen calls the same few every frame).
   std::unordered_map<const char*, Slot> slots_;
+  static constexpr size_t kRecent = 16;
+  const char* recentName_[kRecent] = {};
+  Slot* recentSlot_[kRecent] = {};
 };

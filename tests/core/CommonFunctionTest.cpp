@@ -2,6 +2,8 @@
 
 #include <functional>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "CoreFixture.h"
 #include "TestSupport.h"
@@ -54,6 +56,21 @@ TEST_F(Bridge, ResultsOfThePlatform) {
   EXPECT_TRUE(cf->isAppInstalled("x"));
   EXPECT_EQ(cf->getCurrentTime(), 4102444800123);
   EXPECT_EQ(cf->getModelName(), "");
+}
+
+// A method's arguments are kept in room of its own from one call to the next: every call must
+// still deliver its own, also when the platform method calls the same operation while it runs.
+TEST_F(Bridge, EachCallDeliversItsOwnArgumentsEvenFromInsideTheSameMethod) {
+  std::vector<std::string> seen;
+  BridgeMethods::answer(ke::context().bridge(), "setWebViewAdsUrl", [&](const BridgeArgs& a) {
+    if (std::get<std::string>(a[0]) == "outer") cf->setWebViewAdsUrl(7, "inner");
+    seen.push_back(std::get<std::string>(a[0]) + "@" + std::to_string(std::get<int32_t>(a[1])));
+    return BridgeValue{};
+  });
+  cf->setWebViewAdsUrl(1, "outer");
+  cf->setWebViewAdsUrl(2, "again");
+  cf->setWebViewAdsUrl(3, "outer");
+  EXPECT_EQ(seen, (std::vector<std::string>{"inner@7", "outer@1", "again@2", "inner@7", "outer@3"}));
 }
 
 TEST_F(Bridge, NamesSignaturesAndArgumentOrder) {
