@@ -57,6 +57,18 @@ std::optional<BridgeValue> PlatformBridge::call(const std::string& classPath, co
                                                 const std::string& signature, const BridgeArgs& args,
                                                 CallCache& cache) {
   record(classPath, method, signature, args);
+  return invoke(classPath, method, signature, args, cache);
+}
+
+std::optional<BridgeValue> PlatformBridge::invoke(const std::string& classPath, const std::string& method,
+                                                  const std::string& signature, const BridgeArgs& args,
+                                                  CallCache& cache) {
+  // A call made with the cache of a method that is running (the method calls itself) looks up
+  // afresh: the cache's reference is lent to the running method.
+  if (cache.running) {
+    CallCache own;
+    return invoke(classPath, method, signature, args, own);
+  }
   if (cache.generation != generation_) {
     cache.generation = generation_;
     cache.listed = listed(classPath, method, signature);
@@ -64,9 +76,20 @@ std::optional<BridgeValue> PlatformBridge::call(const std::string& classPath, co
     cache.method = it == methods_.end() ? nullptr : it->second;
   }
   if (!cache.listed || !cache.method) return std::nullopt;
-  // Held here so that a method may register or unregister methods while it runs.
-  std::shared_ptr<const BridgeMethod> fn = cache.method;
-  return (*fn)(args);
+  // The method runs on the cache's reference, moved rather than copied (a copy counts atomically,
+  // and the main screen calls a few methods every frame), so that it may register or unregister
+  // methods while it runs; the reference goes back unless the methods changed meanwhile.
+  std::shared_ptr<const BridgeMethod> fn = std::move(cache.method);
+  const uint64_t before = generation_;
+  cache.running = true;
+  std::optional<BridgeValue> answer = (*fn)(args);
+  cache.running = false;
+  if (generation_ == before) {
+    cache.method = std::move(fn);
+  } else {
+    cache.generation = 0;  // stale: looked up again next time
+  }
+  return answer;
 }
 
 void PlatformBridge::declareClass(const std::string& classPath,

@@ -62,6 +62,7 @@ class PlatformBridge {
     uint64_t generation = 0;
     bool listed = false;
     std::shared_ptr<const BridgeMethod> method;
+    bool running = false;  // its method is running (and holds the reference)
   };
   // The same as the call above, looking the method up only when `cache` is stale.
   std::optional<BridgeValue> call(const std::string& classPath, const std::string& method,
@@ -85,6 +86,8 @@ class PlatformBridge {
   bool listed(const std::string& classPath, const std::string& method, const std::string& signature);
 
   void changed();
+  std::optional<BridgeValue> invoke(const std::string& classPath, const std::string& method,
+                                    const std::string& signature, const BridgeArgs& args, CallCache& cache);
   void record(const std::string& classPath, const std::string& method, const std::string& signature,
               const BridgeArgs& args);
 

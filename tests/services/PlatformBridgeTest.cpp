@@ -91,6 +91,34 @@ TEST(PlatformBridge, AKeptLookupFollowsTheMethodsAsTheyChange) {
   EXPECT_EQ(bridge.recordedCalls().back().method, "getCurrentTime");
 }
 
+// Through a kept lookup too, a running method may call itself with the same lookup, and replace
+// itself; the caller then reaches the replacement.
+TEST(PlatformBridge, AMethodCalledThroughAKeptLookupMayCallAndReplaceItself) {
+  ke::PlatformBridge bridge;
+  ke::PlatformBridge::CallCache cache;
+  const std::string cls = kClass, name = "getCurrentTime", sig = "()J";
+  int depth = 0;
+  bridge.registerMethod(kClass, "getCurrentTime", "()J", [&](const ke::BridgeArgs&) {
+    if (++depth == 1) {
+      auto inner = bridge.call(cls, name, sig, {}, cache);  // the same method, one level down
+      bridge.registerMethod(kClass, "getCurrentTime", "()J",
+                            [](const ke::BridgeArgs&) { return ke::BridgeValue{int64_t{99}}; });
+      return ke::BridgeValue{int64_t{10} + (inner ? std::get<int64_t>(*inner) : 0)};
+    }
+    return ke::BridgeValue{int64_t{1}};
+  });
+  auto first = bridge.call(cls, name, sig, {}, cache);
+  ASSERT_TRUE(first.has_value());
+  EXPECT_EQ(std::get<int64_t>(*first), 11);
+  EXPECT_EQ(depth, 2);
+  for (int i = 0; i < 2; ++i) {
+    auto next = bridge.call(cls, name, sig, {}, cache);
+    ASSERT_TRUE(next.has_value());
+    EXPECT_EQ(std::get<int64_t>(*next), 99);
+  }
+  EXPECT_EQ(depth, 2);
+}
+
 TEST(PlatformBridge, RecordingStaysBoundedAndKeepsTheNewest) {
   ke::PlatformBridge bridge;
   for (int i = 0; i < 10000; ++i)
