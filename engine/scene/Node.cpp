@@ -51,8 +51,8 @@ bool Node::init() { return true; }
 SceneRunner& Node::runner() const {
   const Node* root = this;
   while (root->parent_) root = root->parent_;
-  if (const auto* scene = dynamic_cast<const Scene*>(root)) {
-    if (SceneRunner* r = scene->runner()) return *r;
+  if (root->hasRole(Role::Scene)) {
+    if (SceneRunner* r = static_cast<const Scene*>(root)->runner()) return *r;
   }
   // Not (yet) in a running scene: the runner of the engine context, which runs it once it is.
   return context().runner();

@@ -222,7 +222,14 @@ class Node : public Ref {
   // e.g. into a render target.
   void visitInPlace(Renderer& renderer);
 
+  // What a few kinds of node are, told without a dynamic_cast: finding a node's scene, the scroll
+  // views above a menu and a menu's items are asked on every touch and every action started.
+  enum class Role : uint8_t { Scene = 1, ScrollView = 2, MenuItem = 4 };
+  bool hasRole(Role role) const { return (roles_ & static_cast<uint8_t>(role)) != 0; }
+
  protected:
+  // Set by the constructor of the class that plays the role.
+  void addRole(Role role) { roles_ |= static_cast<uint8_t>(role); }
   // The tint this node hands its children.
   DrawTint childTint(const DrawTint& own) const;
   // Visits children with z < 0, draws self, visits the rest.
@@ -254,6 +261,7 @@ class Node : public Ref {
   bool running_ = false;
   bool transitionFinished_ = false;
   bool hasSchedules_ = false;
+  uint8_t roles_ = 0;
   friend class Scheduler;
   mutable bool transformDirty_ = true;
   mutable Affine localTransform_;

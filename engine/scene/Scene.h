@@ -10,6 +10,7 @@ class SceneRunner;
 
 class Scene : public Node {
  public:
+  Scene() { addRole(Role::Scene); }
   static Scene* create();  // autoreleased
   bool init() override;    // content size = visible size
 

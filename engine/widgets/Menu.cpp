@@ -74,8 +74,9 @@ MenuItem* Menu::itemAt(Vec2 worldPoint) const {
   const_cast<Menu*>(this)->sortChildren();
   const auto& kids = children();
   for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
-    auto* item = dynamic_cast<MenuItem*>(*it);
-    if (!item || !item->isVisible() || !item->isEnabled() || item->contentSize().empty()) continue;
+    if (!(*it)->hasRole(Node::Role::MenuItem)) continue;
+    auto* item = static_cast<MenuItem*>(*it);
+    if (!item->isVisible() || !item->isEnabled() || item->contentSize().empty()) continue;
     if (item->hitTest(worldPoint)) return item;
   }
   return nullptr;

@@ -12,6 +12,7 @@ namespace ke {
 
 class MenuItem : public Node {
  public:
+  MenuItem() { addRole(Role::MenuItem); }
   using Callback = std::function<void(MenuItem* sender)>;
 
   static MenuItem* create(Callback callback = nullptr);  // autoreleased

@@ -174,10 +174,9 @@ Rect ScrollView::viewRectInWorld() const {
 
 bool insideScrollViewClips(const Node* node, Vec2 worldPoint) {
   for (Node* n = node ? node->parent() : nullptr; n; n = n->parent()) {
-    auto* outer = dynamic_cast<ScrollView*>(n);
-    if (outer && outer->isClipping() && !outer->viewRectInWorld().containsPoint(worldPoint)) {
-      return false;
-    }
+    if (!n->hasRole(Node::Role::ScrollView)) continue;
+    auto* outer = static_cast<ScrollView*>(n);
+    if (outer->isClipping() && !outer->viewRectInWorld().containsPoint(worldPoint)) return false;
   }
   return true;
 }

@@ -39,6 +39,7 @@ enum class ScrollDirection { Horizontal, Vertical, Both };
 
 class ScrollView : public Layer {
  public:
+  ScrollView() { addRole(Role::ScrollView); }
   static constexpr float kAnimatedOffsetDuration = 0.15f;
 
   // Autoreleased. Without a container the view makes an empty node as its container.
