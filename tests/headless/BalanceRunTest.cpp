@@ -2,6 +2,7 @@
 // game time. Its files are read back: the CSVs well formed and moving the way game time allows,
 // the purchases the policy made through the panels the same as the levels in each saved game,
 // the summary, and the plots real PNG and SVG files.
+#include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -129,28 +130,28 @@ TEST_F(HeadlessRun, BalanceRunWritesConsistentFilesAndPlots) {
   // past the run's end one mark for the games that did not, saying how far they got.
   std::map<std::pair<int, int>, int> dots;
   std::map<std::pair<int, int>, std::string> marks;
-  {
-    std::ifstream in(path("bal/plots/clear_times.dat"));
+  // Each data row of a plot file: policy, tower, day, and the row itself.
+  auto eachRow = [&](const std::string& file,
+                     const std::function<void(int, int, double, const std::string&)>& row) {
+    std::ifstream in(path("bal/plots/" + file));
     for (std::string line; std::getline(in, line);) {
       if (line.empty() || line[0] == '#') continue;
       int k = -1, t = -1;
       double d = -1;
       std::istringstream(line) >> k >> t >> d;
-      EXPECT_GE(d, 0) << line;
-      EXPECT_LE(d, days) << line;
-      ++dots[{k, t}];
+      row(k, t, d, line);
     }
-    std::ifstream open(path("bal/plots/clear_times_open.dat"));
-    for (std::string line; std::getline(open, line);) {
-      if (line.empty() || line[0] == '#') continue;
-      int k = -1, t = -1;
-      double d = -1;
-      std::istringstream(line) >> k >> t >> d;
-      EXPECT_GT(d, days) << "drawn past the end of the run: " << line;
-      EXPECT_EQ(marks.count({k, t}), 0u) << "one mark per policy and tower: " << line;
-      marks[{k, t}] = line;
-    }
-  }
+  };
+  eachRow("clear_times.dat", [&](int k, int t, double d, const std::string& line) {
+    EXPECT_GE(d, 0) << line;
+    EXPECT_LE(d, days) << line;
+    ++dots[{k, t}];
+  });
+  eachRow("clear_times_open.dat", [&](int k, int t, double d, const std::string& line) {
+    EXPECT_GT(d, days) << "drawn past the end of the run: " << line;
+    EXPECT_EQ(marks.count({k, t}), 0u) << "one mark per policy and tower: " << line;
+    marks[{k, t}] = line;
+  });
   for (int k = 0; k < 2; ++k) {
     const std::string policy = k == 0 ? "active" : "idle";
     for (int t = 0; t < 5; ++t) {
