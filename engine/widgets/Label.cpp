@@ -38,7 +38,11 @@ bool Label::init() {
 }
 
 void Label::relayout() {
-  mask_ = ke::context().fonts().layout(fontPath_, pointSize_, text_, align_);
+  // Once a label's pixels were read (it is drawn), every new text is laid out and rasterised in one
+  // go; until then the layout alone is made.
+  FontLibrary& fonts = ke::context().fonts();
+  mask_ = pixelsRead_ ? fonts.rasterize(fontPath_, pointSize_, text_, align_)
+                      : fonts.layout(fontPath_, pointSize_, text_, align_);
   sharp_ = TextMask();
   sharpSize_ = 0;
   letterColors_.assign(mask_.letters.size(), -1);
@@ -106,6 +110,7 @@ void Label::setColor(Color3B color) {
 }
 
 const TextMask& Label::paintedMask() const {
+  pixelsRead_ = true;
   const size_t pixels = static_cast<size_t>(mask_.width) * mask_.height;
   if (mask_.alpha.size() != pixels) {
     mask_.alpha = ke::context().fonts().rasterize(fontPath_, pointSize_, text_, align_).alpha;

@@ -79,6 +79,7 @@ class Label : public Node {
   RefPtr<Texture> texture_;
   const Renderer* textureOwner_ = nullptr;
   bool pixelsDirty_ = true;
+  mutable bool pixelsRead_ = false;  // the pixels were wanted once: rasterise with every layout
   DrawTint parentTint_;
 };
 

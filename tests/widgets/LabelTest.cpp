@@ -33,6 +33,22 @@ Rgba inkOf(const Label* label, int index) {
   return best;
 }
 
+// A label that was drawn rasterises every new text with its layout: its size and pixels are those
+// of a new label with the same text, whatever it showed before.
+TEST_F(WidgetTest, ADrawnLabelsNewTextHasTheNewLabelsPixels) {
+  const char* texts[] = {"1億2880万", "勇者米共\n勇", "", "AVAWAY 12,345", "9"};
+  Label* drawn = Label::create("0", kFont, 23);
+  (void)drawn->composePixels();
+  for (const char* text : texts) {
+    SCOPED_TRACE(text);
+    drawn->setString(text);
+    Label* fresh = Label::create(text, kFont, 23);
+    EXPECT_EQ(drawn->contentSize().width, fresh->contentSize().width);
+    EXPECT_EQ(drawn->contentSize().height, fresh->contentSize().height);
+    EXPECT_EQ(drawn->composePixels(), fresh->composePixels());
+  }
+}
+
 TEST_F(WidgetTest, LabelSizeGrowsWithTextAndPointSize) {
   Label* a = Label::create("勇者", kFont, 20);
   Label* longer = Label::create("勇者米共", kFont, 20);
