@@ -71,7 +71,7 @@ class Tower : public ke::Layer {
   ke::Sprite* savePointSprite = nullptr;
   float soldierTimers[JOB_COUNT] = {};
   bool isTouching = false;
-  // Advances the units' animations and the pending damage exchanges every frame.
+  // Advances the units' animations every frame and starts the rounds of damage exchanges.
   ke::RefPtr<BattleClock> clock;
 
  private:

@@ -190,6 +190,61 @@ TEST_F(UnitTimersTest, ExchangesDueTogetherLandInTheOrderTheyWereScheduled) {
   }
 }
 
+// An exchange lands among the tower's other actions where a waiting action started with its
+// attack would: after those started before the attack, before those started after it. Three
+// watchers and two blows, started in turn a frame apart, all end on one frame; each watcher notes
+// how much the monster has lost when it runs. (What they do matters: a blow and an ad's prize
+// draw both take lrand48, so their order decides who gets which number.)
+TEST_F(UnitTimersTest, ExchangesLandAmongTheTowersActionsInTheOrderTheyStarted) {
+  play(0);
+  Monster* monster = monsterOf(1);
+  ASSERT_NE(monster, nullptr);
+  ASSERT_LT(BattleRules::criticalFactor(game()), 1.4f);
+  monster->isDead = false;
+  monster->maxHP = monster->hp = TrillionNumber(1000000L);
+  monster->attkPower = TrillionNumber(1L);
+  const TrillionNumber fullHp = monster->hp;
+  ke::RefPtr<Army> weak(Hero::create(tower->floors));
+  ke::RefPtr<Army> strong(Hero::create(tower->floors));
+  weak->attkPower = TrillionNumber(1L);
+  strong->attkPower = TrillionNumber(1000L);
+
+  int frame = 0;
+  struct Seen {
+    int frame = -1;
+    TrillionNumber hp;
+  };
+  Seen seen[3];
+  auto watch = [&](Seen& s, int frames) {
+    tower->runAction(ke::Sequence::create(
+        {ke::DelayTime::create(static_cast<float>(frames) * kDt), ke::CallFunc::create([&] {
+           s.frame = frame;
+           s.hp = monster->hp;
+         })}));
+  };
+  auto next = [&] {
+    ++frame;
+    step();
+  };
+  // Everything ends on frame 12.
+  watch(seen[0], 12);
+  next();
+  tower->clock->scheduleHit(weak, monster, 11 * kDt);
+  watch(seen[1], 11);
+  next();
+  tower->clock->scheduleHit(strong, monster, 10 * kDt);
+  watch(seen[2], 10);
+  while (frame < 11) next();
+  ASSERT_EQ(monster->hp, fullHp);
+  next();
+  for (const Seen& s : seen) ASSERT_EQ(s.frame, 12);
+  EXPECT_EQ(tower->clock->pendingHits(), 0u);
+  EXPECT_EQ(seen[0].hp.toNumString(), fullHp.toNumString()) << "started before both blows: runs before them";
+  EXPECT_TRUE(seen[1].hp < fullHp && seen[1].hp > fullHp - TrillionNumber(1000L))
+      << "started between the blows: sees the weak one only";
+  EXPECT_TRUE(seen[2].hp <= fullHp - TrillionNumber(1000L)) << "started after both: sees both";
+}
+
 // An exchange is due on the frame a waiting action of the same length would end on.
 TEST_F(UnitTimersTest, ExchangeIsDueWhenAWaitOfTheSameLengthEnds) {
   for (float delay : {0.0f, 1.0f / 60, 0.25f, 0.35f, 0.7f, 0.123f}) {
