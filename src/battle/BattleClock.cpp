@@ -26,23 +26,29 @@ void HitRound::stop() {
   // Stopped with the tower's actions, or done: whatever is still pending is dropped.
   pending_.clear();
   stepped_ = true;
+  ++stops_;
   Action::stop();
 }
 
 void HitRound::step(float dt) {
   stepped_ = true;
-  // Due exchanges leave the list, the others keep their order. The due one leaves before its
-  // battle, so the list stays whole whatever the battle does; a battle that stops the tower's
-  // actions stops this round too, which empties the list and ends the walk.
-  for (size_t i = 0; i < pending_.size();) {
+  // Due exchanges leave the list, the others keep their order. A battle cannot add to a round
+  // that has been stepped, but it may stop the tower's actions and this round with them, which
+  // drops the list: the walk ends there.
+  const uint32_t stops = stops_;
+  const size_t count = pending_.size();
+  size_t kept = 0;
+  for (size_t i = 0; i < count; ++i) {
     if (!pending_[i].step(dt)) {
-      ++i;
+      if (kept != i) pending_[kept] = std::move(pending_[i]);
+      ++kept;
       continue;
     }
     DelayedHit due = std::move(pending_[i]);
-    pending_.erase(pending_.begin() + static_cast<long>(i));
     tower_->battle(due.unit.get(), due.monster.get());
+    if (stops_ != stops) return;
   }
+  pending_.erase(pending_.begin() + static_cast<long>(kept), pending_.end());
 }
 
 BattleClock* BattleClock::create(Tower* tower) {

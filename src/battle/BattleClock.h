@@ -41,6 +41,7 @@ class HitRound : public ke::Action {
   explicit HitRound(Tower* tower) : tower_(tower) {}
   Tower* tower_;  // runs this round: it outlives it
   std::vector<DelayedHit> pending_;
+  uint32_t stops_ = 0;  // counts stops, so a step sees one made from inside a battle
   bool stepped_ = false;
 };
 
