@@ -179,19 +179,13 @@ void Army::moveToNextFloor() { moveToFloor(floorNo + 1); }
 void Army::playBirthAnimation() {
   if (!birthAnimation) return;
   // The birth frames once, then walk().
-  bodyPlay_ = BodyPlay::Birth;
-  bodyElapsed_ = 0;
-  bodyBound_ = 0;
-  bodyShown_ = -1;
+  startBody(BodyPlay::Birth);
 }
 
 void Army::walk() {
   isWalking = true;
   // The walk loop takes the body's place, whatever it was playing.
-  bodyPlay_ = walkAnimation ? BodyPlay::Walk : BodyPlay::None;
-  bodyElapsed_ = 0;
-  bodyBound_ = 0;
-  bodyShown_ = -1;
+  startBody(walkAnimation ? BodyPlay::Walk : BodyPlay::None);
 }
 
 void Army::update(float dt) {
@@ -230,10 +224,7 @@ void Army::playAttkAnimation() {
   // The body plays the attack frames once; after one attack frame the effect sprite is shown,
   // plays the effect frames and is hidden, and attkCompleted follows; the sound comes with the
   // effect.
-  bodyPlay_ = BodyPlay::Attack;
-  bodyElapsed_ = 0;
-  bodyBound_ = 0;
-  bodyShown_ = -1;
+  startBody(BodyPlay::Attack);
   effectPart_ = 0;
   effectPartStarted_ = false;
   effectElapsed_ = 0;
@@ -271,6 +262,13 @@ void Army::attkCompleted() {
 // double from float steps, an end reached within a microsecond, a sequence's parts ended at their
 // summed float lengths, frame i of n shown from i/n of a play. Changing any of it changes which
 // frame a picture or a hit falls on.
+
+void Army::startBody(BodyPlay play) {
+  bodyPlay_ = play;
+  bodyElapsed_ = 0;
+  bodyBound_ = 0;
+  bodyShown_ = -1;
+}
 
 void Army::advanceAnimations(float dt) {
   const double step = std::max(0.0f, dt);

@@ -117,6 +117,8 @@ class Army : public ke::Node {
 
  private:
   static constexpr uint8_t kEffectParts = 5;  // wait one attack frame, show, play, hide, attkCompleted
+  // The body's timer starts `play` from its first frame, in place of what it was playing.
+  void startBody(BodyPlay play);
   // The exact steps, at the time each timer has run.
   void advanceBody();
   void advanceEffect();
