@@ -20,7 +20,6 @@ struct HttpClient::Job {
   bool overCap = false;
   int redirects = 0;
   std::string refusedRedirect;  // why the last redirect was not followed
-  char errorBuffer[CURL_ERROR_SIZE] = {0};
 
   ~Job() {
     if (easy) curl_easy_cleanup(easy);
@@ -44,7 +43,6 @@ struct HttpClient::Job {
     curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
     curl_easy_setopt(easy, CURLOPT_PRIVATE, this);
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorBuffer);
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Job::onData);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, this);
     curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, request.connectTimeoutMs);
@@ -85,9 +83,11 @@ struct HttpClient::Job {
     if (overCap || rc == CURLE_FILESIZE_EXCEEDED) {
       r.error = "body larger than " + std::to_string(request.maxBodyBytes) + " bytes";
     } else if (rc == CURLE_OPERATION_TIMEDOUT) {
-      r.error = std::string("timed out: ") + (errorBuffer[0] ? errorBuffer : curl_easy_strerror(rc));
+      r.error = std::string("timed out: ") + curl_easy_strerror(rc);
     } else if (rc != CURLE_OK) {
-      r.error = errorBuffer[0] ? errorBuffer : curl_easy_strerror(rc);
+      // libcurl's own detailed message names the host, address and port it tried; callers log the
+      // reason, and where a service lives is configuration that never reaches a log.
+      r.error = curl_easy_strerror(rc);
     } else if (!refusedRedirect.empty()) {
       r.error = "redirect not followed: " + refusedRedirect;
     } else if (r.statusCode < 200 || r.statusCode > 299) {
@@ -277,7 +277,6 @@ bool HttpClient::followRedirect(Job& job, long status, const char* location) {
   job.headerList = nullptr;
   job.body.clear();
   job.overCap = false;
-  job.errorBuffer[0] = 0;
   return job.prepare();
 }
 

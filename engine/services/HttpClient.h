@@ -43,7 +43,7 @@ struct HttpResponse {
   long statusCode = 0;  // 0 when no HTTP answer arrived
   bool succeeded = false;
   std::vector<uint8_t> body;
-  std::string error;  // empty on success
+  std::string error;  // empty on success; names no host, address or port
   std::string bodyText() const { return std::string(body.begin(), body.end()); }
 };
 

@@ -190,7 +190,8 @@ void ApplicationLogin::onHttpRequestCompleted(const ke::HttpResponse* response) 
   ke::log("response code: %ld", response->statusCode);
   if (!response->succeeded) {
     ke::log("response failed");
-    ke::log("error buffer: %s", response->error.c_str());
+    // Only that the service could not be reached and why: its address is configuration.
+    ke::log("ApplicationLogin: the service could not be reached (%s)", response->error.c_str());
     return;
   }
   const std::string text = response->bodyText();

@@ -3,11 +3,16 @@
 #include <cstring>
 
 #include "AdsFixture.h"
+#include "LocalHttpServer.h"
+#include "TestSupport.h"
+#include "engine/base/MainThreadQueue.h"
+#include "engine/services/Config.h"
 #include "engine/services/HttpClient.h"
 #include "engine/services/Json.h"
 #include "persistence/SaveKeys.h"
 #include "services/AdvertisementManager.h"
 #include "services/ApplicationLogin.h"
+#include "services/GameConfig.h"
 
 namespace {
 
@@ -193,6 +198,26 @@ TEST_F(LoginAnswers, FailedOrUnreadableAnswersConfigureNothing) {
   EXPECT_FALSE(login->isLoginAnswered());
   EXPECT_FALSE(login->isLoginRunning());
   EXPECT_EQ(ke::context().store().getInt(DEVICE_ID_KEY), 5);
+}
+
+// A service that cannot be reached is logged as such; where it is configured to be is not logged.
+TEST_F(LoginAnswers, AnUnreachableServiceIsLoggedWithoutItsAddress) {
+  const std::string port = std::to_string(kst::LocalHttpServer::closedPort());
+  ke::context().config().setOverride(GameConfig::SERVICE_HOST, "http://127.0.0.1:" + port);
+  kst::LogCapture logs;
+  login->login();
+  ASSERT_TRUE(login->isLoginRunning());
+  for (int i = 0; i < 5000 && login->isLoginRunning(); ++i) {
+    ke::context().mainThread().drain();
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  ke::context().config().clearOverrides();
+  ASSERT_FALSE(login->isLoginRunning());
+  EXPECT_TRUE(logs.contains("ApplicationLogin: the service could not be reached"));
+  for (const std::string& line : logs.lines()) {
+    EXPECT_EQ(line.find("127.0.0.1"), std::string::npos) << line;
+    EXPECT_EQ(line.find(port), std::string::npos) << line;
+  }
 }
 
 TEST_F(LoginAnswers, ATooLongRequestIsNotSent) {

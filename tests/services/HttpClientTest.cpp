@@ -104,6 +104,10 @@ TEST(HttpClient, FailuresEndAsFailuresWithAReason) {
     EXPECT_EQ(r->statusCode, c.expectedStatus);
     EXPECT_FALSE(r->error.empty());
     EXPECT_NE(r->error.find(c.errorFragment), std::string::npos) << r->error;
+    // The reason is logged by callers; where the request went is not part of it.
+    EXPECT_EQ(r->error.find("127.0.0.1"), std::string::npos) << r->error;
+    EXPECT_EQ(r->error.find("localhost"), std::string::npos) << r->error;
+    EXPECT_EQ(r->error.find(" port "), std::string::npos) << r->error;
     if (std::string(c.name).find("big") != std::string::npos) {
       EXPECT_TRUE(r->body.empty());
     }
