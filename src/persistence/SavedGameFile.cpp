@@ -1,10 +1,15 @@
 #include "persistence/SavedGameFile.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
+#include <cstdlib>
+#include <cstring>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -186,6 +191,93 @@ bool storeReadable(std::string& error) {
   return true;
 }
 
+// What --export-save FILE may replace: nothing, or a regular file. A symlink is not followed (its
+// target is not replaced, nor the link); a FIFO, a device or a folder is left alone.
+bool checkExportTarget(const std::string& path, std::string& error) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0) {
+    if (errno == ENOENT) return true;
+    error = "cannot write " + path + " (" + std::strerror(errno) + ")";
+    return false;
+  }
+  if (S_ISLNK(st.st_mode)) {
+    error = path + " is a symbolic link; name the file itself";
+    return false;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    error = path + " exists and is not a regular file";
+    return false;
+  }
+  return true;
+}
+
+// The permissions of the written file: those of the file it replaces, else the usual ones.
+mode_t exportMode(const std::string& path) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) return st.st_mode & 07777;
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return 0666 & ~mask;
+}
+
+bool writeAll(int fd, const std::string& text) {
+  size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+// The whole of a regular file of at most kMaxFileBytes, from one open: the checks are made on
+// what was opened (a file swapped in after a check is never read), and no more than the cap is
+// read even where the size the file reports is wrong (files of /proc report 0).
+bool readBoundedFile(const std::string& path, std::string& text, std::string& error) {
+  // Non-blocking, so a FIFO put there does not hang the open; it is refused just below.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    error =
+        errno == ENOENT ? path + " is not a file" : "cannot read " + path + " (" + std::strerror(errno) + ")";
+    return false;
+  }
+  struct stat st {};
+  bool ok = ::fstat(fd, &st) == 0;
+  if (ok && !S_ISREG(st.st_mode)) {
+    error = path + " is not a file";
+    ok = false;
+  } else if (ok && static_cast<uint64_t>(st.st_size) > SavedGameFile::kMaxFileBytes) {
+    error = path + " is larger than a saved game can be";
+    ok = false;
+  }
+  const size_t room = SavedGameFile::kMaxFileBytes + 1;
+  text.clear();
+  while (ok) {
+    const size_t before = text.size();
+    text.resize(std::min(room, before + 64 * 1024));
+    const ssize_t n = ::read(fd, text.data() + before, text.size() - before);
+    if (n < 0 && errno == EINTR) {
+      text.resize(before);
+      continue;
+    }
+    if (n < 0) {
+      error = "cannot read " + path + " (" + std::strerror(errno) + ")";
+      ok = false;
+      break;
+    }
+    text.resize(before + static_cast<size_t>(n));
+    if (n == 0) break;
+    if (text.size() > SavedGameFile::kMaxFileBytes) {
+      error = path + " is larger than a saved game can be";
+      ok = false;
+    }
+  }
+  ::close(fd);
+  if (!ok) text.clear();
+  return ok;
+}
+
 }  // namespace
 
 bool SavedGameFile::exportText(std::string& text, std::string& error) {
@@ -222,21 +314,28 @@ bool SavedGameFile::exportText(std::string& text, std::string& error) {
 bool SavedGameFile::exportToFile(const std::string& path, std::string& error) {
   std::string text;
   if (!exportText(text, error)) return false;
-  // Written beside and renamed, so an existing file is replaced whole or not at all.
-  const std::string temp = path + ".part";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    out << text;
-    out.flush();
-    if (!out) {
-      std::remove(temp.c_str());
-      error = "cannot write " + path;
-      return false;
-    }
+  if (!checkExportTarget(path, error)) return false;
+  // Written beside under a fresh name and renamed, so an existing file is replaced whole or not
+  // at all; the fresh name is made with O_EXCL, so nothing standing there is written through.
+  std::string temp = path + ".part-XXXXXX";
+  const int fd = ::mkstemp(temp.data());
+  if (fd < 0) {
+    error = "cannot write " + path + " (" + std::strerror(errno) + ")";
+    return false;
   }
-  if (std::rename(temp.c_str(), path.c_str()) != 0) {
-    std::remove(temp.c_str());
-    error = "cannot write " + path;
+  ::fchmod(fd, exportMode(path));
+  bool ok = writeAll(fd, text) && ::fsync(fd) == 0;
+  const int writeErrno = errno;
+  ok = ::close(fd) == 0 && ok;
+  // Checked again at the last moment: a special file put there meanwhile is not replaced either.
+  if (ok && !checkExportTarget(path, error)) {
+    ::unlink(temp.c_str());
+    return false;
+  }
+  if (!ok || std::rename(temp.c_str(), path.c_str()) != 0) {
+    const int why = ok ? errno : writeErrno;
+    ::unlink(temp.c_str());
+    error = "cannot write " + path + " (" + std::strerror(why) + ")";
     return false;
   }
   return true;
@@ -271,21 +370,8 @@ bool SavedGameFile::importText(const std::string& text, std::string& error) {
 }
 
 bool SavedGameFile::importFromFile(const std::string& path, std::string& error) {
-  struct stat st {};
-  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
-    error = path + " is not a file";
-    return false;
-  }
-  if (static_cast<size_t>(st.st_size) > kMaxFileBytes) {
-    error = path + " is larger than a saved game can be";
-    return false;
-  }
-  std::ifstream in(path, std::ios::binary);
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (!in && !in.eof()) {
-    error = "cannot read " + path;
-    return false;
-  }
+  std::string text;
+  if (!readBoundedFile(path, text, error)) return false;
   return importText(text, error);
 }
 

@@ -1,6 +1,9 @@
 // A saved game as a file: export, import, and the refusals of a file that breaks a rule.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -126,6 +129,67 @@ TEST_F(SavedGameFileTest, FilesAreWrittenWholeAndReadWithinBounds) {
   EXPECT_FALSE(SavedGameFile::importFromFile((dir_ / "huge.json").string(), error));
   EXPECT_NE(error.find("larger"), std::string::npos);
   EXPECT_FALSE(SavedGameFile::exportToFile((dir_ / "no-such-folder" / "x.json").string(), error));
+}
+
+// Special files: an import opens the file once and reads no more than a saved game can be, and a
+// read error is a refusal (not an abort); an export replaces only a regular file, writes through
+// no symlink and turns no FIFO, folder or link into a file.
+TEST_F(SavedGameFileTest, SpecialFilesAreNeitherReadWithoutBoundNorReplaced) {
+  namespace fs = std::filesystem;
+  DataManager::saveData(HERO_LV_KEY, 9);
+  std::string error;
+  const std::string fifo = (dir_ / "fifo").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  struct ImportCase {
+    std::string path;
+    const char* reason;
+  } imports[] = {
+      {"/proc/self/pagemap", ""},  // reports 0 bytes; reading it fails or runs far past the cap
+      {"/dev/zero", "is not a file"},   {fifo, "is not a file"},
+      {dir_.string(), "is not a file"}, {(dir_ / "absent.json").string(), "is not a file"},
+  };
+  for (const ImportCase& c : imports) {
+    SCOPED_TRACE(c.path);
+    error.clear();
+    EXPECT_FALSE(SavedGameFile::importFromFile(c.path, error));
+    EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+    EXPECT_FALSE(error.empty());
+  }
+  EXPECT_EQ(DataManager::loadData(HERO_LV_KEY, 1), 9);
+
+  const fs::path victim = dir_ / "victim.txt";
+  std::ofstream(victim) << "keep me";
+  fs::create_directory(dir_ / "folder");
+  fs::create_symlink(victim, dir_ / "link.json");
+  fs::create_symlink(dir_ / "absent-target", dir_ / "dangling.json");
+  struct ExportCase {
+    const char* name;
+    fs::file_type stays;
+  } refused[] = {
+      {"fifo", fs::file_type::fifo},
+      {"folder", fs::file_type::directory},
+      {"link.json", fs::file_type::symlink},
+      {"dangling.json", fs::file_type::symlink},
+  };
+  for (const ExportCase& c : refused) {
+    SCOPED_TRACE(c.name);
+    EXPECT_FALSE(SavedGameFile::exportToFile((dir_ / c.name).string(), error));
+    EXPECT_EQ(fs::symlink_status(dir_ / c.name).type(), c.stays);
+  }
+  EXPECT_FALSE(fs::exists(dir_ / "absent-target"));
+  // A link standing where the file is first written is not written through either.
+  fs::create_symlink(victim, dir_ / "save.json.part");
+  const std::string save = (dir_ / "save.json").string();
+  ASSERT_TRUE(SavedGameFile::exportToFile(save, error)) << error;
+  ASSERT_TRUE(SavedGameFile::exportToFile(save, error)) << error;  // a regular file is replaced
+  EXPECT_EQ(fs::symlink_status(save).type(), fs::file_type::regular);
+  std::ifstream back(victim);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(back), {}), "keep me");
+  DataManager::saveData(HERO_LV_KEY, 4);
+  ASSERT_TRUE(SavedGameFile::importFromFile(save, error)) << error;
+  EXPECT_EQ(DataManager::loadData(HERO_LV_KEY, 1), 9);
+  for (const auto& e : fs::directory_iterator(dir_))
+    EXPECT_EQ(e.path().filename().string().find(".part-"), std::string::npos) << e.path();
 }
 
 }  // namespace
