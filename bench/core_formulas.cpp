@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "core/DataTables.h"
+#include "base/DataTables.h"
 #include "core/Game.h"
 #include "core/GrowthCache.h"
 #include "engine/context/Engine.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "core/TrillionNumber.h"
+#include "base/TrillionNumber.h"
 
 namespace {
 

@@ -26,8 +26,8 @@
 #include <string>
 #include <vector>
 
+#include "base/DataTables.h"
 #include "battle/BattleRules.h"
-#include "core/DataTables.h"
 #include "core/Game.h"
 #include "engine/context/Engine.h"
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/TrillionNumber.h"
+#include "base/TrillionNumber.h"
 #include "engine/base/EngineContext.h"
 #include "engine/services/Config.h"
 #include "persistence/Base64.h"

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "core/TrillionNumber.h"
+#include "base/TrillionNumber.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/DataTables.h"
+#include "base/DataTables.h"
 #include "core/Game.h"
 
 namespace {

@@ -19,7 +19,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/TrillionNumber.h"
+#include "base/TrillionNumber.h"
 
 class Game;
 class PanelRow;

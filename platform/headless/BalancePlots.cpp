@@ -14,7 +14,7 @@
 
 #include "BalanceRecorder.h"
 #include "ChildProcess.h"
-#include "core/DataTables.h"
+#include "base/DataTables.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "core/DataTables.h"
+#include "base/DataTables.h"
 #include "core/Game.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "NamedFlags.h"
 #include "PlayedGame.h"
 #include "StoryPlayer.h"
-#include "core/DataTables.h"
+#include "base/DataTables.h"
 #include "core/Game.h"
 #include "engine/services/SettingsStore.h"
 #include "persistence/DataManager.h"

@@ -7,10 +7,10 @@
 
 #include "HeadlessMode.h"
 #include "SimulatedPlatform.h"
+#include "base/DataTables.h"
 #include "battle/Floor.h"
 #include "battle/Tower.h"
 #include "core/AppDelegate.h"
-#include "core/DataTables.h"
 #include "core/Game.h"
 #include "core/Util.h"
 #include "engine/app/SceneRunner.h"

@@ -5,11 +5,11 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "base/DataTables.h"
 #include "battle/ArmyAnimations.h"
 #include "battle/BattleRules.h"
 #include "battle/Floor.h"
 #include "core/AudioManager.h"
-#include "core/DataTables.h"
 #include "core/Game.h"
 #include "core/Util.h"
 #include "engine/action/Actions.h"

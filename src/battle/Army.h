@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "base/TrillionNumber.h"
 #include "battle/ArmyAnimations.h"
-#include "core/TrillionNumber.h"
 #include "engine/base/RefPtr.h"
 #include "engine/scene/FrameAnimation.h"
 #include "engine/scene/Node.h"

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <new>
 
-#include "core/DataTables.h"
+#include "base/DataTables.h"
 #include "engine/backend/TextureCache.h"
 #include "engine/base/EngineContext.h"
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "base/DataTables.h"
 #include "core/AppDelegate.h"
-#include "core/DataTables.h"
 #include "engine/base/Assert.h"
 #include "engine/base/EngineContext.h"
 #include "engine/base/Log.h"

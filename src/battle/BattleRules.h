@@ -2,8 +2,8 @@
 // The battle's small formulas in one place: critical hits, walking and coin factors, the monster
 // value curves, the summon and appearance timers and the chest floors. Each reads the levels it
 // needs from Game and nothing else, so the units, monsters and the tower share one definition.
+#include "base/TrillionNumber.h"
 #include "core/Game.h"
-#include "core/TrillionNumber.h"
 
 struct BattleRules {
   // The application's game state.

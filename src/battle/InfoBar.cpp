@@ -6,7 +6,7 @@
 #include "core/Util.h"
 #include "engine/action/Actions.h"
 #include "engine/scene/Sprite.h"
-#include "ui/CustomLabel.h"
+#include "widgets/CustomLabel.h"
 
 InfoBar* InfoBar::create() {
   auto* bar = new (std::nothrow) InfoBar();

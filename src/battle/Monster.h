@@ -6,7 +6,7 @@
 // finished by the player's tap.
 #include <string>
 
-#include "core/TrillionNumber.h"
+#include "base/TrillionNumber.h"
 #include "engine/action/CompositeActions.h"
 #include "engine/action/IntervalActions.h"
 #include "engine/base/RefPtr.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <new>
 
+#include "base/DataTables.h"
 #include "battle/BattleRules.h"
-#include "core/DataTables.h"
 #include "core/Game.h"
 
 Soldier* Soldier::create(int job, const std::vector<Floor*>& floors) {

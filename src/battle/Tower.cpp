@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <new>
 
+#include "base/DataTables.h"
 #include "battle/Army.h"
 #include "battle/BattleRules.h"
 #include "battle/Floor.h"
@@ -14,7 +15,6 @@
 #include "battle/Soldier.h"
 #include "battle/Treasure.h"
 #include "core/AudioManager.h"
-#include "core/DataTables.h"
 #include "core/Game.h"
 #include "core/Util.h"
 #include "engine/action/Actions.h"

@@ -4,9 +4,9 @@
 // a reached floor summons heroes there and a tap on the beaten boss finishes it.
 #include <vector>
 
+#include "base/DataTables.h"
+#include "base/TrillionNumber.h"
 #include "battle/BattleClock.h"
-#include "core/DataTables.h"
-#include "core/TrillionNumber.h"
 #include "engine/base/Geometry.h"
 #include "engine/base/RefPtr.h"
 #include "engine/event/Touch.h"

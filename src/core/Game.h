@@ -10,8 +10,8 @@
 #include <memory>
 #include <string>
 
-#include "core/DataTables.h"
-#include "core/TrillionNumber.h"
+#include "base/DataTables.h"
+#include "base/TrillionNumber.h"
 
 class ApplicationLogin;
 class AdvertisementManager;

@@ -3,7 +3,7 @@
 // floats; big values are multiplied by those floats and truncated.
 #include <algorithm>
 
-#include "core/DataTables.h"
+#include "base/DataTables.h"
 #include "core/Game.h"
 #include "core/GrowthCache.h"
 #include "engine/base/Log.h"
@@ -84,7 +84,8 @@ TrillionNumber Game::calHeroPrice(int level) {
 
 float Game::calHeroSpeed(int level) {
   const int l = std::min(level, 250);
-  const float s = static_cast<float>(((l - 10) / 12) * 0.01 + 1.0);
+  const int steps = (l - 10) / 12;  // the speed grows every twelve levels
+  const float s = static_cast<float>(steps * 0.01 + 1.0);
   return s * speedBonus(*this);
 }
 
@@ -114,7 +115,8 @@ TrillionNumber Game::calSoldierPrice(int job, int level) {
 float Game::calSoldierSpeed(int job, int level) {
   if (!validJob(job, "calSoldierSpeed")) return 0.0f;
   const int l = std::min(level, 250);
-  const float s = static_cast<float>(SOLDIER_SPEED_BASE[job] + ((l - 10) / 12) * 0.01);
+  const int steps = (l - 10) / 12;  // the speed grows every twelve levels
+  const float s = static_cast<float>(SOLDIER_SPEED_BASE[job] + steps * 0.01);
   return s * speedBonus(*this);
 }
 
@@ -124,7 +126,8 @@ float Game::calSoldierAppearRate(int job, int level) {
   if (magicLv[7] > 0) c = static_cast<float>((magicLv[7] - 1) * 0.01 + 0.03 + 1.0);
   if (itemLv[3] > 0) c = static_cast<float>(c + itemLv[3] * 0.02);
   const int l = std::min(level, 250);
-  const float r = static_cast<float>(SOLDIER_APPEAR_RATE_BASE[job] - ((l - 10) / 20) * 0.1);
+  const int steps = (l - 10) / 20;  // the wait shortens every twenty levels
+  const float r = static_cast<float>(SOLDIER_APPEAR_RATE_BASE[job] - steps * 0.1);
   return static_cast<float>(r * (1.0 / c));
 }
 

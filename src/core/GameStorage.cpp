@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "core/DataTables.h"
+#include "base/DataTables.h"
 #include "core/Game.h"
 #include "core/GrowthCache.h"
 #include "engine/base/Log.h"

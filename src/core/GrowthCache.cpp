@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/DataTables.h"
+#include "base/DataTables.h"
 
 namespace {
 

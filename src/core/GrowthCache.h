@@ -6,8 +6,8 @@
 // at most 64; the result is always exactly what the walk from the base gives.
 #include <vector>
 
-#include "core/DataTables.h"
-#include "core/TrillionNumber.h"
+#include "base/DataTables.h"
+#include "base/TrillionNumber.h"
 
 // Which factor a chain applies at each level.
 enum class GrowthKind {

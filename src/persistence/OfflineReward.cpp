@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/DataTables.h"
+#include "base/DataTables.h"
 
 int towerFloorLimit(int tower) {
   return tower >= 0 && tower < TOWER_COUNT ? TOTAL_FLOOR[tower] : TOTAL_FLOOR[TOWER_COUNT - 1];

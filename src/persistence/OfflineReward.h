@@ -1,7 +1,7 @@
 #pragma once
 // The offline reward: coins per minute at the player's progress, times the minutes away (at most
 // six hours), with the bonus of the offline-coin item.
-#include "core/TrillionNumber.h"
+#include "base/TrillionNumber.h"
 
 // The floors of a tower; for -1 (no tower in progress) or a damaged index, the most any tower has.
 int towerFloorLimit(int tower);

@@ -14,7 +14,7 @@
 #include <optional>
 #include <sstream>
 
-#include "core/TrillionNumber.h"
+#include "base/TrillionNumber.h"
 #include "engine/base/EngineContext.h"
 #include "engine/services/Json.h"
 #include "engine/services/SettingsStore.h"

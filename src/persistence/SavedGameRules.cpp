@@ -1,6 +1,6 @@
 #include "persistence/SavedGameRules.h"
 
-#include "core/DataTables.h"
+#include "base/DataTables.h"
 #include "persistence/OfflineReward.h"
 #include "persistence/SaveKeys.h"
 

@@ -5,10 +5,10 @@
 #include <cstdio>
 #include <initializer_list>
 
+#include "base/DataTables.h"
 #include "battle/Tower.h"
 #include "core/AppDelegate.h"
 #include "core/AudioManager.h"
-#include "core/DataTables.h"
 #include "core/Game.h"
 #include "core/Util.h"
 #include "engine/action/Actions.h"
@@ -27,7 +27,7 @@
 #include "scenes/SelectScene.h"
 #include "services/CommonFunction.h"
 #include "services/GameConfig.h"
-#include "ui/CustomLabel.h"
+#include "widgets/CustomLabel.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "scenes/OpeningScene.h"
 
+#include "base/DataTables.h"
 #include "core/AppDelegate.h"
 #include "core/AudioManager.h"
-#include "core/DataTables.h"
 #include "core/Game.h"
 #include "core/Util.h"
 #include "engine/action/Actions.h"
@@ -12,8 +12,8 @@
 #include "persistence/DataManager.h"
 #include "scenes/SelectScene.h"
 #include "scenes/TowerLook.h"
-#include "ui/CustomLabel.h"
 #include "ui/GameScene.h"
+#include "widgets/CustomLabel.h"
 
 namespace {
 

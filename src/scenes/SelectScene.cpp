@@ -3,9 +3,9 @@
 #include <cmath>
 #include <new>
 
+#include "base/DataTables.h"
 #include "core/AppDelegate.h"
 #include "core/AudioManager.h"
-#include "core/DataTables.h"
 #include "core/Game.h"
 #include "core/Util.h"
 #include "engine/action/Actions.h"
@@ -18,7 +18,7 @@
 #include "scenes/TowerLook.h"
 #include "services/AdvertisementManager.h"
 #include "ui/GameScene.h"
-#include "ui/ScrollMenu.h"
+#include "widgets/ScrollMenu.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "base/DataTables.h"
 #include "battle/BattleRules.h"
-#include "core/DataTables.h"
 #include "core/Game.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Scene.h"

@@ -4,12 +4,12 @@
 #include <cstdio>
 #include <new>
 
+#include "base/DataTables.h"
 #include "battle/Floor.h"
 #include "battle/InfoBar.h"
 #include "battle/Tower.h"
 #include "core/AppDelegate.h"
 #include "core/AudioManager.h"
-#include "core/DataTables.h"
 #include "core/Game.h"
 #include "core/Util.h"
 #include "engine/action/Actions.h"

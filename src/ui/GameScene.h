@@ -10,7 +10,7 @@
 // Node fields are not owning: the scene graph keeps the nodes. The two animations are retained.
 #include <string>
 
-#include "core/TrillionNumber.h"
+#include "base/TrillionNumber.h"
 #include "engine/base/RefPtr.h"
 #include "engine/event/Touch.h"
 #include "engine/scene/FrameAnimation.h"

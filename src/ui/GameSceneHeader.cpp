@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <string>
 
+#include "base/DataTables.h"
 #include "battle/Tower.h"
 #include "core/AudioManager.h"
-#include "core/DataTables.h"
 #include "core/Game.h"
 #include "core/Util.h"
 #include "engine/action/Actions.h"

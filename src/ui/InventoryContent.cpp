@@ -3,14 +3,14 @@
 #include <climits>
 #include <cstdio>
 
+#include "base/DataTables.h"
 #include "battle/BattleRules.h"
-#include "core/DataTables.h"
 #include "core/Game.h"
 #include "core/Util.h"
 #include "engine/scene/Sprite.h"
 #include "engine/widgets/Label.h"
 #include "engine/widgets/ScrollView.h"
-#include "ui/CustomLabel.h"
+#include "widgets/CustomLabel.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "base/DataTables.h"
 #include "battle/BattleRules.h"
 #include "core/AudioManager.h"
-#include "core/DataTables.h"
 #include "core/Game.h"
 #include "core/Util.h"
 #include "engine/action/Actions.h"

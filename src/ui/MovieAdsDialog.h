@@ -9,7 +9,7 @@
 // sound back when the dialog closes.
 #include <string>
 
-#include "core/TrillionNumber.h"
+#include "base/TrillionNumber.h"
 #include "engine/scene/Node.h"
 
 class Game;

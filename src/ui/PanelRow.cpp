@@ -9,8 +9,8 @@
 #include "engine/scene/Sprite.h"
 #include "engine/widgets/AtlasLabel.h"
 #include "engine/widgets/ScrollView.h"
-#include "ui/CustomLabel.h"
-#include "ui/ScrollMenu.h"
+#include "widgets/CustomLabel.h"
+#include "widgets/ScrollMenu.h"
 
 namespace {
 

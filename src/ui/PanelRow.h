@@ -8,7 +8,7 @@
 // Nodes carry stable names ("frame", "nameLabel", "buyButton" ...) for the scene dump and tests.
 #include <string>
 
-#include "core/TrillionNumber.h"
+#include "base/TrillionNumber.h"
 #include "engine/base/Geometry.h"
 #include "engine/widgets/MenuItem.h"
 

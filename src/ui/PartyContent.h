@@ -9,8 +9,8 @@
 // and calls update() while the panel is visible.
 #include <string>
 
-#include "core/DataTables.h"
-#include "core/TrillionNumber.h"
+#include "base/DataTables.h"
+#include "base/TrillionNumber.h"
 #include "engine/scene/Node.h"
 #include "ui/PanelRow.h"
 

@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <new>
 
+#include "base/DataTables.h"
 #include "core/AppDelegate.h"
 #include "core/AudioManager.h"
-#include "core/DataTables.h"
 #include "core/Game.h"
 #include "core/Util.h"
 #include "engine/app/SceneRunner.h"
@@ -16,8 +16,8 @@
 #include "engine/widgets/Label.h"
 #include "persistence/DataManager.h"
 #include "scenes/SelectScene.h"
-#include "ui/CustomLabel.h"
-#include "ui/ScrollMenu.h"
+#include "widgets/CustomLabel.h"
+#include "widgets/ScrollMenu.h"
 
 namespace {
 

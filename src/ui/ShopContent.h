@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "core/DataTables.h"
+#include "base/DataTables.h"
 #include "engine/scene/Node.h"
 #include "ui/PanelRow.h"
 

@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
+#include "base/DataTables.h"
 #include "battle/BattleRules.h"
-#include "core/DataTables.h"
 #include "core/Game.h"
 #include "core/Util.h"
 #include "engine/scene/Sprite.h"

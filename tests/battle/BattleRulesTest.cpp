@@ -3,10 +3,10 @@
 #include <vector>
 
 #include "BattleFixture.h"
+#include "base/DataTables.h"
 #include "battle/Hero.h"
 #include "battle/Soldier.h"
 #include "battle/Treasure.h"
-#include "core/DataTables.h"
 #include "engine/widgets/AtlasLabel.h"
 
 namespace {

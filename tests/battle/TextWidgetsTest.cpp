@@ -12,8 +12,8 @@
 #include "engine/widgets/Label.h"
 #include "engine/widgets/MenuItem.h"
 #include "engine/widgets/ScrollView.h"
-#include "ui/CustomLabel.h"
-#include "ui/ScrollMenu.h"
+#include "widgets/CustomLabel.h"
+#include "widgets/ScrollMenu.h"
 
 namespace {
 

@@ -2,12 +2,12 @@
 #include <string>
 
 #include "BattleFixture.h"
+#include "base/DataTables.h"
 #include "battle/Hero.h"
 #include "battle/InfoBar.h"
 #include "battle/Treasure.h"
-#include "core/DataTables.h"
 #include "persistence/DataManager.h"
-#include "ui/CustomLabel.h"
+#include "widgets/CustomLabel.h"
 
 namespace {
 

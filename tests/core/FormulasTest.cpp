@@ -3,7 +3,7 @@
 #include <random>
 #include <string>
 
-#include "core/DataTables.h"
+#include "base/DataTables.h"
 #include "core/Game.h"
 #include "core/GrowthCache.h"
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "core/DataTables.h"
-#include "core/TrillionNumber.h"
+#include "base/DataTables.h"
+#include "base/TrillionNumber.h"
 
 TEST(DataTables, BigBaseValuesParseExactly) {
   // Values past 32 bits must come through the decimal text unchanged.

@@ -6,7 +6,7 @@
 #include <random>
 #include <string>
 
-#include "core/TrillionNumber.h"
+#include "base/TrillionNumber.h"
 
 #ifdef KESTRUNE_HAVE_GMP
 #include <gmp.h>

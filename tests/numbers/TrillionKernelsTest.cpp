@@ -7,8 +7,8 @@
 #include <random>
 #include <vector>
 
-#include "core/TrillionLimbs.h"
-#include "core/TrillionNumber.h"
+#include "base/TrillionLimbs.h"
+#include "base/TrillionNumber.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/TrillionNumber.h"
+#include "base/TrillionNumber.h"
 
 namespace {
 
@@ -21,7 +21,7 @@ std::vector<int> limbs(const TrillionNumber& n) {
 }
 
 // School arithmetic on decimal strings, the reference for random cases.
-std::string stripZeros(std::string s) {
+std::string stripZeros(const std::string& s) {
   const size_t p = s.find_first_not_of('0');
   return p == std::string::npos ? "0" : s.substr(p);
 }

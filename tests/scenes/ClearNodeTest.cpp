@@ -4,9 +4,9 @@
 #include <fstream>
 
 #include "SceneFixture.h"
+#include "base/DataTables.h"
 #include "battle/InfoBar.h"
 #include "battle/Tower.h"
-#include "core/DataTables.h"
 #include "core/Util.h"
 #include "engine/backend/sdl2/SdlRenderer.h"
 #include "engine/scene/Layer.h"
@@ -17,7 +17,7 @@
 #include "persistence/DataManager.h"
 #include "scenes/ClearNode.h"
 #include "scenes/SelectScene.h"
-#include "ui/CustomLabel.h"
+#include "widgets/CustomLabel.h"
 
 namespace {
 

@@ -1,15 +1,15 @@
 // The opening story: lines on their own every four seconds or at once on a tap, the big shout,
 // the jump into the sky, and the flag that it was seen written only at its very end.
 #include "SceneFixture.h"
-#include "core/DataTables.h"
+#include "base/DataTables.h"
 #include "core/Util.h"
 #include "engine/scene/Sprite.h"
 #include "engine/services/SettingsStore.h"
 #include "persistence/DataManager.h"
 #include "persistence/SaveKeys.h"
 #include "scenes/OpeningScene.h"
-#include "ui/CustomLabel.h"
 #include "ui/GameScene.h"
+#include "widgets/CustomLabel.h"
 
 namespace {
 

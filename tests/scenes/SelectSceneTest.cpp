@@ -3,7 +3,7 @@
 #include <sqlite3.h>
 
 #include "SceneFixture.h"
-#include "core/DataTables.h"
+#include "base/DataTables.h"
 #include "engine/scene/Sprite.h"
 #include "engine/services/SettingsStore.h"
 #include "engine/widgets/Label.h"

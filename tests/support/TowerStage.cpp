@@ -3,10 +3,10 @@
 #include <new>
 #include <string>
 
+#include "base/DataTables.h"
 #include "battle/BattleRules.h"
 #include "battle/InfoBar.h"
 #include "battle/Tower.h"
-#include "core/DataTables.h"
 #include "core/Game.h"
 #include "core/Util.h"
 #include "engine/event/Touch.h"

@@ -2,7 +2,7 @@
 #include <cstdio>
 
 #include "MainScreenFixture.h"
-#include "core/DataTables.h"
+#include "base/DataTables.h"
 #include "engine/event/TouchListener.h"
 #include "engine/scene/Sprite.h"
 #include "engine/widgets/AtlasLabel.h"

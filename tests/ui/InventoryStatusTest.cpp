@@ -7,9 +7,9 @@
 #include "engine/scene/Sprite.h"
 #include "engine/widgets/Label.h"
 #include "engine/widgets/ScrollView.h"
-#include "ui/CustomLabel.h"
 #include "ui/InventoryContent.h"
 #include "ui/StatusNode.h"
+#include "widgets/CustomLabel.h"
 
 namespace {
 

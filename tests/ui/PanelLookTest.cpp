@@ -15,9 +15,9 @@
 #include "engine/scene/Sprite.h"
 #include "engine/widgets/AtlasLabel.h"
 #include "engine/widgets/Label.h"
-#include "ui/CustomLabel.h"
 #include "ui/PartyContent.h"
 #include "ui/ShopContent.h"
+#include "widgets/CustomLabel.h"
 
 namespace {
 

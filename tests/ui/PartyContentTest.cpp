@@ -3,16 +3,16 @@
 #include <vector>
 
 #include "PanelFixture.h"
-#include "core/DataTables.h"
+#include "base/DataTables.h"
 #include "core/Util.h"
 #include "engine/app/SceneRunner.h"
 #include "engine/scene/Sprite.h"
 #include "engine/widgets/AtlasLabel.h"
 #include "engine/widgets/Label.h"
 #include "persistence/DataManager.h"
-#include "ui/CustomLabel.h"
 #include "ui/PartyContent.h"
-#include "ui/ScrollMenu.h"
+#include "widgets/CustomLabel.h"
+#include "widgets/ScrollMenu.h"
 
 namespace {
 

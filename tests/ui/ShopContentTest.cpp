@@ -4,15 +4,15 @@
 #include <vector>
 
 #include "PanelFixture.h"
-#include "core/DataTables.h"
+#include "base/DataTables.h"
 #include "engine/app/SceneRunner.h"
 #include "engine/scene/Sprite.h"
 #include "engine/widgets/AtlasLabel.h"
 #include "engine/widgets/Label.h"
 #include "persistence/DataManager.h"
 #include "scenes/SelectScene.h"
-#include "ui/CustomLabel.h"
 #include "ui/ShopContent.h"
+#include "widgets/CustomLabel.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // "--tower N": the main screen on that tower, with the overrides kept in the mode's own store.
 #include "MainScreenFixture.h"
-#include "core/DataTables.h"
+#include "base/DataTables.h"
 #include "engine/scene/Scene.h"
 #include "scenes/TowerLaunch.h"
 

@@ -1,4 +1,4 @@
-#include "ui/ScrollMenu.h"
+#include "widgets/ScrollMenu.h"
 
 #include <new>
 

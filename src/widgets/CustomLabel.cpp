@@ -1,4 +1,4 @@
-#include "ui/CustomLabel.h"
+#include "widgets/CustomLabel.h"
 
 #include <algorithm>
 #include <new>

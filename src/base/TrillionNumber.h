@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/TrillionLimbs.h"
+#include "base/TrillionLimbs.h"
 
 #ifdef __SSE2__
 #include <emmintrin.h>

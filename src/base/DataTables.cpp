@@ -1,4 +1,4 @@
-#include "core/DataTables.h"
+#include "base/DataTables.h"
 
 // Built in this order and destroyed in the reverse order at exit.
 

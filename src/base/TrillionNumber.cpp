@@ -1,11 +1,11 @@
-#include "core/TrillionNumber.h"
+#include "base/TrillionNumber.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 
-#include "core/TrillionLimbs.h"
+#include "base/TrillionLimbs.h"
 #include "engine/base/Log.h"
 
 const std::string TRILLION_UNIT_NAME_ARRAY[114] = {

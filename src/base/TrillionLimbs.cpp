@@ -1,4 +1,4 @@
-#include "core/TrillionLimbs.h"
+#include "base/TrillionLimbs.h"
 
 #include <cmath>
 #include <cstring>
