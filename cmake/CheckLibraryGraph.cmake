@@ -1,7 +1,9 @@
 # cmake -DGRAPH=<build>/library-graph.cmake -P CheckLibraryGraph.cmake
 # Fails when the libraries link in a cycle, when a file belongs to two libraries, when a file
 # of a library includes a header of another library that the first does not reach through its
-# links (the include would be a hidden dependency, and the first step of a cycle), or when a file
+# links (the include would be a hidden dependency, and the first step of a cycle), when a folder
+# below one of FOLDER_ROOTS is not wholly one library's (a file of no library, or files of two
+# libraries in one folder: a folder is a library), or when a file
 # outside the backend libraries includes an SDL or fontconfig header (those stay behind the
 # engine's own interfaces; SYSTEM_INCLUDE_ALLOWED names the few files that use them directly).
 cmake_policy(VERSION 3.25)
@@ -60,10 +62,44 @@ foreach(l ${LIBS})
       endforeach()
       if(owner AND NOT owner IN_LIST REACH_${l})
         file(RELATIVE_PATH rel "${KESTRUNE_SOURCE_ROOT}" "${f}")
-        message(SEND_ERROR "${rel} (${l}) includes \"${inc}\" of ${owner}, which ${l} does not link")
+        set(why "")
+        if(l IN_LIST REACH_${owner})
+          set(why " (${owner} is above ${l}: an include from a lower folder to a higher one)")
+        endif()
+        message(SEND_ERROR "${rel} (${l}) includes \"${inc}\" of ${owner}, which ${l} does not link${why}")
         math(EXPR failures "${failures} + 1")
       endif()
     endforeach()
+  endforeach()
+endforeach()
+
+# One folder, one library: every source below a folder of a root belongs to a library, and all of
+# them to the same one (a library may be made of more than one folder).
+foreach(root ${FOLDER_ROOTS})
+  file(GLOB folders LIST_DIRECTORIES true "${KESTRUNE_SOURCE_ROOT}/${root}/*")
+  foreach(d ${folders})
+    if(NOT IS_DIRECTORY "${d}")
+      continue()
+    endif()
+    file(RELATIVE_PATH reldir "${KESTRUNE_SOURCE_ROOT}" "${d}")
+    file(GLOB_RECURSE found "${d}/*.cpp" "${d}/*.h")
+    set(owners)
+    foreach(f ${found})
+      file(RELATIVE_PATH rel "${KESTRUNE_SOURCE_ROOT}" "${f}")
+      if(DEFINED OWNER_${f})
+        list(APPEND owners ${OWNER_${f}})
+      else()
+        message(SEND_ERROR "${rel} belongs to no library: every file of ${reldir} belongs to its library")
+        math(EXPR failures "${failures} + 1")
+      endif()
+    endforeach()
+    list(REMOVE_DUPLICATES owners)
+    list(LENGTH owners n)
+    if(n GREATER 1)
+      string(REPLACE ";" ", " names "${owners}")
+      message(SEND_ERROR "${reldir} is split between ${names}: one folder, one library")
+      math(EXPR failures "${failures} + 1")
+    endif()
   endforeach()
 endforeach()
 
@@ -106,4 +142,4 @@ list(LENGTH LIBS count)
 if(failures GREATER 0)
   message(FATAL_ERROR "${failures} problem(s) in the graph of ${count} libraries")
 endif()
-message(STATUS "${count} libraries, no cycle, every include of a linked library, SDL only in the backend")
+message(STATUS "${count} libraries, no cycle, every include of a linked library, one library per folder, SDL only in the backend")

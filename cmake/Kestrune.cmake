@@ -75,6 +75,8 @@ function(kestrune_write_library_graph path)
   # tests and benchmarks that measure those libraries themselves), relative to the source root.
   string(APPEND text "set(SYSTEM_INCLUDE_ALLOWED ${KESTRUNE_SYSTEM_INCLUDE_ALLOWED})\n")
   string(APPEND text "set(SCAN_DIRS engine src platform tests bench fuzz tools)\n")
+  # Each folder of src/ is wholly one library's.
+  string(APPEND text "set(FOLDER_ROOTS src)\n")
   foreach(l ${libs})
     get_property(deps GLOBAL PROPERTY KESTRUNE_DEPS_${l})
     get_property(files GLOBAL PROPERTY KESTRUNE_FILES_${l})
