@@ -113,8 +113,10 @@ void Game::readData() {
   for (int i = 0; i < SUMMON_COUNT; ++i) {
     summonLv[i] = heldInt(SUMMON_LV_KEY, loadIndexed(SUMMON_LV_KEY, i, 0));
     // Saved with a fraction, read back as whole seconds.
-    summonCooldown[i] = static_cast<float>(held(SUMMON_COOLDOWN_KEY, loadIndexed(SUMMON_COOLDOWN_KEY, i, 0)));
-    summonActive[i] = static_cast<float>(held(SUMMON_ACTIVE_KEY, loadIndexed(SUMMON_ACTIVE_KEY, i, 0)));
+    summonCooldown[i] = static_cast<float>(
+        held(SUMMON_COOLDOWN_KEY, DataManager::loadTimer(indexed(SUMMON_COOLDOWN_KEY, i).c_str(), 0)));
+    summonActive[i] = static_cast<float>(
+        held(SUMMON_ACTIVE_KEY, DataManager::loadTimer(indexed(SUMMON_ACTIVE_KEY, i).c_str(), 0)));
   }
   for (int i = 0; i < ITEM_COUNT; ++i) itemLv[i] = heldInt(ITEM_LV_KEY, loadIndexed(ITEM_LV_KEY, i, 0));
 

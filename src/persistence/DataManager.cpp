@@ -69,6 +69,11 @@ int DataManager::loadData(const char* key, int defaultValue) {
   return plain ? storedTextToInt(*plain) : defaultValue;
 }
 
+int DataManager::loadTimer(const char* key, int defaultValue) {
+  std::optional<std::string> plain = loadPlain(key);
+  return plain ? storedTimerTextToSeconds(*plain) : defaultValue;
+}
+
 bool DataManager::loadData(const char* key, bool defaultValue) {
   std::optional<std::string> plain = loadPlain(key);
   return plain ? storedTextToBool(*plain) : defaultValue;

@@ -22,6 +22,8 @@ class DataManager {
   static std::string loadAndDecrypt(const char* key);
   static int loadData(const char* key, int defaultValue);
   static bool loadData(const char* key, bool defaultValue);
+  // A timer saved as a float: its whole seconds.
+  static int loadTimer(const char* key, int defaultValue);
   static std::string loadData(const char* key, const char* defaultText);
   static int64_t loadInt64(const char* key, int64_t defaultValue);
 

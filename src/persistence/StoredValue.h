@@ -27,5 +27,11 @@ bool isStoredBigNumberText(std::string_view text);
 // The text forms a value is saved in.
 std::string intToStoredText(int v);
 std::string boolToStoredText(bool v);
-std::string floatToStoredText(float v);  // six significant digits ("599.983")
+// Six significant digits ("599.983") wherever they read back as the same whole seconds, else
+// nine digits or fixed notation ("999999.5", "0.000003815"): every text reads back through
+// storedTimerTextToSeconds as the whole seconds of `v`.
+std::string floatToStoredText(float v);
+// A saved timer's whole seconds, the fraction dropped. Texts without an exponent read as atoi
+// reads them; one with an exponent (written by earlier builds: "1e+06") reads as the number it is.
+int storedTimerTextToSeconds(std::string_view text);
 std::string int64ToStoredText(int64_t v);
