@@ -153,9 +153,4 @@ bool BattleRules::placesChest(const Game& game, int floorNo) {
   return game.currTower < game.topTower && lrand48() % 100 <= 9;
 }
 
-void BattleRules::creditCoins(Game& game, const TrillionNumber& coins) {
-  game.currCoin += coins;
-  game.currRdTotalCoin += coins;
-  game.allRdTotalCoin += coins;
-  game.towerTotalCoin += coins;
-}
+void BattleRules::creditCoins(Game& game, const TrillionNumber& coins) { game.creditCoins(coins); }

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "base/DataTables.h"
 #include "base/TrillionNumber.h"
@@ -47,6 +48,35 @@ class Game {
   void readData();
   void autoSave();
   void actionDuringSleep();
+
+  // The money rules. Earned coins go to the coins held and to the three running totals. Each buy
+  // checks the price against the coins held and does nothing (false) when they are short;
+  // otherwise it spends, raises the level, saves the new level and coins at once and re-derives
+  // what follows from the level. The army values (updateArmyValue) are left to the caller, which
+  // may level several times in a row first.
+  void creditCoins(const TrillionNumber& coins);
+  bool buyHero();
+  bool buySoldier(int job);
+  bool buyMagic(int i);  // not the reset magic: see buyResetMagic
+  bool buySummon(int i);
+  // The reset magic: every magic, summon and companion level to 0, the hero to level 1, no coins,
+  // back to floor 1 of tower 0, all saved in one store transaction (a kill leaves the save either
+  // as it was or wholly reset), then every derived value again. Sets resetPending.
+  bool buyResetMagic();
+  // The store writes of the reset, in the order they are made.
+  struct ResetWrite {
+    std::string key;
+    int value;
+    bool asDigits;  // written as the digit text of a big number (the coins)
+    void save() const;
+  };
+  static std::vector<ResetWrite> resetWrites();
+  // The tower being played is cleared: the next tower opens (when this was the highest), the
+  // tower is remembered for the selection, none is in progress and the clear is counted, saved
+  // in one store transaction. Returns the tower that was cleared.
+  int clearTower();
+  // Coins set by a launcher that starts a tower with chosen values (saved with its other values).
+  void setCoinsForLaunch(const TrillionNumber& coins) { currCoin = coins; }
 
   // Stat and price formulas: pure functions of the levels in this object and the tables.
   TrillionNumber calHeroHP(int level);

@@ -419,24 +419,13 @@ void ClearNode::nextBtnCallback(ke::MenuItem* sender) {
   if (leaving_ || !validTower(game->currTower)) return;
   leaving_ = true;
   buttonMenu_->setEnabled(false);
-  if (game->currTower == game->topTower) {
-    game->topTower = std::min(game->currTower + 1, kLastTower + 1);
-    DataManager::saveData(TOP_TOWER_KEY, game->topTower);
-  }
-  game->updateGameValue();
-  game->lastTower = game->currTower;
-  DataManager::saveData(LAST_TOWER_KEY, game->lastTower);
-  const int cleared = game->currTower;
-  game->currTower = -1;
-  DataManager::saveData(CURR_TOWER_KEY, game->currTower);
+  const int cleared = game->clearTower();
   if (cleared == kLastTower) {
     prepareEndingStory();
   } else {
     CommonFunction::getInstance()->showAdStirAds(false);
     leaveToSelection(0.3f);
   }
-  game->totalClearTower += 1;
-  DataManager::saveData(TOTAL_CLEAR_TOWER_KEY, game->totalClearTower);
 }
 
 void ClearNode::leaveToSelection(float fadeSeconds) {

@@ -38,7 +38,7 @@ void TowerLaunch::prepareGame(const TowerPlaySetup& setup) {
   if (setup.companionLevel > 0) {
     for (int& level : game->soldierLv) level = setup.companionLevel;
   }
-  if (!setup.coins.empty()) game->currCoin = TrillionNumber(setup.coins);
+  if (!setup.coins.empty()) game->setCoinsForLaunch(TrillionNumber(setup.coins));
   if (setup.summonLevel > 0) {
     for (int& level : game->summonLv) level = setup.summonLevel;
   }

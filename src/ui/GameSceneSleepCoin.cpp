@@ -80,10 +80,7 @@ void GameScene::showSleepCoinNode() {
 
 void GameScene::getSleepCoinBtnCallback(ke::MenuItem*) {
   if (!sleepCoinNode->isVisible()) return;
-  game->currCoin += game->sleepCoin;
-  game->currRdTotalCoin += game->sleepCoin;
-  game->allRdTotalCoin += game->sleepCoin;
-  game->towerTotalCoin += game->sleepCoin;
+  game->creditCoins(game->sleepCoin);
   game->sleepCoin = TrillionNumber();
   sleepCoinNode->setVisible(false);
   // Past step 8 the tutorial is finished for good (offline earnings only come then), but the window

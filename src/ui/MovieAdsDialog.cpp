@@ -242,10 +242,7 @@ void MovieAdsDialog::stopBtnCallback(ke::MenuItem*) {
 void MovieAdsDialog::applyPrize(int which) {
   switch (which) {
     case 0:
-      game->currCoin += bonusCoin;
-      game->allRdTotalCoin += bonusCoin;
-      game->currRdTotalCoin += bonusCoin;
-      game->towerTotalCoin += bonusCoin;
+      game->creditCoins(bonusCoin);
       game->autoSave();
       break;
     case 1: {

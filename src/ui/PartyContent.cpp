@@ -209,35 +209,22 @@ void PartyContent::checkCanBuy() {
 
 void PartyContent::soldierUpgrade(int job) {
   if (job < 0 || job >= kJobs) return;
-  if (game->currCoin < game->soldierPrice[job] || !game->tuFinished) return;
+  if (!game->tuFinished || !game->buySoldier(job)) return;
   AudioManager::playEff(PanelRow::kUpgradeSound);
-  game->soldierLv[job] += 1;
-  game->currCoin -= game->soldierPrice[job];
   if (game->soldierLv[job] == 1) {
     soldierRows[job].useLevelUpLooks();
     PanelRow::setPictureIfChanged(soldierRows[job].icon, jobIcon(job, 1));
     updatePartyNodeLayout();
   }
-  DataManager::saveData(DataManager::indexedKey(SOLDIER_LV_KEY, job).c_str(), game->soldierLv[job]);
-  DataManager::encryptAndSave(CURR_COIN_KEY, game->currCoin.toNumString());
-  game->updateSoldierValue(job);
   updateSoldierInfo(job);
-  // With the companions' bond the hero's attack counts the companions' attack: new heroes and
-  // the hero's row take the stronger companion at once.
-  if (game->magicLv[11] > 0) {
-    game->updateHeroValue();
-    updateHeroInfo();
-  }
+  // With the companions' bond the hero's attack counts the companions' attack: the hero's row
+  // shows the stronger companion at once.
+  if (game->magicLv[11] > 0) updateHeroInfo();
 }
 
 void PartyContent::heroUpgrade() {
-  if (game->currCoin < game->heroPrice) return;
+  if (!game->buyHero()) return;
   AudioManager::playEff(PanelRow::kUpgradeSound);
-  game->heroLv += 1;
-  game->currCoin -= game->heroPrice;
-  DataManager::saveData(HERO_LV_KEY, game->heroLv);
-  DataManager::encryptAndSave(CURR_COIN_KEY, game->currCoin.toNumString());
-  game->updateHeroValue();
   updateHeroInfo();
   // The first level-up, which the tutorial asks for, is always a single step.
   if (game->heroLv == 2) {

@@ -309,18 +309,13 @@ bool ShopContent::summonBuyable(int i) {
 
 void ShopContent::magicUpgrade(int i) {
   if (i < 0 || i >= kMagics || game->resetPending) return;
-  if (game->currCoin < game->magicPrice[i]) return;
-  AudioManager::playEff(PanelRow::kUpgradeSound);
   if (i == kResetMagic) {
-    resetGame();
+    if (!game->buyResetMagic()) return;
+    AudioManager::playEff(PanelRow::kUpgradeSound);
+    leaveAfterReset();
   } else {
-    game->magicLv[i] += 1;
-    game->currCoin -= game->magicPrice[i];
-    DataManager::saveData(DataManager::indexedKey(MAGIC_LV_KEY, i).c_str(), game->magicLv[i]);
-    DataManager::encryptAndSave(CURR_COIN_KEY, game->currCoin.toNumString());
-    game->updateMagicPrice(i);
-    if (i == 1) game->updateBirthFloor();
-    if (i == 0) game->updateMaxHero();
+    if (!game->buyMagic(i)) return;
+    AudioManager::playEff(PanelRow::kUpgradeSound);
     armyValueDirty = true;
   }
   if (game->magicLv[i] == 1) {
@@ -329,43 +324,7 @@ void ShopContent::magicUpgrade(int i) {
   updateMagicEffectLabel(i);
 }
 
-std::vector<ShopContent::ResetWrite> ShopContent::resetWrites() {
-  std::vector<ResetWrite> writes;
-  writes.reserve(kMagics + kSummons + JOB_COUNT + 5);
-  for (int i = 0; i < kMagics; ++i) writes.push_back({DataManager::indexedKey(MAGIC_LV_KEY, i), 0, false});
-  for (int i = 0; i < kSummons; ++i) writes.push_back({DataManager::indexedKey(SUMMON_LV_KEY, i), 0, false});
-  for (int j = 0; j < JOB_COUNT; ++j)
-    writes.push_back({DataManager::indexedKey(SOLDIER_LV_KEY, j), 0, false});
-  writes.push_back({HERO_LV_KEY, 1, false});
-  writes.push_back({CURR_COIN_KEY, 0, true});
-  writes.push_back({CURR_TOP_FLOOR_KEY, 1, false});
-  writes.push_back({TOP_TOWER_KEY, 0, false});
-  // The tower index goes last: a process killed half-way never pairs a tower with another
-  // tower's floor.
-  writes.push_back({CURR_TOWER_KEY, 0, false});
-  return writes;
-}
-
-void ShopContent::ResetWrite::save() const {
-  if (asDigits) {
-    DataManager::encryptAndSave(key.c_str(), std::to_string(value));
-  } else {
-    DataManager::saveData(key.c_str(), value);
-  }
-}
-
-void ShopContent::resetGame() {
-  game->resetPending = true;
-  for (int& level : game->magicLv) level = 0;
-  for (int& level : game->summonLv) level = 0;
-  for (int& level : game->soldierLv) level = 0;
-  game->heroLv = 1;
-  game->currCoin = TrillionNumber();
-  game->currTopFloor = 1;
-  game->topTower = 0;
-  game->currTower = 0;
-  for (const ResetWrite& w : resetWrites()) w.save();
-  game->updateGameValue();
+void ShopContent::leaveAfterReset() {
   if (ke::Scene* next = SelectScene::scene()) {
     ke::context().runner().replaceScene(next, kResetFadeSeconds);
   }
@@ -373,13 +332,8 @@ void ShopContent::resetGame() {
 
 void ShopContent::summonUpgrade(int i) {
   if (i < 0 || i >= kSummons || game->resetPending) return;
-  if (game->currCoin < game->summonPrice[i]) return;
+  if (!game->buySummon(i)) return;
   AudioManager::playEff(PanelRow::kUpgradeSound);
-  game->summonLv[i] += 1;
-  game->currCoin -= game->summonPrice[i];
-  DataManager::saveData(DataManager::indexedKey(SUMMON_LV_KEY, i).c_str(), game->summonLv[i]);
-  DataManager::encryptAndSave(CURR_COIN_KEY, game->currCoin.toNumString());
-  game->updateSummonPrice(i);
   armyValueDirty = true;
   if (game->summonLv[i] == 1) {
     PanelRow::setPictureIfChanged(summonRows[i].icon, numbered("UI/shop/summon_%02d.png", i + 1));

@@ -88,15 +88,6 @@ class ShopContent : public ke::Node {
   static float summonRowY(int i);
   bool isHolding() const;
 
-  // What the reset magic saves, in the order it saves it.
-  struct ResetWrite {
-    std::string key;
-    int value = 0;
-    bool asDigits = false;  // a big number's digit string rather than an int
-    void save() const;
-  };
-  static std::vector<ResetWrite> resetWrites();
-
   Game* game = nullptr;
   float repeatTimer = 0;
   float repeatInterval = 0;
@@ -122,7 +113,8 @@ class ShopContent : public ke::Node {
   // met (checked afresh, since the previous step may have raised the bar) and affordable.
   bool magicBuyable(int i);
   bool summonBuyable(int i);
-  void resetGame();
+  // The reset magic was bought: back to the tower selection.
+  void leaveAfterReset();
   // One level for every held row that can still be bought, then the next wait.
   void repeatStep();
   // A press whose first level has not been bought yet (it is bought on the next frame).

@@ -372,7 +372,7 @@ TEST_F(ResetTest, TheResetMagicStartsOverAndKeepsTheRest) {
 }
 
 TEST_F(ResetTest, AResetCutShortNeverPairsATowerWithAnotherTowersFloor) {
-  const std::vector<ShopContent::ResetWrite> writes = ShopContent::resetWrites();
+  const std::vector<Game::ResetWrite> writes = Game::resetWrites();
   ASSERT_FALSE(writes.empty());
   EXPECT_EQ(writes.back().key, CURR_TOWER_KEY);
   // Killed after any number of the writes, the store still holds a tower with one of its own
