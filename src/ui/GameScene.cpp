@@ -539,8 +539,11 @@ void GameScene::hideMovieAdsButton(bool animated) {
 
 bool GameScene::onTouchBegan(const ke::Touch& touch) {
   const ke::Vec2 p = convertTouchToNodeSpace(touch);
-  if (isClearing && shown(clearNode) && (clearNode->isTalking || clearNode->isEndingStory)) {
-    clearNode->onTouchBegan(touch);
+  if (isClearing) {
+    // The clear takes its talk's taps and nothing else: a tap between its steps must not reach the
+    // tower, whose scrolling would then turn back on under the moving roof.
+    if (shown(clearNode) && (clearNode->isTalking || clearNode->isEndingStory))
+      clearNode->onTouchBegan(touch);
     return false;
   }
   if (shown(inventoryNode)) {
@@ -589,12 +592,14 @@ void GameScene::takeMovieAdsOffer() {
 }
 
 void GameScene::onTouchMoved(const ke::Touch& touch) {
+  if (isClearing) return;
   if (towerScrollView->isTouchEnabled()) tower->onTouchMoved(touch);
   if (partyContent) partyContent->onTouchMoved(touch);
   if (shopContent) shopContent->onTouchMoved(touch);
 }
 
 void GameScene::onTouchEnded(const ke::Touch& touch) {
+  if (isClearing) return;  // the tower's scrolling stays off to the end of the clear
   if (game->tuFinished) {
     towerScrollView->setTouchEnabled(true);
     partyScrollView->setTouchEnabled(true);
