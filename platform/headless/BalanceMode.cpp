@@ -261,9 +261,10 @@ int runBalance(const headless::Options& o) {
       runs.push_back(r);
     }
   }
+  // No more games run side by side than there are games.
+  const int atATime = std::min<int>(plan.jobs, static_cast<int>(runs.size()));
   std::printf("balance: %zu games (%s, seeds %d..%d) of %g game days, %d at a time\n", runs.size(),
-              o.get("policy")->c_str(), plan.firstSeed, plan.lastSeed, plan.days,
-              std::min<int>(plan.jobs, static_cast<int>(runs.size())));
+              o.get("policy")->c_str(), plan.firstSeed, plan.lastSeed, plan.days, atATime);
   double wall = 0;
   bool ok = playAll(runs, plan, o, wall);
 
@@ -283,10 +284,9 @@ int runBalance(const headless::Options& o) {
   }
   const double simDays = static_cast<double>(results.size()) * plan.days;
   BalancePlots report(o.outDir, plan.policies, plan.days);
-  ok = report.writeSummary(results, simDays, wall, plan.jobs) && ok;
+  ok = report.writeSummary(results, simDays, wall, atATime) && ok;
   std::printf("balance: %.3g simulated days per wall second (%.1f game days in %.1f s, %d at a time)\n",
-              wall > 0 ? simDays / wall : 0.0, simDays, wall,
-              std::min<int>(plan.jobs, static_cast<int>(runs.size())));
+              wall > 0 ? simDays / wall : 0.0, simDays, wall, atATime);
   ok = report.drawPlots(files) && ok;
   std::printf("balance: summary.csv, summary.md and plots/ in %s\n", o.outDir.c_str());
   return ok ? 0 : 1;

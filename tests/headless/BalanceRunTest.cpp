@@ -44,7 +44,7 @@ bool gnuplotInstalled() { return std::system("command -v gnuplot >/dev/null 2>&1
 TEST_F(HeadlessRun, BalanceRunWritesConsistentFilesAndPlots) {
   const double days = 0.03;  // 43 game minutes: the tutorial, shopping, a session's end for idle
   const int rc =
-      run("balance --policy active,idle --seeds 1..2 --days 0.03 --jobs 4 --out '" + path("bal") + "'");
+      run("balance --policy active,idle --seeds 1..2 --days 0.03 --jobs 15 --out '" + path("bal") + "'");
   const std::string log = readFile(path("log.txt"));
   ASSERT_EQ(rc, gnuplotInstalled() ? 0 : 1) << log;
   EXPECT_NE(log.find("simulated days per wall second"), std::string::npos) << log;
@@ -56,6 +56,9 @@ TEST_F(HeadlessRun, BalanceRunWritesConsistentFilesAndPlots) {
   const std::string md = readFile(path("bal/summary.md"));
   EXPECT_NE(md.find("| active | 1 |"), std::string::npos) << md;
   EXPECT_NE(md.find("| idle | 2 |"), std::string::npos) << md;
+  // Fifteen jobs were allowed, but four games can only run four at a time.
+  EXPECT_NE(md.find(" 4 at a time: "), std::string::npos) << md;
+  EXPECT_EQ(md.find("15 at a time"), std::string::npos) << md;
 
   for (const char* policy : {"active", "idle"}) {
     for (int seed : {1, 2}) {
