@@ -193,6 +193,7 @@ TEST_F(SimulatedPlatformTest, TheExitDialogAsksAndOnlyYesQuits) {
   ASSERT_NE(exit, nullptr);
   EXPECT_TRUE(exit->modal);
   EXPECT_EQ(exit->title, "ゲームを終了しますか？");
+  EXPECT_EQ(exit->detail, "進行状況は保存されています。");
   ASSERT_EQ(exit->buttons.size(), 2u);
   EXPECT_EQ(exit->buttons[0].label, "はい");
   EXPECT_EQ(exit->buttons[1].label, "いいえ");
@@ -215,6 +216,40 @@ TEST_F(SimulatedPlatformTest, TheExitDialogAsksAndOnlyYesQuits) {
   EXPECT_TRUE(sim().handleTap(buttonCentre(*panel("exit"), 0)));  // "yes"
   EXPECT_EQ(panel("exit"), nullptr);
   EXPECT_EQ(quits, 1);
+}
+
+// The player reads the quit question in the game's language, with what quitting keeps; no text
+// of the developers' (the SDK's name, "simulated") is on it.
+TEST_F(SimulatedPlatformTest, TheExitDialogSpeaksTheGamesLanguage) {
+  struct Case {
+    const char* language;
+    const char* title;
+    const char* detail;
+    const char* yes;
+    const char* no;
+  } cases[] = {
+      {"ja", "ゲームを終了しますか？", "進行状況は保存されています。", "はい", "いいえ"},
+      {"en", "要退出游戏吗？", "游戏进度已保存。", "退出", "取消"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.language);
+    platform::SimulatedPlatformOptions o;
+    o.device = platform::DeviceFacts::fromMachine(false, c.language);
+    o.dataDir = dir_.path();
+    platform::registerSimulatedPlatform(o);
+    call("showAidSDKDialog");
+    const platform::Panel* exit = panel("exit");
+    ASSERT_NE(exit, nullptr);
+    EXPECT_EQ(exit->title, c.title);
+    EXPECT_EQ(exit->detail, c.detail);
+    ASSERT_EQ(exit->buttons.size(), 2u);
+    EXPECT_EQ(exit->buttons[0].label, c.yes);
+    EXPECT_EQ(exit->buttons[1].label, c.no);
+    for (const std::string& text : {exit->title, exit->detail}) {
+      EXPECT_EQ(text.find("simulated"), std::string::npos) << text;
+      EXPECT_EQ(text.find("SDK"), std::string::npos) << text;
+    }
+  }
 }
 
 TEST_F(SimulatedPlatformTest, NotificationsGoToAJsonLinesFileAndTheLog) {
