@@ -100,6 +100,7 @@ class Shell {
   void handle(const SDL_Event& e);
   void layoutView();
   void keepMapping();
+  bool windowAway() const;  // hidden or minimised
   void goBackground(const char* why);
   void goForeground(const char* why);
   bool toView(int x, int y, ke::Vec2& out, bool clamp) const;
@@ -239,6 +240,10 @@ bool Shell::toView(int x, int y, ke::Vec2& out, bool clamp) const {
   return true;
 }
 
+bool Shell::windowAway() const {
+  return (SDL_GetWindowFlags(window_) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) != 0;
+}
+
 void Shell::goBackground(const char* why) {
   if (background_) return;
   background_ = true;
@@ -270,21 +275,17 @@ void Shell::handle(const SDL_Event& e) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
           layoutView();
           break;
+        // Only a window the player cannot see is away: one without the keyboard focus keeps
+        // playing and repainting. The window's state now decides, not the event alone: making
+        // the renderer hides and shows the window once before the first frame, and that is no
+        // trip to the background.
         case SDL_WINDOWEVENT_MINIMIZED:
-          goBackground("minimised");
-          break;
         case SDL_WINDOWEVENT_HIDDEN:
-          goBackground("hidden");
+          if (windowAway()) goBackground(e.window.event == SDL_WINDOWEVENT_HIDDEN ? "hidden" : "minimised");
           break;
         case SDL_WINDOWEVENT_SHOWN:
-          goForeground("shown");
-          break;
-        case SDL_WINDOWEVENT_FOCUS_LOST:
-          goBackground("focus lost");
-          break;
         case SDL_WINDOWEVENT_RESTORED:
-        case SDL_WINDOWEVENT_FOCUS_GAINED:
-          goForeground(e.window.event == SDL_WINDOWEVENT_RESTORED ? "restored" : "focus");
+          if (!windowAway()) goForeground(e.window.event == SDL_WINDOWEVENT_SHOWN ? "shown" : "restored");
           break;
         case SDL_WINDOWEVENT_CLOSE:
           quit_ = true;

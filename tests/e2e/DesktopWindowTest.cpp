@@ -387,6 +387,46 @@ TEST_F(DesktopWindowTest, WindowAnswersClicksAndTheBackKeyAndSavesOnClose) {
   fs::remove_all(data_);
 }
 
+// Another window taking the keyboard focus is no trip to the background: the game goes on taking
+// clicks and drawing them. Nor is the start: the window made and shown once is not "away".
+TEST_F(DesktopWindowTest, AWindowWithoutTheFocusKeepsPlayingAndRepainting) {
+  freshData();
+  const std::string window =
+      startGame({"--shell-check", "--size", "400x600", "--mute", "--data-dir", (data_ / "save").string()});
+  ASSERT_FALSE(window.empty()) << log();
+  x("xdotool windowmove --sync " + window + " 0 0");
+  const Geometry g = geometryOf(window);
+  const Rgb bg0{desktop::kCheckBackground[0][0], desktop::kCheckBackground[0][1],
+                desktop::kCheckBackground[0][2]};
+  const Rgb marker{desktop::kCheckMarker[0], desktop::kCheckMarker[1], desktop::kCheckMarker[2]};
+  const int spotX = g.x + 80, spotY = g.y + 120;
+  ASSERT_TRUE(waitUntil(10000ms, [&] { return near(pixelAt(spotX, spotY), bg0); })) << log();
+
+  // A second window beside the first takes the focus.
+  Process other({KESTRUNE_DESKTOP, "--shell-check", "--size", "400x600", "--mute", "--data-dir",
+                 (data_ / "other").string()},
+                {"DISPLAY=" + display_, "SDL_AUDIODRIVER=dummy"});
+  std::string second;
+  ASSERT_TRUE(waitUntil(30000ms, [&] {
+    std::istringstream ids(x("xdotool search --name '^Kestrune$'"));
+    for (std::string id; std::getline(ids, id);)
+      if (!id.empty() && id != window) second = id;
+    return !second.empty();
+  }));
+  x("xdotool windowmove --sync " + second + " 500 0");
+  x("xdotool windowfocus --sync " + second);
+  ASSERT_TRUE(waitUntil(5000ms, [&] { return x("xdotool getwindowfocus").find(second) == 0; }));
+  std::this_thread::sleep_for(500ms);
+
+  x("xdotool mousemove --sync " + std::to_string(spotX) + " " + std::to_string(spotY) + " click 1");
+  EXPECT_TRUE(waitUntil(5000ms, [&] { return near(pixelAt(spotX, spotY), marker); }))
+      << "the window without the focus left no marker: " << pixelAt(spotX, spotY) << "\n"
+      << log();
+  EXPECT_EQ(log().find("desktop: to the background"), std::string::npos) << log();
+  EXPECT_EQ(game_->stop(SIGTERM, 5000ms), 0) << log();
+  fs::remove_all(data_);
+}
+
 // The screens are laid out once for the design aspect, so a window of another shape shows the same
 // bars whether it was started at that size or resized to it.
 TEST_F(DesktopWindowTest, StartedAtASizeOrResizedToItTheViewKeepsTheDesignAspect) {
@@ -513,7 +553,7 @@ TEST_F(DesktopWindowTest, MainScreenBackKeyAsksToQuitAndYesSavesAndEnds) {
   };
   auto dialogOpen = [&] {
     const std::string out = log();
-    return count(out, "exit dialog shown") > count(out, "Quit the game? closed");
+    return count(out, "exit dialog shown") > count(out, "要退出游戏吗？ closed");
   };
   for (int attempt = 0; attempt < 5 && !dialogOpen(); ++attempt) {
     x("xdotool key Escape");
@@ -521,12 +561,12 @@ TEST_F(DesktopWindowTest, MainScreenBackKeyAsksToQuitAndYesSavesAndEnds) {
   }
   ASSERT_TRUE(dialogOpen()) << log();
   EXPECT_TRUE(game_->running());
-  // "Yes" (left of the two buttons, 130 below the centre of the 640 x 960 view) saves and ends.
+  // The quit button (left of the two buttons, 130 below the centre of the 640 x 960 view) saves and ends.
   x("xdotool mousemove --sync " + std::to_string(wx + 200) + " " + std::to_string(wy + 610) + " click 1");
   EXPECT_TRUE(waitUntil(10000ms, [&] { return !game_->running(); })) << log();
   EXPECT_EQ(game_->exitCode(), 0) << log();
   const std::string out = log();
-  EXPECT_NE(out.find("\"Yes\" pressed"), std::string::npos) << out;
+  EXPECT_NE(out.find("要退出游戏吗？: \"退出\" pressed"), std::string::npos) << out;
   EXPECT_NE(out.find("desktop: closing"), std::string::npos) << out;
   std::ifstream notes(save / "notifications.jsonl");
   std::string all((std::istreambuf_iterator<char>(notes)), std::istreambuf_iterator<char>());
