@@ -4,6 +4,53 @@
 
 set(KESTRUNE_DATA_DEST "${CMAKE_INSTALL_DATADIR}/kestrune")
 
+# What ./run builds: the programs, the resources and the manual pages, so that an install after it
+# finds everything it copies; with --ads-demo the local ad service too.
+if(TARGET kestrune AND TARGET kestrune-headless)
+  add_custom_target(kestrune_run)
+  add_dependencies(kestrune_run kestrune kestrune-headless kestrune_resources)
+  add_custom_target(kestrune_run_ads_demo)
+  add_dependencies(kestrune_run_ads_demo kestrune_run)
+  if(TARGET adservice)
+    add_dependencies(kestrune_run_ads_demo adservice)
+  endif()
+endif()
+
+# Everything below is made by the build. The install checks first that all of it is there (and the
+# manual pages no older than their programs), and refuses before it copies anything: a build of
+# only some targets must not leave a prefix with programs but no manual pages.
+set(KESTRUNE_INSTALL_INPUTS "${KESTRUNE_RESOURCE_DIR}/hd/splash.png" "${KESTRUNE_RESOURCE_DIR}/Localized_ja"
+                            "${KESTRUNE_RESOURCE_DIR}/Localized_en" "${KESTRUNE_RESOURCE_DIR}/icons/256x256/apps/kestrune.png")
+set(KESTRUNE_INSTALL_PAIRS)  # a program and its manual page, which must not be older
+find_program(KESTRUNE_HELP2MAN help2man)
+if(TARGET kestrune AND TARGET kestrune-headless)
+  list(APPEND KESTRUNE_INSTALL_INPUTS "$<TARGET_FILE:kestrune>" "$<TARGET_FILE:kestrune-headless>")
+  if(KESTRUNE_HELP2MAN)
+    foreach(bin kestrune kestrune-headless)
+      list(APPEND KESTRUNE_INSTALL_PAIRS "$<TARGET_FILE:${bin}>" "${CMAKE_BINARY_DIR}/man/${bin}.6.gz")
+    endforeach()
+  endif()
+endif()
+install(CODE "
+  set(missing)
+  foreach(f ${KESTRUNE_INSTALL_INPUTS})
+    if(NOT EXISTS \"\${f}\")
+      list(APPEND missing \"\${f}\")
+    endif()
+  endforeach()
+  set(pairs ${KESTRUNE_INSTALL_PAIRS})
+  while(pairs)
+    list(POP_FRONT pairs program page)
+    if(NOT EXISTS \"\${page}\" OR \"\${program}\" IS_NEWER_THAN \"\${page}\")
+      list(APPEND missing \"\${page}\")
+    endif()
+  endwhile()
+  if(missing)
+    list(JOIN missing \"\n  \" lines)
+    message(FATAL_ERROR \"Not built yet, so nothing was installed:\n  \${lines}\nBuild everything first: cmake --build ${CMAKE_BINARY_DIR}\")
+  endif()
+")
+
 if(TARGET kestrune AND TARGET kestrune-headless)
   install(TARGETS kestrune kestrune-headless RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
 endif()
@@ -18,7 +65,6 @@ install(FILES "${CMAKE_SOURCE_DIR}/packaging/kestrune.desktop" DESTINATION "${CM
 install(DIRECTORY "${KESTRUNE_RESOURCE_DIR}/icons/" DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor")
 
 # Manual pages, made from each binary's --help and --version, compressed as Debian keeps them.
-find_program(KESTRUNE_HELP2MAN help2man)
 if(KESTRUNE_HELP2MAN AND TARGET kestrune AND TARGET kestrune-headless)
   set(man_pages)
   foreach(bin kestrune kestrune-headless)
@@ -40,6 +86,7 @@ if(KESTRUNE_HELP2MAN AND TARGET kestrune AND TARGET kestrune-headless)
     list(APPEND man_pages "${page}.gz")
   endforeach()
   add_custom_target(kestrune_man_pages ALL DEPENDS ${man_pages})
+  add_dependencies(kestrune_run kestrune_man_pages)
   install(FILES ${man_pages} DESTINATION "${CMAKE_INSTALL_MANDIR}/man6")
 else()
   message(STATUS "help2man not found: no manual pages")

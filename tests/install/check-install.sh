@@ -5,6 +5,7 @@
 #               folder that was searched
 #   package     builds the Debian package and reads its file list and dependencies
 #   menu-entry  validates the installed .desktop file and checks its icon is there
+#   unbuilt     with a manual page not built, the install refuses, names it, and copies nothing
 set -euo pipefail
 what=$1 build=$2 src=$3
 work=$(mktemp -d)
@@ -79,6 +80,22 @@ menu-entry)
     dims=$(od -An -tu1 -j16 -N8 "$png" | awk '{print $3*256+$4 "x" $7*256+$8}')
     [ "$dims" = "${size}x${size}" ] || fail "the ${size}px icon is $dims"
   done
+  ;;
+unbuilt)
+  page="$build/man/kestrune.6.gz"
+  [ -e "$page" ] || fail "no manual page in the build to take away"
+  mv "$page" "$work/kestrune.6.gz"
+  trap 'mv "$work/kestrune.6.gz" "$page"; rm -rf "$work"' EXIT
+  prefix="$work/prefix"
+  if cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1; then
+    fail "the install went on without a manual page"
+  fi
+  grep -q "Not built yet, so nothing was installed" "$work/install.log" || { cat "$work/install.log"; fail "no reason given"; }
+  grep -qF "$page" "$work/install.log" || { cat "$work/install.log"; fail "the missing page is not named"; }
+  if [ -e "$prefix" ] && [ -n "$(find "$prefix" ! -type d)" ]; then
+    find "$prefix" ! -type d | head >&2
+    fail "files were copied before the install stopped"
+  fi
   ;;
 *)
   fail "unknown check $what"
