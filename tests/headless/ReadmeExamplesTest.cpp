@@ -22,9 +22,27 @@ TEST_F(HeadlessRun, ReadmeExamplesDoWhatTheySay) {
   std::ifstream readme(std::string(KESTRUNE_SOURCE_DIR) + "/README.md");
   ASSERT_TRUE(readme) << "README.md not found";
   std::vector<std::string> examples;
-  for (std::string line; std::getline(readme, line);)
+  std::string setUp;  // the line that puts the headless shell on the PATH
+  for (std::string line; std::getline(readme, line);) {
     if (line.rfind("kestrune-headless ", 0) == 0) examples.push_back(line.substr(0, line.find("  #")));
+    if (line.rfind("export PATH=", 0) == 0 && line.find("headless") != std::string::npos) setUp = line;
+  }
   ASSERT_GE(examples.size(), 4u);
+  ASSERT_FALSE(setUp.empty()) << "the README does not say how kestrune-headless gets on the PATH";
+  // Run from the repository's folder, with this build in place of the README's build/.
+  const std::filesystem::path build =
+      std::filesystem::path(KESTRUNE_HEADLESS).parent_path().parent_path().parent_path();
+  setUp = std::regex_replace(setUp, std::regex("\\$PWD/build"), build.string());
+  // An example as a shell runs it: in the repository's folder, the README's set-up, then the line
+  // (its output into log.txt).
+  auto runAsWritten = [&](const std::string& line) {
+    const std::string script = path("example.sh");
+    std::ofstream(script) << "cd '" KESTRUNE_SOURCE_DIR "' || exit 99\n"
+                          << setUp << "\nkestrune-headless " << line << " >>'" << path("log.txt")
+                          << "' 2>&1\n";
+    const int status = std::system(("bash '" + script + "' </dev/null").c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  };
   int checked = 0;
   for (size_t i = 0; i < examples.size(); ++i) {
     std::string args = examples[i].substr(std::string("kestrune-headless ").size());
@@ -46,13 +64,13 @@ TEST_F(HeadlessRun, ReadmeExamplesDoWhatTheySay) {
       // each (BalanceRunWritesConsistentFilesAndPlots checks the files in depth).
       args = std::regex_replace(args, std::regex("--seeds [0-9]+\\.\\.[0-9]+"), "--seeds 1..1");
       args = std::regex_replace(args, std::regex("--days [0-9.]+"), "--days 0.005");
-      ASSERT_EQ(run(args), std::system("command -v gnuplot >/dev/null 2>&1") == 0 ? 0 : 1)
+      ASSERT_EQ(runAsWritten(args), std::system("command -v gnuplot >/dev/null 2>&1") == 0 ? 0 : 1)
           << readFile(path("log.txt"));
       EXPECT_NE(readFile(out + "/summary.md").find("| active | 1 |"), std::string::npos);
       ++checked;
       continue;
     }
-    ASSERT_EQ(run(args), 0) << readFile(path("log.txt"));
+    ASSERT_EQ(runAsWritten(args), 0) << readFile(path("log.txt"));
     std::string saved;
     if (args.rfind("tower ", 0) == 0) {
       std::string exportArgs = "--export-save '";
