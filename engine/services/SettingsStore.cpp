@@ -1,6 +1,9 @@
 #include "engine/services/SettingsStore.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <charconv>
@@ -8,6 +11,7 @@
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <map>
 #include <mutex>
 #include <set>
 #include <system_error>
@@ -66,6 +70,92 @@ bool parseInt64(const std::string& text, int64_t& out) {
   return ec == std::errc() && ptr == end && ptr != begin;
 }
 
+// ---- the writer's lock ----
+//
+// An open-file-description lock on "<store>.lock": released by the kernel when the process ends,
+// however it ends, and testable by another process without taking it. Such a lock belongs to one
+// open of the file, so two opens in one process would exclude each other: the process keeps one
+// open per lock file and counts the stores that use it.
+struct HeldLock {
+  int fd = -1;
+  int users = 0;
+};
+std::mutex heldLocksMutex;
+std::map<std::pair<dev_t, ino_t>, HeldLock> heldLocks;
+
+std::string lockPathOf(const std::string& storePath) { return storePath + ".lock"; }
+
+bool lockWhole(int fd, int command, struct flock& lock) {
+  lock = {};
+  lock.l_type = F_WRLCK;
+  lock.l_whence = SEEK_SET;
+  lock.l_start = 0;
+  lock.l_len = 0;
+  return ::fcntl(fd, command, &lock) == 0;
+}
+
+long readHolderPid(int fd) {
+  char buf[32] = {0};
+  const ssize_t n = ::pread(fd, buf, sizeof buf - 1, 0);
+  if (n <= 0) return 0;
+  long pid = 0;
+  auto [ptr, ec] = std::from_chars(buf, buf + n, pid);
+  (void)ptr;
+  return ec == std::errc() && pid > 0 ? pid : 0;
+}
+
+bool heldHere(int fd, std::pair<dev_t, ino_t>& key) {
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) return false;
+  key = {st.st_dev, st.st_ino};
+  return heldLocks.count(key) > 0;
+}
+
+enum class LockOutcome { Held, Busy, None };
+
+// Takes (or joins) the lock of the store at `storePath`. Busy: another process holds it (its
+// pid in `holder`). None: no lock can be had here (a folder that may not be written, a file
+// system without locks); the store then works as it would without one.
+LockOutcome acquireLock(const std::string& storePath, std::pair<dev_t, ino_t>& key, long& holder) {
+  const std::string lockPath = lockPathOf(storePath);
+  int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY, 0644);
+  const bool writableLock = fd >= 0;
+  if (fd < 0) fd = ::open(lockPath.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY);
+  if (fd < 0) return LockOutcome::None;
+  std::lock_guard<std::mutex> guard(heldLocksMutex);
+  if (heldHere(fd, key)) {
+    ::close(fd);
+    ++heldLocks[key].users;
+    return LockOutcome::Held;
+  }
+  struct flock lock {};
+  if (writableLock && lockWhole(fd, F_OFD_SETLK, lock)) {
+    heldLocks[key] = {fd, 1};
+    const std::string pid = std::to_string(::getpid()) + "\n";
+    if (::ftruncate(fd, 0) != 0 || ::pwrite(fd, pid.data(), pid.size(), 0) < 0) {
+      // The lock holds without the number; a second game then cannot say which process it is.
+    }
+    return LockOutcome::Held;
+  }
+  const int why = errno;
+  // A read-only lock file cannot be locked, but it tells whether another process holds it.
+  const bool busy = writableLock ? (why == EAGAIN || why == EACCES)
+                                 : (lockWhole(fd, F_OFD_GETLK, lock) && lock.l_type != F_UNLCK);
+  if (busy) holder = readHolderPid(fd);
+  ::close(fd);
+  return busy ? LockOutcome::Busy : LockOutcome::None;
+}
+
+void releaseLock(const std::pair<dev_t, ino_t>& key) {
+  std::lock_guard<std::mutex> guard(heldLocksMutex);
+  auto it = heldLocks.find(key);
+  if (it == heldLocks.end() || --it->second.users > 0) return;
+  if (::ftruncate(it->second.fd, 0) != 0) {
+    // A stale number in a lock file nobody holds is never read.
+  }
+  ::close(it->second.fd);
+  heldLocks.erase(it);
+}
 }  // namespace
 
 struct SettingsStore::Impl {
@@ -79,6 +169,10 @@ struct SettingsStore::Impl {
   bool readOnly = false;   // opened read-only: the process may not write the file
   bool unkeyed = false;    // read-only and the table lacks its primary key
   std::string refusedWhy;  // refuseWrites: the game wants the file left as it is
+  bool locked = false;     // this store holds (a share of) the writer's lock
+  std::pair<dev_t, ino_t> lockKey{};
+  bool inUse = false;  // another process holds the lock
+  long holder = 0;     // its pid, when known
   bool toldRefused = false;
   std::atomic<int> health{static_cast<int>(Health::Ok)};
   std::string unavailableWhy;     // for healthText, when no store is open
@@ -134,6 +228,7 @@ struct SettingsStore::Impl {
   ~Impl() {
     stopCheckpointer();
     close();
+    if (locked) releaseLock(lockKey);
   }
 
   void requestCheckpoint() {
@@ -379,6 +474,16 @@ struct SettingsStore::Impl {
     unavailable(rc);
   }
 
+  // The store of a game another process runs: what it holds is read (its later saves too), and
+  // nothing is written, moved or repaired, since the file is that game's.
+  void openInUse() {
+    inUse = true;
+    if (tryOpen(true) != SQLITE_OK) close();
+    setHealth(Health::InUse);
+    log("SettingsStore: %s is in use by another process (%ld); the saved game is read and not changed",
+        path.c_str(), holder);
+  }
+
   void unavailable(int rc) {
     unavailableWhy = sqlite3_errstr(rc);
     setHealth(Health::Unavailable);
@@ -497,8 +602,9 @@ struct SettingsStore::Impl {
     if (!readOnly && refusedWhy.empty()) return true;
     if (!toldRefused) {
       toldRefused = true;
-      log("SettingsStore: not written: %s",
-          refusedWhy.empty() ? "the store is read-only" : refusedWhy.c_str());
+      log("SettingsStore: not written: %s", !refusedWhy.empty() ? refusedWhy.c_str()
+                                            : inUse             ? "another process is using the store"
+                                                                : "the store is read-only");
     }
     return false;
   }
@@ -594,6 +700,19 @@ struct SettingsStore::Impl {
 
 SettingsStore::SettingsStore(const std::string& path) : impl_(std::make_unique<Impl>()) {
   impl_->path = path;
+  std::error_code ec;
+  fs::path parent = fs::path(path).parent_path();
+  if (!parent.empty()) fs::create_directories(parent, ec);
+  switch (acquireLock(path, impl_->lockKey, impl_->holder)) {
+    case LockOutcome::Held:
+      impl_->locked = true;
+      break;
+    case LockOutcome::Busy:
+      impl_->openInUse();
+      return;
+    case LockOutcome::None:
+      break;
+  }
   impl_->open();
   if (impl_->db && !impl_->readOnly) impl_->startCheckpointer();
 }
@@ -755,7 +874,7 @@ void SettingsStore::refuseWrites(const std::string& why) {
   if (!impl_->refusedWhy.empty()) return;
   impl_->refusedWhy = why.empty() ? "writes refused" : why;
   impl_->toldRefused = false;
-  if (impl_->db) impl_->setHealth(Health::ReadOnly);
+  if (impl_->db && !impl_->inUse) impl_->setHealth(Health::ReadOnly);
 }
 
 SettingsStore::Health SettingsStore::health() const { return impl_->currentHealth(); }
@@ -772,11 +891,42 @@ std::string SettingsStore::healthText() const {
       return "Not saving: the save folder cannot be used";
     case Health::Full:
       return "Not saving: the disk is full (last save kept)";
+    case Health::InUse:
+      return "Not saving: another game is using this save folder";
   }
   return "";
 }
 
 const std::string& SettingsStore::path() const { return impl_->path; }
+
+long SettingsStore::holderPid() const { return impl_->holder; }
+
+SettingsStore::Claim::Claim(const std::string& path) {
+  std::pair<dev_t, ino_t> key{};
+  const LockOutcome outcome = acquireLock(path, key, holder_);
+  held_ = outcome == LockOutcome::Held;
+  elsewhere_ = outcome == LockOutcome::Busy;
+  key_ = {static_cast<uint64_t>(key.first), static_cast<uint64_t>(key.second)};
+}
+
+SettingsStore::Claim::~Claim() {
+  if (held_) releaseLock({static_cast<dev_t>(key_.first), static_cast<ino_t>(key_.second)});
+}
+
+std::optional<long> SettingsStore::heldByAnotherProcess(const std::string& path) {
+  const int fd = ::open(lockPathOf(path).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY);
+  if (fd < 0) return std::nullopt;
+  std::optional<long> holder;
+  std::pair<dev_t, ino_t> key;
+  struct flock lock {};
+  {
+    std::lock_guard<std::mutex> guard(heldLocksMutex);
+    if (!heldHere(fd, key) && lockWhole(fd, F_OFD_GETLK, lock) && lock.l_type != F_UNLCK)
+      holder = readHolderPid(fd);
+  }
+  ::close(fd);
+  return holder;
+}
 
 uint64_t SettingsStore::version() const { return impl_->version.load(std::memory_order_relaxed); }
 

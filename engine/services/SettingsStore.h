@@ -8,6 +8,11 @@
 // another program (other tables under our name). A store the process may not write (a read-only
 // folder) is opened read-only and keeps what it holds. A full disk fails the write that hit it and
 // keeps the previous value; the store recovers by itself once a write succeeds again.
+//
+// One writer per store file: a store holds a lock (a lock file beside it, "<file>.lock", holding
+// the process id) while it lives. Every store of one process on one file shares it (tests and
+// tools open several); a store of a second process finds it held, reads what is saved and writes
+// nothing (Health::InUse), so two games never undo each other's saves.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -27,6 +32,7 @@ class SettingsStore {
     ReadOnly,     // the file is read but nothing is written (read-only folder, refused writes)
     Unavailable,  // no store could be opened: nothing is kept
     Full,         // the last write failed for want of disk space; the previous values stay
+    InUse,        // another process holds the store's lock: read, never written
   };
 
   explicit SettingsStore(const std::string& path);
@@ -81,6 +87,33 @@ class SettingsStore {
   std::string healthText() const;
 
   const std::string& path() const;
+
+  // For Health::InUse: the process that holds the lock (0 when it cannot be told).
+  long holderPid() const;
+  // The process other than this one that holds the lock of the store file at `path` now (0 when
+  // it cannot be told which), or nothing when no other process does. Takes no lock itself.
+  static std::optional<long> heldByAnotherProcess(const std::string& path);
+
+  // The lock of the store file at `path` without the store, for work on the folder before a store
+  // is opened (emptying it): a store this process opens meanwhile shares it.
+  class Claim {
+   public:
+    explicit Claim(const std::string& path);
+    ~Claim();
+    Claim(const Claim&) = delete;
+    Claim& operator=(const Claim&) = delete;
+    // False when another process holds the lock (holder() is its pid, 0 when unknown) or no lock
+    // can be had in that folder.
+    bool held() const { return held_; }
+    bool heldElsewhere() const { return elsewhere_; }
+    long holder() const { return holder_; }
+
+   private:
+    bool held_ = false;
+    bool elsewhere_ = false;
+    long holder_ = 0;
+    std::pair<uint64_t, uint64_t> key_{};
+  };
 
   // Changes whenever a value of this store may have changed (a set, a remove, a fresh store after
   // damage) and is never the same for two stores of one process, so a caller may keep a value it

@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <string>
 
+#include "DataFolderGuard.h"
 #include "DesktopOptions.h"
 #include "core/Util.h"
 #include "engine/app/SceneRunner.h"
@@ -20,6 +21,7 @@ bool launchTower(const desktop::Options& o) {
   std::error_code ec;
   std::filesystem::create_directories(data, ec);
   ke::reopenStore(data + "/settings.sqlite");
+  if (!platform::storeIsOurs("kestrune")) return false;
   ke::log("desktop: tower mode saves in %s", data.c_str());
   Util::init();
 

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "AdsDemo.h"
+#include "DataFolderGuard.h"
 #include "DesktopOptions.h"
 #include "LeakReportLibraries.h"
 #include "Letterbox.h"
@@ -94,7 +95,7 @@ class Shell {
  private:
   int runInEngine();
   bool openWindow();
-  void setUpServices();
+  bool setUpServices();
   bool launch();
   void loop();
   void handle(const SDL_Event& e);
@@ -157,12 +158,14 @@ bool Shell::openWindow() {
   return true;
 }
 
-void Shell::setUpServices() {
+bool Shell::setUpServices() {
   auto& files = ke::context().files();
   if (!o_.dataDir.empty()) files.setWritableDir(o_.dataDir);
   files.setResourceRoots(platform::resourceRoots(o_.resources));
   const std::string data = files.writableDir();
   ke::context().store();  // opened now, in the data folder
+  // A second game on the folder of a running one would undo its saves: it is told so and ends.
+  if (!platform::storeIsOurs("kestrune")) return false;
   ke::context().config().loadDefaultFile();
   // The window tells the player when saving does not work (a banner, PanelOverlay).
   if (ke::context().store().health() == ke::SettingsStore::Health::Ok)
@@ -183,6 +186,7 @@ void Shell::setUpServices() {
   };
   platform::registerSimulatedPlatform(p);
   if (o_.has("ads-demo")) adsDemo_ = std::make_unique<desktop::AdsDemo>();
+  return true;
 }
 
 bool Shell::launch() {
@@ -404,7 +408,7 @@ int Shell::runInEngine() {
   ke::Engine engine;
   ke::installSdlBackend(engine);
   ke::context().bridge().setRecording(false);
-  setUpServices();
+  if (!setUpServices()) return 2;
   int rc = 0;
   if (!openWindow()) {
     rc = 1;

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "AdsDemo.h"
+#include "DataFolderGuard.h"
 #include "HeadlessMode.h"
 #include "PanelOverlay.h"
 #include "SimulatedPlatform.h"
@@ -35,6 +36,8 @@ bool launchGame(const headless::Options& o) {
   auto& files = ke::context().files();
   files.setWritableDir(data);
   ke::reopenStore(files.writableDir() + "/settings.sqlite");
+  // A second game on the folder of a running one would undo its saves: it is told so and ends.
+  if (!platform::storeIsOurs("kestrune-headless")) return false;
   ke::context().config().loadDefaultFile();
   if (ke::context().store().health() == ke::SettingsStore::Health::Ok)
     ke::log("headless: saved game in %s", files.writableDir().c_str());

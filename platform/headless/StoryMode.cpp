@@ -8,7 +8,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
+#include "DataFolderGuard.h"
 #include "HeadlessMode.h"
 #include "NamedFlags.h"
 #include "PlayedGame.h"
@@ -25,8 +27,7 @@ namespace {
 // --from-tower T: a saved game as an import would leave it: the opening and the tutorial seen,
 // towers before T cleared, no tower in progress, the hero and every companion job at the given
 // levels. The store is the game's own, written through its value store.
-void writeStartingSave(const std::string& data, int tower, int heroLevel, int companionLevel) {
-  ke::reopenStore(data + "/settings.sqlite");
+void writeStartingSave(int tower, int heroLevel, int companionLevel) {
   DataManager::encryptAndSave(OP_FINISHED_KEY, "1");
   DataManager::saveData(TU_FINISHED_KEY, true);
   DataManager::saveData(TU_INDEX_KEY, 10);
@@ -42,12 +43,26 @@ void writeStartingSave(const std::string& data, int tower, int heroLevel, int co
 
 // --from-save FILE: an exported saved game (the format of --import-save) as the starting point,
 // imported into the empty data folder before the game starts.
-bool importStartingSave(const std::string& data, const std::string& file) {
-  ke::reopenStore(data + "/settings.sqlite");
+bool importStartingSave(const std::string& text) {
   std::string error;
-  if (SavedGameFile::importFromFile(file, error)) return true;
+  if (SavedGameFile::importText(text, error)) return true;
   std::fprintf(stderr, "kestrune-headless: story: %s\n", error.c_str());
   return false;
+}
+
+bool refuse(const std::string& why) {
+  std::fprintf(stderr, "kestrune-headless: story: %s\n", why.c_str());
+  return false;
+}
+
+// A first start: the data folder made, or emptied of a saved game and nothing else (a folder
+// with anything more is refused untouched), and its store opened as this run's.
+bool openFreshDataFolder(const std::string& data) {
+  std::unique_ptr<ke::SettingsStore::Claim> claim;
+  std::string error;
+  if (!platform::prepareFreshDataFolder(data, claim, error)) return refuse(error);
+  ke::reopenStore(data + "/settings.sqlite");
+  return platform::storeIsOurs("kestrune-headless: story");
 }
 
 int runStory(const headless::Options& options) {
@@ -55,15 +70,19 @@ int runStory(const headless::Options& options) {
   const auto wallStart = std::chrono::steady_clock::now();
   headless::Options o = options;
   const std::string data = o.get("data-dir").value_or((fs::path(o.outDir) / "data").string());
+  // The saved game to start from is read before the folder is touched: it may lie in it.
+  std::string fromSave, error;
+  if (o.has("from-save") && !SavedGameFile::readFile(*o.get("from-save"), fromSave, error)) {
+    refuse(error);
+    return 2;
+  }
+  if (!openFreshDataFolder(data)) return 2;
   std::error_code ec;
-  fs::remove_all(data, ec);  // a first start: nothing saved
-  fs::create_directories(data, ec);
   fs::create_directories(o.outDir, ec);
   o.extra["data-dir"] = data;
   const int fromTower = o.has("from-tower") ? std::clamp(o.getInt("from-tower", 0), 0, 4) : -1;
-  if (fromTower >= 0)
-    writeStartingSave(data, fromTower, o.getInt("hero-level", 1), o.getInt("companions", 1));
-  if (o.has("from-save") && !importStartingSave(data, *o.get("from-save"))) return 2;
+  if (fromTower >= 0) writeStartingSave(fromTower, o.getInt("hero-level", 1), o.getInt("companions", 1));
+  if (o.has("from-save") && !importStartingSave(fromSave)) return 2;
   const int untilClears = o.has("until-clears") ? std::clamp(o.getInt("until-clears", 5), 1, 5) : 0;
   const double maxDays = o.has("max-days") ? std::atof(o.get("max-days")->c_str()) : 60;
 

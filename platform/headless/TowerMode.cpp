@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "DataFolderGuard.h"
 #include "HeadlessMode.h"
 #include "core/AppDelegate.h"
 #include "core/Util.h"
@@ -26,6 +27,7 @@ int runTower(const headless::Options& o) {
   std::filesystem::create_directories(data, ec);
   ke::context().files().setWritableDir(data);
   ke::reopenStore(data + "/settings.sqlite");
+  if (!platform::storeIsOurs("kestrune-headless")) return 2;
   ke::context().store().setBool("KEY_SOUND", false);
   Util::init();
   if (o.has("seed")) srand48(o.getInt("seed", 1));

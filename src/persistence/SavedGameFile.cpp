@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -194,6 +195,26 @@ bool storeReadable(std::string& error) {
 // What --export-save FILE may replace: nothing, or a regular file. A symlink is not followed (its
 // target is not replaced, nor the link); a FIFO, a device or a folder is left alone.
 bool checkExportTarget(const std::string& path, std::string& error) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::path target = fs::weakly_canonical(fs::absolute(path, ec), ec);
+  const std::string store = ke::context().store().path();
+  for (const char* suffix : {"", "-wal", "-shm", ".lock"}) {
+    std::error_code same;
+    if (!ec && target == fs::weakly_canonical(fs::absolute(store + suffix, same), same)) {
+      error = path + " is a file of the saved game's own store";
+      return false;
+    }
+  }
+  // Into the data folder of a game that runs: its files are that game's.
+  const fs::path folder = ec ? fs::path(path).parent_path() : target.parent_path();
+  if (std::optional<long> holder =
+          ke::SettingsStore::heldByAnotherProcess((folder / "settings.sqlite").string())) {
+    error = path + " is in the data folder of a game that is running" +
+            (*holder > 0 ? " (process " + std::to_string(*holder) + ")" : std::string()) +
+            "; close it or write elsewhere";
+    return false;
+  }
   struct stat st {};
   if (::lstat(path.c_str(), &st) != 0) {
     if (errno == ENOENT) return true;
@@ -342,6 +363,15 @@ bool SavedGameFile::exportToFile(const std::string& path, std::string& error) {
 }
 
 bool SavedGameFile::importText(const std::string& text, std::string& error) {
+  ke::SettingsStore& store = ke::context().store();
+  if (store.health() == ke::SettingsStore::Health::InUse) {
+    // The running game would write its own values back over the imported ones.
+    const long holder = store.holderPid();
+    error = "a game is playing on this save folder" +
+            (holder > 0 ? " (process " + std::to_string(holder) + ")" : std::string()) +
+            "; close it and import again (nothing was changed)";
+    return false;
+  }
   if (!storeReadable(error)) return false;
   Incoming in;
   if (!readValues(text, in)) {
@@ -369,9 +399,13 @@ bool SavedGameFile::importText(const std::string& text, std::string& error) {
   return true;
 }
 
+bool SavedGameFile::readFile(const std::string& path, std::string& text, std::string& error) {
+  return readBoundedFile(path, text, error);
+}
+
 bool SavedGameFile::importFromFile(const std::string& path, std::string& error) {
   std::string text;
-  if (!readBoundedFile(path, text, error)) return false;
+  if (!readFile(path, text, error)) return false;
   return importText(text, error);
 }
 

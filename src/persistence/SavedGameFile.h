@@ -27,6 +27,9 @@ class SavedGameFile {
   // store unchanged) when any value is refused or the store cannot be written.
   static bool importText(const std::string& text, std::string& error);
   static bool importFromFile(const std::string& path, std::string& error);
+  // The text of a saved game's file: a regular file of at most kMaxFileBytes, read from one open.
+  // False (with `error`) otherwise, or on a read error.
+  static bool readFile(const std::string& path, std::string& text, std::string& error);
 
   // What a shell's --export-save FILE or --import-save FILE does, on the shared store (the shell
   // has opened the data folder's): one line saying what happened (standard output on success,

@@ -457,4 +457,62 @@ TEST(SettingsStore, ReadOnlyAndUnusableFoldersAreReportedAndKeepTheSave) {
   EXPECT_NE(refused.healthText().find("another store key"), std::string::npos);
 }
 
+// One writer per store file: a store of a second process finds the first one's lock, reads what
+// it saves and writes nothing; stores of one process share the lock; the lock goes with the
+// process that held it, however it ends.
+TEST(SettingsStore, ASecondProcessReadsAStoreInUseAndWritesNothing) {
+  kst::TempDir dir;
+  const std::string path = dir.file("s.sqlite");
+  {
+    SettingsStore first(path);
+    SettingsStore second(path);  // as a test's fixture and its engine may both open one
+    first.setString("coins", "1");
+    second.setString("coins", "2");
+    EXPECT_EQ(first.health(), SettingsStore::Health::Ok);
+    EXPECT_EQ(second.health(), SettingsStore::Health::Ok);
+    EXPECT_FALSE(SettingsStore::heldByAnotherProcess(path).has_value());
+  }
+  int fds[2];
+  ASSERT_EQ(::pipe(fds), 0);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+  posix_spawn_file_actions_addclose(&actions, fds[0]);
+  char round[] = "0";
+  char* argv[] = {const_cast<char*>(SETTINGS_WRITER), const_cast<char*>(path.c_str()), round, nullptr};
+  pid_t writer = 0;
+  ASSERT_EQ(posix_spawn(&writer, SETTINGS_WRITER, &actions, nullptr, argv, environ), 0);
+  posix_spawn_file_actions_destroy(&actions);
+  ::close(fds[1]);
+  int64_t acked = -1;
+  ASSERT_EQ(::read(fds[0], &acked, sizeof acked), static_cast<ssize_t>(sizeof acked));  // it writes now
+
+  kst::LogCapture logs;
+  {
+    SettingsStore s(path);
+    EXPECT_EQ(s.health(), SettingsStore::Health::InUse);
+    EXPECT_EQ(s.holderPid(), writer);
+    EXPECT_EQ(SettingsStore::heldByAnotherProcess(path).value_or(-1), writer);
+    EXPECT_NE(s.healthText().find("another game"), std::string::npos);
+    EXPECT_EQ(s.getString("coins"), "2");
+    EXPECT_EQ(s.getString("r0_0"), "value-0");  // what the writer saved is read
+    s.setString("coins", "3");
+    s.setString("r0_0", "overwritten");
+    EXPECT_FALSE(s.setStrings({{"coins", "4"}}));
+    EXPECT_EQ(s.getString("r0_0"), "value-0");
+  }
+  EXPECT_TRUE(logs.contains("in use by another process"));
+  ::kill(writer, SIGKILL);
+  int status = 0;
+  ::waitpid(writer, &status, 0);
+  ::close(fds[0]);
+  EXPECT_FALSE(SettingsStore::heldByAnotherProcess(path).has_value());
+  SettingsStore after(path);
+  EXPECT_EQ(after.health(), SettingsStore::Health::Ok);
+  EXPECT_EQ(after.getString("coins"), "2");
+  EXPECT_EQ(after.getString("r0_0"), "value-0");
+  after.setString("coins", "5");
+  EXPECT_EQ(after.getString("coins"), "5");
+}
+
 }  // namespace

@@ -1,0 +1,117 @@
+#include "DataFolderGuard.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+#include "engine/base/EngineContext.h"
+#include "engine/services/SettingsStore.h"
+
+namespace platform {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kStoreName = "settings.sqlite";
+
+bool startsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
+
+bool endsWith(const std::string& s, const char* suffix) {
+  const std::string tail(suffix);
+  return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+// PREFIX, one to nine digits, SUFFIX: "iconads3.png", "captureScene12.png".
+bool isNumbered(const std::string& name, const std::string& prefix, const std::string& suffix) {
+  if (name.size() <= prefix.size() + suffix.size() || !startsWith(name, prefix.c_str()) ||
+      !endsWith(name, suffix.c_str()))
+    return false;
+  const std::string digits = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
+  if (digits.size() > 9) return false;
+  for (char c : digits)
+    if (c < '0' || c > '9') return false;
+  return true;
+}
+
+std::string inUseText(const std::string& dir, long holder) {
+  return "the data folder " + dir + " is in use by another game" +
+         (holder > 0 ? " (process " + std::to_string(holder) + ")" : std::string()) + "; close it first";
+}
+
+}  // namespace
+
+bool isGameWrittenFile(const std::string& name) {
+  static const char* const kNames[] = {
+      kStoreName,
+      "settings.sqlite-wal",
+      "settings.sqlite-shm",
+      "settings.sqlite.lock",
+      "notifications.jsonl",
+      "houseads.png",
+  };
+  for (const char* n : kNames)
+    if (name == n) return true;
+  // The ad pictures and the screenshots of the tower clears.
+  return isNumbered(name, "iconads", ".png") || isNumbered(name, "captureScene", ".png");
+}
+
+bool storeIsOurs(const char* shell) {
+  ke::SettingsStore& store = ke::context().store();
+  if (store.health() != ke::SettingsStore::Health::InUse) return true;
+  const std::string dir = fs::path(store.path()).parent_path().string();
+  std::fprintf(stderr, "%s: %s\n", shell, inUseText(dir, store.holderPid()).c_str());
+  return false;
+}
+
+bool prepareFreshDataFolder(const std::string& dir, std::unique_ptr<ke::SettingsStore::Claim>& claim,
+                            std::string& error) {
+  std::error_code ec;
+  const fs::file_status status = fs::symlink_status(dir, ec);
+  if (!fs::exists(status) && !fs::create_directories(dir, ec) && ec) {
+    error = "the data folder " + dir + " cannot be made (" + ec.message() + ")";
+    return false;
+  }
+  if (!fs::is_directory(fs::status(dir, ec))) {
+    error = "the data folder " + dir + " is not a folder";
+    return false;
+  }
+  // The lock first, so no game starts in the folder while its files go.
+  claim = std::make_unique<ke::SettingsStore::Claim>((fs::path(dir) / kStoreName).string());
+  if (claim->heldElsewhere()) {
+    error = inUseText(dir, claim->holder()) + "; nothing was removed";
+    claim.reset();
+    return false;
+  }
+  std::vector<fs::path> ours;
+  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (!isGameWrittenFile(name) || !it->is_regular_file(ec) || it->is_symlink(ec)) {
+      claim.reset();
+      error = "the data folder " + dir;
+      error += " holds " + name;
+      error += ", which is not part of a saved game; give an empty or new folder (nothing was removed)";
+      return false;
+    }
+    ours.push_back(it->path());
+  }
+  if (ec) {
+    claim.reset();
+    error = "the data folder " + dir + " cannot be read (" + ec.message() + ")";
+    return false;
+  }
+  for (const fs::path& p : ours) {
+    // The lock file stays: removing it would let a game starting now take a lock of its own.
+    if (p.filename() == "settings.sqlite.lock") continue;
+    if (!fs::remove(p, ec) && ec) {
+      claim.reset();
+      error = "the data folder " + dir + " cannot be emptied (" + p.filename().string() + ": " +
+              ec.message() + ")";
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace platform
