@@ -106,8 +106,33 @@ endfunction()
 # service and point the game at it).
 set(KESTRUNE_TEST_ENVIRONMENT "KESTRUNE_SERVICE_HOST=http://127.0.0.1:9" CACHE INTERNAL "")
 
+# kestrune_test_subdirs([EXCEPT folder...])
+# Adds every folder below the calling one that has a CMakeLists.txt. A folder with test sources
+# (.cpp anywhere below it) but no CMakeLists.txt is an error, not a silent gap; folders of data
+# alone (saved games, recorded runs) are left alone.
+function(kestrune_test_subdirs)
+  cmake_parse_arguments(KS "" "" "EXCEPT" ${ARGN})
+  file(GLOB entries LIST_DIRECTORIES true "${CMAKE_CURRENT_SOURCE_DIR}/*")
+  foreach(e ${entries})
+    get_filename_component(n "${e}" NAME)
+    if(NOT IS_DIRECTORY "${e}" OR n IN_LIST KS_EXCEPT)
+      continue()
+    endif()
+    if(EXISTS "${e}/CMakeLists.txt")
+      add_subdirectory("${e}")
+    else()
+      file(GLOB_RECURSE orphans "${e}/*.cpp")
+      if(orphans)
+        file(RELATIVE_PATH rel "${CMAKE_SOURCE_DIR}" "${e}")
+        message(FATAL_ERROR "${rel} has tests but no CMakeLists.txt")
+      endif()
+    endif()
+  endforeach()
+endfunction()
+
 # kestrune_test_dir(NAME [SERIAL] [NO_ENGINE] [SDL] LIBS target...)
-# One GoogleTest executable made of every .cpp in the calling directory, registered with CTest.
+# One GoogleTest executable made of every .cpp in the calling directory (not its subfolders, which
+# are libraries of their own), registered with CTest.
 # Every test runs in a fresh engine (tests/support/TestMain.cpp) unless NO_ENGINE: then the plain
 # GoogleTest main, and nothing of the engine is linked for it. SDL: the tests draw text, read or
 # write pictures or play sound, so every engine gets the SDL backend (and the executable links
@@ -117,7 +142,7 @@ set(KESTRUNE_TEST_ENVIRONMENT "KESTRUNE_SERVICE_HOST=http://127.0.0.1:9" CACHE I
 # takes, so that CTest starts them before the quick ones.
 function(kestrune_test_dir name)
   cmake_parse_arguments(KT "SERIAL;NO_ENGINE;SDL" "COST" "LIBS" ${ARGN})
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
   if(NOT sources)
     message(FATAL_ERROR "kestrune_test_dir(${name}): ${CMAKE_CURRENT_SOURCE_DIR} has no tests")
   endif()

@@ -224,9 +224,10 @@ class PolicyStory : public HeadlessRun {
   // The run's milestones.
   std::vector<nlohmann::json> storyFromSave(const std::string& policy, const std::string& save) {
     const std::string out = path("story_" + policy);
-    EXPECT_EQ(run("story --policy " + policy + " --from-save '" + std::string(KESTRUNE_SOURCE_DIR) +
-                  "/tests/headless/saves/" + save + "' --until-clears 1 --max-days 1 --out '" + out + "'"),
-              0)
+    EXPECT_EQ(
+        run("story --policy " + policy + " --from-save '" + std::string(KESTRUNE_SOURCE_DIR) +
+            "/tests/platform/headless/saves/" + save + "' --until-clears 1 --max-days 1 --out '" + out + "'"),
+        0)
         << readFile(path("log.txt"));
     std::ifstream in(out + "/story.jsonl");
     std::vector<nlohmann::json> lines;

@@ -32,7 +32,8 @@ TEST_F(HeadlessRun, SeededRunsSaveTheRecordedGame) {
     std::string exportArgs = "--export-save '" + saved;
     exportArgs += "' --data-dir '" + out + "/.tower-data'";
     ASSERT_EQ(run(exportArgs), 0);
-    const std::string file = std::string(KESTRUNE_SOURCE_DIR) + "/tests/headless/fixtures/" + c.recorded;
+    const std::string file =
+        std::string(KESTRUNE_SOURCE_DIR) + "/tests/platform/headless/fixtures/" + c.recorded;
     if (record) std::ofstream(file, std::ios::binary) << readFile(saved);
     const std::string expected = readFile(file);
     ASSERT_FALSE(expected.empty()) << file;

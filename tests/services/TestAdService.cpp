@@ -23,6 +23,7 @@ namespace fs = std::filesystem;
 // Runs a program with arguments (no shell), its output into `logFile`; true on exit status 0.
 bool runProgram(const std::vector<std::string>& args, const std::string& logFile) {
   std::vector<char*> argv;
+  argv.reserve(args.size() + 1);
   for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
   posix_spawn_file_actions_t actions;
@@ -109,7 +110,7 @@ bool TestAdService::start() {
   if (pid_ > 0) return true;
   const std::string portFile = dir_ + "/port";
   fs::remove(portFile);
-  const std::string certs = certificateDir();
+  const std::string& certs = certificateDir();
   std::vector<std::string> args = {ADSERVICE_BINARY,
                                    "--cert",
                                    certs + "/server.pem",
@@ -128,12 +129,14 @@ bool TestAdService::start() {
     args.push_back(setup_.fault);
   }
   std::vector<char*> argv;
+  argv.reserve(args.size() + 1);
   for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
   // The credentials go through the environment, as the service takes them.
   std::vector<std::string> envText = {"ADSERVICE_USER=" + setup_.user,
                                       "ADSERVICE_PASSWORD=" + setup_.password};
   std::vector<char*> envp;
+  envp.reserve(envText.size() + 1);
   for (auto& e : envText) envp.push_back(e.data());
   envp.push_back(nullptr);
   posix_spawn_file_actions_t actions;

@@ -19,7 +19,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kSave = std::string(KESTRUNE_SOURCE_DIR) + "/tests/headless/saves/story_tower1.json";
+const std::string kSave =
+    std::string(KESTRUNE_SOURCE_DIR) + "/tests/platform/headless/saves/story_tower1.json";
 
 class DataFolderRun : public HeadlessRun {
  protected:

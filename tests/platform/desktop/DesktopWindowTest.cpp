@@ -674,8 +674,8 @@ TEST_P(WindowClearTest, ImportedSaveClicksThroughTheClear) {
   const int tower = GetParam().tower;
   freshData();
   const fs::path save = data_ / "save";
-  const std::string fixture =
-      std::string(KESTRUNE_SOURCE_DIR) + "/tests/e2e/saves/tower" + std::to_string(tower) + "_top.json";
+  const std::string fixture = std::string(KESTRUNE_SOURCE_DIR) + "/tests/platform/desktop/saves/tower" +
+                              std::to_string(tower) + "_top.json";
   ASSERT_EQ(runToEnd({"--import-save", fixture, "--data-dir", save.string()}), 0) << log();
   const std::string window =
       startGame({"--size", "480x720", "--mute", "--lang", "ja", "--data-dir", save.string()});

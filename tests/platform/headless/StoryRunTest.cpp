@@ -71,7 +71,7 @@ TEST_P(StoryFromSave, ClearsItsTowerFromAnImportedSave) {
   setenv("KESTRUNE_SERVICE_HOST", "127.0.0.1:9", 1);
   setenv("KESTRUNE_AD_HOST", "127.0.0.1:9", 1);
   const int tower = GetParam();
-  const std::string save = std::string(KESTRUNE_SOURCE_DIR) + "/tests/headless/saves/story_tower" +
+  const std::string save = std::string(KESTRUNE_SOURCE_DIR) + "/tests/platform/headless/saves/story_tower" +
                            std::to_string(tower) + ".json";
   const std::string untilClears = tower < 4 ? " --until-clears " + std::to_string(tower + 1) : "";
   ASSERT_EQ(
