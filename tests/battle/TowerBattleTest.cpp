@@ -6,6 +6,7 @@
 #include "battle/Hero.h"
 #include "battle/InfoBar.h"
 #include "battle/Treasure.h"
+#include "core/Util.h"
 #include "persistence/DataManager.h"
 #include "widgets/CustomLabel.h"
 

@@ -1,17 +1,9 @@
 #include "PanelFixture.h"
 
-#include <cstdlib>
-#include <filesystem>
-#include <memory>
-
-#include "core/AppDelegate.h"
 #include "core/Util.h"
 #include "engine/app/SceneRunner.h"
-#include "engine/base/Files.h"
 #include "engine/base/Ref.h"
-#include "engine/event/Touch.h"
 #include "engine/scene/Sprite.h"
-#include "engine/services/SettingsStore.h"
 #include "ui/PartyContent.h"
 #include "ui/ShopContent.h"
 
@@ -92,48 +84,8 @@ void PanelHost::update(float dt) {
 // ---- the fixture ----
 
 void PanelTest::SetUp() {
-  static std::unique_ptr<AppDelegate> app;
-  // A fresh one for every test, as each test has an engine of its own.
-  app.reset();
-  app = std::make_unique<AppDelegate>();
-  game_ = AppDelegate::getInstance()->getGame();
-  ke::context().runner().reset();
-  ke::context().files().setResourceRoots({KESTRUNE_RESOURCE_DIR});
-  ke::context().files().setSearchPaths({"hd"});
-  char pattern[] = "/tmp/kestrune-panels-XXXXXX";
-  dataDir = mkdtemp(pattern);
-  ke::context().files().setWritableDir(dataDir);
-  ke::reopenStore(dataDir + "/settings.sqlite");
-  ke::context().store().setBool("KEY_SOUND", false);
-  Util::init();
-  srand48(20261224);
-
-  // A fresh game with the tutorial done.
-  Game& g = game();
-  g.opFinished = g.tuFinished = true;
-  g.tuIndex = -1;
-  g.towerReady = g.towerCleared = g.resetPending = false;
-  g.currTower = g.lastTower = g.topTower = g.allRdTopTower = 0;
-  g.currTopFloor = g.allRdTopTowerFloor = 1;
-  g.treasureFloor = 0;
-  g.heroLv = 1;
-  g.movieAdsHeroLv = 0;
-  for (int& v : g.magicLv) v = 0;
-  for (int& v : g.summonLv) v = 0;
-  for (float& v : g.summonActive) v = 0;
-  for (float& v : g.summonCooldown) v = 0;
-  for (int& v : g.itemLv) v = 0;
-  for (int& v : g.soldierLv) v = 0;
-  g.currCoin = g.currRdTotalCoin = g.allRdTotalCoin = g.towerTotalCoin = TrillionNumber();
-  g.totalSummonHero = 0;
-  g.updateGameValue();
-}
-
-void PanelTest::TearDown() {
-  ke::context().runner().reset();
-  ke::context().releasePool().drain();
-  std::error_code ec;
-  std::filesystem::remove_all(dataDir, ec);
+  GameFixture::SetUp();
+  startPlaying();
 }
 
 PartyContent& PanelTest::openParty() {
@@ -141,8 +93,7 @@ PartyContent& PanelTest::openParty() {
   host = PanelHost::createParty();
   EXPECT_NE(host, nullptr);
   scene->addChild(host);
-  ke::context().runner().runFirstScene(scene);
-  step();
+  run(scene);
   return *host->party;
 }
 
@@ -151,44 +102,14 @@ ShopContent& PanelTest::openShop() {
   host = PanelHost::createShop(ShopContent::kContentHeight);
   EXPECT_NE(host, nullptr);
   scene->addChild(host);
-  ke::context().runner().runFirstScene(scene);
-  step();
+  run(scene);
   return *host->shop;
-}
-
-void PanelTest::step(int frames) {
-  for (int i = 0; i < frames; ++i) ke::context().runner().frame(kDt);
 }
 
 ke::Vec2 PanelTest::bringIntoView(const PanelRow& row) {
   const ke::Vec2 inContent = row.node->position() + row.levelUpSprite->position();
   host->scrollView->setContentOffset({0, PanelHost::kViewHeight / 2 - inContent.y}, false);
   return row.node->convertToWorldSpace(row.levelUpSprite->position());
-}
-
-void PanelTest::press(ke::Vec2 p) {
-  ke::context().runner().queueTouchAtDesign(ke::TouchPhase::Began, p);
-  step();
-}
-
-void PanelTest::moveTo(ke::Vec2 p) {
-  ke::context().runner().queueTouchAtDesign(ke::TouchPhase::Moved, p);
-  step();
-}
-
-void PanelTest::release(ke::Vec2 p) {
-  ke::context().runner().queueTouchAtDesign(ke::TouchPhase::Ended, p);
-  step();
-}
-
-void PanelTest::cancel(ke::Vec2 p) {
-  ke::context().runner().queueTouchAtDesign(ke::TouchPhase::Cancelled, p);
-  step();
-}
-
-void PanelTest::tap(ke::Vec2 p) {
-  press(p);
-  release(p);
 }
 
 TrillionNumber PanelTest::heroCost(int levels) {

@@ -1,15 +1,11 @@
 #pragma once
-// A game state, a settings store in a temporary folder, the generated pictures, and a small screen
-// that hosts one list the way the main screen does: an open footer panel (its background and a
-// scroll view of 561 points over it) whose touches are forwarded to the list, and the list's
-// per-frame update. Stepped at fixed 1/60 s frames with injected touches.
-#include <gtest/gtest.h>
-
-#include <cmath>
+// A game in play and a small screen that hosts one list the way the main screen does: an open
+// footer panel (its background and a scroll view of 561 points over it) whose touches are
+// forwarded to the list, and the list's per-frame update.
 #include <functional>
 #include <string>
 
-#include "core/Game.h"
+#include "GameFixture.h"
 #include "engine/base/Geometry.h"
 #include "engine/event/TouchListener.h"
 #include "engine/scene/Layer.h"
@@ -42,36 +38,20 @@ class PanelHost : public ke::Layer {
   ke::TouchListener* listener = nullptr;
 };
 
-class PanelTest : public ::testing::Test {
+class PanelTest : public GameFixture {
  protected:
-  static constexpr float kDt = 1.0f / 60.0f;
-
   void SetUp() override;
-  void TearDown() override;
 
-  Game& game() { return *game_; }
   // Opens the party list (or the shop) as the running scene, scrolled to its top.
   PartyContent& openParty();
   ShopContent& openShop();
-  void step(int frames = 1);
-  void stepSeconds(float seconds) { step(static_cast<int>(std::lround(seconds * 60.0f))); }
-
   // Scrolls the list so the row's level-up button sits in the middle of the view; returns the
   // button's centre on screen.
   ke::Vec2 bringIntoView(const PanelRow& row);
-  void press(ke::Vec2 p);
-  void moveTo(ke::Vec2 p);
-  void release(ke::Vec2 p);
-  void cancel(ke::Vec2 p);
-  void tap(ke::Vec2 p);
   // Coins for exactly `levels` hero level-ups from the current level.
   TrillionNumber heroCost(int levels);
   // Re-reads every stored value into the game, as a restart would.
   void reload() { game().readData(); }
 
   PanelHost* host = nullptr;
-  std::string dataDir;
-
- private:
-  Game* game_ = nullptr;
 };
