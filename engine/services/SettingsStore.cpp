@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <charconv>
 #include <condition_variable>
 #include <cstdio>
@@ -29,6 +30,13 @@ namespace {
 
 // A corrupt database shows itself through these codes; anything else (a full disk, a busy lock)
 // is a passing trouble and never a reason to move the user's file away.
+// The disk (or the user's quota) has no room: SQLite's own code, the index beside a WAL store
+// that could not be grown, or the system's error behind another code.
+bool isDiskFull(int rc, int systemErrno) {
+  return (rc & 0xff) == SQLITE_FULL || rc == SQLITE_IOERR_SHMSIZE || systemErrno == ENOSPC ||
+         systemErrno == EDQUOT;
+}
+
 bool isCorruption(int rc) {
   int primary = rc & 0xff;
   return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
@@ -171,8 +179,9 @@ struct SettingsStore::Impl {
   std::string refusedWhy;  // refuseWrites: the game wants the file left as it is
   bool locked = false;     // this store holds (a share of) the writer's lock
   std::pair<dev_t, ino_t> lockKey{};
-  bool inUse = false;  // another process holds the lock
-  long holder = 0;     // its pid, when known
+  bool inUse = false;       // another process holds the lock
+  bool fullAtOpen = false;  // opened on a full disk: read-only until there is room
+  long holder = 0;          // its pid, when known
   bool toldRefused = false;
   std::atomic<int> health{static_cast<int>(Health::Ok)};
   std::string unavailableWhy;     // for healthText, when no store is open
@@ -446,7 +455,9 @@ struct SettingsStore::Impl {
   void open() {
     int rc = tryOpen();
     if (rc == SQLITE_OK) return;
+    const int systemErrno = db ? sqlite3_system_errno(db) : 0;
     close();
+    if (isDiskFull(rc, systemErrno) && openOnFullDisk()) return;
     if (isCorruption(rc) || rc == kForeignSchema) {
       moveAsideAndReopen(rc);
       return;
@@ -472,6 +483,36 @@ struct SettingsStore::Impl {
       return;
     }
     unavailable(rc);
+  }
+
+  // A start on a full disk (in WAL mode the store needs room beside it for its index, 32 KiB):
+  // the save is read, nothing is written until there is room, and every write tries again, as a
+  // write that fails for want of space does while playing. False when the save cannot be read,
+  // and then nothing is ever written over it.
+  bool openOnFullDisk() {
+    std::error_code ec;
+    const bool nothingSaved = !fs::exists(path, ec) || fs::file_size(path, ec) == 0;
+    if (tryOpen(true) != SQLITE_OK) {
+      close();
+      if (!nothingSaved) return false;
+    }
+    fullAtOpen = true;
+    setHealth(Health::Full);
+    log("SettingsStore: the disk is full; %s is read and written once there is room", path.c_str());
+    return true;
+  }
+
+  // After a start on a full disk: the store opened for writing when that works again.
+  void reopenWhenRoom() {
+    close();
+    if (tryOpen() == SQLITE_OK) {
+      fullAtOpen = false;
+      changed();
+      if (!checkpointer.joinable()) startCheckpointer();
+      return;  // the health turns Ok with the first write that succeeds
+    }
+    close();
+    if (tryOpen(true) != SQLITE_OK) close();
   }
 
   // The store of a game another process runs: what it holds is read (its later saves too), and
@@ -598,6 +639,8 @@ struct SettingsStore::Impl {
 
   // False (logged once) when writes are refused or the file is read-only.
   bool writable() {
+    if (fullAtOpen) reopenWhenRoom();
+    if (fullAtOpen) return false;  // told once, as a full disk
     if (!db) return false;
     if (!readOnly && refusedWhy.empty()) return true;
     if (!toldRefused) {

@@ -80,14 +80,32 @@ int xFileControl(sqlite3_file* f, int op, void* arg) {
 }
 int xSectorSize(sqlite3_file* f) { return realOf(f)->pMethods->xSectorSize(realOf(f)); }
 int xDeviceCharacteristics(sqlite3_file* f) { return realOf(f)->pMethods->xDeviceCharacteristics(realOf(f)); }
+// The shared-memory index beside a store in WAL mode is a file on the disk too (32 KiB a region),
+// grown when a connection builds it: a disk without room for it fails as the system's does.
 int xShmMap(sqlite3_file* f, int pg, int sz, int extend, void volatile** pp) {
+  if (extend) {
+    std::lock_guard<std::mutex> lock(disk.mutex);
+    int64_t& size = disk.sizes[nameOf(f) + "-shm"];
+    const int64_t end = static_cast<int64_t>(pg + 1) * sz;
+    if (end > size && disk.total() + (end - size) > disk.quota) {
+      ++disk.refusals;
+      return SQLITE_IOERR_SHMSIZE;
+    }
+    if (end > size) size = end;
+  }
   return realOf(f)->pMethods->xShmMap(realOf(f), pg, sz, extend, pp);
 }
 int xShmLock(sqlite3_file* f, int offset, int n, int flags) {
   return realOf(f)->pMethods->xShmLock(realOf(f), offset, n, flags);
 }
 void xShmBarrier(sqlite3_file* f) { realOf(f)->pMethods->xShmBarrier(realOf(f)); }
-int xShmUnmap(sqlite3_file* f, int del) { return realOf(f)->pMethods->xShmUnmap(realOf(f), del); }
+int xShmUnmap(sqlite3_file* f, int del) {
+  if (del) {
+    std::lock_guard<std::mutex> lock(disk.mutex);
+    disk.sizes.erase(nameOf(f) + "-shm");
+  }
+  return realOf(f)->pMethods->xShmUnmap(realOf(f), del);
+}
 
 int xOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* outFlags) {
   auto* q = reinterpret_cast<QuotaFile*>(f);

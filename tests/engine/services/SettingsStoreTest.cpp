@@ -515,4 +515,43 @@ TEST(SettingsStore, ASecondProcessReadsAStoreInUseAndWritesNothing) {
   EXPECT_EQ(after.getString("coins"), "5");
 }
 
+// A start with too little room beside the save for its index (32 KiB) is a full disk, not a
+// read-only folder: the save is read, nothing is written meanwhile, and saving comes back once
+// there is room, as it does when the disk fills up during play.
+TEST(SettingsStore, AStartOnAFullDiskReadsTheSaveAndWritesOnceThereIsRoom) {
+  for (const bool saved : {true, false}) {
+    SCOPED_TRACE(saved ? "a saved game" : "a first start");
+    kst::TempDir dir;
+    const std::string path = dir.file("s.sqlite");
+    if (saved) {
+      SettingsStore s(path);
+      s.setString("coins", "43182");
+    }
+    kst::LogCapture logs;
+    {
+      kst::QuotaVfs disk(saved ? static_cast<int64_t>(std::filesystem::file_size(path)) + 16 * 1024 : 2048);
+      SettingsStore s(path);
+      EXPECT_EQ(s.health(), SettingsStore::Health::Full);
+      EXPECT_NE(s.healthText().find("disk is full"), std::string::npos) << s.healthText();
+      EXPECT_EQ(s.getString("coins", "none"), saved ? "43182" : "none");
+      s.setString("coins", "1");
+      EXPECT_FALSE(s.setStrings({{"floor", "3"}}));
+      EXPECT_EQ(s.getString("coins", "none"), saved ? "43182" : "none");
+      EXPECT_EQ(s.health(), SettingsStore::Health::Full);
+
+      disk.setQuota(4 << 20);
+      s.setString("coins", "2");
+      EXPECT_EQ(s.health(), SettingsStore::Health::Ok);
+      EXPECT_TRUE(s.healthText().empty());
+      EXPECT_TRUE(s.setStrings({{"floor", "3"}}));
+      EXPECT_EQ(s.getString("coins"), "2");
+    }
+    EXPECT_FALSE(logs.contains("cannot be written")) << "told read-only";
+    EXPECT_TRUE(logs.contains("written again"));
+    SettingsStore after(path);
+    EXPECT_EQ(after.getString("coins"), "2");
+    EXPECT_EQ(after.getString("floor"), "3");
+  }
+}
+
 }  // namespace
