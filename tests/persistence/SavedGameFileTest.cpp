@@ -7,6 +7,7 @@
 #include <fstream>
 #include <string>
 
+#include "QuotaVfs.h"
 #include "StoreFixture.h"
 #include "core/Game.h"
 #include "persistence/DataManager.h"
@@ -190,6 +191,27 @@ TEST_F(SavedGameFileTest, SpecialFilesAreNeitherReadWithoutBoundNorReplaced) {
   EXPECT_EQ(DataManager::loadData(HERO_LV_KEY, 1), 9);
   for (const auto& e : fs::directory_iterator(dir_))
     EXPECT_EQ(e.path().filename().string().find(".part-"), std::string::npos) << e.path();
+}
+
+// An import on a full disk is refused for that reason (not as a read-only folder), changes
+// nothing, and goes through once there is room.
+TEST_F(SavedGameFileTest, AnImportOnAFullDiskSaysSoAndWorksOnceThereIsRoom) {
+  DataManager::saveData(HERO_LV_KEY, 9);
+  const std::string file = (dir_ / "save.json").string();
+  std::string error;
+  ASSERT_TRUE(SavedGameFile::exportToFile(file, error)) << error;
+  DataManager::saveData(HERO_LV_KEY, 4);
+  ke::context().drop<ke::SettingsStore>();  // closed, as between two runs of the game
+  kst::QuotaVfs disk(static_cast<int64_t>(std::filesystem::file_size(storePath())) + 16 * 1024);
+  ke::reopenStore(storePath());
+  EXPECT_FALSE(SavedGameFile::importFromFile(file, error));
+  EXPECT_NE(error.find("the disk is full"), std::string::npos) << error;
+  EXPECT_EQ(error.find("read-only"), std::string::npos) << error;
+  EXPECT_EQ(DataManager::loadData(HERO_LV_KEY, 1), 4);
+  disk.setQuota(8 << 20);
+  ASSERT_TRUE(SavedGameFile::importFromFile(file, error)) << error;
+  EXPECT_EQ(DataManager::loadData(HERO_LV_KEY, 1), 9);
+  ke::context().drop<ke::SettingsStore>();
 }
 
 }  // namespace
