@@ -1,6 +1,7 @@
 #pragma once
 // Picture files in and out, as RGBA pixels (rows top first), through the picture codec of the
 // current engine context (ImageCodec.h).
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -14,6 +15,10 @@ struct Image {
   // RGBA of one pixel (x from the left, y from the top); zeros outside.
   uint32_t pixel(int x, int y) const;
 };
+
+// The width and height a PNG's header gives, without decoding anything; false when the bytes do
+// not start with a PNG signature and header chunk.
+bool pngSize(const uint8_t* data, size_t size, int& width, int& height);
 
 // Any format the codec reads (PNG, JPEG, BMP with the SDL one); false (and a log line) when the file is
 // missing or not a picture.

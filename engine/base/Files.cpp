@@ -51,10 +51,26 @@ std::optional<std::string> Files::readText(const std::string& path) const {
   return std::string(bytes->begin(), bytes->end());
 }
 
-void Files::setWritableDir(std::string dir) {
+namespace {
+
+// The folder as an absolute path without a trailing slash. Files in the writable folder are
+// reached by their full path, and a relative path would be looked up among the resources instead.
+std::string absoluteFolder(std::string dir) {
+  if (!dir.empty() && dir.front() != '/') {
+    std::error_code ec;
+    fs::path whole = fs::absolute(dir, ec);
+    if (ec)
+      log("Files: cannot make the folder %s absolute: %s", dir.c_str(), ec.message().c_str());
+    else
+      dir = whole.lexically_normal().string();
+  }
   while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
-  writable_ = std::move(dir);
+  return dir;
 }
+
+}  // namespace
+
+void Files::setWritableDir(std::string dir) { writable_ = absoluteFolder(std::move(dir)); }
 
 std::string Files::writableDir() {
   if (writable_.empty()) {
@@ -67,6 +83,7 @@ std::string Files::writableDir() {
     } else {
       writable_ = (fs::temp_directory_path() / "kestrune").string();
     }
+    writable_ = absoluteFolder(writable_);
   }
   std::error_code ec;
   fs::create_directories(writable_, ec);

@@ -26,7 +26,8 @@ class Files {
   std::optional<std::vector<uint8_t>> readAll(const std::string& path) const;
   std::optional<std::string> readText(const std::string& path) const;
 
-  // The folder the game may write to; created on first use. Ends without a slash.
+  // The folder the game may write to; created on first use. Made absolute when it is set (against
+  // the working folder of that moment) and ends without a slash.
   void setWritableDir(std::string dir);
   std::string writableDir();
 

@@ -5,6 +5,8 @@
 #include <mutex>
 #include <vector>
 
+#include "engine/base/OutsideText.h"
+
 namespace ke {
 namespace {
 std::mutex& sinkMutex() {
@@ -27,6 +29,15 @@ void log(const char* fmt, ...) {
   std::string line(n > 0 ? static_cast<size_t>(n) : 0, '\0');
   if (n > 0) std::vsnprintf(line.data(), line.size() + 1, fmt, args);
   va_end(args);
+  // One call is one line: a line break or an escape sequence inside a value never reaches the
+  // log raw, whoever forgot to quote it.
+  for (char c : line) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b < 0x20 || b >= 0x7f) {
+      line = escapeControls(line);
+      break;
+    }
+  }
 
   std::lock_guard<std::mutex> lock(sinkMutex());
   if (sink()) {

@@ -5,7 +5,8 @@
 
 namespace ke {
 
-// printf-style; appends the newline itself.
+// printf-style; appends the newline itself. Control characters inside the line are escaped (see
+// OutsideText.h); put outside text in with quoted() so a reader also sees where it ends.
 void log(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 
 // Tests capture log lines through a sink; null restores standard error.

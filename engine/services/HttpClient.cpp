@@ -97,6 +97,14 @@ struct HttpClient::Job {
     }
     // The body of an error answer is kept (a server may explain itself); a cut body is not.
     if (!overCap && rc != CURLE_FILESIZE_EXCEEDED) r.body = std::move(body);
+    if (r.succeeded && request.check) {
+      // Slow work on the answer (decoding a picture) happens here, off the main thread.
+      std::string why = request.check(r.body);
+      if (!why.empty()) {
+        r.succeeded = false;
+        r.error = "answer refused: " + why;
+      }
+    }
     return r;
   }
 };

@@ -36,6 +36,10 @@ struct HttpRequest {
   // PEM file of the certificate authorities an https peer must chain to; empty trusts the
   // system's store.
   std::string caFile;
+  // Runs on the worker thread once a whole successful answer has arrived, for work too slow for a
+  // frame (decoding a downloaded picture): a non-empty reason turns the answer into a failure
+  // with that reason. It must not touch the engine context.
+  std::function<std::string(const std::vector<uint8_t>& body)> check;
 };
 
 struct HttpResponse {

@@ -13,7 +13,9 @@
 #include "engine/app/SceneRunner.h"
 #include "engine/base/Files.h"
 #include "engine/base/Log.h"
+#include "engine/base/OutsideText.h"
 #include "engine/services/PlatformBridge.h"
+#include "persistence/WallClock.h"
 
 #ifndef KESTRUNE_VERSION
 #define KESTRUNE_VERSION "0.0.0"
@@ -25,6 +27,9 @@ using ke::BridgeArgs;
 using ke::BridgeValue;
 
 namespace {
+
+// Outside text on a panel or in a log line is cut to this many characters.
+constexpr size_t kMaxShownChars = 300;
 
 std::string textArg(const BridgeArgs& a, size_t i) {
   if (i < a.size())
@@ -55,16 +60,14 @@ bool boolArg(const BridgeArgs& a, size_t i) {
 std::string printable(std::string s) {
   for (auto& c : s)
     if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = ' ';
-  if (s.size() > 300) s = s.substr(0, 300) + "...";
-  return s;
+  return ke::cutText(s, kMaxShownChars);
 }
 
 // The same for a panel's text, which keeps its line breaks.
 std::string panelText(std::string s) {
   for (auto& c : s)
     if ((static_cast<unsigned char>(c) < 0x20 && c != '\n') || c == 0x7f) c = ' ';
-  if (s.size() > 300) s = s.substr(0, 300) + "...";
-  return s;
+  return ke::cutText(s, kMaxShownChars);
 }
 
 std::string readFirstLine(const char* path) {
@@ -509,11 +512,14 @@ void SimulatedPlatform::registerBridge() {
     p.id = "dialog";
     p.kind = PanelKind::Dialog;
     // The phone's native dialog: title, message, cancel on the left, install on the right.
-    p.title = textArg(a, 0);
-    p.detail = textArg(a, 1);
+    // Cut before any layout, as the share panel's text is.
+    p.title = printable(textArg(a, 0));
+    p.detail = panelText(textArg(a, 1));
     p.modal = true;
-    p.buttons.push_back({textArg(a, 2), ke::Rect(-250, -130, 240, 76), PanelButton::Action::Close});
-    p.buttons.push_back({textArg(a, 3), ke::Rect(10, -130, 240, 76), PanelButton::Action::OpenLink});
+    p.buttons.push_back(
+        {printable(textArg(a, 2)), ke::Rect(-250, -130, 240, 76), PanelButton::Action::Close});
+    p.buttons.push_back(
+        {printable(textArg(a, 3)), ke::Rect(10, -130, 240, 76), PanelButton::Action::OpenLink});
     p.link = textArg(a, 4);
     setPanel(p);
     ke::log("Platform: dialog ad shown for %s (simulated)", printable(textArg(a, 4)).c_str());
@@ -762,7 +768,7 @@ void SimulatedPlatform::registerBridge() {
                            {"extra", n.extra},
                            {"repeat", n.repeat},
                            {"intervalMinutes", n.intervalMinutes},
-                           {"at", static_cast<int64_t>(std::time(nullptr))}};
+                           {"at", wallClockNow()}};
     appendNotificationLine(line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
     ke::log("Platform: notification %s scheduled in %d minutes%s: %s", printable(key).c_str(), n.delayMinutes,
             n.repeat ? (", every " + std::to_string(n.intervalMinutes) + " minutes").c_str() : "",
@@ -779,15 +785,14 @@ void SimulatedPlatform::registerBridge() {
   reg("cancelNotification", [this](const BridgeArgs& a) {
     std::string key = textArg(a, 0);
     notifications_.erase(key);
-    nlohmann::json line = {
-        {"event", "cancel"}, {"key", key}, {"at", static_cast<int64_t>(std::time(nullptr))}};
+    nlohmann::json line = {{"event", "cancel"}, {"key", key}, {"at", wallClockNow()}};
     appendNotificationLine(line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
     ke::log("Platform: notification %s cancelled", printable(key).c_str());
     return BridgeValue{};
   });
   reg("cancelAllNotifications", [this](const BridgeArgs&) {
     notifications_.clear();
-    nlohmann::json line = {{"event", "cancelAll"}, {"at", static_cast<int64_t>(std::time(nullptr))}};
+    nlohmann::json line = {{"event", "cancelAll"}, {"at", wallClockNow()}};
     appendNotificationLine(line.dump());
     ke::log("Platform: all notifications cancelled");
     return BridgeValue{};

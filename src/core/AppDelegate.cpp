@@ -12,6 +12,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "persistence/LocalizedString.h"
+#include "persistence/WallClock.h"
 #include "services/CommonFunction.h"
 #include "services/NotificationManager.h"
 
@@ -89,7 +90,8 @@ void AppDelegate::onEnterBackground() {
 
   game->autoSave();
 
-  const int delay = dailyReminderDelayMinutes(std::time(nullptr));
+  // The game's clock: a headless run that plays days in minutes schedules from its own time.
+  const int delay = dailyReminderDelayMinutes(static_cast<std::time_t>(wallClockNow()));
   notifications->scheduleNotification(kReminderTexts[lrand48() % 2], kDailyReminderKey, delay, 0, true, 1440);
 }
 

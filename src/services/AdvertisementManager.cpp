@@ -1,13 +1,18 @@
 #include "services/AdvertisementManager.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
 
 #include "engine/app/SceneRunner.h"
+#include "engine/backend/Image.h"
+#include "engine/backend/ImageCodec.h"
+#include "engine/backend/Renderer.h"
 #include "engine/backend/TextureCache.h"
 #include "engine/base/Files.h"
 #include "engine/base/Log.h"
+#include "engine/base/OutsideText.h"
 #include "engine/services/HttpClient.h"
 #include "engine/services/SettingsStore.h"
 #include "engine/widgets/Menu.h"
@@ -31,20 +36,7 @@ ke::SettingsStore& store() { return ke::context().store(); }
 
 void logFailure(const ke::HttpResponse& response) {
   ke::log("response failed");
-  ke::log("error buffer: %s", response.error.c_str());
-}
-
-ke::HttpRequest pictureRequest(const std::string& imageUrl, const std::string& tag) {
-  ke::HttpRequest request;
-  request.url = AdvertisementManager::pictureAddress(imageUrl);
-  request.tag = tag;
-  request.maxBodyBytes = AdvertisementManager::kMaxPictureBytes;
-  request.caFile = GameConfig::get(GameConfig::SERVICE_CA_FILE);
-  return request;
-}
-
-uint32_t bigEndian32(const uint8_t* p) {
-  return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | uint32_t{p[3]};
+  ke::log("error buffer: %s", ke::quoted(response.error).c_str());
 }
 
 // The width of a menu item's picture, 0 when it has none.
@@ -212,15 +204,81 @@ std::string AdvertisementManager::pictureAddress(const std::string& imageUrl) {
   return imageUrl + "-hd.png";
 }
 
-bool AdvertisementManager::isAcceptablePng(const std::vector<uint8_t>& bytes) {
-  static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-  // Signature, then the IHDR chunk: length 13, type, width, height.
-  if (bytes.size() < 33 || bytes.size() > kMaxPictureBytes) return false;
-  if (std::memcmp(bytes.data(), kSignature, 8) != 0) return false;
-  if (bigEndian32(bytes.data() + 8) != 13 || std::memcmp(bytes.data() + 12, "IHDR", 4) != 0) return false;
-  uint32_t width = bigEndian32(bytes.data() + 16), height = bigEndian32(bytes.data() + 20);
-  return width > 0 && height > 0 && width <= static_cast<uint32_t>(kMaxPictureSide) &&
-         height <= static_cast<uint32_t>(kMaxPictureSide);
+bool AdvertisementManager::isAcceptablePng(const std::vector<uint8_t>& bytes, int maxSide) {
+  int width = 0, height = 0;
+  if (bytes.size() > kMaxPictureBytes || !ke::pngSize(bytes.data(), bytes.size(), width, height))
+    return false;
+  return width <= maxSide && height <= maxSide;
+}
+
+std::string AdvertisementManager::checkPicture(const std::vector<uint8_t>& bytes, int maxSide,
+                                               ke::ImageCodec& codec, ke::Image& out) {
+  int width = 0, height = 0;
+  if (bytes.size() > kMaxPictureBytes) return "larger than " + std::to_string(kMaxPictureBytes) + " bytes";
+  if (!ke::pngSize(bytes.data(), bytes.size(), width, height)) return "no PNG picture";
+  // Refused before a single pixel is decoded: the header alone tells the cost.
+  if (width > maxSide || height > maxSide)
+    return std::to_string(width) + "x" + std::to_string(height) + " is more than " + std::to_string(maxSide) +
+           " pixels a side";
+  ke::Image image;
+  if (!codec.decode(bytes.data(), bytes.size(), image)) return "the picture does not decode whole";
+  if (image.width != width || image.height != height) return "the picture decodes to another size";
+  out = std::move(image);
+  return "";
+}
+
+void AdvertisementManager::fetchPicture(const std::string& imageUrl, const std::string& tag, int maxSide,
+                                        std::function<void(const ke::HttpResponse&, const ke::Image*)> done) {
+  ke::HttpRequest request;
+  request.url = pictureAddress(imageUrl);
+  request.tag = tag;
+  request.maxBodyBytes = kMaxPictureBytes;
+  request.caFile = GameConfig::get(GameConfig::SERVICE_CA_FILE);
+  // The codec outlives the HTTP client (a lower slot of the context), so the worker may use it.
+  ke::ImageCodec* codec = &ke::context().pictures();
+  auto decoded = std::make_shared<ke::Image>();
+  request.check = [codec, maxSide, decoded](const std::vector<uint8_t>& body) {
+    return checkPicture(body, maxSide, *codec, *decoded);
+  };
+  std::weak_ptr<int> token = alive;
+  ke::context().http().send(std::move(request),
+                            [token, decoded, done = std::move(done)](const ke::HttpResponse& response) {
+                              if (!token.expired())
+                                done(response, response.succeeded ? decoded.get() : nullptr);
+                              // The pixels live on in the texture, not here.
+                              *decoded = ke::Image();
+                            });
+}
+
+bool AdvertisementManager::storePicture(const ke::HttpResponse& response, const ke::Image* decoded,
+                                        int maxSide, const std::string& path, const char* what) {
+  ke::Image own;
+  if (!decoded) {
+    const std::string why = checkPicture(response.body, maxSide, ke::context().pictures(), own);
+    if (!why.empty()) {
+      ke::log("AdvertisementManager: the %s is no picture for its slot (%s); not stored", what, why.c_str());
+      return false;
+    }
+    decoded = &own;
+  }
+  if (decoded->empty() || !isAcceptablePng(response.body, maxSide)) {
+    ke::log("AdvertisementManager: the %s is no picture for its slot; not stored", what);
+    return false;
+  }
+  // Written through a temporary file and a rename: the old picture stays whole until then.
+  if (!ke::context().files().writeFile(path, response.body.data(), response.body.size())) {
+    ke::log("AdvertisementManager: cannot write the %s", what);
+    return false;
+  }
+  ke::RefPtr<ke::Texture> texture =
+      ke::currentRenderer().createTexture(decoded->width, decoded->height, decoded->rgba.data());
+  if (texture) {
+    texture->setSourcePath(path);
+    ke::context().textures().put(path, texture.get());
+  } else {
+    ke::context().textures().remove(path);
+  }
+  return true;
 }
 
 std::string AdvertisementManager::houseAdsFile() {
@@ -231,12 +289,37 @@ std::string AdvertisementManager::iconAdsFile(int index) {
   return ke::context().files().writableDir() + "/iconads" + std::to_string(index) + ".png";
 }
 
+std::string AdvertisementManager::adLinkAddress(const std::string& link) {
+  if (link.empty() || link.size() > kMaxLinkBytes) return "";
+  for (char c : link)
+    if (static_cast<unsigned char>(c) <= 0x20 || c == 0x7f) return "";
+  std::string lower = link;
+  for (auto& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (const char* scheme : {"http://", "https://"}) {
+    if (lower.rfind(scheme, 0) != 0) continue;
+    // A host must follow the scheme.
+    const size_t host = std::strlen(scheme);
+    return host < link.size() && link[host] != '/' ? link : "";
+  }
+  // The service sends links without a scheme; one that names any other ("javascript:", "file:",
+  // "intent:") is refused. A colon before the path is only a port.
+  const size_t colon = lower.find(':');
+  const size_t pathStart = lower.find_first_of("/?#");
+  if (colon != std::string::npos && (pathStart == std::string::npos || colon < pathStart)) {
+    const size_t portEnd = pathStart == std::string::npos ? lower.size() : pathStart;
+    if (colon == 0 || colon + 1 == portEnd) return "";
+    for (size_t i = colon + 1; i < portEnd; ++i)
+      if (!std::isdigit(static_cast<unsigned char>(lower[i]))) return "";
+  }
+  if (lower[0] == '/') return "";
+  return "http://" + link;
+}
+
 void AdvertisementManager::openAdLink(const std::string& link) {
-  std::string url = "http://" + link;
-  // The link comes from the service; "http://" in front keeps any other scheme out, and a link
-  // that still names another scheme after it (or carries spaces or line breaks) is not opened.
-  if (link.empty() || link.find_first_of(" \t\r\n") != std::string::npos) {
-    ke::log("AdvertisementManager: a link that is no web address was not opened");
+  // Only http and https addresses are opened: the link comes from the service.
+  const std::string url = adLinkAddress(link);
+  if (url.empty()) {
+    ke::log("AdvertisementManager: the link %s is no web address; not opened", ke::quoted(link).c_str());
     return;
   }
   CommonFunction::getInstance()->openUrl(url, false);
@@ -264,15 +347,14 @@ void AdvertisementManager::setIconAds(int index, const std::string& imageUrl, co
   }
   if (iconAdsItems[index]) return;
   iconAdsLinks[index] = link;
-  std::weak_ptr<int> token = alive;
-  ke::context().http().send(pictureRequest(imageUrl, std::to_string(index)),
-                            [this, token](const ke::HttpResponse& response) {
-                              if (token.expired()) return;
-                              onHttpRequestIconAdsCompleted(response);
-                            });
+  fetchPicture(imageUrl, std::to_string(index), kMaxIconPictureSide,
+               [this](const ke::HttpResponse& response, const ke::Image* decoded) {
+                 onHttpRequestIconAdsCompleted(response, decoded);
+               });
 }
 
-void AdvertisementManager::onHttpRequestIconAdsCompleted(const ke::HttpResponse& response) {
+void AdvertisementManager::onHttpRequestIconAdsCompleted(const ke::HttpResponse& response,
+                                                         const ke::Image* decoded) {
   if (!response.succeeded) {
     logFailure(response);
     return;
@@ -280,16 +362,10 @@ void AdvertisementManager::onHttpRequestIconAdsCompleted(const ke::HttpResponse&
   char* end = nullptr;
   long index = std::strtol(response.tag.c_str(), &end, 10);
   if (response.tag.empty() || *end != '\0' || index < 0 || index >= kIconSlots) return;
-  if (!isAcceptablePng(response.body)) {
-    ke::log("AdvertisementManager: icon picture %ld is no PNG within %zu bytes; not stored", index,
-            kMaxPictureBytes);
+  const std::string what = "icon picture " + std::to_string(index);
+  if (!storePicture(response, decoded, kMaxIconPictureSide, iconAdsFile(static_cast<int>(index)),
+                    what.c_str()))
     return;
-  }
-  const std::string path = iconAdsFile(static_cast<int>(index));
-  if (!ke::context().files().writeFile(path, response.body.data(), response.body.size())) {
-    ke::log("AdvertisementManager: cannot write icon picture %ld", index);
-    return;
-  }
   loadIconAds(static_cast<int>(index));
 }
 
@@ -300,9 +376,8 @@ void AdvertisementManager::loadIconAds(int index) {
     iconAdsMenu->setPosition(0, 0);
   }
   if (iconAdsItems[index]) return;
+  // The texture cache holds the picture just checked and written.
   const std::string path = iconAdsFile(index);
-  // A picture written again under the same name must be read again.
-  ke::context().textures().remove(path);
   ke::ImageMenuItem* item =
       ke::ImageMenuItem::create(path, path, [this](ke::MenuItem* sender) { iconAdsClicked(sender); });
   if (!item || !(pictureWidth(item) > 0)) {
@@ -367,12 +442,10 @@ void AdvertisementManager::setHouseAds(const std::string& imageUrl, const std::s
   }
   if (!houseAdsDownloading) {
     houseAdsDownloading = true;
-    std::weak_ptr<int> token = alive;
-    ke::context().http().send(pictureRequest(imageUrl, kHouseTag),
-                              [this, token](const ke::HttpResponse& response) {
-                                if (token.expired()) return;
-                                onHttpRequestHouseAdsCompleted(response);
-                              });
+    fetchPicture(imageUrl, kHouseTag, kMaxHousePictureSide,
+                 [this](const ke::HttpResponse& response, const ke::Image* decoded) {
+                   onHttpRequestHouseAdsCompleted(response, decoded);
+                 });
   }
   store().setString(HOUSE_ADS_LINK, link);
   store().setString(HOUSE_ADS_IMAGE_LINK, imageUrl);
@@ -381,25 +454,17 @@ void AdvertisementManager::setHouseAds(const std::string& imageUrl, const std::s
   store().flush();
 }
 
-void AdvertisementManager::onHttpRequestHouseAdsCompleted(const ke::HttpResponse& response) {
+void AdvertisementManager::onHttpRequestHouseAdsCompleted(const ke::HttpResponse& response,
+                                                          const ke::Image* decoded) {
   // On failure the downloading flag stays set: no second download in this run.
   if (!response.succeeded) {
     logFailure(response);
     return;
   }
-  if (!isAcceptablePng(response.body)) {
-    ke::log("AdvertisementManager: house-ad picture is no PNG within %zu bytes; not stored",
-            kMaxPictureBytes);
-    return;
-  }
-  if (!ke::context().files().writeFile(houseAdsFile(), response.body.data(), response.body.size())) {
-    ke::log("AdvertisementManager: cannot write the house-ad picture");
-    return;
-  }
+  if (!storePicture(response, decoded, kMaxHousePictureSide, houseAdsFile(), "house-ad picture")) return;
   store().setBool(HOUSE_ADS_DOWNLOAD_FLAG, true);
   store().flush();
   houseAdsDownloading = false;
-  ke::context().textures().remove(houseAdsFile());
   loadHouseAds();
   ke::log("write house ads file success");
 }
@@ -409,6 +474,15 @@ void AdvertisementManager::loadHouseAds() {
   if (!ke::context().files().exists(path)) {
     ke::log("file not exist,%s", path.c_str());
     return;
+  }
+  if (!ke::context().textures().find(path)) {
+    // A picture stored by an earlier run is decoded here, on the frame: only one within the slot's
+    // size is taken.
+    auto bytes = ke::context().files().readAll(path);
+    if (!bytes || !isAcceptablePng(*bytes, kMaxHousePictureSide)) {
+      ke::log("AdvertisementManager: the stored house-ad picture is no picture for its slot; not shown");
+      return;
+    }
   }
   const auto& runner = ke::context().runner();
   const ke::Vec2 c(runner.visibleOrigin().x + runner.visibleSize().width * 0.5f,
@@ -499,9 +573,10 @@ void AdvertisementManager::houseAdsCloseClicked(ke::MenuItem* sender) {
 
 void AdvertisementManager::setDialogAds(const std::string& link, const std::string& text, int minutes) {
   dialogAdsLink = link;
-  dialogAdsText = text;
+  // The service's message goes into a native dialog: a few lines, never a book.
+  dialogAdsText = ke::cutText(text, kMaxDialogTextChars);
   dialogAdsFrequency = minutes;
-  ke::log("Dialog Ads:%s,%s,%d", link.c_str(), text.c_str(), minutes);
+  ke::log("Dialog Ads:%s,%s,%d", ke::quoted(link).c_str(), ke::quoted(dialogAdsText).c_str(), minutes);
 }
 
 void AdvertisementManager::processDialogAds(float dt) {

@@ -5,10 +5,13 @@
 // configure it, the scenes switch each kind on and off, and the game screen calls tick() once a
 // frame with its layer, where the house and icon ads are drawn from their downloaded pictures.
 //
-// Downloaded pictures are taken only as PNG files within a size cap; each is written whole (a
-// failed download never replaces a good picture). Links open only as http or https addresses.
+// Downloaded pictures are taken only as PNG files that decode whole within the size their slot can
+// show; they are decoded on the HTTP worker, off the frame, and only then written in place (a
+// failed or fake download never replaces a good picture). Links open only as http or https
+// addresses.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +22,8 @@
 #include "services/MyAdsListener.h"
 
 namespace ke {
+class ImageCodec;
+struct Image;
 class Menu;
 class MenuItem;
 class Node;
@@ -33,7 +38,14 @@ class AdvertisementManager {
   static constexpr float kIconSeconds = 31.0f;
   // Pictures larger than this are refused (a house ad is a few hundred kilobytes).
   static constexpr size_t kMaxPictureBytes = 2u * 1024u * 1024u;
-  static constexpr int kMaxPictureSide = 4096;
+  // The largest picture a slot takes, a side: the house ad is shown 520 design pixels wide and
+  // an icon 100, so this leaves room for a sharp picture on a large screen while every picture
+  // held for ads together stays within a few megabytes (4 MB + 10 x 256 KB decoded).
+  static constexpr int kMaxHousePictureSide = 1024;
+  static constexpr int kMaxIconPictureSide = 256;
+  static constexpr size_t kMaxLinkBytes = 2048;
+  // A dialog ad's message is cut to this many characters before it is shown or logged.
+  static constexpr size_t kMaxDialogTextChars = 300;
 
   // Prepares the platform's web-view icon ads.
   AdvertisementManager();
@@ -99,9 +111,10 @@ class AdvertisementManager {
   void houseAdsCloseClicked(ke::MenuItem* sender);
   void iconAdsClicked(ke::MenuItem* sender);
   void noneClicked(ke::MenuItem* sender) { (void)sender; }
-  // Download completions.
-  void onHttpRequestHouseAdsCompleted(const ke::HttpResponse& response);
-  void onHttpRequestIconAdsCompleted(const ke::HttpResponse& response);
+  // Download completions. `decoded` is the picture the HTTP worker decoded from the body; without
+  // it the body is decoded here.
+  void onHttpRequestHouseAdsCompleted(const ke::HttpResponse& response, const ke::Image* decoded = nullptr);
+  void onHttpRequestIconAdsCompleted(const ke::HttpResponse& response, const ke::Image* decoded = nullptr);
 
   // The slot a draw r (0 <= r < the positive weights' total) lands on among the filled slots:
   // negative weights count as 0 and an empty slot is never chosen. -1 when no filled slot has
@@ -110,8 +123,17 @@ class AdvertisementManager {
                               const std::array<bool, kBannerSlots>& filled, long draw);
   // The address a picture is fetched from: "-hd.png" appended unless it names a ".png".
   static std::string pictureAddress(const std::string& imageUrl);
-  // True for a PNG picture (signature and header) within the size caps.
-  static bool isAcceptablePng(const std::vector<uint8_t>& bytes);
+  // The address an ad's link opens: "http://" + link for a link without a scheme, the link itself
+  // when it is an http or https address, and "" (not opened) for any other scheme, an empty or
+  // overlong link or one with spaces or control characters.
+  static std::string adLinkAddress(const std::string& link);
+  // True for a PNG picture (signature and header) within the byte cap and `maxSide` pixels a side.
+  static bool isAcceptablePng(const std::vector<uint8_t>& bytes, int maxSide);
+  // Why the bytes are no picture for a slot of `maxSide` pixels, or "" when they are one: a PNG
+  // within the caps that decodes whole (into `out`) to the size its header gives. Touches no
+  // engine state but the codec, so the HTTP worker runs it.
+  static std::string checkPicture(const std::vector<uint8_t>& bytes, int maxSide, ke::ImageCodec& codec,
+                                  ke::Image& out);
 
   // State, for the game and for tests.
   bool getHasDialogAds() const { return hasDialogAds; }
@@ -155,9 +177,17 @@ class AdvertisementManager {
   bool loadedHouseAds(const std::string& imageUrl, const std::string& link) const;
   void loadHouseAds();
   void loadIconAds(int index);
+  // Writes a checked picture to `path` and hands its pixels to the texture cache, so building its
+  // button decodes nothing on the frame. False (logged) when it is no picture for the slot.
+  bool storePicture(const ke::HttpResponse& response, const ke::Image* decoded, int maxSide,
+                    const std::string& path, const char* what);
+  // A download of a picture for a slot of `maxSide` pixels, checked on the worker; `done` gets
+  // the answer and the decoded picture.
+  void fetchPicture(const std::string& imageUrl, const std::string& tag, int maxSide,
+                    std::function<void(const ke::HttpResponse&, const ke::Image*)> done);
   void hideHouseAdsMenu();
   bool houseAdsShowing() const;
-  // Opens "http://" + link, unless the result is no http or https address.
+  // Opens adLinkAddress(link), unless it is none.
   static void openAdLink(const std::string& link);
 
   // Lets download callbacks tell whether this manager still exists.

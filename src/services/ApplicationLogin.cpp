@@ -8,6 +8,7 @@
 
 #include "engine/app/Application.h"
 #include "engine/base/Log.h"
+#include "engine/base/OutsideText.h"
 #include "engine/services/HttpClient.h"
 #include "engine/services/Json.h"
 #include "engine/services/SettingsStore.h"
@@ -56,15 +57,6 @@ bool isLoopbackIpv4(const std::string& host) {
 bool isLoopbackHost(const std::string& host) {
   const std::string h = lowered(host);
   return h == "localhost" || h == "[::1]" || isLoopbackIpv4(h);
-}
-
-// Text from a server, for one log line: control characters become spaces, and it is cut short.
-std::string printable(const std::string& text, size_t limit) {
-  std::string s = text.substr(0, limit);
-  for (auto& c : s)
-    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = ' ';
-  if (text.size() > limit) s += "...";
-  return s;
 }
 
 std::optional<std::string> textMember(const ke::JsonValue& object, const std::string& name) {
@@ -191,11 +183,11 @@ void ApplicationLogin::onHttpRequestCompleted(const ke::HttpResponse* response) 
   if (!response->succeeded) {
     ke::log("response failed");
     // Only that the service could not be reached and why: its address is configuration.
-    ke::log("ApplicationLogin: the service could not be reached (%s)", response->error.c_str());
+    ke::log("ApplicationLogin: the service could not be reached (%s)", ke::quoted(response->error).c_str());
     return;
   }
   const std::string text = response->bodyText();
-  ke::log("TARNO json: %s", printable(text, kLoggedAnswerChars).c_str());
+  ke::log("TARNO json: %s", ke::quoted(text, kLoggedAnswerChars).c_str());
   std::optional<ke::JsonDocument> answer = ke::JsonDocument::parse(text);
   if (!answer || !answer->root().isObject()) {
     ke::log("ApplicationLogin: the answer is no JSON object; nothing configured");
@@ -226,7 +218,8 @@ void ApplicationLogin::applyAnswer(const ke::JsonValue& root) {
   if (!getDialogAds(dialog))
     if (!getDialogAds(root.member("DIALOGAD2"))) getDialogAds(root.member("DIALOGAD3"));
 
-  ke::log("getApplicationLanguage:%s", CommonFunction::getInstance()->getApplicationLanguage().c_str());
+  ke::log("getApplicationLanguage:%s",
+          ke::quoted(CommonFunction::getInstance()->getApplicationLanguage()).c_str());
 
   const ke::JsonValue banners = root.member("AD");
   if (banners.isObject()) applyBanners(banners);

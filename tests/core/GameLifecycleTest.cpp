@@ -13,6 +13,7 @@
 #include "engine/services/AudioEngine.h"
 #include "engine/services/SettingsStore.h"
 #include "persistence/DataManager.h"
+#include "persistence/WallClock.h"
 #include "services/AdvertisementManager.h"
 
 namespace {
@@ -267,6 +268,12 @@ TEST_F(Lifecycle, DailyReminderDelay) {
 }
 
 TEST_F(Lifecycle, BackgroundSavesAndSchedulesTheReminder) {
+  // The reminder is timed from the game's clock, not the machine's: at 20:00 in Japan it is an
+  // hour away.
+  setWallClock([] { return static_cast<int64_t>(utcAt(11, 0)); });
+  struct ClockBack {
+    ~ClockBack() { setWallClock(nullptr); }
+  } clockBack;
   AppDelegate app;
   ASSERT_TRUE(app.onLaunch());
   app.game->currCoin = TrillionNumber(int64_t{123456});
@@ -281,9 +288,7 @@ TEST_F(Lifecycle, BackgroundSavesAndSchedulesTheReminder) {
   const std::string text = std::get<std::string>(n->args[0]);
   EXPECT_TRUE(text == "帮勇者改名吧。" || text == "勇者「快点改名吧。」") << text;
   EXPECT_EQ(std::get<std::string>(n->args[1]), "DAILY_2100");
-  const int delay = std::get<int32_t>(n->args[2]);
-  EXPECT_GE(delay, 1);
-  EXPECT_LE(delay, 1440);
+  EXPECT_EQ(std::get<int32_t>(n->args[2]), 60);
   EXPECT_EQ(std::get<int32_t>(n->args[3]), 0);
   EXPECT_EQ(std::get<bool>(n->args[4]), true);
   EXPECT_EQ(std::get<int32_t>(n->args[5]), 1440);

@@ -49,7 +49,7 @@ TEST(BannerChoice, DrawsLandOnTheirWeightsAmongFilledSlots) {
     EXPECT_EQ(AdvertisementManager::chooseBannerSlot(c.ratios, c.filled, c.draw), c.slot) << c.what;
 }
 
-TEST(AdPictures, AddressesAndAcceptedPictures) {
+TEST(AdPictures, AddressesAndHeaderBounds) {
   EXPECT_EQ(AdvertisementManager::pictureAddress("https://h/pic"), "https://h/pic-hd.png");
   EXPECT_EQ(AdvertisementManager::pictureAddress("https://h/pic.png"), "https://h/pic.png");
   EXPECT_EQ(AdvertisementManager::pictureAddress("https://h/a.png?size=2"), "https://h/a.png?size=2");
@@ -63,17 +63,60 @@ TEST(AdPictures, AddressesAndAcceptedPictures) {
     b.resize(40, 0);
     return b;
   };
-  EXPECT_TRUE(AdvertisementManager::isAcceptablePng(png(520, 700)));
-  EXPECT_FALSE(AdvertisementManager::isAcceptablePng(png(0, 10))) << "empty picture";
-  EXPECT_FALSE(AdvertisementManager::isAcceptablePng(png(100000, 10))) << "absurd width";
+  const int house = AdvertisementManager::kMaxHousePictureSide,
+            icon = AdvertisementManager::kMaxIconPictureSide;
+  EXPECT_TRUE(AdvertisementManager::isAcceptablePng(png(520, 700), house));
+  EXPECT_FALSE(AdvertisementManager::isAcceptablePng(png(520, 700), icon)) << "an icon is small";
+  EXPECT_FALSE(AdvertisementManager::isAcceptablePng(png(4096, 4096), house)) << "more than a slot shows";
+  EXPECT_FALSE(AdvertisementManager::isAcceptablePng(png(0, 10), house)) << "empty picture";
+  EXPECT_FALSE(AdvertisementManager::isAcceptablePng(png(100000, 10), house)) << "absurd width";
   std::vector<uint8_t> html(60, ' ');
   std::string page = "<html>not a picture</html>";
   std::copy(page.begin(), page.end(), html.begin());
-  EXPECT_FALSE(AdvertisementManager::isAcceptablePng(html));
-  EXPECT_FALSE(AdvertisementManager::isAcceptablePng({header.begin(), header.begin() + 8})) << "cut short";
+  EXPECT_FALSE(AdvertisementManager::isAcceptablePng(html, house));
+  EXPECT_FALSE(AdvertisementManager::isAcceptablePng({header.begin(), header.begin() + 8}, house))
+      << "cut short";
   std::vector<uint8_t> huge = png(10, 10);
   huge.resize(AdvertisementManager::kMaxPictureBytes + 1);
-  EXPECT_FALSE(AdvertisementManager::isAcceptablePng(huge)) << "over the size cap";
+  EXPECT_FALSE(AdvertisementManager::isAcceptablePng(huge, house)) << "over the size cap";
+}
+
+class AdPictureCheck : public AdsFixture {};
+
+TEST_F(AdPictureCheck, OnlyAPictureThatDecodesWholeWithinItsSlotIsTaken) {
+  const std::vector<uint8_t> good = pngBytes(50, 40);
+  std::vector<uint8_t> fake(good.begin(), good.begin() + 33);  // signature and header only
+  const std::string page = "<html><body>Sorry, the picture moved.</body></html>";
+  fake.insert(fake.end(), page.begin(), page.end());
+  std::vector<uint8_t> cut(good.begin(), good.begin() + static_cast<long>(good.size() / 2));
+  std::vector<uint8_t> garbled = good;
+  for (size_t i = 41; i < garbled.size() - 12; ++i) garbled[i] ^= 0x5a;  // the pixels' chunk
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> bytes;
+    int maxSide;
+    const char* refusal;  // "" when taken
+  } cases[] = {
+      {"a small picture", good, 256, ""},
+      {"header plus a web page", fake, 256, "does not decode whole"},
+      {"cut in half", cut, 256, "does not decode whole"},
+      {"garbled pixels", garbled, 256, "does not decode whole"},
+      {"wider than the slot", pngBytes(300, 20), 256, "more than 256 pixels a side"},
+      {"a web page", {page.begin(), page.end()}, 256, "no PNG picture"},
+  };
+  for (const Case& c : cases) {
+    ke::Image out;
+    const std::string why =
+        AdvertisementManager::checkPicture(c.bytes, c.maxSide, ke::context().pictures(), out);
+    if (*c.refusal == '\0') {
+      EXPECT_EQ(why, "") << c.what;
+      EXPECT_EQ(out.width, 50) << c.what;
+      EXPECT_EQ(out.height, 40) << c.what;
+    } else {
+      EXPECT_NE(why.find(c.refusal), std::string::npos) << c.what << ": " << why;
+      EXPECT_TRUE(out.empty()) << c.what;
+    }
+  }
 }
 
 class AdManager : public AdsFixture {
@@ -223,6 +266,42 @@ TEST_F(AdManager, IconClickOpensItsOwnLinkAsAWebAddress) {
   const ke::BridgeCall* open = lastCall("openUrl");
   ASSERT_NE(open, nullptr);
   EXPECT_EQ(open->args, (ke::BridgeArgs{std::string("http://apps.example/two"), false}));
+}
+
+TEST(AdLinks, OnlyHttpAndHttpsAddressesAreOpened) {
+  struct Case {
+    const char* link;
+    const char* opened;  // "" when not opened
+  } cases[] = {
+      {"apps.example/one", "http://apps.example/one"},
+      {"apps.example:8080/one?a=b", "http://apps.example:8080/one?a=b"},
+      {"https://apps.example/one", "https://apps.example/one"},
+      {"HTTP://apps.example", "HTTP://apps.example"},
+      {"javascript:alert(1)", ""},
+      {"file:///etc/passwd", ""},
+      {"intent://scan/#Intent;scheme=zxing;end", ""},
+      {"market:details?id=x", ""},
+      {"apps.example:/x", ""},
+      {"http:///nohost", ""},
+      {"https://", ""},
+      {"//apps.example", ""},
+      {"apps.example/a b", ""},
+      {"apps.example/\nINJECTED", ""},
+      {"", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(AdvertisementManager::adLinkAddress(c.link), c.opened) << c.link;
+  EXPECT_EQ(AdvertisementManager::adLinkAddress(std::string(3000, 'a')), "") << "overlong";
+}
+
+TEST_F(AdManager, AnAdWhoseLinkNamesAnotherSchemeOpensNothing) {
+  manager->setIconAds(0, "http://127.0.0.1:1/a", "javascript:alert(document.cookie)");
+  giveIcon(0);
+  manager->iconAdsClicked(manager->getIconAdsItem(0));
+  manager->setHouseAds("http://127.0.0.1:1/house.png", "file:///etc/passwd", 60);
+  manager->onHttpRequestHouseAdsCompleted(download("HOUSEADS", pngBytes(26, 39)));
+  ASSERT_NE(manager->getHouseAdsItem(), nullptr);
+  manager->houseAdsClicked(manager->getHouseAdsItem());
+  EXPECT_EQ(countCalls("openUrl"), 0u);
 }
 
 TEST_F(AdManager, HouseAdComesAtItsFrequencyOverEverythingAndCloses) {

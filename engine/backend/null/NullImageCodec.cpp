@@ -13,6 +13,8 @@ bool NullImageCodec::readSize(const std::string& /*absolutePath*/, int& /*width*
   return false;
 }
 
+bool NullImageCodec::decode(const uint8_t* /*data*/, size_t /*size*/, Image& /*out*/) { return false; }
+
 bool NullImageCodec::write(const std::string& absolutePath, const Image& /*image*/, int /*jpegQuality*/) {
   log("Image: no picture codec in this engine; %s not written", absolutePath.c_str());
   return false;

@@ -3,24 +3,20 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cstdint>
 #include <cstring>
 
 #include "engine/base/Log.h"
 
 namespace ke {
 
-bool SdlImageCodec::read(const std::string& absolutePath, Image& out) {
-  SDL_Surface* loaded = IMG_Load(absolutePath.c_str());
-  if (!loaded) {
-    log("Image: cannot read %s: %s", absolutePath.c_str(), IMG_GetError());
-    return false;
-  }
+namespace {
+
+// Copies a decoded surface into RGBA rows; frees it. False when it cannot be converted.
+bool takeSurface(SDL_Surface* loaded, Image& out) {
   SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
   SDL_FreeSurface(loaded);
-  if (!rgba) {
-    log("Image: cannot convert %s: %s", absolutePath.c_str(), SDL_GetError());
-    return false;
-  }
+  if (!rgba) return false;
   out.width = rgba->w;
   out.height = rgba->h;
   out.rgba.resize(static_cast<size_t>(rgba->w) * rgba->h * 4);
@@ -35,6 +31,21 @@ bool SdlImageCodec::read(const std::string& absolutePath, Image& out) {
   return true;
 }
 
+}  // namespace
+
+bool SdlImageCodec::read(const std::string& absolutePath, Image& out) {
+  SDL_Surface* loaded = IMG_Load(absolutePath.c_str());
+  if (!loaded) {
+    log("Image: cannot read %s: %s", absolutePath.c_str(), IMG_GetError());
+    return false;
+  }
+  if (!takeSurface(loaded, out)) {
+    log("Image: cannot convert %s: %s", absolutePath.c_str(), SDL_GetError());
+    return false;
+  }
+  return true;
+}
+
 bool SdlImageCodec::readSize(const std::string& absolutePath, int& width, int& height) {
   SDL_Surface* loaded = IMG_Load(absolutePath.c_str());
   if (!loaded) return false;
@@ -42,6 +53,14 @@ bool SdlImageCodec::readSize(const std::string& absolutePath, int& width, int& h
   height = loaded->h;
   SDL_FreeSurface(loaded);
   return true;
+}
+
+bool SdlImageCodec::decode(const uint8_t* data, size_t size, Image& out) {
+  if (!data || size == 0 || size > static_cast<size_t>(INT32_MAX)) return false;
+  SDL_RWops* source = SDL_RWFromConstMem(data, static_cast<int>(size));
+  if (!source) return false;
+  SDL_Surface* loaded = IMG_Load_RW(source, 1);
+  return loaded && takeSurface(loaded, out);
 }
 
 bool SdlImageCodec::write(const std::string& absolutePath, const Image& image, int jpegQuality) {

@@ -91,4 +91,34 @@ TEST_F(FilesTest, WriteReplacesWholeAndNeverLeavesHalfFiles) {
   EXPECT_TRUE(fs::is_directory(d.file("adir")));
 }
 
+TEST_F(FilesTest, ARelativeDataFolderIsMadeAbsoluteWhenItIsSet) {
+  kst::TempDir d;
+  const fs::path before = fs::current_path();
+  fs::current_path(d.path());
+  struct Back {
+    fs::path to;
+    ~Back() { fs::current_path(to); }
+  } back{before};
+  const std::string here = fs::current_path().string();
+  struct Case {
+    const char* given;
+    std::string folder;
+  } cases[] = {{".", here},
+               {"./", here},
+               {"data", here + "/data"},
+               {"data/./sub//", here + "/data/sub"},
+               {"sub/../y/", here + "/y"}};
+  for (const Case& c : cases) {
+    files().setWritableDir(c.given);
+    EXPECT_EQ(files().writableDir(), c.folder) << c.given;
+  }
+  // A file written there is found by its full path from anywhere, not among the resources.
+  files().setWritableDir("data");
+  const std::string picture = files().writableDir() + "/houseads.png";
+  ASSERT_TRUE(files().writeFile(picture, std::string("png")));
+  fs::current_path(before);
+  EXPECT_TRUE(files().exists(picture));
+  EXPECT_EQ(files().readText(picture), "png");
+}
+
 }  // namespace

@@ -8,6 +8,7 @@
 #include "SimulatedPlatform.h"
 #include "TestSupport.h"
 #include "engine/services/PlatformBridge.h"
+#include "persistence/WallClock.h"
 
 namespace {
 
@@ -180,6 +181,21 @@ TEST_F(SimulatedPlatformTest, InterstitialsDialogsAndTheWebViewCloseOnATap) {
   EXPECT_FALSE(callBool("isWebViewVisible"));
 }
 
+TEST_F(SimulatedPlatformTest, ADialogAdsTextsAreCutBeforeTheyAreLaidOut) {
+  kst::LogCapture logs;
+  std::string message = "勇者\nline two\x1b[2J";
+  while (message.size() < 250000) message += "改名";
+  call("showDialogAds", {std::string(5000, 'T'), message, std::string("cancel"), std::string("install"),
+                         std::string("apps.example/\nINJECTED")});
+  const platform::Panel* p = panel("dialog");
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(p->detail.rfind("勇者\nline two [2J改名", 0), 0u) << "lines kept, escapes gone";
+  EXPECT_LE(p->detail.size(), 300u * 3 + 3) << "300 characters at most";
+  EXPECT_EQ(p->detail.substr(p->detail.size() - 3), "...");
+  EXPECT_LE(p->title.size(), 303u);
+  for (const std::string& line : logs.lines()) EXPECT_EQ(line.find('\n'), std::string::npos) << line;
+}
+
 TEST_F(SimulatedPlatformTest, TheExitDialogAsksAndOnlyYesQuits) {
   int quits = 0;
   sim().setQuitHandler([&quits] { ++quits; });
@@ -254,6 +270,11 @@ TEST_F(SimulatedPlatformTest, TheExitDialogSpeaksTheGamesLanguage) {
 
 TEST_F(SimulatedPlatformTest, NotificationsGoToAJsonLinesFileAndTheLog) {
   kst::LogCapture logs;
+  // Times come from the game's clock, which a headless run moves on its own.
+  setWallClock([] { return int64_t{1'900'000'000}; });
+  struct ClockBack {
+    ~ClockBack() { setWallClock(nullptr); }
+  } clockBack;
   const std::string message = "勇者「快点改名吧。」";
   call("scheduleNotification",
        {message, std::string("DAILY_2100"), int32_t{1290}, int32_t{0}, true, int32_t{1440}});
@@ -275,6 +296,7 @@ TEST_F(SimulatedPlatformTest, NotificationsGoToAJsonLinesFileAndTheLog) {
   EXPECT_EQ(lines[0]["delayMinutes"], 1290);
   EXPECT_EQ(lines[0]["repeat"], true);
   EXPECT_EQ(lines[0]["intervalMinutes"], 1440);
+  EXPECT_EQ(lines[0]["at"], 1'900'000'000);
   EXPECT_EQ(lines[1]["event"], "cancelAll");
   EXPECT_TRUE(logs.contains("DAILY_2100 scheduled in 1290 minutes"));
   EXPECT_TRUE(logs.contains("all notifications cancelled"));
