@@ -70,9 +70,9 @@ void AtlasLabel::draw(Renderer& renderer, const Affine& world, const DrawTint& t
   for (size_t i = 0; i < text_.size(); ++i) {
     int index = static_cast<unsigned char>(text_[i]) - static_cast<unsigned char>(first_);
     if (index < 0 || index >= count) continue;
-    quad.source =
-        Rect(static_cast<float>((index % perRow) * glyphW_), static_cast<float>((index / perRow) * glyphH_),
-             static_cast<float>(glyphW_), static_cast<float>(glyphH_));
+    const int column = index % perRow, row = index / perRow;
+    quad.source = Rect(static_cast<float>(column * glyphW_), static_cast<float>(row * glyphH_),
+                       static_cast<float>(glyphW_), static_cast<float>(glyphH_));
     quad.transform = world * Affine::translation(static_cast<float>(i) * glyphW_, 0);
     renderer.drawQuad(quad);
   }

@@ -93,7 +93,7 @@ bool plainFileName(const std::string& name) {
 }
 }  // namespace
 
-bool RenderCanvas::saveToFile(const std::string& fileName, SaveCallback done) {
+bool RenderCanvas::saveToFile(const std::string& fileName, const SaveCallback& done) {
   std::string path;
   bool ok = false;
   std::string ext = lowerExtension(fileName);

@@ -42,7 +42,7 @@ class RenderCanvas : public Node {
   // Saves into the writable folder under a plain file name ending in ".png", ".jpg" or ".jpeg"
   // (any case). A name with a folder part, "..", or another extension is refused with a log
   // line. Returns whether the file was written; the callback hears the same answer either way.
-  bool saveToFile(const std::string& fileName, SaveCallback done = nullptr);
+  bool saveToFile(const std::string& fileName, const SaveCallback& done = nullptr);
 
   void draw(Renderer& renderer, const Affine& world, const DrawTint& tint) override;
 

@@ -35,7 +35,8 @@ int main(int argc, char** argv) {
     g.towerTotalCoin = coins;
     g.allRdTotalPlayTime = coins / step;
     g.totalSummonHero = coins / step;
-    for (float& t : g.summonCooldown) t = float(coins / step) + 0.5f;
+    const int64_t rounds = coins / step;
+    for (float& t : g.summonCooldown) t = float(rounds) + 0.5f;
     g.autoSave();
   }
 }

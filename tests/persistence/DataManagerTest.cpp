@@ -60,7 +60,7 @@ TEST_F(DataManagerTest, AbsentKeysAndTheSentinelGiveTheDefault) {
 }
 
 TEST_F(DataManagerTest, DamagedValuesLoadAsTheDefault) {
-  const std::string key = persistenceStoreKey();
+  const std::string& key = persistenceStoreKey();
   const std::string bigText(3 * 1024 * 1024, 'A');
   const std::vector<std::string> damaged = {
       "",

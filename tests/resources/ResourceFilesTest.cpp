@@ -98,7 +98,8 @@ double mp3Seconds(const std::string& b) {
     int row = version == 3 ? 0 : 1;
     int rate = kRate[version == 3 ? 0 : version == 2 ? 1 : 2][si];
     int bitrate = kBitrate[row][bi] * 1000;
-    size_t len = size_t((version == 3 ? 144 : 72) * bitrate / rate + pad);
+    const int frameBytes = (version == 3 ? 144 : 72) * bitrate / rate + pad;
+    size_t len = size_t(frameBytes);
     if (len < 4) return -1;
     at += len;
     seconds += double(version == 3 ? 1152 : 576) / rate;
@@ -114,7 +115,7 @@ bool localizedEntry(const std::string& line, std::string& key, std::string& valu
     return false;
   size_t eq = line.find('=');
   if (eq == std::string::npos || eq == 0) return false;
-  auto trim = [](std::string s, const char* chars) {
+  auto trim = [](const std::string& s, const char* chars) {
     size_t a = s.find_first_not_of(chars), z = s.find_last_not_of(chars);
     return a == std::string::npos ? std::string() : s.substr(a, z - a + 1);
   };

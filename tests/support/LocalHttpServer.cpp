@@ -6,13 +6,22 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 namespace kst {
 
 namespace {
+// A loopback socket that cannot be bound or listened on leaves no test to run: say so and stop.
+void mustSucceed(int rc, const char* what) {
+  if (rc == 0) return;
+  std::fprintf(stderr, "local test server: %s failed: %s\n", what, std::strerror(errno));
+  std::abort();
+}
+
 bool sendAll(int fd, const std::string& data) {
   size_t off = 0;
   while (off < data.size()) {
@@ -37,7 +46,7 @@ LocalHttpServer::LocalHttpServer(size_t bigBytes) : bigBytes_(bigBytes) {
   addr.sin_family = AF_INET;
   addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   addr.sin_port = 0;
-  ::bind(listenFd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+  mustSucceed(::bind(listenFd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr), "bind");
   ::listen(listenFd_, 16);
   socklen_t len = sizeof addr;
   ::getsockname(listenFd_, reinterpret_cast<sockaddr*>(&addr), &len);
@@ -65,7 +74,7 @@ int LocalHttpServer::closedPort() {
   sockaddr_in addr{};
   addr.sin_family = AF_INET;
   addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+  mustSucceed(::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), "bind");
   socklen_t len = sizeof addr;
   ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
   ::close(fd);  // bound, never listened: connecting is refused
@@ -77,7 +86,7 @@ UnansweringPort::UnansweringPort() {
   sockaddr_in addr{};
   addr.sin_family = AF_INET;
   addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ::bind(listenFd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+  mustSucceed(::bind(listenFd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr), "bind");
   ::listen(listenFd_, 0);
   socklen_t len = sizeof addr;
   ::getsockname(listenFd_, reinterpret_cast<sockaddr*>(&addr), &len);
@@ -85,7 +94,8 @@ UnansweringPort::UnansweringPort() {
   // Fill the accept queue; later handshakes are then dropped by the kernel.
   for (int i = 0; i < 3; ++i) {
     int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-    ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    // Non-blocking: the connection is under way when this returns (EINPROGRESS), or queued.
+    (void)::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
     fillers_.push_back(fd);
   }
   ::usleep(50000);
@@ -166,7 +176,8 @@ void LocalHttpServer::serve(int fd) {
       if (chunked) {
         char size[32];
         std::snprintf(size, sizeof size, "%zx\r\n", n);
-        piece = size + piece + "\r\n";
+        piece.insert(0, size);
+        piece += "\r\n";
       }
       if (!sendAll(fd, piece)) return;  // the client hung up: expected once it hits its cap
       left -= n;

@@ -92,7 +92,8 @@ void drawMonster(Canvas& c, int folder, int kind, int frame) {
   const float x0 = x1 - bw;
   // Folder palettes: meadow greens and blues; candy pinks and oranges; classroom chalk colours.
   const float baseHue[3] = {100.f, 330.f, 200.f};
-  float hue = baseHue[folder] + (kind / 7) * 62.f + folder * 9.f;
+  const int band = kind / 7;  // seven kinds share a hue
+  float hue = baseHue[folder] + band * 62.f + folder * 9.f;
   Rgba col = hsv(hue, 0.55f + 0.08f * (kind % 3), 0.9f);
   Rgba dark = shade(col, 0.7f);
   int shapeKind = kind % 7;

@@ -155,7 +155,7 @@ void drawWallTop(Canvas& c, bool left) {
   for (int i = 0; i < 3; ++i) c.shape(rect(4.f + i * 34, 4, 24, 30), rgb(176, 162, 148), kInk, 2.f);
   c.stroke(rect(0, 30, W, H - 30), kInk, 3.f);
   c.fill(rect(left ? W - 5 : 0, 30, 5, H - 30), kInk);
-  drawText(c, left ? "◆" : "◆", W / 2 - 12, 46, 24, 24, rgb(255, 210, 80));
+  drawText(c, "◆", W / 2 - 12, 46, 24, 24, rgb(255, 210, 80));
 }
 
 void drawBottom(Canvas& c) {

@@ -92,7 +92,7 @@ Shape capsule(Vec a, Vec b, float r) {
           std::min(a.x, b.x) - r, std::min(a.y, b.y) - r, std::max(a.x, b.x) + r, std::max(a.y, b.y) + r};
 }
 
-Shape polygon(std::vector<Vec> pts) {
+Shape polygon(const std::vector<Vec>& pts) {
   float x0 = std::numeric_limits<float>::max(), y0 = x0, x1 = -x0, y1 = -x0;
   for (auto p : pts) {
     x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
@@ -152,6 +152,7 @@ void Canvas::blend(int x, int y, Rgba c, float cov) {
   float oa = sa + da * (1 - sa);
   if (oa <= 0.f) return;
   auto ch = [&](uint8_t s, uint8_t d) {
+    // NOLINTNEXTLINE(bugprone-incorrect-roundings): never negative; the pictures were made this way
     return uint8_t(std::clamp((s * sa + d * da * (1 - sa)) / oa, 0.f, 255.f) + 0.5f);
   };
   p[0] = ch(c.r, p[0]);
@@ -217,6 +218,7 @@ static Rgba sample(const Canvas& c, float u, float v) {
   }
   if (acc[3] <= 1e-6f) return rgb(0, 0, 0, 0);
   return rgb(int(acc[0] / acc[3]), int(acc[1] / acc[3]), int(acc[2] / acc[3]),
+             // NOLINTNEXTLINE(bugprone-incorrect-roundings): never negative; the pictures were made this way
              int(std::min(acc[3], 1.f) * 255.f + 0.5f));
 }
 

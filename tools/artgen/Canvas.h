@@ -41,7 +41,7 @@ Shape ellipse(float cx, float cy, float rx, float ry);
 Shape roundRect(float x, float y, float w, float h, float r);
 Shape rect(float x, float y, float w, float h);
 Shape capsule(Vec a, Vec b, float r);  // a thick line with round ends
-Shape polygon(std::vector<Vec> pts);
+Shape polygon(const std::vector<Vec>& pts);
 Shape ring(float cx, float cy, float r, float thickness);
 Shape grow(const Shape& s, float by);  // outline helper: the shape widened by `by`
 Shape subtract(const Shape& a, const Shape& b);

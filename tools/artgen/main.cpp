@@ -124,7 +124,8 @@ void writeSheet(const std::string& file, const std::vector<Canvas>& thumbs, int 
   std::atomic<size_t> nextCell{0};
   auto fillCells = [&] {
     for (size_t i; (i = nextCell.fetch_add(1)) < pics.size();) {
-      float x = float(i % cols) * cellW, y = float(i / cols) * cellH;
+      const size_t column = i % cols, row = i / cols;
+      float x = float(column) * cellW, y = float(row) * cellH;
       // a checkerboard shows which parts of a picture are transparent
       for (int cy = 0; cy < thumbH; cy += 8)
         for (int cx = 0; cx < cellW - 6; cx += 8)
@@ -146,6 +147,7 @@ void writeSheet(const std::string& file, const std::vector<Canvas>& thumbs, int 
     }
   };
   std::vector<std::thread> pool;
+  pool.reserve(jobs);
   for (int t = 0; t < jobs; ++t) pool.emplace_back(fillCells);
   for (auto& t : pool) t.join();
   if (!sheet.savePng(file)) std::fprintf(stderr, "artgen: cannot write the contact sheet %s\n", file.c_str());
@@ -240,6 +242,7 @@ int main(int argc, char** argv) {
     }
   };
   std::vector<std::thread> pool;
+  pool.reserve(jobs);
   for (int i = 0; i < jobs; ++i) pool.emplace_back(worker);
   for (auto& t : pool) t.join();
   if (!sheetFile.empty()) writeSheet(sheetFile, thumbs, jobs);

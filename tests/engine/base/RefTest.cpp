@@ -49,8 +49,7 @@ TEST(RefTest, RefPtrRetainsReleasesAndSurvivesSelfAssignment) {
     ke::RefPtr<Counted> b = a;
     EXPECT_EQ(raw->referenceCount(), 2u);
     ke::RefPtr<Counted> c = std::move(b);
-    EXPECT_FALSE(b);  // NOLINT(bugprone-use-after-move): a moved-from pointer is empty  //
-                      // NOLINT(bugprone-use-after-move): a moved-from pointer is empty
+    EXPECT_FALSE(b);  // NOLINT(bugprone-use-after-move): a moved-from pointer is empty
     EXPECT_EQ(raw->referenceCount(), 2u);
   }
   EXPECT_EQ(deaths, 1);
