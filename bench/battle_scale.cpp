@@ -3,6 +3,8 @@
 // tower_update_10000_units: Tower::update on tower 4 (170 floors) with 10 000 units on the field,
 // every one walking and fighting, in milliseconds (median of many frames); the same at 1 000
 // units gives the cost per unit at both sizes, printed as their ratio (1.0: linear).
+// step_10000_units_ms: the whole draw-free step at 10 000 units, Tower::update and the engine
+// frame that follows it (the battle clock with every unit's timers, the blows' exchanges).
 //
 // sim_speed_vs_realtime: tower 4 with a full field (100 heroes, 200 companions, every summon
 // running) stepped by the scene runner the way the headless shell steps it (no drawing):
@@ -108,9 +110,12 @@ void addUnits(Field& f, int heroes, int companions) {
 }
 
 // Median of Tower::update over `frames` frames with `units` on the field; the engine steps the
-// actions between them (the screen's own update is stopped, so nothing else adds units).
-double towerUpdateMs(Game& game, int units, int frames) {
+// actions between them (the screen's own update is stopped, so nothing else adds units). `step`
+// gets the median of the whole draw-free step: Tower::update and the engine's frame after it,
+// whose battle clock runs the units' timers and the blows' exchanges.
+double towerUpdateMs(Game& game, int units, int frames, double* step = nullptr) {
   auto& runner = ke::context().runner();
+  runner.setDrawEveryFrame(false);
   Field f = openTower(game);
   game.maxHero = 0;  // no summons: the field keeps exactly the units made here
   for (int j = 0; j < JOB_COUNT; ++j) game.soldierLv[j] = 0;
@@ -120,14 +125,16 @@ double towerUpdateMs(Game& game, int units, int frames) {
     f.tower->update(kDt);
     runner.frame(kDt);
   }
-  std::vector<double> t;
+  std::vector<double> t, whole;
   for (int i = 0; i < frames; ++i) {
     const auto t0 = Clock::now();
     f.tower->update(kDt);
     t.push_back(msSince(t0));
     runner.frame(kDt);
+    whole.push_back(msSince(t0));
   }
   runner.reset();
+  if (step) *step = median(whole);
   return median(t);
 }
 
@@ -194,10 +201,12 @@ int main(int argc, char** argv) {
   const double small = towerUpdateMs(game, 1000, frames);
   srand48(7);
   useSoftwareRenderer();
-  const double big = towerUpdateMs(game, 10000, frames);
+  double step = 0;
+  const double big = towerUpdateMs(game, 10000, frames, &step);
   std::printf("tower_update_1000_units: %.4f\n", small);
   std::printf("tower_update_10000_units: %.4f\n", big);
   std::printf("tower_update_per_unit_10000_vs_1000: %.3f\n", (big / 10000) / (small / 1000));
+  std::printf("step_10000_units_ms: %.4f   (Tower::update and the engine frame, no drawing)\n", step);
 
   const int simFrames = quick ? 600 : 6000;
   srand48(7);

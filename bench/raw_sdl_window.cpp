@@ -1,8 +1,10 @@
 // The yardstick of the idle window: a plain SDL program that opens a window of the given size and
 // presents a cleared frame 60 times a second until it is killed, with the same renderer the game's
-// window takes. bench/run-all measures its CPU beside the game's.
+// window takes. bench/run-all measures its CPU, its memory and its time to the first frame beside
+// the game's.
 #include <SDL.h>
 
+#include <cstdio>
 #include <cstdlib>
 
 int main(int argc, char** argv) {
@@ -15,6 +17,7 @@ int main(int argc, char** argv) {
   if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
   if (!renderer) return 1;
   const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+  bool presented = false;
   for (;;) {
     const Uint64 start = SDL_GetPerformanceCounter();
     SDL_Event e;
@@ -27,6 +30,10 @@ int main(int argc, char** argv) {
     SDL_SetRenderDrawColor(renderer, 20, 30, 40, 255);
     SDL_RenderClear(renderer);
     SDL_RenderPresent(renderer);
+    if (!presented) {
+      presented = true;  // the same line the game's window logs: run-all times the start by it
+      std::fprintf(stderr, "raw: first frame presented\n");
+    }
     const double spent = (SDL_GetPerformanceCounter() - start) / freq;
     if (spent < 1.0 / 60) SDL_Delay(static_cast<Uint32>((1.0 / 60 - spent) * 1000.0));
   }

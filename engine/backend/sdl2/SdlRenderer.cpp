@@ -294,6 +294,10 @@ void SdlRenderer::endFrame() {
   if (retained_) retained_->end(renderer_);
   if (window_) {
     SDL_RenderPresent(renderer_);
+    if (!presented_) {
+      presented_ = true;
+      ke::log("renderer: first frame presented");
+    }
   } else {
     SDL_RenderFlush(renderer_);
   }

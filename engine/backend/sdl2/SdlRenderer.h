@@ -72,6 +72,7 @@ class SdlRenderer : public Renderer {
   // Pixels drawing may touch: the bound target's (or the output's) size, and the clip when on.
   int targetWidth_ = 0, targetHeight_ = 0;
   bool clipOn_ = false;
+  bool presented_ = false;        // a window frame has been presented (logged once, for start-up timing)
   bool wholePixelEdges_ = false;  // the software renderer
   struct {
     int x = 0, y = 0, w = 0, h = 0;
