@@ -85,6 +85,7 @@ Field openTower(Game& game) {
     for (Monster* monster : floor->monsters) {
       monster->maxHP = huge;
       monster->hp = huge;
+      monster->hitPointsChanged();
       monster->attkPower = TrillionNumber(1);
     }
   }

@@ -80,6 +80,7 @@ void fillField(Tower* tower, Game& game) {
     for (Monster* monster : floor->monsters) {
       monster->maxHP = TrillionNumber("1" + std::string(100, '0'));
       monster->hp = monster->maxHP;
+      monster->hitPointsChanged();
       monster->attkPower = TrillionNumber(1);
     }
   }

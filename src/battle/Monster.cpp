@@ -112,6 +112,12 @@ void Monster::setHP(int g) {
   maxHP = BattleRules::monsterHP(g, towerIndex);
   if (game->itemLv[14] > 0) maxHP *= static_cast<float>(1 / (1 + 0.05 * game->itemLv[14]));
   hp = maxHP;
+  hitPointsChanged();
+}
+
+void Monster::hitPointsChanged() {
+  wounded_ = hp < maxHP;
+  gaugeStale_ = true;
 }
 
 void Monster::setAttkPower(int g) { attkPower = BattleRules::monsterAttk(g, towerIndex); }
@@ -144,6 +150,7 @@ void Monster::hurt(TrillionNumber damage) {
       playDieAnimation();
     }
   }
+  hitPointsChanged();
 }
 
 void Monster::playDieAnimation() {
@@ -172,8 +179,13 @@ void Monster::update(float dt, bool isOnScreen) {
     if (!isDead) hurt(maxHP);
     return;
   }
-  if (isOnScreen) hpGauge->setPercentage((hp / maxHP) * 100);
-  if (!isDead && hp < maxHP) {
+  // The gauge shows hp / maxHP whenever the floor is on screen; it is set again only when the
+  // hit points have changed since it was last set.
+  if (isOnScreen && gaugeStale_) {
+    hpGauge->setPercentage((hp / maxHP) * 100);
+    gaugeStale_ = false;
+  }
+  if (!isDead && wounded_) {
     regenTimer += dt;
     if (regenTimer > BattleRules::regenInterval(*game)) {
       TrillionNumber heal = maxHP * 0.1f;
@@ -181,6 +193,7 @@ void Monster::update(float dt, bool isOnScreen) {
       hp += heal;
       if (hp > maxHP) hp = maxHP;
       regenTimer = 0;
+      hitPointsChanged();
     }
   }
   if (isDead) {
@@ -193,6 +206,7 @@ void Monster::revive() {
   reviveTimer = 0;
   regenTimer = 0;
   hp = maxHP;
+  hitPointsChanged();
   setImg(floorNo);
   playReviveAnimation();
 }

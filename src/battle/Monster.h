@@ -38,8 +38,13 @@ class Monster : public ke::Node {
   void reviveCompleted();
 
   // The floor drives the monster with its visibility; the node's own per-frame update stays.
+  // A monster at full health that nobody hits does nothing here: its gauge and its healing are
+  // looked at again only once its hit points change.
   using ke::Node::update;
   void update(float dt, bool isOnScreen);
+  // Whoever writes hp or maxHP directly calls this afterwards, so that the gauge and the
+  // healing see the new values.
+  void hitPointsChanged();
 
   // Picture of kind `imageNo` from tower folder `folder`; frame -1 is the still picture.
   static std::string picturePath(int folder, int imageNo, int frame = -1);
@@ -71,5 +76,7 @@ class Monster : public ke::Node {
   int towerIndex = 0;
 
  private:
-  int pictureFolder_ = 0;  // folder of the picture of the current life
+  int pictureFolder_ = 0;   // folder of the picture of the current life
+  bool wounded_ = false;    // hp < maxHP, as of the last change of either
+  bool gaugeStale_ = true;  // the gauge has not shown the current hit points yet
 };

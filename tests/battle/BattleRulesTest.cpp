@@ -242,6 +242,62 @@ TEST_F(BattleTest, HealingStopsExactlyAtFull) {
   EXPECT_EQ(monster->hp, monster->maxHP);
 }
 
+// The gauge is set only when the hit points change, so every kind of change must reach it: a hit
+// on screen, a hit while the floor is scrolled away (shown once it is back), a heal, a death and
+// a revive. Between changes a shown gauge keeps its value.
+TEST_F(BattleTest, MonsterGaugeFollowsEveryChangeOfItsHitPoints) {
+  Monster* monster = Monster::create(140, 0, 4);
+  const float heal = BattleRules::regenInterval(game()) + 0.05f;
+  const TrillionNumber half = monster->maxHP * 0.5f;
+  struct Step {
+    const char* what;
+    void (*act)(Monster*, const TrillionNumber&);
+    float dt;
+    bool onScreen;
+  } steps[] = {
+      {"full health", [](Monster*, const TrillionNumber&) {}, 0.01f, true},
+      {"hit on screen", [](Monster* m, const TrillionNumber& d) { m->hurt(d); }, 0.01f, true},
+      {"hit off screen", [](Monster* m, const TrillionNumber& d) { m->hurt(d * 0.5f); }, 0.01f, false},
+      {"back on screen", [](Monster*, const TrillionNumber&) {}, 0.01f, true},
+      {"heal step", [](Monster*, const TrillionNumber&) {}, heal, true},
+      {"after the heal", [](Monster*, const TrillionNumber&) {}, 0.01f, true},
+      {"killed", [](Monster* m, const TrillionNumber&) { m->hurt(m->maxHP); }, 0.01f, true},
+      {"revived off screen", [](Monster*, const TrillionNumber&) {}, 3.1f, false},
+      {"revived, shown", [](Monster*, const TrillionNumber&) {}, 0.01f, true},
+  };
+  float shown = -1;
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.what);
+    s.act(monster, half);
+    const TrillionNumber hpBefore = monster->hp;
+    monster->update(s.dt, s.onScreen);
+    if (s.onScreen) {
+      // Set from the hit points the frame began with (a heal in this frame shows next frame).
+      shown = (hpBefore / monster->maxHP) * 100;
+    }
+    EXPECT_FLOAT_EQ(monster->hpGauge->percentage(), shown);
+  }
+  EXPECT_EQ(monster->hp, monster->maxHP);
+  EXPECT_FLOAT_EQ(shown, 100);
+}
+
+// Healing starts again with every new wound and stops at full health: the wound is noted by the
+// hit, not looked for every frame.
+TEST_F(BattleTest, MonsterHealsAgainAfterEveryNewWound) {
+  Monster* monster = Monster::create(140, 0, 4);
+  const float interval = BattleRules::regenInterval(game());
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    monster->hurt(TrillionNumber(1));
+    ASSERT_LT(monster->hp, monster->maxHP);
+    monster->update(interval + 0.05f, false);
+    EXPECT_EQ(monster->hp, monster->maxHP);
+    EXPECT_EQ(monster->regenTimer, 0.0f);
+    monster->update(interval + 0.05f, false);  // at full health the heal timer stays still
+    EXPECT_EQ(monster->regenTimer, 0.0f);
+  }
+}
+
 namespace {
 // Every value the derived-value refresh writes that an item can change.
 std::string derivedValues(const Game& g) {
