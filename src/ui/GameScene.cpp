@@ -212,7 +212,9 @@ void GameScene::onEnterTransitionFinished() {
     setTouchEnable(false);
     setupTutorial();
   } else {
-    setTouchEnable(true);
+    // The screen's actions ran through the fade: a window that opened meanwhile (the coins earned
+    // while away) keeps the input off until it is closed.
+    restoreTouchAfterDialog();
     if (adsManager) {
       adsManager->setCanShowBannerAds(true);
       adsManager->setCanShowDialogAds(true);

@@ -5,8 +5,10 @@
 #include "Shots.h"
 #include "core/Util.h"
 #include "engine/event/TouchListener.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/widgets/AtlasLabel.h"
+#include "engine/widgets/ScrollView.h"
 #include "ui/MovieAdsDialog.h"
 #include "ui/StatusNode.h"
 
@@ -68,6 +70,40 @@ TEST_F(SleepCoinTest, EarningsArrivingWithThePartyPanelOpenSnapItShutAndOkCollec
   // Input is back.
   tap(floorCentre(1));
   EXPECT_EQ(tower->heroes.size(), 1u);
+}
+
+// A start with coins earned while away: the main screen fades in from the scene before it, the
+// window opens during the fade, and the fade's end must not turn the screen's input on under it.
+TEST_F(SleepCoinTest, OnAStartNothingUnderTheWindowReactsUntilOk) {
+  game().sleepCoin = TrillionNumber(5000);
+  ke::SceneRunner& runner = ke::context().runner();
+  runner.runFirstScene(ke::Scene::create());
+  step();
+  ke::Scene* scene = GameScene::scene();
+  ASSERT_NE(scene, nullptr);
+  screen = static_cast<GameScene*>(scene->children().front());
+  tower = screen->tower;
+  runner.replaceScene(scene, 0.3f);
+  stepSeconds(1.0f);
+  ASSERT_TRUE(screen->isTransitionFinished());
+  ASSERT_TRUE(screen->sleepCoinNode->isVisible());
+
+  const float offset = screen->towerScrollView->contentOffset().y;
+  tap(floorCentre(1));
+  drag({320, 300}, {320, 700});
+  tap(centreOf(screen->inventoryButton));
+  tap(centreOf(screen->partyButton));
+  stepSeconds(0.5f);
+  EXPECT_TRUE(tower->heroes.empty()) << "a tap on floor 1 summoned a hero under the window";
+  EXPECT_FLOAT_EQ(screen->towerScrollView->contentOffset().y, offset) << "the tower scrolled under it";
+  EXPECT_FALSE(screen->inventoryNode->isVisible());
+  EXPECT_EQ(screen->partyNode->positionY(), GameScene::kPanelClosedY);
+
+  tap(centreOf(okButton()));
+  EXPECT_FALSE(screen->sleepCoinNode->isVisible());
+  EXPECT_EQ(game().currCoin, TrillionNumber(5000));
+  tap(floorCentre(1));
+  EXPECT_EQ(tower->heroes.size(), 1u) << "after OK the tower takes taps again";
 }
 
 TEST_F(SleepCoinTest, TheStatusPanelAndTheInventoryCloseForIt) {
