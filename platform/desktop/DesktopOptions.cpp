@@ -101,8 +101,8 @@ std::string usageText() {
       "  --resources DIR   a resource folder, tried before the installed one (repeatable)\n"
       "  --export-save FILE  write the saved game to FILE (JSON), then exit\n"
       "  --import-save FILE  replace the saved game with FILE (all or nothing), then exit\n"
-      "  --ads-demo        switch every ad kind on over time (./run --ads-demo also starts a local\n"
-      "                    ad service and points the game at it)\n"
+      "  --ads-demo        switch every ad kind on over time, shown as the ad service of the\n"
+      "                    configuration answers (KESTRUNE_SERVICE_HOST)\n"
       "  --version         the version, then exit\n"
       "  --help            this text\n";
   for (const auto& l : launchers()) {

@@ -1,7 +1,10 @@
 // "story": the whole game from an empty data folder to the ending, played by StoryPlayer at fixed
 // 1/60 s steps with no drawing except its pictures. One JSON line per milestone goes to
-// OUT/story.jsonl (and standard output); a picture is written at every scene change and clear.
+// OUT/story.jsonl; standard output shows how far the run is and, at its end, the summary. A
+// picture is written at every scene change and clear.
 // Exit status 0 only when the ending was reached with every value in bounds.
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -9,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <string>
 
 #include "DataFolderGuard.h"
 #include "HeadlessMode.h"
@@ -65,6 +69,44 @@ bool openFreshDataFolder(const std::string& data) {
   return platform::storeIsOurs("kestrune-headless: story");
 }
 
+// How far the run is, by game time against the time allowed: a bar redrawn in place on a
+// terminal, otherwise a line every ten seconds of wall time.
+class StoryProgress {
+ public:
+  StoryProgress(double allowedSeconds, std::chrono::steady_clock::time_point start)
+      : allowed_(allowedSeconds), start_(start), tty_(isatty(1) != 0) {}
+
+  void show(double simSeconds, size_t cleared) {
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+    const double f = std::clamp(allowed_ > 0 ? simSeconds / allowed_ : 1.0, 0.0, 1.0);
+    const std::string towers = std::to_string(cleared) + (cleared == 1 ? " tower" : " towers") + " cleared";
+    if (tty_) {
+      constexpr int kWidth = 40;
+      const int full = static_cast<int>(f * kWidth);
+      std::printf("\r[%s%s] %3.0f%%  day %.1f  %s   ", std::string(full, '#').c_str(),
+                  std::string(kWidth - full, '.').c_str(), f * 100, simSeconds / 86400, towers.c_str());
+      std::fflush(stdout);
+      drawn_ = true;
+    } else if (wall >= nextLine_) {
+      nextLine_ = wall + 10;
+      std::printf("story: %.0f%% of the game time allowed played (day %.1f), %s, %.0f s of wall time\n",
+                  f * 100, simSeconds / 86400, towers.c_str(), wall);
+      std::fflush(stdout);
+    }
+  }
+  // Ends the bar's line before the summary.
+  void finish() {
+    if (drawn_) std::printf("\n");
+  }
+
+ private:
+  double allowed_;
+  std::chrono::steady_clock::time_point start_;
+  bool tty_;
+  bool drawn_ = false;
+  double nextLine_ = 0;
+};
+
 int runStory(const headless::Options& options) {
   namespace fs = std::filesystem;
   const auto wallStart = std::chrono::steady_clock::now();
@@ -87,17 +129,21 @@ int runStory(const headless::Options& options) {
   const double maxDays = o.has("max-days") ? std::atof(o.get("max-days")->c_str()) : 60;
 
   std::ofstream log((fs::path(o.outDir) / "story.jsonl").string(), std::ios::trunc);
+  StoryProgress progress(maxDays * 86400.0, wallStart);
+  const StoryPlayer* playing = nullptr;  // set once the player exists; its milestones move the bar
   StoryPlayer player(
-      [&log](const std::string& line) {
+      [&log, &progress, &playing](const std::string& line) {
         log << line << '\n';
         log.flush();
-        std::printf("%s\n", line.c_str());
+        if (playing) progress.show(playing->simSeconds(), playing->clearedTowers().size());
       },
       [&o](const std::string& name) { headless::saveScreenshot(o, name); },
       AutoplayPolicy::named(o.get("policy").value_or("story")).value_or(AutoplayPolicy{}));
+  playing = &player;
   if (!headless::startPlayedGame(o, player, 1'800'000'000)) return 1;
   const bool ended = player.play(maxDays * 86400.0, untilClears);
   setWallClock(nullptr);
+  progress.finish();
 
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
   for (size_t t = 0; t < player.towerSeconds().size(); ++t) {

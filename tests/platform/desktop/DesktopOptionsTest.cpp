@@ -69,6 +69,15 @@ TEST(DesktopOptions, BadArgumentsAreUsageErrors) {
   EXPECT_EQ(o.getInt("tower", -1), 4);
 }
 
+// The help text is the installed manual page too: it names nothing an install lacks (the source
+// tree's scripts).
+TEST(DesktopOptions, TheHelpNamesNoScriptOfTheSourceTree) {
+  const std::string usage = desktop::usageText();
+  EXPECT_NE(usage.find("--ads-demo"), std::string::npos);
+  EXPECT_EQ(usage.find("./run"), std::string::npos) << usage;
+  EXPECT_EQ(usage.find("./test"), std::string::npos) << usage;
+}
+
 TEST(DesktopOptions, LanguageComesFromTheLocale) {
   EXPECT_EQ(desktop::languageFromLocale("ja_JP.UTF-8"), "ja");
   EXPECT_EQ(desktop::languageFromLocale("en_GB.UTF-8"), "en");

@@ -58,6 +58,10 @@ TEST_F(HeadlessRun, StoryPlaysFromTheFirstStartToTheFirstClear) {
   const std::string log = readFile(path("log.txt"));
   EXPECT_NE(log.find("share to Twitter"), std::string::npos);
   EXPECT_NE(log.find("story: tower 0 cleared in"), std::string::npos);
+  // The milestones are in story.jsonl only; the output says how far the run got.
+  EXPECT_EQ(log.find("{\"milestone\""), std::string::npos) << log;
+  EXPECT_NE(log.find("% of the game time allowed played"), std::string::npos) << log;
+  EXPECT_NE(log.find("story: goal reached"), std::string::npos) << log;
 }
 
 // Each tower from a saved game at its start, imported from a file as a player would bring one:
