@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 
@@ -43,7 +44,14 @@ std::string onPath(const std::string& program) {
   return {};
 }
 
-constexpr const char* kColours[] = {"#1f77b4", "#d62728", "#2ca02c", "#9467bd"};
+// Four families of colour, one per policy; each game of a policy takes the next shade of its
+// family (the first shade names the policy where the games are summed up).
+constexpr int kShadeCount = 6;
+constexpr const char* kShades[4][kShadeCount] = {
+    {"#1f5fa8", "#5b9bd5", "#0b2f5e", "#8cb8e6", "#2f7fd0", "#173f70"},
+    {"#c0282d", "#ef7b7e", "#6e0d10", "#f4a6a8", "#e0464b", "#8f1c20"},
+    {"#2a8a3a", "#7cc587", "#0f4a1a", "#a8dcb0", "#45a955", "#1d6a2a"},
+    {"#7a4aa8", "#b394d6", "#3e1d63", "#cdb8e6", "#9466c4", "#563180"}};
 
 }  // namespace
 
@@ -190,109 +198,216 @@ bool BalancePlots::writeSummary(const std::vector<std::string>& results, double 
   return true;
 }
 
+// A game's samples as read back for the plots: day, tower, floors climbed and coins in hand.
+struct BalancePlots::Samples {
+  std::vector<double> days, coins;
+  std::vector<int> towers;
+  double maxFloors = 0;
+};
+
+BalancePlots::Samples BalancePlots::readSamples(const RunFiles& run) const {
+  Samples out;
+  std::ifstream in(outDir_ + "/" + run.samples.string());
+  std::string line;
+  std::getline(in, line);
+  const size_t day = BalanceRecorder::sampleColumn("sim_days") - 1,
+               tower = BalanceRecorder::sampleColumn("tower") - 1;
+  const size_t floors = BalanceRecorder::sampleColumn("floors_climbed") - 1;
+  const size_t coins = BalanceRecorder::sampleColumn("coins") - 1;
+  const size_t need = std::max({day, tower, floors, coins}) + 1;
+  while (std::getline(in, line)) {
+    const auto cells = split(line);
+    if (cells.size() < need) continue;
+    out.days.push_back(std::atof(cells[day].c_str()));
+    out.towers.push_back(std::atoi(cells[tower].c_str()));
+    out.coins.push_back(std::atof(cells[coins].c_str()));
+    out.maxFloors = std::max(out.maxFloors, std::atof(cells[floors].c_str()));
+  }
+  return out;
+}
+
 std::string BalancePlots::plotScript(const std::vector<RunFiles>& runs) const {
   std::ostringstream g;
   // Each plot is drawn twice, as PNG and as SVG, from the same commands.
-  auto both = [&g](const std::string& name, const std::string& body) {
-    g << "set terminal pngcairo size 1100,760 font ',11'\nset output 'plots/" << name << ".png'\n"
-      << body << "set terminal svg size 1100,760 dynamic font ',11'\nset output 'plots/" << name << ".svg'\n"
+  auto both = [&g](const std::string& name, const std::string& body, int width = 1100) {
+    g << "set terminal pngcairo size " << width << ",760 font ',11'\nset output 'plots/" << name << ".png'\n"
+      << body << "set terminal svg size " << width << ",760 dynamic font ',11'\nset output 'plots/" << name
+      << ".svg'\n"
       << body << "unset output\n";
   };
-  auto colourOf = [this](const std::string& policy) {
-    const size_t k = std::find(policies_.begin(), policies_.end(), policy) - policies_.begin();
-    return std::string(kColours[k % 4]);
+  auto policyIndex = [this](const std::string& policy) {
+    return static_cast<size_t>(std::find(policies_.begin(), policies_.end(), policy) - policies_.begin());
   };
-  // One line per game, the first of each policy naming it in the key.
-  auto lines = [&](const std::string& using_) {
-    std::ostringstream p;
-    std::map<std::string, bool> named;
+  // Every game its own line: the policy gives the colour's family, the seed a shade and a dash.
+  std::vector<std::string> gameColour(runs.size()), gameDash(runs.size());
+  {
+    std::map<size_t, int> nth;
     for (size_t k = 0; k < runs.size(); ++k) {
-      const RunFiles& r = runs[k];
-      p << (k ? ", \\\n     " : "plot ") << "'" << r.samples.generic_string() << "' using " << using_
-        << " with lines lw 1.5 lc rgb '" << colourOf(r.policy) << "' ";
-      if (named[r.policy])
-        p << "notitle";
-      else
-        p << "title '" << r.policy << "'";
-      named[r.policy] = true;
+      const size_t family = policyIndex(runs[k].policy) % 4;
+      const int n = nth[family]++;
+      gameColour[k] = kShades[family][n % kShadeCount];
+      gameDash[k] = std::to_string(1 + (n / kShadeCount) % 3);
     }
+  }
+  std::vector<Samples> samples;
+  samples.reserve(runs.size());
+  for (const RunFiles& r : runs) samples.push_back(readSamples(r));
+
+  // One line per game, each named in the key ("active 3"); `only` picks the games drawn.
+  auto lines = [&](const std::string& using_, const std::function<bool(size_t)>& only, bool keyed) {
+    std::ostringstream p;
+    bool first = true;
+    for (size_t k = 0; k < runs.size(); ++k) {
+      if (!only(k)) continue;
+      const RunFiles& r = runs[k];
+      p << (first ? "plot " : ", \\\n     ") << "'" << r.samples.generic_string() << "' using " << using_
+        << " with lines lw 1.5 dt " << gameDash[k] << " lc rgb '" << gameColour[k] << "' ";
+      if (keyed)
+        p << "title '" << r.policy << ' ' << r.seed << "'";
+      else
+        p << "notitle";
+      first = false;
+    }
+    if (first) p << "plot 1/0 notitle";
     return p.str() + "\n";
   };
+  const auto all = [](size_t) { return true; };
   // gnuplot's "$N" of a column of seed_S.csv.
   const auto col = [](const std::string& name) {
     return "($" + std::to_string(BalanceRecorder::sampleColumn(name)) + ")";
   };
   const std::string days = col("sim_days");
+  // Two panels one above the other with the same plot area left and right, so that a day is at
+  // the same place in both; the key of the games is right of the upper one.
+  std::ostringstream panels;
+  panels << "set lmargin at screen 0.08\nset rmargin at screen 0.74\nset xrange [0:" << days_ << "]\n";
+  // The key right of the right axis's names (the towers' ends in the climb).
+  const std::string upper =
+      "set tmargin at screen 0.92\nset bmargin at screen 0.56\n"
+      "set key at screen 0.995, screen 0.92 right top vertical Left reverse samplen 3\n";
+  const std::string lower = "set tmargin at screen 0.46\nset bmargin at screen 0.09\nunset key\n";
   const std::string common =
-      "reset\nset datafile separator ','\nset grid\nset key top left\nset xlabel 'game days'\n";
+      "reset\nset datafile separator ','\nset grid\nset xlabel 'game days'\n" + panels.str();
 
-  // The whole climb: floors over all towers, and coins on a log scale.
-  std::ostringstream progress;
-  progress << common << "set multiplot layout 2,1 title 'The climb: " << runs.size() << " games, " << days_
-           << " game days each'\n";
-  int floors = 0;
-  for (int t = 0; t < BalanceRecorder::kTowers; ++t) {
+  // The whole climb: floors over all towers, and coins on a log scale. The towers' ends are on
+  // the right axis, up to the end of the highest tower a game climbed in, which is the top.
+  double maxFloors = 0;
+  for (const Samples& s : samples) maxFloors = std::max(maxFloors, s.maxFloors);
+  int top = 0;
+  std::ostringstream towerTics, towerLines;
+  for (int t = 0, floors = 0; t < BalanceRecorder::kTowers; ++t) {
     floors += TOTAL_FLOOR[t];
-    progress << "set arrow from graph 0, first " << floors << " to graph 1, first " << floors
-             << " nohead dt 3 lc rgb '#888888'\nset label 'tower " << t << " cleared' at graph 0.01, first "
-             << floors << " offset 0,0.6 tc rgb '#666666'\n";
+    towerTics << (t ? ", " : "") << "'tower " << t << " cleared' " << floors;
+    towerLines << "set arrow from graph 0, first " << floors << " to graph 1, first " << floors
+               << " nohead dt 3 lc rgb '#888888'\n";
+    top = floors;
+    if (floors >= maxFloors) break;
   }
-  // The curves rise to the right: the key sits in the empty corner below them, clear of the
-  // towers' lines and their names at the left.
-  progress << "set key bottom right\nset ylabel 'floors climbed (all towers)'\nset yrange [0:*]\n"
-           << lines(days + ":" + col("floors_climbed"))
-           << "unset arrow\nunset label\nset logscale y\nset ylabel 'coins earned since the first start'\n"
-           << "set yrange [*:*]\n"
-           << lines(days + ":(" + col("coins_earned") + " > 0 ? " + col("coins_earned") + " : 1/0)")
+  std::ostringstream progress;
+  progress << common << "set multiplot title 'The climb: " << runs.size() << " games, " << days_
+           << " game days each'\n"
+           << upper << "set ylabel 'floors climbed (all towers)'\nset yrange [0:" << top << "]\n"
+           << "set y2range [0:" << top << "]\nset y2tics (" << towerTics.str() << ") tc rgb '#555555'\n"
+           << towerLines.str() << lines(days + ":" + col("floors_climbed"), all, true)
+           << "unset y2tics\nunset arrow\n"
+           << lower << "set logscale y\nset ylabel 'coins earned since the first start'\nset yrange [*:*]\n"
+           << lines(days + ":(" + col("coins_earned") + " > 0 ? " + col("coins_earned") + " : 1/0)", all,
+                    false)
            << "unset multiplot\n";
-  both("progress", progress.str());
+  both("progress", progress.str(), 1200);
 
-  // Each tower that some game reached: its top floor and the coins while the game was in it.
-  std::map<int, bool> reached;
-  for (const RunFiles& r : runs) {
-    std::ifstream in(outDir_ + "/" + r.samples.string());
-    std::string line;
-    std::getline(in, line);
-    while (std::getline(in, line)) {
-      const auto cells = split(line);
-      const size_t tower = BalanceRecorder::sampleColumn("tower") - 1;
-      if (cells.size() > tower && cells[tower] != "-1") reached[std::atoi(cells[tower].c_str())] = true;
+  // Each tower that some game reached: its top floor per game, and the coins in hand while in it
+  // as each policy's median over its games, per day (shorter periods for a run of a few days),
+  // with the middle half of the values around it.
+  std::map<int, std::vector<size_t>> gamesIn;  // tower -> the games that played in it
+  for (size_t k = 0; k < runs.size(); ++k) {
+    std::map<int, bool> seen;
+    for (int t : samples[k].towers)
+      if (t >= 0 && !seen[t]) {
+        seen[t] = true;
+        gamesIn[t].push_back(k);
+      }
+  }
+  // A day in a run of a week or more; else about a twelfth of the run, in whole hours when that is
+  // an hour or more, so that a short run still has a dozen points.
+  const double twelfth = days_ / 12;
+  const double period = days_ >= 7 ? 1.0 : twelfth * 24 >= 1 ? std::round(twelfth * 24) / 24 : twelfth;
+  const std::string periodText = days_ >= 7          ? "a day"
+                                 : twelfth * 24 >= 1 ? fixed(period * 24, 0) + " h"
+                                                     : fixed(period * 24 * 60, 1) + " min";
+  for (const auto& entry : gamesIn) {
+    const int t = entry.first;
+    const std::vector<size_t>& games = entry.second;
+    const std::string dat = "plots/coins_tower" + std::to_string(t) + ".dat";
+    std::ofstream out(outDir_ + "/" + dat, std::ios::trunc);
+    out << "# policy_index period_middle_days median lower_quartile upper_quartile\n";
+    std::map<size_t, bool> hasData;
+    for (size_t pk = 0; pk < policies_.size(); ++pk) {
+      std::map<long, std::vector<double>> byPeriod;
+      for (size_t k : games) {
+        if (policyIndex(runs[k].policy) != pk) continue;
+        const Samples& s = samples[k];
+        for (size_t i = 0; i < s.days.size(); ++i)
+          if (s.towers[i] == t && s.coins[i] > 0 && std::isfinite(s.coins[i]))
+            byPeriod[static_cast<long>(std::min(s.days[i], days_ * (1 - 1e-9)) / period)].push_back(
+                s.coins[i]);
+      }
+      for (auto& entry : byPeriod) {
+        std::vector<double>& v = entry.second;
+        std::sort(v.begin(), v.end());
+        auto at = [&v](double q) { return v[std::lround(q * static_cast<double>(v.size() - 1))]; };
+        const double middle = std::min((static_cast<double>(entry.first) + 0.5) * period, days_);
+        out << pk << ' ' << middle << ' ' << at(0.5) << ' ' << at(0.25) << ' ' << at(0.75) << '\n';
+        hasData[pk] = true;
+      }
     }
-  }
-  for (const auto& [t, _] : reached) {
-    // "days:(tower == t ? value : 1/0)": the samples of other towers are left out.
-    std::ostringstream floorUsing, coinsUsing;
+    out.close();
+    std::ostringstream floorUsing;
     floorUsing << days << ":(" << col("tower") << " == " << t << " ? " << col("floor") << " : 1/0)";
-    coinsUsing << days << ":(" << col("tower") << " == " << t << " && " << col("coins") << " > 0 ? "
-               << col("coins") << " : 1/0)";
+    const auto inTower = [&games](size_t k) {
+      return std::find(games.begin(), games.end(), k) != games.end();
+    };
     std::ostringstream p;
-    p << common << "set multiplot layout 2,1 title 'Tower " << t << " (" << TOTAL_FLOOR[t]
-      << " floors): top floor and coins while in it'\nset ylabel 'top floor'\nset yrange [0:"
-      << TOTAL_FLOOR[t] << "]\n"
-      << lines(floorUsing.str()) << "set logscale y\nset ylabel 'coins in hand'\nset yrange [*:*]\n"
-      << lines(coinsUsing.str()) << "unset multiplot\n";
-    both("coins_floor_tower" + std::to_string(t), p.str());
+    p << common << "set multiplot title 'Tower " << t << " (" << TOTAL_FLOOR[t]
+      << " floors): the top floor of each game, and the coins in hand while in it'\n"
+      << upper << "set ylabel 'top floor'\nset yrange [0:" << TOTAL_FLOOR[t] * 1.06 << "]\n"
+      << "set arrow from graph 0, first " << TOTAL_FLOOR[t] << " to graph 1, first " << TOTAL_FLOOR[t]
+      << " nohead dt 3 lc rgb '#888888'\n"
+      << lines(floorUsing.str(), inTower, true) << "unset arrow\n"
+      << lower
+      << "set key at screen 0.995, screen 0.46 right top vertical Left reverse samplen 3\nset logscale y\n"
+      << "set ylabel 'coins in hand (median of " << periodText
+      << ")'\nset yrange [*:*]\nset datafile separator whitespace\n";
+    bool first = true;
+    for (size_t pk = 0; pk < policies_.size(); ++pk) {
+      if (!hasData[pk]) continue;  // a policy none of whose games was here is not in the key
+      p << (first ? "plot " : ", \\\n     ") << "'" << dat << "' using ($1 == " << pk << " ? $2 : 1/0):3:4:5"
+        << " with yerrorlines lw 2 pt 7 ps 0.8 lc rgb '" << kShades[pk % 4][0] << "' title '" << policies_[pk]
+        << ": median, middle half'";
+      first = false;
+    }
+    if (first) p << "set yrange [1:10]\nplot 1/0 notitle";  // no coins in hand in this tower
+    p << "\nunset multiplot\n";
+    both("coins_floor_tower" + std::to_string(t), p.str(), 1200);
   }
 
-  // Clear times: a dot per game and cleared tower. Beyond the dashed line (the run's end), for
-  // each tower a policy did not clear in every game, an open mark with what its games reached.
+  // Clear times: a dot per game and cleared tower, on the run's own days. The towers some games
+  // did not clear are told right of the plot, tower by tower: how many were still climbing it
+  // and how high, and how many never reached it.
   std::ofstream dat(outDir_ + "/plots/clear_times.dat", std::ios::trunc);
   std::ofstream beyond(outDir_ + "/plots/clear_times_open.dat", std::ios::trunc);
   dat << "# policy_index tower game_days row\n";
-  beyond << "# policy_index tower mark_days \"what the games reached\"\n";
+  beyond << "# policy_index tower kind games \"text\" (kind: climbing or unreached)\n";
   // Each game has a row of its own within its policy's band, so games that cleared a tower on the
   // same day show as that many dots, not one.
   const auto band = [this](size_t k) {
     return 0.22 * (static_cast<double>(k) - (policies_.size() - 1) / 2.0);
   };
   std::map<int, int> gamesOf, seen;
-  for (const Row& r : rows_)
-    ++gamesOf[static_cast<int>(std::find(policies_.begin(), policies_.end(), r.cells[0]) -
-                               policies_.begin())];
+  for (const Row& r : rows_) ++gamesOf[static_cast<int>(policyIndex(r.cells[0]))];
   double earliest = days_;
   for (const Row& r : rows_) {
-    const int k =
-        static_cast<int>(std::find(policies_.begin(), policies_.end(), r.cells[0]) - policies_.begin());
+    const int k = static_cast<int>(policyIndex(r.cells[0]));
     const int n = seen[k]++, games = gamesOf[k];
     const double row = band(k) + (games > 1 ? 0.18 * (static_cast<double>(n) / (games - 1) - 0.5) : 0.0);
     for (int t = 0; t < BalanceRecorder::kTowers; ++t) {
@@ -302,58 +417,63 @@ std::string BalancePlots::plotScript(const std::vector<RunFiles>& runs) const {
       if (d > 0) earliest = std::min(earliest, d);
     }
   }
-  const double markAt = days_ * 1.35;
-  size_t longest = 0;
-  for (size_t k = 0; k < policies_.size(); ++k) {
-    for (int t = 0; t < BalanceRecorder::kTowers; ++t) {
+  std::ostringstream notes;  // the texts right of the plot, made from numbers and fixed words only
+  for (int t = 0; t < BalanceRecorder::kTowers; ++t) {
+    std::vector<std::pair<std::string, std::string>> lines;  // text, colour
+    for (size_t k = 0; k < policies_.size(); ++k) {
       const TowerOutcome o = outcome(policies_[k], t);
-      if (o.games == 0 || o.notCleared() == 0) continue;
-      // The text is made here from numbers and fixed words only.
-      const std::string text = policies_[k] + ": " + std::to_string(o.notCleared()) + " of " +
-                               std::to_string(o.games) + ' ' + notClearedText(o);
-      longest = std::max(longest, text.size());
-      beyond << k << ' ' << t << ' ' << markAt << " \"" << text << "\"\n";
+      if (o.games == 0) continue;
+      const std::string of = " of " + std::to_string(o.games);
+      if (o.climbing > 0) {
+        std::string floors = "floor " + std::to_string(o.floorMin);
+        if (o.floorMax != o.floorMin) floors += "-" + std::to_string(o.floorMax);
+        std::string text = policies_[k];
+        text.append(": ")
+            .append(std::to_string(o.climbing))
+            .append(of)
+            .append(" still climbing, ")
+            .append(floors);
+        beyond << k << ' ' << t << " climbing " << o.climbing << " \"" << text << "\"\n";
+        lines.emplace_back(text, kShades[k % 4][0]);
+      }
+      const int unreached = o.notCleared() - o.climbing;
+      if (unreached > 0) {
+        std::string text = policies_[k];
+        text.append(": ").append(std::to_string(unreached)).append(of).append(" never reached it");
+        beyond << k << ' ' << t << " unreached " << unreached << " \"" << text << "\"\n";
+        lines.emplace_back(text, "#8a8a8a");
+      }
+    }
+    for (size_t i = 0; i < lines.size(); ++i) {
+      const double y = t - 0.15 * (static_cast<double>(lines.size()) - 1) / 2 + 0.15 * static_cast<double>(i);
+      notes << "set label '" << lines[i].first << "' at graph 1.02, first " << y << " left tc rgb '"
+            << lines[i].second << "' font ',10'\n";
     }
   }
   dat.close();
   beyond.close();
-  // The x axis reaches far enough right for the longest text after its mark: about 7 pixels a
-  // character of the 10-point font, of the plot's 870 pixels, on the log scale.
-  const double left = std::min(earliest / 3, days_ / 10);
-  const double share = std::min(0.6, (longest * 7.0 + 40) / 870);
-  const double right =
-      std::max(days_ * 20, std::pow(10.0, (std::log10(markAt) - std::log10(left) * share) / (1 - share)));
+  // The axis covers the run and nothing past it: from a little before the first clear to its end.
+  const double left = std::min(earliest / 2, days_ / 10);
   std::ostringstream clear;
   clear << "reset\nset grid x\nset key outside bottom center horizontal\nset bmargin 6\n"
-        << "set xlabel 'game days from the first start (log scale)'\nset logscale x\n"
-        << "set xrange [" << left << ":" << right << "]\n"
+        << "set lmargin at screen 0.14\nset rmargin at screen 0.62\n"
+        << "set xlabel 'game days from the first start (log scale); the run lasted " << runLength() << "'\n"
+        << "set logscale x\nset xrange [" << left << ":" << days_ << "]\n"
         << "set yrange [4.6:-0.6]\nset ytics (";
   for (int t = 0; t < BalanceRecorder::kTowers; ++t)
     clear << (t ? ", " : "") << "'tower " << t << " (" << TOTAL_FLOOR[t] << " floors)' " << t;
   clear << ")\nset ytics nomirror\n"
-        << "set object 1 rect from " << days_
-        << ", graph 0 to graph 1, graph 1 behind fc rgb '#eeeeee' "
-           "fs solid noborder\n"
-        << "set arrow 1 from " << days_ << ", graph 0 to " << days_
-        << ", graph 1 nohead dt 2 lc rgb '#666666'\n"
-        << "set label 1 'end of the run (" << runLength() << "): not cleared within it' at " << days_
-        << ", graph 0.97 offset 1,0 tc rgb '#444444'\n"
-        << "set title 'Time to clear each tower: a dot per game; an open circle past the run: not cleared, "
-           "and how far its games got'\n"
+        << notes.str()
+        << "set label 'not cleared within the run:' at graph 1.02, graph 1.03 left tc rgb '#444444'\n"
+        << "set title 'Time to clear each tower: a dot per game that cleared it'\n"
         << "plot ";
   for (size_t k = 0; k < policies_.size(); ++k) {
-    const std::string dy = std::to_string(band(k));
-    const std::string c = kColours[k % 4];
     clear << (k ? ", \\\n     " : "") << "'plots/clear_times.dat' using ($1 == " << k
-          << " ? $3 : 1/0):4 with points pt 7 ps 1.0 lc rgb '" << c << "' title '" << policies_[k]
-          << " cleared'"
-          << ", 'plots/clear_times_open.dat' using ($1 == " << k << " ? $3 : 1/0):($2 + " << dy
-          << ") with points pt 6 ps 1.6 lw 2 lc rgb '" << c << "' title '" << policies_[k] << " not cleared'"
-          << ", '' using ($1 == " << k << " ? $3 : 1/0):($2 + " << dy << "):4 with labels left offset 1.3,0 "
-          << "font ',10' tc rgb '" << c << "' notitle";
+          << " ? $3 : 1/0):4 with points pt 7 ps 1.2 lc rgb '" << kShades[k % 4][0] << "' title '"
+          << policies_[k] << " cleared'";
   }
   clear << "\n";
-  both("clear_times", clear.str());
+  both("clear_times", clear.str(), 1300);
 
   // Where the coins went, as shares of all coins spent, per policy.
   std::ofstream spent(outDir_ + "/plots/coins_spent.dat", std::ios::trunc);

@@ -2,11 +2,13 @@
 // The balance simulator's report over all its games: summary.csv (one line per game),
 // summary.md (the same as tables, with each policy's averages), and the plots drawn by gnuplot
 // into DIR/plots as PNG and SVG:
-//   progress          floors climbed over the whole game and coins, against game days
-//   coins_floor_towerT  for each tower: its top floor and the coins, against game days
-//   clear_times       game days to clear each tower, a point per game, per policy; beyond the
-//                     run's end a mark for each tower a policy did not clear, naming the floor
-//                     its games reached
+//   progress          floors climbed over the whole game and coins earned, against game days,
+//                     a line per game
+//   coins_floor_towerT  for each tower some game reached: each game's top floor in it, and each
+//                     policy's median coins in hand per day (per few hours in a short run)
+//   clear_times       game days to clear each tower, a point per game, per policy; right of it,
+//                     for each tower a policy did not clear in every game, how many games were
+//                     still climbing it (and how high) and how many never reached it
 //   coins_spent       where the coins went: hero, companions, magics, summons, reset
 #include <filesystem>
 #include <string>
@@ -47,6 +49,8 @@ class BalancePlots {
   std::string runLength() const;
   int column(const std::string& name) const;
   double number(const Row& row, const std::string& name, double fallback = -1) const;
+  struct Samples;
+  Samples readSamples(const RunFiles& run) const;
   std::string plotScript(const std::vector<RunFiles>& runs) const;
   bool runGnuplot(const std::string& script) const;
 

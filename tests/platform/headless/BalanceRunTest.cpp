@@ -2,9 +2,11 @@
 // game time. Its files are read back: the CSVs well formed and moving the way game time allows,
 // the purchases the policy made through the panels the same as the levels in each saved game,
 // the summary, and the plots real PNG and SVG files.
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <sstream>
 #include <vector>
 
@@ -130,50 +132,46 @@ TEST_F(HeadlessRun, BalanceRunWritesConsistentFilesAndPlots) {
   }
 
   // The clear-time plot shows every tower for every policy: a dot per game that cleared it, and
-  // past the run's end one mark for the games that did not, saying how far they got.
-  std::map<std::pair<int, int>, int> dots;
-  std::map<std::pair<int, int>, std::string> marks;
-  // Each data row of a plot file: policy, tower, day, and the row itself.
+  // beside the plot, kept apart, how many games were still climbing it (and how high) and how many
+  // never reached it.
+  std::map<std::pair<int, int>, int> dots, climbing, unreached;
+  // Each data row of a plot file: policy, tower, and the rest of the row.
   auto eachRow = [&](const std::string& file,
-                     const std::function<void(int, int, double, const std::string&)>& row) {
+                     const std::function<void(int, int, std::istream&, const std::string&)>& row) {
     std::ifstream in(path("bal/plots/" + file));
     for (std::string line; std::getline(in, line);) {
       if (line.empty() || line[0] == '#') continue;
       int k = -1, t = -1;
-      double d = -1;
-      std::istringstream(line) >> k >> t >> d;
-      row(k, t, d, line);
+      std::istringstream fields(line);
+      fields >> k >> t;
+      row(k, t, fields, line);
     }
   };
-  eachRow("clear_times.dat", [&](int k, int t, double d, const std::string& line) {
+  eachRow("clear_times.dat", [&](int k, int t, std::istream& rest, const std::string& line) {
+    double d = -1;
+    rest >> d;
     EXPECT_GE(d, 0) << line;
     EXPECT_LE(d, days) << line;
     ++dots[{k, t}];
   });
-  eachRow("clear_times_open.dat", [&](int k, int t, double d, const std::string& line) {
-    EXPECT_GT(d, days) << "drawn past the end of the run: " << line;
-    EXPECT_EQ(marks.count({k, t}), 0u) << "one mark per policy and tower: " << line;
-    marks[{k, t}] = line;
+  eachRow("clear_times_open.dat", [&](int k, int t, std::istream& rest, const std::string& line) {
+    std::string kind;
+    int games = 0;
+    rest >> kind >> games;
+    const std::string policy = k == 0 ? "active" : "idle";
+    auto& count = kind == "climbing" ? climbing : unreached;
+    EXPECT_EQ(count.count({k, t}), 0u) << "one line per policy, tower and kind: " << line;
+    count[{k, t}] = games;
+    const std::string says = kind == "climbing" ? " of 2 still climbing, floor " : " of 2 never reached it\"";
+    EXPECT_NE(line.find("\"" + policy + ": " + std::to_string(games) + says), std::string::npos) << line;
   });
   for (int k = 0; k < 2; ++k) {
-    const std::string policy = k == 0 ? "active" : "idle";
     for (int t = 0; t < 5; ++t) {
-      SCOPED_TRACE(policy + " tower " + std::to_string(t));
-      const int cleared = dots.count({k, t}) ? dots[{k, t}] : 0;
-      const std::string mark = marks.count({k, t}) ? marks[{k, t}] : "";
-      EXPECT_EQ(cleared + (mark.empty() ? 0 : 1) > 0, true) << "every tower is on the plot";
-      if (cleared == 2) {
-        EXPECT_TRUE(mark.empty()) << mark;
-        continue;
-      }
-      const std::string expected = "\"" + policy + ": " + std::to_string(2 - cleared) + " of 2 not ";
-      EXPECT_NE(mark.find(expected), std::string::npos) << mark;
-      EXPECT_TRUE(mark.find("not cleared in 0.03 d, floor ") != std::string::npos ||
-                  mark.find("not reached in 0.03 d") != std::string::npos)
-          << mark;
+      SCOPED_TRACE((k == 0 ? "active tower " : "idle tower ") + std::to_string(t));
+      const std::pair<int, int> at{k, t};
+      EXPECT_EQ(dots[at] + climbing[at] + unreached[at], 2) << "each game once, in one way";
     }
-    const std::string lastTower = marks[std::make_pair(k, 4)];
-    EXPECT_NE(lastTower.find("not reached in 0.03 d"), std::string::npos) << "nobody reaches tower 4";
+    EXPECT_EQ(unreached[std::make_pair(k, 4)], 2) << "nobody reaches tower 4";
   }
   EXPECT_NE(md.find("not reached in 0.03 d (2)"), std::string::npos) << md;
 
@@ -181,6 +179,47 @@ TEST_F(HeadlessRun, BalanceRunWritesConsistentFilesAndPlots) {
     EXPECT_NE(log.find("gnuplot not found"), std::string::npos) << log;
     GTEST_SKIP() << "gnuplot is not installed (Debian package gnuplot-nox): plots not checked";
   }
+  // The plots' commands: the clear times' axis ends with the run; every game has a colour of its
+  // own; a tower's key names only games that played in it.
+  const std::string script = readFile(path("bal/plots/balance.gp"));
+  auto block = [&script](const std::string& plot) {
+    const size_t at = script.find("set output 'plots/" + plot + ".png'");
+    return at == std::string::npos ? std::string() : script.substr(at, script.find("unset output", at) - at);
+  };
+  EXPECT_NE(block("clear_times").find("set xrange ["), std::string::npos);
+  EXPECT_NE(block("clear_times").find(":0.03]"), std::string::npos) << "the axis runs past the run\n"
+                                                                    << block("clear_times");
+  std::set<std::string> colours;
+  const std::string climb = block("progress");
+  for (size_t at = climb.find("lc rgb '"); at != std::string::npos; at = climb.find("lc rgb '", at + 1))
+    if (climb.rfind("plot", at) != std::string::npos) colours.insert(climb.substr(at + 8, 7));
+  EXPECT_GE(colours.size(), 4u) << "one colour for each of the four games\n" << climb;
+  for (int t = 0; t < 5; ++t) {
+    const std::string tower = block("coins_floor_tower" + std::to_string(t));
+    if (tower.empty()) continue;
+    SCOPED_TRACE("tower " + std::to_string(t));
+    for (const char* policy : {"active", "idle"}) {
+      for (int seed : {1, 2}) {
+        std::vector<std::string> h;
+        const Table samples = readCsv(path("bal/") + policy + "/seed_" + std::to_string(seed) + ".csv", h);
+        const int c = columnOf(h, "tower");
+        const bool played = std::any_of(samples.begin(), samples.end(),
+                                        [&](const auto& row) { return std::stoi(row[c]) == t; });
+        EXPECT_EQ(tower.find("title '" + std::string(policy) + " " + std::to_string(seed) + "'") !=
+                      std::string::npos,
+                  played)
+            << policy << " " << seed;
+      }
+    }
+  }
+  // The coins in hand per period: the median inside the middle half of the values.
+  eachRow("coins_tower0.dat", [&](int, int, std::istream&, const std::string& line) {
+    double mid = 0, median = 0, low = 0, high = 0;
+    std::istringstream(line) >> mid >> mid >> median >> low >> high;
+    EXPECT_LE(low, median) << line;
+    EXPECT_LE(median, high) << line;
+    EXPECT_LE(mid, days) << line;
+  });
   for (const char* plot : {"progress", "coins_floor_tower0", "clear_times", "coins_spent"}) {
     SCOPED_TRACE(plot);
     const std::string png = readFile(path("bal/plots/") + plot + ".png");
