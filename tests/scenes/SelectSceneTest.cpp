@@ -151,14 +151,21 @@ TEST_F(Select, ChoosingResetsTheClimbAndSavesTheTowerLast) {
 }
 
 TEST_F(Select, TheHighestTowerEverIsOnlyRaised) {
-  game().topTower = 4;
-  game().allRdTopTower = 3;
-  game().allRdTopTowerFloor = 99;
-  SelectScene* s = start();
-  s->towerBtnCallback(nullptr, 1);
-  EXPECT_EQ(game().allRdTopTower, 3);
-  EXPECT_EQ(game().allRdTopTowerFloor, 99);
-  EXPECT_FALSE(ke::context().store().contains(ALL_RD_TOP_TOWER_KEY));
+  // A lower tower, or the highest one reached again: the all-time top stays where it was.
+  for (int chosen : {1, 3}) {
+    SCOPED_TRACE(chosen);
+    game().topTower = 4;
+    game().allRdTopTower = 3;
+    game().allRdTopTowerFloor = 99;
+    SelectScene* s = start();
+    s->towerBtnCallback(nullptr, chosen);
+    EXPECT_EQ(game().currTower, chosen);
+    EXPECT_EQ(game().allRdTopTower, 3);
+    EXPECT_EQ(game().allRdTopTowerFloor, 99);
+    EXPECT_FALSE(ke::context().store().contains(ALL_RD_TOP_TOWER_KEY));
+    EXPECT_FALSE(ke::context().store().contains(ALL_RD_TOP_TOWER_FLOOR_KEY));
+    runner().reset();
+  }
 }
 
 TEST_F(Select, TheHeroWalksFromTheLastTowerToTheChosenDoor) {

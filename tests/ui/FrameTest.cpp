@@ -131,6 +131,22 @@ TEST_F(MainScreenTest, WebViewSlotsShowOnlyWhereNothingCoversThem) {
   EXPECT_EQ(panel("webviewad:1"), nullptr);
 }
 
+TEST_F(MainScreenTest, TheClearSequenceWaitsForTheCompanionsToo) {
+  game().soldierLv[0] = 1;
+  open();
+  ASSERT_TRUE(stepUntil([this] { return !tower->soldiers.empty(); }, 60 * 60)) << "no companion came";
+  game().soldierLv[0] = 0;  // no more come
+  ASSERT_TRUE(tower->heroes.empty());
+  game().towerCleared = true;
+  stepSeconds(0.5f);
+  ASSERT_FALSE(tower->soldiers.empty());
+  EXPECT_FALSE(screen->isClearing) << "a companion is still on the field";
+  EXPECT_EQ(screen->clearNode, nullptr);
+  tower->soldiers.clear();
+  step();
+  EXPECT_TRUE(screen->isClearing);
+}
+
 TEST_F(MainScreenTest, TheClearSequenceWaitsForAnEmptyFieldAndStartsOnce) {
   game().lastMovieAdsTime = now - 700;
   open();

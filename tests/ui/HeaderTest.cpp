@@ -11,6 +11,8 @@
 
 namespace {
 
+constexpr int kSummonCount = 5;
+
 TEST_F(MainScreenTest, SummonButtonsShowTheirStateAndTime) {
   struct Case {
     int level;
@@ -87,6 +89,55 @@ TEST_F(MainScreenTest, ASummonPlaysItsCutInThenRunsAndOnlyThenCoolsDown) {
   EXPECT_NEAR(game().summonCooldown[0], 590, 0.2f);
   EXPECT_EQ(screen->summonTimeLabels[0]->string(), "09:50");
   EXPECT_FALSE(screen->summonButtons[0]->isVisible());
+}
+
+TEST_F(MainScreenTest, EverySummonRunsForItsOwnItemsSeconds) {
+  const int items[kSummonCount] = {7, 4, 11, 2, 13};  // items 9..13, one per summon
+  for (int i = 0; i < kSummonCount; ++i) {
+    game().summonLv[i] = 1;
+    game().itemLv[9 + i] = items[i];
+  }
+  open();
+  for (int i = 0; i < kSummonCount; ++i) {
+    SCOPED_TRACE(i);
+    tap(centreOf(screen->summonButtons[i]));
+    ASSERT_TRUE(stepUntil([&] { return game().summonActive[i] > 0; }, 120));
+    EXPECT_NEAR(game().summonActive[i], 30 + items[i], 0.05f);
+    ASSERT_TRUE(stepUntil([&] { return screen->touchListener->isEnabled(); }, 120));
+  }
+}
+
+TEST_F(MainScreenTest, AnEndingWyvernGivesBackTheNormalHeroMaximum) {
+  // The wyvern (summon 3) is the one boost of the hero maximum: 2 per level of magic 0, plus 5.
+  struct Case {
+    int wyvernLv, item21;
+    int boosted;
+  } cases[] = {{1, 0, 9 + 50}, {4, 0, 9 + 65}, {2, 10, 9 + 82}};
+  game().magicLv[0] = 2;
+  open();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.wyvernLv << " " << c.item21);
+    game().summonLv[3] = c.wyvernLv;
+    game().itemLv[21] = c.item21;
+    game().summonActive[3] = 0.5f;
+    // Another boost still runs when the wyvern's ends, and ends after it.
+    game().summonActive[0] = 1.0f;
+    game().updateMaxHero();
+    ASSERT_EQ(game().maxHero, c.boosted);
+    stepSeconds(0.7f);
+    EXPECT_LE(game().summonActive[3], 0);
+    EXPECT_EQ(game().maxHero, 9) << "derived again the frame the wyvern's time ran out";
+    stepSeconds(0.5f);
+    EXPECT_EQ(game().maxHero, 9) << "the other boost's end keeps it";
+    // A boost of another summon that ends while the wyvern runs keeps the boosted maximum.
+    game().summonActive[3] = 2.0f;
+    game().summonActive[1] = 0.2f;
+    game().updateMaxHero();
+    stepSeconds(0.5f);
+    EXPECT_EQ(game().maxHero, c.boosted);
+    game().summonActive[3] = 0;
+    game().updateMaxHero();
+  }
 }
 
 TEST_F(MainScreenTest, ItemFiveShortensEveryCooldown) {

@@ -31,6 +31,10 @@ TEST(IncomeWindow, CountsWhatCameInOverTheWholeWindow) {
       {"a session and the time away", 21600, kSessionThenAway, 1e7 / 21600},
       {"sightings before the window drop out", 600, {{0, 0}, {600, 600}, {900, 3600}, {1200, 6600}}, 10},
       {"coins that do not rise", 600, {{0, 50}, {300, 50}}, 0},
+      // Uneven sightings: the one exactly at the window's start is where the window counts from,
+      // neither the one before it nor the one after.
+      {"a sighting right at the window's start", 600, {{0, 0}, {100, 0}, {450, 2000}, {700, 6000}}, 10},
+      {"uneven sightings over a window", 600, {{0, 0}, {300, 600}, {600, 3000}, {900, 3600}}, 5},
   };
   for (const WindowCase& c : cases) {
     SCOPED_TRACE(c.what);

@@ -71,6 +71,7 @@ TEST_F(HeadlessRun, BalanceRunWritesConsistentFilesAndPlots) {
       ASSERT_GE(samples.size(), 3u);
       const int time = columnOf(h, "sim_seconds"), bought = columnOf(h, "purchases");
       const int hero = columnOf(h, "hero_lv"), floor = columnOf(h, "floor");
+      const int climbed = columnOf(h, "floors_climbed"), topTower = columnOf(h, "top_tower");
       std::vector<int> growing = {time, bought, columnOf(h, "top_tower")};
       for (const char* c : {"spent_hero", "spent_companions", "spent_magics", "spent_summons"})
         growing.push_back(columnOf(h, c));
@@ -78,6 +79,10 @@ TEST_F(HeadlessRun, BalanceRunWritesConsistentFilesAndPlots) {
         ASSERT_EQ(samples[r].size(), h.size()) << "row " << r;
         EXPECT_GE(std::stoi(samples[r][hero]), 1);
         EXPECT_GE(std::stoi(samples[r][floor]), 1);
+        // Before the first clear every floor climbed is one of the tower being climbed.
+        if (std::stoi(samples[r][topTower]) == 0) {
+          EXPECT_EQ(samples[r][climbed], samples[r][floor]) << "row " << r;
+        }
         EXPECT_LE(std::stod(samples[r][time]), days * 86400 + 1) << "no sample past the end of the run";
         if (r == 0) continue;
         EXPECT_GT(std::stod(samples[r][time]), std::stod(samples[r - 1][time])) << "row " << r;
