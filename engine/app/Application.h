@@ -1,19 +1,20 @@
 #pragma once
-// The application object: one per process, made by the shell. The game subclasses it and fills
-// in the hooks; the shell calls them (launch once after it has set up the scene runner, the
-// background and foreground hooks when the app is hidden and shown again).
+// The application object: one per engine context, made by the shell (or a test) once its engine
+// exists; the context knows it until it is destroyed. The game subclasses it and fills in the hooks; the
+// shell calls them (launch once after it has set up the scene runner, the background and foreground hooks
+// when the app is hidden and shown again).
 #include <string>
 
 namespace ke {
 
 class Application {
  public:
-  Application();  // becomes the instance
+  Application();  // becomes the instance of the current engine context
   virtual ~Application();
   Application(const Application&) = delete;
   Application& operator=(const Application&) = delete;
 
-  // The one application object, or null before the shell made it.
+  // The current engine context's application object, or null before the shell made it.
   static Application* instance();
 
   // The engine has started: build the first scene. False ends the shell with an error.

@@ -45,7 +45,7 @@ ke::Vec2 centreOf(const ke::Node* node) {
 
 // Whether a point is well inside the screen: `margin` from the top and bottom edges.
 bool onScreen(ke::Vec2 p, float margin) {
-  return p.x > 0 && p.x < Util::POINT_SCREEN.x && p.y > margin && p.y < Util::POINT_SCREEN.y - margin;
+  return p.x > 0 && p.x < Util::POINT_SCREEN().x && p.y > margin && p.y < Util::POINT_SCREEN().y - margin;
 }
 
 // The first image menu item in a subtree that can be tapped.
@@ -269,7 +269,7 @@ bool StoryPlayer::play(double maxSimSeconds, int untilClears) {
 }
 
 void StoryPlayer::playOpening() {
-  tap(Util::POINT_CENTER);
+  tap(Util::POINT_CENTER());
   frames(40);
 }
 
@@ -282,9 +282,9 @@ void StoryPlayer::playSelection() {
   const int tower = std::min(game().topTower, 4);
   ke::Vec2 at = centreOf(select->towerButtons[tower]);
   if (!onScreen(at, 80)) {
-    const float up = std::clamp(at.y - Util::POINT_CENTER.y, -500.0f, 500.0f);
-    drag({Util::POINT_CENTER.x, Util::POINT_CENTER.y + 200},
-         {Util::POINT_CENTER.x, Util::POINT_CENTER.y + 200 - up});
+    const float up = std::clamp(at.y - Util::POINT_CENTER().y, -500.0f, 500.0f);
+    drag({Util::POINT_CENTER().x, Util::POINT_CENTER().y + 200},
+         {Util::POINT_CENTER().x, Util::POINT_CENTER().y + 200 - up});
     frames(10);
     return;
   }
@@ -364,7 +364,7 @@ bool StoryPlayer::answerOverlays(GameScene* screen) {
     return true;
   }
   if (screen->statusNode && screen->statusNode->isVisible()) {
-    tap(Util::POINT_CENTER);
+    tap(Util::POINT_CENTER());
     return true;
   }
   if (screen->inventoryNode && screen->inventoryNode->isVisible()) {
@@ -412,10 +412,10 @@ void StoryPlayer::climb(GameScene* screen) {
     return;
   }
   ke::Vec2 at = centreOf(top);
-  const float middle = Util::POINT_CENTER.y;
-  if (at.y < 280 || at.y > Util::POINT_SCREEN.y - 280) {
+  const float middle = Util::POINT_CENTER().y;
+  if (at.y < 280 || at.y > Util::POINT_SCREEN().y - 280) {
     const float by = std::clamp(middle - at.y, -450.0f, 450.0f);
-    drag({Util::POINT_CENTER.x, middle - by / 2}, {Util::POINT_CENTER.x, middle + by / 2});
+    drag({Util::POINT_CENTER().x, middle - by / 2}, {Util::POINT_CENTER().x, middle + by / 2});
     return;
   }
   // Keep clear of the movie-ad offer that hangs under the header.
@@ -681,13 +681,13 @@ void StoryPlayer::goAway(double seconds) {
 void StoryPlayer::playClear(GameScene* screen) {
   ClearNode* clear = screen->clearNode;
   if (clear->isTalking) {
-    tap(Util::POINT_CENTER);
+    tap(Util::POINT_CENTER());
     frames(20);
     return;
   }
   if (clear->isEndingStory) {
     if (clear->endingIndex >= ENDING_TALK_COUNT) endingSeen_ = true;
-    tap(Util::POINT_CENTER);
+    tap(Util::POINT_CENTER());
     frames(40);
     return;
   }

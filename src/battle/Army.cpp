@@ -197,7 +197,7 @@ void Army::update(float dt) {
   if (floorNo < game->birthFloor) e += 2.0f;
   setPositionX(positionX() - speed * 350 * dt * e);
 
-  if (positionX() < Util::POINT_CENTER.x - 250) {
+  if (positionX() < Util::POINT_CENTER().x - 250) {
     isWalking = false;
     if (!game->towerCleared) {
       moveToNextFloor();

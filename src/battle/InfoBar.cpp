@@ -24,7 +24,7 @@ bool InfoBar::setup() {
   game = BattleRules::game();
   auto* background = ke::Sprite::create("UI/bg_head_info.png");
   background->setAnchorPoint({0.5f, 0});
-  background->setPosition(Util::POINT_CENTER.x, 0);
+  background->setPosition(Util::POINT_CENTER().x, 0);
   addChild(background, Util::LAYER_BG);
 
   label = CustomLabel::create("", "fonts/Hiragino Kaku Gothic ProN W6.otf", 25, 15);

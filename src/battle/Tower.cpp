@@ -39,7 +39,7 @@ Tower* Tower::create(int towerIndex, ke::ScrollView* scrollView, InfoBar* infoBa
   return tower;
 }
 
-float Tower::floorMarginX() { return (Util::POINT_SCREEN.x - 560) * 0.5f; }
+float Tower::floorMarginX() { return (Util::POINT_SCREEN().x - 560) * 0.5f; }
 
 Floor* Tower::floorAt(int floorNo) const {
   if (floorNo < 1 || floorNo > static_cast<int>(floors.size())) return nullptr;
@@ -67,7 +67,7 @@ bool Tower::setup(int index, ke::ScrollView* view, InfoBar* bar) {
     ke::log("Tower: top floor %d out of range, using %d", game->currTopFloor, fixed);
     game->currTopFloor = fixed;
   }
-  const float cx = Util::POINT_CENTER.x;
+  const float cx = Util::POINT_CENTER().x;
 
   auto* bottom = ke::Sprite::create("Game/bg_bottom.png");
   bottom->setAnchorPoint({0.5f, 1});
@@ -190,7 +190,7 @@ void Tower::update(float dt) {
   for (Floor* floor : floors) {
     floor->update(dt);
     const float y = floor->positionY() + y0;
-    floor->setVisible(-187 < y && y < Util::POINT_SCREEN.y);
+    floor->setVisible(-187 < y && y < Util::POINT_SCREEN().y);
   }
 
   cullAndRemove(heroes);

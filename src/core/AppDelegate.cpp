@@ -27,7 +27,7 @@ ke::Scene* plainSplash() {
   ke::Scene* scene = ke::Scene::create();
   if (!scene) return nullptr;
   ke::Sprite* splash = ke::Sprite::create("splash.png");
-  splash->setPosition(Util::POINT_CENTER);
+  splash->setPosition(Util::POINT_CENTER());
   scene->addChild(splash, 0);
   return scene;
 }

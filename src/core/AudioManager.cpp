@@ -6,22 +6,32 @@
 
 namespace {
 constexpr const char* kSoundKey = KEY_SOUND;
-bool temporaryMute = false;
+
+// The sound state of the current engine context: the setting as last read and the mute a reward
+// video puts on. A new context (a test's) starts unmuted and reads the setting afresh.
+struct SoundState {
+  uint64_t readAtVersion = 0;
+  bool on = true;
+  bool temporaryMute = false;
+};
+
+SoundState& state() { return ke::context().object<SoundState>(); }
+
 // Sound is heard: the player's setting is on and no reward video has the game muted.
-bool audible() { return !temporaryMute && AudioManager::loadSoundSettings(); }
+bool audible() { return !state().temporaryMute && AudioManager::loadSoundSettings(); }
 }  // namespace
 
 // Every attack plays an effect, so the setting is read far more often than it changes: it is read
-// from the store again only once the store has been written since.
+// from the store again only once the store has been written since (a version is never reused, not
+// even by another store).
 bool AudioManager::loadSoundSettings() {
-  static uint64_t readAtVersion = 0;
-  static bool on = true;
+  SoundState& s = state();
   ke::SettingsStore& store = ke::context().store();
-  if (store.version() != readAtVersion) {
-    readAtVersion = store.version();
-    on = store.getBool(kSoundKey, true);
+  if (store.version() != s.readAtVersion) {
+    s.readAtVersion = store.version();
+    s.on = store.getBool(kSoundKey, true);
   }
-  return on;
+  return s.on;
 }
 
 void AudioManager::saveSoundSettings(bool on) {
@@ -30,8 +40,8 @@ void AudioManager::saveSoundSettings(bool on) {
   store.flush();
 }
 
-void AudioManager::setTemporaryMute(bool on) { temporaryMute = on; }
-bool AudioManager::isTemporarilyMuted() { return temporaryMute; }
+void AudioManager::setTemporaryMute(bool on) { state().temporaryMute = on; }
+bool AudioManager::isTemporarilyMuted() { return state().temporaryMute; }
 
 void AudioManager::playEff(const std::string& path) {
   if (!audible()) return;

@@ -75,7 +75,7 @@ void Game::init() {
                 localizedString("MOREAPP_URL_AND", "more apps address"));
   bridge->preLoadUrl(moreApps);
 
-  bridge->initWebViewAds(3, Util::POINT_SCREEN.x, Util::POINT_SCREEN.y, false);
+  bridge->initWebViewAds(3, Util::POINT_SCREEN().x, Util::POINT_SCREEN().y, false);
   const std::string adHost = GameConfig::get(GameConfig::AD_HOST);
   for (int slot = 0; slot < 3; ++slot)
     bridge->setWebViewAdsUrl(slot, "http://" + adHost + kWebViewSlots[slot].path);
@@ -102,9 +102,11 @@ void Game::deinit() {
   leaderboard = nullptr;
 }
 
-bool Game::isTallScreenSize() const {
-  if (!(Util::POINT_SCREEN.x > 0)) return false;
-  return Util::POINT_SCREEN.y / Util::POINT_SCREEN.x >= 1.7777778f;
+bool Game::isTallScreenSize() const { return isTallScreenSize(Util::POINT_SCREEN()); }
+
+bool Game::isTallScreenSize(ke::Vec2 screen) {
+  if (!(screen.x > 0)) return false;
+  return screen.y / screen.x >= 1.7777778f;
 }
 
 void Game::showInterstitialAds() {

@@ -13,6 +13,7 @@
 
 #include "base/DataTables.h"
 #include "base/TrillionNumber.h"
+#include "engine/base/Geometry.h"
 
 class ApplicationLogin;
 class AdvertisementManager;
@@ -37,8 +38,10 @@ class Game {
   // Deletes the ad manager, the login service and the leaderboard, in that order.
   void deinit();
 
-  // True when the visible area is at least as tall as 16:9 (POINT_SCREEN.y / POINT_SCREEN.x).
+  // True when the visible area is at least as tall as 16:9 (POINT_SCREEN().y / POINT_SCREEN().x).
   bool isTallScreenSize() const;
+  // The same rule for a visible area whose top-right corner is `screen`.
+  static bool isTallScreenSize(ke::Vec2 screen);
   // An interstitial when the ad manager allows dialog ads and no reward video plays; outside
   // Japanese every second opportunity, starting with the first.
   void showInterstitialAds();

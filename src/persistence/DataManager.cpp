@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "engine/base/EngineContext.h"
 #include "engine/base/Log.h"
 #include "engine/services/SettingsStore.h"
 #include "persistence/DataEncryptor.h"
@@ -11,10 +12,17 @@
 
 namespace {
 
-// The stored form of the sentinel, passed to the store as the default of every load. Kept until
-// the secrets change.
+// The stored form of the sentinel, passed to the store as the default of every load. Kept by the
+// engine context until the secrets change.
+struct EncryptedSentinel {
+  std::string forKey, forSentinel, encrypted;
+};
+
 const std::string& encryptedSentinel() {
-  static std::string forKey, forSentinel, encrypted;
+  EncryptedSentinel& cache = ke::context().object<EncryptedSentinel>();
+  std::string& forKey = cache.forKey;
+  std::string& forSentinel = cache.forSentinel;
+  std::string& encrypted = cache.encrypted;
   const std::string& key = persistenceStoreKey();
   const std::string& sentinel = persistenceMissingSentinel();
   if (encrypted.empty() || forKey != key || forSentinel != sentinel) {

@@ -1,5 +1,6 @@
 #include "persistence/PersistenceConfig.h"
 
+#include "engine/base/EngineContext.h"
 #include "engine/base/Log.h"
 #include "engine/services/Config.h"
 
@@ -11,6 +12,7 @@ constexpr const char* kSentinelName = "store.sentinel";
 constexpr const char* kDefaultKey = "qT4wMz8kLr2";
 constexpr const char* kDefaultSentinel = "<no-value/>";
 
+// The store key and sentinel of the current engine context (its configuration decides them).
 struct Secrets {
   std::string key;
   std::string sentinel;
@@ -48,7 +50,7 @@ std::string configured(const char* name, const char* fallback, bool& told, bool 
 }
 
 Secrets& secrets() {
-  static Secrets s;
+  Secrets& s = ke::context().object<Secrets>();
   if (!s.fixed) {
     std::string key = configured(kKeyName, kDefaultKey, s.toldKey, usable, "1-16 printable ASCII characters");
     std::string sentinel = configured(kSentinelName, kDefaultSentinel, s.toldSentinel, usableSentinel,

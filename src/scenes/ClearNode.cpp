@@ -89,9 +89,9 @@ bool ClearNode::setup(Tower* towerIn, ke::ScrollView* view, float roofY) {
 }
 
 void ClearNode::setupHero(float roofY) {
-  const float cx = Util::POINT_CENTER.x;
+  const float cx = Util::POINT_CENTER().x;
   heroSprite = ke::Sprite::create("Game/char/00_left_00.png");
-  heroSprite->setPosition(Util::POINT_SCREEN.x + heroSprite->contentSize().width, roofY + 70);
+  heroSprite->setPosition(Util::POINT_SCREEN().x + heroSprite->contentSize().width, roofY + 70);
   addChild(heroSprite, Util::LAYER_OBJ);
   heroWalkAnimation = ke::FrameAnimation::createWithFormat("Game/char/00_left_%02d.png", 0, 2, 0.3f);
 
@@ -107,8 +107,8 @@ void ClearNode::setupHero(float roofY) {
 }
 
 void ClearNode::setupGod() {
-  const float cx = Util::POINT_CENTER.x;
-  const ke::Vec2 s = Util::POINT_SCREEN;
+  const float cx = Util::POINT_CENTER().x;
+  const ke::Vec2 s = Util::POINT_SCREEN();
   topBand = ke::Sprite::create("UI/black.png");
   topBand->setScale(s.x, 90);
   topBand->setAnchorPoint({0.5f, 1});
@@ -145,9 +145,9 @@ void ClearNode::setupGod() {
 }
 
 void ClearNode::setupPanel(float roofY) {
-  const float cx = Util::POINT_CENTER.x;
+  const float cx = Util::POINT_CENTER().x;
   clearPanel = ke::Sprite::create("UI/black.png");
-  clearPanel->setScale(560, Util::POINT_SCREEN.y);
+  clearPanel->setScale(560, Util::POINT_SCREEN().y);
   clearPanel->setAnchorPoint({0.5f, 1});
   clearPanel->setPosition(cx, roofY);
   clearPanel->setOpacity(0);
@@ -183,11 +183,11 @@ void ClearNode::setupScoreRows() {
 }
 
 void ClearNode::setupButtons() {
-  const ke::Vec2 s = Util::POINT_SCREEN;
+  const ke::Vec2 s = Util::POINT_SCREEN();
   screenshotButton =
       ke::ImageMenuItem::create("Clear/btn_screenshot_bonusjp_02.png", "Clear/btn_screenshot_bonusjp_02.png",
                                 [this](ke::MenuItem* sender) { shareBtnCallback(sender); });
-  screenshotButton->setPosition(Util::POINT_CENTER.x + 240, scoreFrame->positionY());
+  screenshotButton->setPosition(Util::POINT_CENTER().x + 240, scoreFrame->positionY());
   screenshotButton->setVisible(false);
   nextButton = ke::ImageMenuItem::create("Clear/btn_next_off.png", "Clear/btn_next_on.png",
                                          [this](ke::MenuItem* sender) { nextBtnCallback(sender); });
@@ -232,7 +232,7 @@ void ClearNode::prepareToShowClear() {
 void ClearNode::showClearHero() {
   heroSprite->runAction(ke::RepeatForever::create(ke::PlayAnimation::create(heroWalkAnimation.get())));
   heroSprite->runAction(
-      ke::Sequence::create(ke::MoveTo::create(2.0f, {Util::POINT_CENTER.x - 10, heroSprite->positionY()}),
+      ke::Sequence::create(ke::MoveTo::create(2.0f, {Util::POINT_CENTER().x - 10, heroSprite->positionY()}),
                            ke::CallFunc::create([this] { heroFaceFront(); })));
 }
 
@@ -390,7 +390,7 @@ void ClearNode::saveScreenshot(const std::string& fileName) {
     return;
   }
   ke::Node* screen = parent() ? parent() : this;
-  const ke::Vec2 s = Util::POINT_SCREEN;
+  const ke::Vec2 s = Util::POINT_SCREEN();
   ke::RenderCanvas* canvas = ke::RenderCanvas::create(static_cast<int>(s.x), static_cast<int>(s.y));
   if (!canvas || !canvas->begin(ke::Color4B{0, 0, 0, 0})) {
     ke::log("ClearNode: %s not saved: no picture could be drawn", fileName.c_str());

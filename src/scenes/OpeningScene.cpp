@@ -61,8 +61,8 @@ bool OpeningScene::init() {
 }
 
 void OpeningScene::setup() {
-  const ke::Vec2 c = Util::POINT_CENTER;
-  const ke::Vec2 s = Util::POINT_SCREEN;
+  const ke::Vec2 c = Util::POINT_CENTER();
+  const ke::Vec2 s = Util::POINT_SCREEN();
 
   bg1 = ke::Sprite::create("Opening/bg_op_01.png");
   bg1->setPosition(c);
@@ -111,7 +111,7 @@ void OpeningScene::setup() {
 }
 
 void OpeningScene::setupMap() {
-  const ke::Vec2 c = Util::POINT_CENTER;
+  const ke::Vec2 c = Util::POINT_CENTER();
   mapNode = ke::Node::create();
   mapNode->setVisible(false);
   addChild(mapNode, Util::LAYER_BG + 5);
@@ -129,7 +129,7 @@ void OpeningScene::setupMap() {
 }
 
 void OpeningScene::setupLabels() {
-  const ke::Vec2 c = Util::POINT_CENTER;
+  const ke::Vec2 c = Util::POINT_CENTER();
   skyDialogFrame = ke::Sprite::create("Clear/bg_god_talk.png");
   skyDialogFrame->setAnchorPoint({0.5f, 0});
   skyDialogFrame->setPosition(c.x, -skyDialogFrame->contentSize().height);
@@ -220,7 +220,7 @@ void OpeningScene::fadeoutBg1() {
 }
 
 void OpeningScene::jumpToBg3() {
-  const ke::Vec2 c = Util::POINT_CENTER;
+  const ke::Vec2 c = Util::POINT_CENTER();
   AudioManager::playBGM("sounds/S082-76.mp3");
   hero->setPicture("Opening/00_jump_01.png");
   hero->runAction(ke::Sequence::create(
@@ -241,7 +241,7 @@ void OpeningScene::heroLanding() {
 }
 
 void OpeningScene::showSkyDialogFrame() {
-  skyDialogFrame->runAction(ke::Sequence::create(ke::MoveTo::create(0.5f, {Util::POINT_CENTER.x, 0}),
+  skyDialogFrame->runAction(ke::Sequence::create(ke::MoveTo::create(0.5f, {Util::POINT_CENTER().x, 0}),
                                                  ke::CallFunc::create([this] { storyAtBg3(); })));
 }
 
@@ -255,13 +255,13 @@ void OpeningScene::storyAtBg3() {
   }
   bg3Finished = true;
   skyDialogFrame->runAction(
-      ke::MoveTo::create(0.5f, {Util::POINT_CENTER.x, -skyDialogFrame->contentSize().height}));
+      ke::MoveTo::create(0.5f, {Util::POINT_CENTER().x, -skyDialogFrame->contentSize().height}));
   skyTalkLabel->setVisible(false);
   after(1.0f, &OpeningScene::heroWalkFront);
 }
 
 void OpeningScene::heroWalkFront() {
-  const ke::Vec2 c = Util::POINT_CENTER;
+  const ke::Vec2 c = Util::POINT_CENTER();
   frontAnimation->setDelayPerFrame(0.2f);
   hero->runAction(forever(frontAnimation.get()));
   hero->runAction(ke::Sequence::create(ke::MoveTo::create((c.y - 170) / 398, {c.x - 20, 170}),
@@ -271,7 +271,7 @@ void OpeningScene::heroWalkFront() {
 void OpeningScene::heroWalkLeft() {
   hero->stopAllActions();
   hero->runAction(forever(leftAnimation.get()));
-  hero->runAction(ke::Sequence::create(ke::MoveTo::create(0.5f, {Util::POINT_CENTER.x - 185, 170}),
+  hero->runAction(ke::Sequence::create(ke::MoveTo::create(0.5f, {Util::POINT_CENTER().x - 185, 170}),
                                        ke::CallFunc::create([this] { heroWalkBack(); })));
 }
 

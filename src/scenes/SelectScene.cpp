@@ -61,7 +61,7 @@ ke::Vec2 SelectScene::towerPosition(int i) {
   static const float x[kTowerCount] = {-165, 170, -215, 240, 15};
   static const float y[kTowerCount] = {205, 590, 735, 870, 960};
   if (i < 0 || i >= kTowerCount) i = 0;
-  return {Util::POINT_CENTER.x + x[i], y[i]};
+  return {Util::POINT_CENTER().x + x[i], y[i]};
 }
 
 double SelectScene::legSeconds(ke::Vec2 from, ke::Vec2 to) {
@@ -72,7 +72,7 @@ double SelectScene::legSeconds(ke::Vec2 from, ke::Vec2 to) {
 
 void SelectScene::setup() {
   if (AudioManager::loadSoundSettings()) AudioManager::playBGM(kMusic);
-  const float cx = Util::POINT_CENTER.x;
+  const float cx = Util::POINT_CENTER().x;
 
   ke::Node* map = ke::Node::create();
   ke::Sprite* background = ke::Sprite::create("Select/bg_select.png");
@@ -86,7 +86,7 @@ void SelectScene::setup() {
   map->addChild(towerMenu, Util::LAYER_UI);
   for (int i = 0; i < kTowerCount; ++i) addTower(map, i);
 
-  scrollView = ke::ScrollView::create(ke::Size(Util::POINT_SCREEN.x, Util::POINT_SCREEN.y), map);
+  scrollView = ke::ScrollView::create(ke::Size(Util::POINT_SCREEN().x, Util::POINT_SCREEN().y), map);
   scrollView->setAnchorPoint({0.5f, 0});
   scrollView->setDirection(ke::ScrollDirection::Vertical);
   scrollView->setContentSize(background->contentSize());
@@ -139,7 +139,7 @@ void SelectScene::addTower(ke::Node* map, int i) {
 }
 
 void SelectScene::makePaths() {
-  const float column = Util::POINT_CENTER.x - 20;
+  const float column = Util::POINT_CENTER().x - 20;
   for (int k = 0; k < kTowerCount; ++k) {
     pathsFromTower[k].clear();
     pathsToTower[k].clear();

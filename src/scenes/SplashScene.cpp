@@ -40,7 +40,7 @@ bool SplashScene::init() {
   AppDelegate* app = AppDelegate::getInstance();
   game = app ? app->game : nullptr;
   ke::Sprite* splash = ke::Sprite::create("splash.png");
-  splash->setPosition(Util::POINT_CENTER);
+  splash->setPosition(Util::POINT_CENTER());
   addChild(splash, 0);
   runAction(ke::Sequence::create(ke::DelayTime::create(3.0f), ke::CallFunc::create([this] { gotoMain(); })));
   return true;

@@ -38,8 +38,8 @@ void TowerBot::playStep(Tower* tower, ke::ScrollView* scrollView, float dt, floa
   Floor* top = tower->floorAt(game->currTopFloor);
   if (!top) return;
   // Keep the highest floor a third of the way up the screen.
-  const float wanted = Util::POINT_SCREEN.y / 3 - top->positionY();
-  const float lowest = Util::POINT_SCREEN.y - scrollView->container()->contentSize().height;
+  const float wanted = Util::POINT_SCREEN().y / 3 - top->positionY();
+  const float lowest = Util::POINT_SCREEN().y - scrollView->container()->contentSize().height;
   const float offset = std::max(lowest, std::min(0.0f, wanted));
   const ke::Vec2 now = scrollView->contentOffset();
   scrollView->setContentOffset({0, now.y + (offset - now.y) * std::min(1.0f, dt * 4)}, false);
@@ -49,7 +49,7 @@ void TowerBot::playStep(Tower* tower, ke::ScrollView* scrollView, float dt, floa
   timer = 0;
   const ke::Rect box = top->boundingBox();
   const ke::Vec2 world = tower->convertToWorldSpace({box.midX(), box.midY()});
-  ke::Touch touch(0, world, {world.x, Util::POINT_SCREEN.y - world.y});
+  ke::Touch touch(0, world, {world.x, Util::POINT_SCREEN().y - world.y});
   tower->onTouchBegan(touch);
   tower->onTouchEnded(touch);
 }

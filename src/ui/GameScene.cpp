@@ -90,7 +90,7 @@ bool GameScene::init() {
   setupHeaderNode();
   setupFooterNode();
 
-  const float sw = Util::POINT_SCREEN.x, sh = Util::POINT_SCREEN.y;
+  const float sw = Util::POINT_SCREEN().x, sh = Util::POINT_SCREEN().y;
   infoBar = InfoBar::create();
   if (!infoBar) return false;
   infoBar->setName("infoBar");
@@ -147,7 +147,7 @@ bool GameScene::init() {
 }
 
 bool GameScene::setupTowerView() {
-  const float sw = Util::POINT_SCREEN.x, sh = Util::POINT_SCREEN.y;
+  const float sw = Util::POINT_SCREEN().x, sh = Util::POINT_SCREEN().y;
   towerScrollView = ke::ScrollView::create(ke::Size(sw, sh));
   towerScrollView->setName("towerScrollView");
   tower = Tower::create(game->currTower, towerScrollView, infoBar);
@@ -193,7 +193,7 @@ void GameScene::preparePanelPictures() {
 
 ke::Vec2 GameScene::movieAdsButtonRestingPlace() const {
   const float height = movieAdsButton ? movieAdsButton->contentSize().height : 0;
-  return {Util::POINT_CENTER.x - 230, Util::POINT_SCREEN.y + height / 2};
+  return {Util::POINT_CENTER().x - 230, Util::POINT_SCREEN().y + height / 2};
 }
 
 // ---- lifecycle ----
@@ -239,7 +239,7 @@ void GameScene::setTouchEnable(bool on) {
 // ---- footer and panels ----
 
 void GameScene::setupFooterNode() {
-  const float cx = Util::POINT_CENTER.x, sw = Util::POINT_SCREEN.x;
+  const float cx = Util::POINT_CENTER().x, sw = Util::POINT_SCREEN().x;
   footerNode = ke::Node::create();
   footerNode->setName("footerNode");
   addChild(footerNode, Util::LAYER_UI);
@@ -311,7 +311,7 @@ void GameScene::setupFooterNode() {
 
 ke::Layer* GameScene::makePanelFrame(ke::Node* footer, const char* name, const char* buttonPicture,
                                      float buttonX) {
-  const float cx = Util::POINT_CENTER.x, sw = Util::POINT_SCREEN.x;
+  const float cx = Util::POINT_CENTER().x, sw = Util::POINT_SCREEN().x;
   ke::Layer* frame = ke::Layer::create();
   frame->setName(name);
   frame->setPosition(0, kPanelClosedY);
@@ -333,7 +333,7 @@ ke::Layer* GameScene::makePanelFrame(ke::Node* footer, const char* name, const c
 }
 
 ke::ScrollView* GameScene::makePanelScrollView(ke::Node* frame, const char* name) {
-  ke::ScrollView* view = ke::ScrollView::create(ke::Size(Util::POINT_SCREEN.x, kPanelViewHeight));
+  ke::ScrollView* view = ke::ScrollView::create(ke::Size(Util::POINT_SCREEN().x, kPanelViewHeight));
   view->setName(name);
   view->setAnchorPoint({0.5f, 0});
   view->setDirection(ke::ScrollDirection::Vertical);
@@ -345,7 +345,7 @@ ke::ScrollView* GameScene::makePanelScrollView(ke::Node* frame, const char* name
 }
 
 void GameScene::setupPartyNode(ke::Node* footer) {
-  const float cx = Util::POINT_CENTER.x;
+  const float cx = Util::POINT_CENTER().x;
   partyNode = makePanelFrame(footer, "partyNode", "UI/btn_party_off.png", cx - kFooterButtonSpacing);
   partyScrollView = makePanelScrollView(partyNode, "partyScrollView");
   partyContent = PartyContent::create(partyScrollView);
@@ -357,7 +357,7 @@ void GameScene::setupPartyNode(ke::Node* footer) {
 }
 
 void GameScene::setupShopNode(ke::Node* footer) {
-  const float cx = Util::POINT_CENTER.x, sw = Util::POINT_SCREEN.x;
+  const float cx = Util::POINT_CENTER().x, sw = Util::POINT_SCREEN().x;
   shopNode = makePanelFrame(footer, "shopNode", "UI/btn_magic_off.png", cx);
   shopScrollView = makePanelScrollView(shopNode, "shopScrollView");
   shopContent = ShopContent::create();
@@ -370,7 +370,7 @@ void GameScene::setupShopNode(ke::Node* footer) {
 }
 
 void GameScene::setupInventoryNode() {
-  const float cx = Util::POINT_CENTER.x, cy = Util::POINT_CENTER.y;
+  const float cx = Util::POINT_CENTER().x, cy = Util::POINT_CENTER().y;
   inventoryNode = ke::Layer::create();
   inventoryNode->setName("inventoryNode");
   inventoryNode->setPosition(0, 0);
@@ -664,7 +664,7 @@ void GameScene::showLaunchInterstitial() {
 
 void GameScene::placeWebViewAds() {
   CommonFunction* bridge = CommonFunction::getInstance();
-  const float cx = Util::POINT_CENTER.x, cy = Util::POINT_CENTER.y;
+  const float cx = Util::POINT_CENTER().x, cy = Util::POINT_CENTER().y;
 
   // Slot 0 hangs below the tower, in sight only while the tower is scrolled up to its foot.
   const float y0 =

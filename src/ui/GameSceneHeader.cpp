@@ -69,8 +69,8 @@ float GameScene::summonCooldownSeconds(int summon, int cooldownItemLevel) {
 }
 
 void GameScene::setupHeaderNode() {
-  const float sh = Util::POINT_SCREEN.y;
-  const ke::Vec2 b(Util::POINT_CENTER.x, sh);
+  const float sh = Util::POINT_SCREEN().y;
+  const ke::Vec2 b(Util::POINT_CENTER().x, sh);
   headerNode = ke::Node::create();
   headerNode->setName("headerNode");
   addChild(headerNode, Util::LAYER_UI);
@@ -250,10 +250,10 @@ void GameScene::summonBtnCallback(ke::MenuItem* sender, int summon) {
   if (AudioManager::loadSoundSettings()) AudioManager::playEff(kSummonSound);
 
   ke::Sprite* cutin = cutinSprites[summon];
-  const float sw = Util::POINT_SCREEN.x, y = cutin->positionY();
+  const float sw = Util::POINT_SCREEN().x, y = cutin->positionY();
   const float width = cutin->contentSize().width;
   cutin->runAction(
-      ke::Sequence::create(ke::EaseOut::create(ke::MoveTo::create(0.8f, {Util::POINT_CENTER.x, y}), 9),
+      ke::Sequence::create(ke::EaseOut::create(ke::MoveTo::create(0.8f, {Util::POINT_CENTER().x, y}), 9),
                            ke::MoveTo::create(0.2f, {-width / 2, y}), ke::Place::create({sw + width, y}),
                            ke::CallFunc::create([this, summon] { activateSummonEffect(summon); })));
   setTouchEnable(false);

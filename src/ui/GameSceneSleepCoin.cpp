@@ -23,7 +23,7 @@ void GameScene::setupSleepCoinNode() {
   sleepCoinNode->setVisible(false);
 
   ke::Sprite* window = ke::Sprite::create("UI/bg_status_01.png");
-  window->setPosition(Util::POINT_CENTER + ke::Vec2(0, 100));
+  window->setPosition(Util::POINT_CENTER() + ke::Vec2(0, 100));
   sleepCoinNode->addChild(window, Util::LAYER_BG);
   const ke::Vec2 w = window->position();
 

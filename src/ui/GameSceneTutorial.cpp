@@ -32,7 +32,7 @@ constexpr int kLastState = 10;
 }  // namespace
 
 void GameScene::setupTutorial() {
-  const ke::Vec2 c = Util::POINT_CENTER;
+  const ke::Vec2 c = Util::POINT_CENTER();
   tutorialTalkNode = ke::Node::create();
   tutorialTalkNode->setName("tutorialTalkNode");
   tutorialTalkNode->setPosition(0, 0);
@@ -83,7 +83,7 @@ void after(ke::Node* screen, float seconds, std::function<void()> then) {
 void GameScene::nextTutorState() {
   if (game->tuIndex >= kLastState) return;
   game->tuIndex += 1;
-  const ke::Vec2 c = Util::POINT_CENTER;
+  const ke::Vec2 c = Util::POINT_CENTER();
   switch (game->tuIndex) {
     case 0:
       showTutorialTalk("首先点击一下1层", 0.7f, 2.0f, 0.5f, c.x + 150, 497, true);

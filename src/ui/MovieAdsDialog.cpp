@@ -50,7 +50,7 @@ MovieAdsDialog::~MovieAdsDialog() {
 bool MovieAdsDialog::setup(GameScene* scene) {
   game = BattleRules::game();
   gameScene = scene;
-  const ke::Vec2 p = Util::POINT_CENTER;
+  const ke::Vec2 p = Util::POINT_CENTER();
 
   panel = ke::Sprite::create("MovieAds/frame_popup.png");
   panel->setPosition(p);
@@ -287,7 +287,7 @@ void MovieAdsDialog::setCoinLabel(bool afterPlaying) {
   }
   float w = coinDigits->contentSize().width + coinIcon->contentSize().width;
   if (unitShown) w += coinUnit->contentSize().width;
-  const ke::Vec2 p = Util::POINT_CENTER;
+  const ke::Vec2 p = Util::POINT_CENTER();
   coinDigits->setPosition(p + ke::Vec2(-kPrizeSpacing - w * 0.5f, afterPlaying ? -40.0f : -90.0f));
   const float y = coinDigits->positionY();
   const float afterDigits = coinDigits->positionX() + coinDigits->contentSize().width;

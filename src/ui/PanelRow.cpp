@@ -33,7 +33,7 @@ bool PanelRow::build(ke::Node* content, const std::string& name, const std::stri
   node->setName(name);
   content->addChild(node, Util::LAYER_BG);
 
-  framePos = {Util::POINT_CENTER.x, 0};
+  framePos = {Util::POINT_CENTER().x, 0};
   const ke::Vec2 f = framePos;
 
   frame = ke::Sprite::create("UI/shop/frame_shop.png");

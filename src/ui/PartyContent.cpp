@@ -134,7 +134,7 @@ void PartyContent::updatePartyNodeLayout() {
     if (shown) soldierRows[i].node->setPosition(0, (n - i) * kRowPitch - 280);
   }
   if (!scrollView) return;
-  scrollView->setContentSize(ke::Size(Util::POINT_SCREEN.x, (n - 1) * kRowPitch + 290));
+  scrollView->setContentSize(ke::Size(Util::POINT_SCREEN().x, (n - 1) * kRowPitch + 290));
   // The rows grow upwards, so moving the offset by the added height keeps the visible part still.
   const ke::Vec2 offset = scrollView->contentOffset();
   scrollView->setContentOffset(offset + ke::Vec2(0, (visibleRowCount - n) * kRowPitch), false);

@@ -53,7 +53,7 @@ ke::Label* StatusNode::addRow(const std::string& name, const std::string& placeh
 
 void StatusNode::setup() {
   game = BattleRules::game();
-  const ke::Vec2 centre = Util::POINT_CENTER;
+  const ke::Vec2 centre = Util::POINT_CENTER();
 
   ke::Sprite* upper = ke::Sprite::create("Game/bg_status_00.png");
   const bool tablet = CommonFunction::getInstance()->isTablet();

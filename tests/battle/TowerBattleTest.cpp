@@ -278,7 +278,7 @@ namespace {
 TEST_F(BattleTest, InfoBarSlidesInAndBackAndStacksMessages) {
   play(0);
   InfoBar* bar = screen->infoBar;
-  const float top = Util::POINT_SCREEN.y;
+  const float top = Util::POINT_SCREEN().y;
   ASSERT_FLOAT_EQ(bar->positionY(), top);
   bar->show("发现宝箱了！\n获得了[熏制肉]！");
   EXPECT_EQ(bar->label->lines.size(), 2u);

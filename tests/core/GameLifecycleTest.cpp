@@ -195,23 +195,22 @@ TEST_F(Lifecycle, DeinitDeletesTheServicesOnce) {
 }
 
 TEST_F(Lifecycle, TallScreenThreshold) {
-  Game g;
   struct Case {
     float w, h;
     bool tall;
   } cases[] = {{640, 960, false},       {640, 1136, false}, {640, 1138, true},
                {640, 1137.7778f, true}, {768, 1024, false}, {0, 0, false}};
   for (const Case& c : cases) {
-    Util::POINT_SCREEN = ke::Vec2(c.w, c.h);
-    EXPECT_EQ(g.isTallScreenSize(), c.tall) << c.w << " x " << c.h;
+    EXPECT_EQ(Game::isTallScreenSize(ke::Vec2(c.w, c.h)), c.tall) << c.w << " x " << c.h;
   }
   // From the scene runner's visible area.
+  Game g;
   ke::context().runner().setViewSize(ke::Size(1080, 1920));
   ke::context().runner().setDesignResolution(ke::Size(640, 960), ke::FitPolicy::FixedWidth);
   Util::init();
-  EXPECT_FLOAT_EQ(Util::POINT_SCREEN.x, 640);
-  EXPECT_NEAR(Util::POINT_SCREEN.y, 1137.78f, 0.01f);
-  EXPECT_NEAR(Util::POINT_CENTER.y, 568.89f, 0.01f);
+  EXPECT_FLOAT_EQ(Util::POINT_SCREEN().x, 640);
+  EXPECT_NEAR(Util::POINT_SCREEN().y, 1137.78f, 0.01f);
+  EXPECT_NEAR(Util::POINT_CENTER().y, 568.89f, 0.01f);
   EXPECT_TRUE(g.isTallScreenSize());
 }
 

@@ -24,10 +24,6 @@ class GameStorageTest : public FreshStore {
     now_ = kStart;
     setWallClock([this] { return now_; });
   }
-  void TearDown() override {
-    setWallClock(nullptr);
-    FreshStore::TearDown();
-  }
   // A finished tutorial, saved at kStart, coming back `away` seconds later.
   void comeBackAfter(Game& g, int64_t away) {
     g.autoSave();

@@ -35,11 +35,11 @@ class Clear : public SceneTest {
     screen = ke::Layer::create();
     scene->addChild(screen);
     InfoBar* bar = InfoBar::create();
-    view = ke::ScrollView::create(ke::Size(Util::POINT_SCREEN.x, Util::POINT_SCREEN.y));
+    view = ke::ScrollView::create(ke::Size(Util::POINT_SCREEN().x, Util::POINT_SCREEN().y));
     tower = Tower::create(t, view, bar);
     view->setContainer(tower);
     view->setDirection(ke::ScrollDirection::Vertical);
-    view->setContentSize(ke::Size(Util::POINT_SCREEN.x, TOTAL_FLOOR[t] * 187.0f + 890));
+    view->setContentSize(ke::Size(Util::POINT_SCREEN().x, TOTAL_FLOOR[t] * 187.0f + 890));
     screen->addChild(view, Util::LAYER_BG + 1);
     screen->addChild(bar, Util::LAYER_UI + 100);
     run(scene);
@@ -78,7 +78,7 @@ TEST_F(Clear, FirstClearTalksRenamesAndRecordsTheClear) {
   EXPECT_NEAR(view->contentOffset().y, view->viewSize().height - view->container()->contentSize().height, 1);
   ASSERT_TRUE(stepUntil([&] { return clear->isTalking; }, 60 * 8));
   EXPECT_EQ(clear->heroSprite->picturePath(), "Game/char/00_front_00.png");
-  EXPECT_NEAR(clear->heroSprite->positionX(), Util::POINT_CENTER.x - 10, 0.01f);
+  EXPECT_NEAR(clear->heroSprite->positionX(), Util::POINT_CENTER().x - 10, 0.01f);
   EXPECT_EQ(clear->talkIndex, 1);
 
   for (int i = 1; i <= clear->talkCount; ++i) {

@@ -106,7 +106,7 @@ TEST_F(Opening, UntouchedItRunsItsCourseAndEndsAtTheFirstTowersDoor) {
   stepSeconds(0.3f + 0.8f + 4.3f + 1.0f + 0.5f + 5 * 4.0f + 0.1f);
   EXPECT_TRUE(op->bg3Finished);
   EXPECT_FALSE(game().opFinished);
-  const ke::Vec2 door = Util::POINT_CENTER + ke::Vec2(-185, 0);
+  const ke::Vec2 door = Util::POINT_CENTER() + ke::Vec2(-185, 0);
   ASSERT_TRUE(stepUntil([&] { return game().opFinished; }, 300));
   EXPECT_FLOAT_EQ(op->hero->positionX(), door.x);
   EXPECT_FLOAT_EQ(op->hero->positionY(), 240);

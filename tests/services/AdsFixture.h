@@ -87,7 +87,6 @@ class AdsFixture : public ::testing::Test {
   }
 
   void TearDown() override {
-    setWallClock(nullptr);
     ke::context().config().clearOverrides();
     // Answers still on their way must not reach the next test.
     waitUntil([] { return ke::context().http().inFlight() == 0; }, 15.0);

@@ -4,7 +4,6 @@
 #include <filesystem>
 
 #include "core/AppDelegate.h"
-#include "core/Util.h"
 #include "engine/base/Files.h"
 #include "engine/base/Ref.h"
 #include "engine/event/Touch.h"
@@ -12,7 +11,6 @@
 #include "engine/scene/Scene.h"
 #include "engine/services/SettingsStore.h"
 #include "persistence/SaveKeys.h"
-#include "persistence/WallClock.h"
 #include "services/BridgeMethods.h"
 
 GameFixture::GameFixture() = default;
@@ -28,7 +26,6 @@ void GameFixture::SetUp() {
   ke::context().files().setWritableDir(dataDir);
   ke::reopenStore(dataDir + "/settings.sqlite");
   if (!soundOn) ke::context().store().setBool(KEY_SOUND, false);
-  Util::init();
   srand48(seed);
 }
 
@@ -37,7 +34,6 @@ void GameFixture::TearDown() {
   runner().reset();
   ke::context().releasePool().drain();
   app_.reset();
-  setWallClock(nullptr);
   ke::context().drop<ke::SettingsStore>();
   std::error_code ec;
   std::filesystem::remove_all(dataDir, ec);

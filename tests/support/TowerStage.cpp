@@ -44,7 +44,7 @@ bool TowerStage::setup(int towerIndex) {
   game->towerReady = false;
   game->towerCleared = false;
   game->resetPending = false;
-  const float sw = Util::POINT_SCREEN.x, sh = Util::POINT_SCREEN.y;
+  const float sw = Util::POINT_SCREEN().x, sh = Util::POINT_SCREEN().y;
 
   infoBar = InfoBar::create();
   infoBar->setPosition(0, sh);

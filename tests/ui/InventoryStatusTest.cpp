@@ -174,7 +174,7 @@ TEST_F(StatusTest, ShowsTheTowerAndTheWholeGame) {
   step();
   shot("status");
   // Values end 380 right of their names; the coin values stand out in orange.
-  const ke::Vec2 c = Util::POINT_CENTER;
+  const ke::Vec2 c = Util::POINT_CENTER();
   EXPECT_EQ(status->towerCoinValue->position(), c + ke::Vec2(-190 + 380, 70 + 10));
   EXPECT_EQ(status->clearCountValue->position(), c + ke::Vec2(-190 + 380, -130 + 40 - 4 * 30));
   EXPECT_NE(status->totalCoinValue->color(), ke::Color3B::white());
@@ -205,7 +205,7 @@ TEST_F(StatusTest, ATabletRaisesTheUpperPanel) {
   answer("isTablet", true);
   StatusNode* status = StatusNode::create();
   ASSERT_NE(status, nullptr);
-  EXPECT_EQ(status->towerCoinValue->position(), Util::POINT_CENTER + ke::Vec2(-190 + 380, 140 + 10));
+  EXPECT_EQ(status->towerCoinValue->position(), Util::POINT_CENTER() + ke::Vec2(-190 + 380, 140 + 10));
 }
 
 }  // namespace

@@ -200,15 +200,15 @@ TEST_F(MovieAdsDialogTest, TheCoinPrizeComesFromTheHighestCompanionAndIsCentredU
     // The row (digits, unit, coin) is centred under the coin prize.
     const float left = dialog->coinDigits->positionX();
     const float right = dialog->coinIcon->positionX() + dialog->coinIcon->contentSize().width;
-    EXPECT_NEAR((left + right) * 0.5f, Util::POINT_CENTER.x - 135, 0.01f) << c.price;
-    EXPECT_EQ(dialog->coinDigits->positionY(), Util::POINT_CENTER.y - 90);
+    EXPECT_NEAR((left + right) * 0.5f, Util::POINT_CENTER().x - 135, 0.01f) << c.price;
+    EXPECT_EQ(dialog->coinDigits->positionY(), Util::POINT_CENTER().y - 90);
     if (c.unitPicture == 1) {
       step();
       shot("movie_offer_unit");
     }
   }
   dialog->setCoinLabel(true);
-  EXPECT_EQ(dialog->coinDigits->positionY(), Util::POINT_CENTER.y - 40);
+  EXPECT_EQ(dialog->coinDigits->positionY(), Util::POINT_CENTER().y - 40);
 }
 
 TEST_F(MovieAdsDialogTest, TheVideoMutesTheGameButNeverChangesThePlayersSetting) {

@@ -27,13 +27,13 @@ PanelHost* PanelHost::createShop(float contentHeight) {
   host->shop = ShopContent::create();
   if (!host->shop) return nullptr;
   host->scrollView->setContainer(host->shop);
-  host->scrollView->setContentSize(ke::Size(Util::POINT_SCREEN.x, contentHeight));
+  host->scrollView->setContentSize(ke::Size(Util::POINT_SCREEN().x, contentHeight));
   host->scrollView->setContentOffset({0, kViewHeight - contentHeight}, false);
   return host;
 }
 
 bool PanelHost::build() {
-  const float sw = Util::POINT_SCREEN.x, cx = Util::POINT_CENTER.x;
+  const float sw = Util::POINT_SCREEN().x, cx = Util::POINT_CENTER().x;
   panelNode = ke::Node::create();
   auto* background = ke::Sprite::create("UI/bg_foot.png");
   background->setAnchorPoint({0.5f, 0});

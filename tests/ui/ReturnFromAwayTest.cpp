@@ -9,13 +9,7 @@
 
 namespace {
 
-class ReturnFromAwayTest : public UiTest {
- protected:
-  void TearDown() override {
-    setWallClock(nullptr);
-    UiTest::TearDown();
-  }
-};
+class ReturnFromAwayTest : public UiTest {};
 
 TEST_F(ReturnFromAwayTest, TheForegroundKeepsTheTutorialStepOfTheRunningScreen) {
   struct Case {

@@ -46,7 +46,7 @@ class TutorialTest : public MainScreenTest {
     game().updateGameValue();
     open();
   }
-  ke::Vec2 c() const { return Util::POINT_CENTER; }
+  ke::Vec2 c() const { return Util::POINT_CENTER(); }
   ke::Vec2 heroLevelUp() const { return c() + ke::Vec2(200, 410 - c().y); }
   ke::Vec2 handAt() const { return screen->tutorialHand->position(); }
   static void expectNear(ke::Vec2 a, ke::Vec2 b) {

@@ -1,19 +1,12 @@
 #include "UiFixture.h"
 
 #include "Shots.h"
-#include "core/AudioManager.h"
 #include "engine/services/SettingsStore.h"
 
 void UiTest::SetUp() {
   GameFixture::SetUp();
-  AudioManager::setTemporaryMute(false);
   shots::useRenderer();
   startFresh();
-}
-
-void UiTest::TearDown() {
-  AudioManager::setTemporaryMute(false);
-  GameFixture::TearDown();
 }
 
 void UiTest::freshInstall() {

@@ -9,7 +9,6 @@ class UiTest : public GameFixture {
  protected:
   UiTest() { soundOn = true; }
   void SetUp() override;
-  void TearDown() override;
 
   // A new, empty settings store, then a first start's values: a case of a table that starts from
   // scratch.
