@@ -226,8 +226,9 @@ void PanelOverlay::rebuild() {
     if (ke::Label* title = ke::Label::create(p.title, kFont, big)) {
       title->setColor(textColor);
       title->setPosition(cx, titleY);
-      // A long title shrinks to the panel's width instead of running off its edges.
-      const float room = p.rect.size.width - 20;
+      // A long title shrinks to leave a tenth of the panel free on each side instead of running
+      // from edge to edge.
+      const float room = p.rect.size.width * 0.8f;
       if (title->contentSize().width > room && room > 0) title->setScale(room / title->contentSize().width);
       box->addChild(title);
     }

@@ -1,5 +1,6 @@
 #include "scenes/SelectScene.h"
 
+#include <algorithm>
 #include <cmath>
 #include <new>
 
@@ -121,6 +122,7 @@ void SelectScene::addTower(ke::Node* map, int i) {
 
   const float buttonHeight = button->contentSize().height;
   ke::Sprite* frame = ke::Sprite::create("Select/frame_tower_name.png");
+  frame->setName("towerNameFrame");
   frame->setPosition(button->position() +
                      ke::Vec2(-5, buttonHeight + frame->contentSize().height * 0.5f - 5));
   map->addChild(frame, Util::LAYER_UI + 20);
@@ -132,8 +134,11 @@ void SelectScene::addTower(ke::Node* map, int i) {
   map->addChild(label, Util::LAYER_UI + 30);
 
   if (cleared) {
+    // At the frame + (40, 25), or higher by as much as it takes to leave the name plate free.
     ke::Sprite* mark = ke::Sprite::create("Select/txt_clear.png");
-    mark->setPosition(frame->position() + ke::Vec2(40, 25));
+    const float clearOfFrame = (frame->contentSize().height + mark->contentSize().height) * 0.5f;
+    mark->setName("clearMark");
+    mark->setPosition(frame->position() + ke::Vec2(40, std::max(25.0f, clearOfFrame)));
     map->addChild(mark, Util::LAYER_UI + 40);
   }
 }

@@ -1,5 +1,6 @@
 #include "ui/GameScene.h"
 
+#include <algorithm>
 #include <cinttypes>
 #include <cstdio>
 #include <new>
@@ -21,6 +22,7 @@
 #include "engine/event/TouchListener.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "engine/widgets/Label.h"
 #include "engine/widgets/Menu.h"
 #include "engine/widgets/MenuItem.h"
 #include "persistence/DataManager.h"
@@ -375,7 +377,9 @@ void GameScene::setupInventoryNode() {
   inventoryNode->setName("inventoryNode");
   inventoryNode->setPosition(0, 0);
   inventoryNode->setVisible(false);
-  addChild(inventoryNode, Util::LAYER_UI - 5);
+  // Above the header and the footer, which it overlaps top and bottom: the window is modal, and
+  // its frame and title are drawn whole over the bars it covers.
+  addChild(inventoryNode, Util::LAYER_UI + 200);
 
   ke::Sprite* background = ke::Sprite::create("UI/bg_itemlist.png");
   background->setName("inventoryBackground");
@@ -407,6 +411,13 @@ void GameScene::setupInventoryNode() {
   inventoryScrollView->setBounceable(true);
   inventoryScrollView->setDelegate(this);
   inventoryNode->addChild(inventoryScrollView, Util::LAYER_OBJ);
+
+  // Until the first treasure is found the list says so, instead of being an empty box.
+  inventoryEmptyLabel = ke::Label::create("还没有道具", "fonts/Hiragino Kaku Gothic ProN W6.otf", 26);
+  inventoryEmptyLabel->setName("inventoryEmptyLabel");
+  inventoryEmptyLabel->setColor(ke::Color3B(230, 220, 200));
+  inventoryEmptyLabel->setPosition(at);
+  inventoryNode->addChild(inventoryEmptyLabel, Util::LAYER_OBJ + 10);
 }
 
 void GameScene::scrollToTop(ke::ScrollView* view) {
@@ -498,7 +509,14 @@ void GameScene::inventoryBtnCallback(ke::MenuItem* sender) {
   touchListener->setEnabled(true);
   if (inventoryContent) inventoryContent->updateLayout();
   scrollToTop(inventoryScrollView);
+  showInventoryEmptyLine();
   inventoryNode->setVisible(true);
+}
+
+void GameScene::showInventoryEmptyLine() {
+  const bool none =
+      std::none_of(std::begin(game->itemLv), std::end(game->itemLv), [](int l) { return l >= 1; });
+  inventoryEmptyLabel->setVisible(none);
 }
 
 void GameScene::closeInventoryBtnCallback(ke::MenuItem* sender) {
@@ -637,7 +655,10 @@ void GameScene::update(float dt) {
   }
   if (adsManager) adsManager->tick(dt, this);
   if (movieAdsDialog->isVisible()) movieAdsDialog->update();
-  if (inventoryNode->isVisible() && inventoryContent) inventoryContent->update();
+  if (inventoryNode->isVisible() && inventoryContent) {
+    inventoryContent->update();
+    showInventoryEmptyLine();
+  }
   placeWebViewAds();
   if (!game->towerReady || game->resetPending) return;
   runTutorialTriggers();

@@ -65,6 +65,7 @@ class GameScene : public ke::Layer, public ke::ScrollViewDelegate {
   void statusBtnCallback(ke::MenuItem* sender = nullptr);
   void closeBtnCallback(ke::MenuItem* sender = nullptr);
   void inventoryBtnCallback(ke::MenuItem* sender = nullptr);
+  void showInventoryEmptyLine();
   void closeInventoryBtnCallback(ke::MenuItem* sender = nullptr);
   void footerMenuHideCompleted();
   void footerMenuShowCompleted();
@@ -146,6 +147,7 @@ class GameScene : public ke::Layer, public ke::ScrollViewDelegate {
   // Header.
   ke::Node* headerNode = nullptr;
   ke::Menu* headerMenu = nullptr;
+  ke::Label* inventoryEmptyLabel = nullptr;  // "no items yet" while the inventory is empty
   ke::MenuItem* inventoryButton = nullptr;
   ke::MenuItem* summonButtons[kSummonCount] = {};
   ke::Sprite* summonLockSprites[kSummonCount] = {};

@@ -181,6 +181,9 @@ void ShopContent::refreshRow(InfoNode& row, bool shown, bool unlocked, const std
     made = {true, shown, level, name, !shown ? "?????" : showsEffects ? levelName(name, level) : name};
   }
   row.nameLabel->setString(made.text, true);
+  // A row not yet shown keeps its secret: its icon, whose picture carries the name, is a dark
+  // silhouette until then.
+  row.icon->setColor(shown ? ke::Color3B::white() : ke::Color3B(40, 40, 40));
   row.descLabel->setVisible(shown);
   row.requirementLabel->setVisible(shown && !unlocked);
   row.arrow->setVisible(shown && showsEffects);

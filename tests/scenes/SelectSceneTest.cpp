@@ -97,6 +97,18 @@ TEST_F(Select, TowersShowWhatHasBeenCleared) {
                 i < c.topTower ? "Select/tower_clear.png" : "Select/tower.png");
     }
     EXPECT_EQ(clearMarks(s), std::min(c.topTower, 5));
+    // "通关" sits above the name plate it belongs to, not over it.
+    std::vector<ke::Rect> plates, marks;
+    for (ke::Node* n : s->scrollView->container()->children()) {
+      if (n->name() == "towerNameFrame") plates.push_back(n->boundingBox());
+      if (n->name() == "clearMark") marks.push_back(n->boundingBox());
+    }
+    ASSERT_EQ(plates.size(), 5u);
+    ASSERT_EQ(marks.size(), static_cast<size_t>(std::min(c.topTower, 5)));
+    for (size_t m = 0; m < marks.size(); ++m) {
+      EXPECT_GE(marks[m].minY(), plates[m].maxY() - 0.01f) << "tower " << m;
+      EXPECT_LT(marks[m].minY(), plates[m].maxY() + 1.0f) << "and right on it";
+    }
     EXPECT_EQ(s->scrollView->container()->contentSize().height,
               ke::Sprite::create("Select/bg_select.png")->contentSize().height);
 

@@ -72,6 +72,12 @@ TEST_F(PanelTest, AFreshShopHidesWhatIsNotYetReachable) {
     EXPECT_TRUE(shop.magicRows[i].buyLockButton->isVisible()) << "coins do not open it: " << i;
   }
   for (int i = 1; i < 5; ++i) EXPECT_EQ(shop.summonRows[i].nameLabel->getString(), "?????") << i;
+  // A hidden row's icon, whose picture carries the name, is a dark silhouette; a shown row's is not.
+  for (const ShopContent::InfoNode* row : {&shop.magicRows[1], &shop.summonRows[1], &shop.summonRows[4]})
+    EXPECT_LT(row->icon->color().r + row->icon->color().g + row->icon->color().b, 200)
+        << "a ????? row's icon";
+  for (const ShopContent::InfoNode* row : {&shop.magicRows[0], &shop.summonRows[0]})
+    EXPECT_EQ(row->icon->color(), ke::Color3B::white());
   // Summon 0 shows its requirement in red until the hero reaches level 30.
   const ShopContent::InfoNode& griffin = shop.summonRows[0];
   EXPECT_EQ(griffin.nameLabel->getString(), SUMMON_NAME[0] + "   [Lv.0]");

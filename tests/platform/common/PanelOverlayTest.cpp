@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
 #include "PanelOverlay.h"
 #include "SimulatedPlatform.h"
 #include "engine/app/SceneRunner.h"
 #include "engine/scene/Scene.h"
 #include "engine/services/PlatformBridge.h"
+#include "engine/widgets/Label.h"
 
 namespace {
 
@@ -47,6 +51,40 @@ TEST(PanelOverlay, FollowsTheRunningSceneAndShowsEveryPanel) {
   overlay.follow();
   EXPECT_EQ(overlay.childCount(), 1u);
 
+  overlay.detach();
+  sim.uninstall();
+  runner.reset();
+}
+
+// A full-screen interstitial's title keeps a tenth of the screen free on either side, however long
+// the network's name makes it.
+TEST(PanelOverlay, AnInterstitialsTitleKeepsClearOfTheScreensEdges) {
+  auto& runner = ke::context().runner();
+  runner.reset();
+  platform::SimulatedPlatformOptions o;
+  o.dataDir = testing::TempDir();
+  platform::registerSimulatedPlatform(o);
+  auto& sim = platform::SimulatedPlatform::current();
+  sim.setVisibleArea({0, 0}, {640, 960});
+  auto& overlay = platform::PanelOverlay::current();
+  runner.runFirstScene(ke::Scene::create());
+  BridgeMethods::call(ke::context().bridge(), "showPlayHaven",
+                      {std::string("token"), std::string("secret"), std::string("kestruneads")});
+  overlay.follow();
+  ASSERT_EQ(overlay.panelCount(), 1);
+  const ke::Label* title = nullptr;
+  std::function<void(const ke::Node*)> find = [&](const ke::Node* n) {
+    if (const auto* label = dynamic_cast<const ke::Label*>(n);
+        label && label->string().find("interstitial") != std::string::npos)
+      title = label;
+    for (const ke::Node* c : n->children()) find(c);
+  };
+  find(&overlay);
+  ASSERT_NE(title, nullptr);
+  const ke::Vec2 left = title->convertToWorldSpace({0, 0});
+  const ke::Vec2 right = title->convertToWorldSpace({title->contentSize().width, 0});
+  EXPECT_GE(left.x, 64 - 0.5f) << title->string();
+  EXPECT_LE(right.x, 576 + 0.5f) << title->string();
   overlay.detach();
   sim.uninstall();
   runner.reset();
