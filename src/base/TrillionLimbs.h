@@ -22,6 +22,10 @@ struct Kernels {
   // plus trunc(float(a[i+1] * 10000) * x) mod 10000 (no second part for limb 56), all products
   // in single precision.
   void (*mulTerms)(const int32_t* a, int top, float x, int64_t* term);
+  // r = a * x, the whole multiplication with the same limbs as the terms above and their carries,
+  // for the growth factors 0 < x < 21 and limbs within 0..9999. False, with r untouched, for
+  // anything else (the caller then takes the terms). r may be a.
+  bool (*mul)(int32_t* r, const int32_t* a, float x);
   // Sums and differences of numbers below 10^64 (limbs 16..56 zero on both sides), the size of
   // nearly every coin, price and hit-point value the game adds: limbs 0..15 of a + b (or a - b)
   // into low (16-byte aligned), and limb 16 (the carry out of limb 15) as the result; every limb

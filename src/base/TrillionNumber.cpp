@@ -1,6 +1,7 @@
 #include "base/TrillionNumber.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -226,12 +227,18 @@ void TrillionNumber::subAnyBase(TrillionNumber& r, const TrillionNumber& o) cons
 }
 
 TrillionNumber TrillionNumber::operator*(float x) const {
+  // The growth factors go straight into the result; everything else through the terms.
+  if (currentType() == 0) {
+    TrillionNumber r{Unset{}};  // written whole by the kernel when it takes the product
+    if (trillion_limbs::kernels().mul(r.limbs_, limbs_, x)) return r;
+  }
   TrillionNumber r = *this;
   r *= x;
   return r;
 }
 
 TrillionNumber& TrillionNumber::operator*=(float x) {
+  if (currentType() == 0 && trillion_limbs::kernels().mul(limbs_, limbs_, x)) return *this;
   if (!(x > 0.0f)) {  // also NaN
     std::memset(limbs_, 0, sizeof limbs_);
     return *this;
@@ -294,9 +301,46 @@ std::string TrillionNumber::toUnitString(int n) const {
   return out;
 }
 
+namespace {
+
+// "00" .. "99": two digits a look-up.
+constexpr auto kDigitPairs = [] {
+  std::array<char, 200> pairs{};
+  for (int i = 0; i < 100; ++i) {
+    pairs[2 * i] = static_cast<char>('0' + i / 10);
+    pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
+  }
+  return pairs;
+}();
+
+// The four digits of 0 <= v <= 9999, zero-filled.
+inline void putFourDigits(char* p, int32_t v) {
+  const int32_t high = v / 100;
+  std::memcpy(p, &kDigitPairs[2 * high], 2);
+  std::memcpy(p + 2, &kDigitPairs[2 * (v - high * 100)], 2);
+}
+
+}  // namespace
+
 std::string TrillionNumber::toNumString() const {
   const int top = highestNonZero(limbs_);
   if (top < 0) return "0";
+  if (currentType() == 0) {
+    // Four digits a limb from a table; the first limb without its leading zeros.
+    char buf[4 * N];
+    uint32_t outside = 0;
+    for (int i = top; i >= 0; --i) {
+      const int32_t v = limbs_[i];
+      outside |= static_cast<uint32_t>(v) > 9999u ? 1u : 0u;
+      putFourDigits(buf + 4 * (top - i), v);
+    }
+    if (outside == 0) {
+      int skip = 0;
+      while (skip < 3 && buf[skip] == '0') ++skip;
+      return std::string(buf + skip, static_cast<size_t>(4 * (top + 1) - skip));
+    }
+    // A limb written outside 0..9999 through data() prints as printf prints it.
+  }
   const char* padded = currentType() == 0 ? "%04d" : "%03d";
   std::string out;
   out.reserve(static_cast<size_t>(top + 1) * 4);
