@@ -307,9 +307,9 @@ struct SettingsStore::Impl {
     if (rc == SQLITE_OK && asReadOnly && !readable()) {
       // A closed store is one file in WAL mode, which SQLite reads only where it can make the
       // log's index beside it. A folder that forbids that still has the whole save in the file.
-      std::error_code ec;
-      auto logBytes = fs::file_size(path + "-wal", ec);
-      if (!ec && logBytes > 0) return SQLITE_CANTOPEN;  // committed values would be missed
+      std::error_code walError;
+      auto logBytes = fs::file_size(path + "-wal", walError);
+      if (!walError && logBytes > 0) return SQLITE_CANTOPEN;  // committed values would be missed
       sqlite3_close_v2(db);
       db = nullptr;
       rc = sqlite3_open_v2(immutableUri(path).c_str(), &db, flags | SQLITE_OPEN_URI, nullptr);

@@ -109,9 +109,9 @@ bool start(Run& run, const Plan& plan, const headless::Options& o) {
   // The folders this run found, so that a rebuild meanwhile (the program's folder then names a
   // deleted file) does not leave a later game without pictures.
   for (const auto& r : ke::context().files().resourceRoots()) {
-    std::error_code ec;
+    std::error_code absoluteError;
     args.push_back("--resources");
-    args.push_back(std::filesystem::absolute(r, ec).string());
+    args.push_back(std::filesystem::absolute(r, absoluteError).string());
   }
   if (!o.language.empty()) args.insert(args.end(), {"--lang", o.language});
   headless::ChildSetup setup;

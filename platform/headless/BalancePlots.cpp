@@ -160,13 +160,13 @@ bool BalancePlots::writeSummary(const std::vector<std::string>& results, double 
   md << '\n';
   for (const auto& policy : policies_) {
     int games = 0;
-    double towers = 0, floors = 0, spentTotal = 0, simDays = 0, wall = 0;
+    double towers = 0, floors = 0, spentTotal = 0, policyDays = 0, wall = 0;
     double spent[BalanceRecorder::kCategories] = {};
     for (const Row& r : rows_) {
       if (r.cells[0] != policy) continue;
       ++games;
       towers += number(r, "top_tower", 0);
-      simDays += number(r, "sim_days", 0);
+      policyDays += number(r, "sim_days", 0);
       wall += number(r, "wall_seconds", 0);
       floors += number(r, "floors_climbed", 0);
       for (int c = 0; c < BalanceRecorder::kCategories; ++c) {
@@ -176,7 +176,7 @@ bool BalancePlots::writeSummary(const std::vector<std::string>& results, double 
       }
     }
     if (!games) continue;
-    md << "| " << policy << " | " << games << " | " << fixed(wall > 0 ? simDays / wall : 0, 3) << " | "
+    md << "| " << policy << " | " << games << " | " << fixed(wall > 0 ? policyDays / wall : 0, 3) << " | "
        << fixed(towers / games, 2) << " | " << fixed(floors / games, 1) << " |";
     for (int t = 0; t < BalanceRecorder::kTowers; ++t) {
       const TowerOutcome o = outcome(policy, t);
@@ -352,11 +352,11 @@ std::string BalancePlots::plotScript(const std::vector<RunFiles>& runs) const {
             byPeriod[static_cast<long>(std::min(s.days[i], days_ * (1 - 1e-9)) / period)].push_back(
                 s.coins[i]);
       }
-      for (auto& entry : byPeriod) {
-        std::vector<double>& v = entry.second;
+      for (auto& bucket : byPeriod) {
+        std::vector<double>& v = bucket.second;
         std::sort(v.begin(), v.end());
         auto at = [&v](double q) { return v[std::lround(q * static_cast<double>(v.size() - 1))]; };
-        const double middle = std::min((static_cast<double>(entry.first) + 0.5) * period, days_);
+        const double middle = std::min((static_cast<double>(bucket.first) + 0.5) * period, days_);
         out << pk << ' ' << middle << ' ' << at(0.5) << ' ' << at(0.25) << ' ' << at(0.75) << '\n';
         hasData[pk] = true;
       }
@@ -419,7 +419,7 @@ std::string BalancePlots::plotScript(const std::vector<RunFiles>& runs) const {
   }
   std::ostringstream notes;  // the texts right of the plot, made from numbers and fixed words only
   for (int t = 0; t < BalanceRecorder::kTowers; ++t) {
-    std::vector<std::pair<std::string, std::string>> lines;  // text, colour
+    std::vector<std::pair<std::string, std::string>> notesAt;  // text, colour
     for (size_t k = 0; k < policies_.size(); ++k) {
       const TowerOutcome o = outcome(policies_[k], t);
       if (o.games == 0) continue;
@@ -434,20 +434,21 @@ std::string BalancePlots::plotScript(const std::vector<RunFiles>& runs) const {
             .append(" still climbing, ")
             .append(floors);
         beyond << k << ' ' << t << " climbing " << o.climbing << " \"" << text << "\"\n";
-        lines.emplace_back(text, kShades[k % 4][0]);
+        notesAt.emplace_back(text, kShades[k % 4][0]);
       }
       const int unreached = o.notCleared() - o.climbing;
       if (unreached > 0) {
         std::string text = policies_[k];
         text.append(": ").append(std::to_string(unreached)).append(of).append(" never reached it");
         beyond << k << ' ' << t << " unreached " << unreached << " \"" << text << "\"\n";
-        lines.emplace_back(text, "#8a8a8a");
+        notesAt.emplace_back(text, "#8a8a8a");
       }
     }
-    for (size_t i = 0; i < lines.size(); ++i) {
-      const double y = t - 0.15 * (static_cast<double>(lines.size()) - 1) / 2 + 0.15 * static_cast<double>(i);
-      notes << "set label '" << lines[i].first << "' at graph 1.02, first " << y << " left tc rgb '"
-            << lines[i].second << "' font ',10'\n";
+    for (size_t i = 0; i < notesAt.size(); ++i) {
+      const double y =
+          t - 0.15 * (static_cast<double>(notesAt.size()) - 1) / 2 + 0.15 * static_cast<double>(i);
+      notes << "set label '" << notesAt[i].first << "' at graph 1.02, first " << y << " left tc rgb '"
+            << notesAt[i].second << "' font ',10'\n";
     }
   }
   dat.close();

@@ -30,10 +30,10 @@ TEST_F(BattleTest, CriticalHitOnDrawsZeroAndOneNotTwo) {
   hero->attkPower = TrillionNumber(1000);
   // Find seeds whose first draw is 0, 1 and 2, then let the hero draw with each.
   std::vector<long> seedFor(3, -1);
-  for (long seed = 1; seed < 200000 && (seedFor[0] < 0 || seedFor[1] < 0 || seedFor[2] < 0); ++seed) {
-    srand48(seed);
+  for (long s = 1; s < 200000 && (seedFor[0] < 0 || seedFor[1] < 0 || seedFor[2] < 0); ++s) {
+    srand48(s);
     const long r = lrand48() % 100;
-    if (r < 3 && seedFor[r] < 0) seedFor[r] = seed;
+    if (r < 3 && seedFor[r] < 0) seedFor[r] = s;
   }
   const TrillionNumber expected[3] = {TrillionNumber(1300), TrillionNumber(1300), TrillionNumber(1000)};
   for (int r = 0; r < 3; ++r) {

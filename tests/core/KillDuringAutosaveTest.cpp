@@ -150,7 +150,8 @@ TEST_F(KillDuringAutosaveTest, EveryKillLeavesALoadableStoreWithNoCoinsLost) {
     EXPECT_EQ(g.totalSummonHero, saves);
     for (float t : g.summonCooldown) EXPECT_EQ(t, float(saves)) << "cooldowns are read back whole";
   }
-  std::printf("kill test: %d of 50 rounds saved, %lld coins at the end\n", roundsWithSaves, (long long)saved);
+  std::printf("kill test: %d of 50 rounds saved, %lld coins at the end\n", roundsWithSaves,
+              static_cast<long long>(saved));
   // The kills did land during saving, and every round went on from the coins the last one saved.
   EXPECT_GE(roundsWithSaves, 45);
   EXPECT_GE(saved, roundsWithSaves * kStep);

@@ -128,6 +128,6 @@ TEST_P(KillDuringResetTest, EveryKillLeavesTheGameWhollyBeforeOrWhollyAfter) {
 
 INSTANTIATE_TEST_SUITE_P(ResetAndClear, KillDuringResetTest,
                          ::testing::Values(Case{"reset", resetState}, Case{"clear", clearState}),
-                         [](const auto& info) { return std::string(info.param.mode); });
+                         [](const auto& param) { return std::string(param.param.mode); });
 
 }  // namespace

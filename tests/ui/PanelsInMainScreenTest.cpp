@@ -102,9 +102,9 @@ TEST_F(PanelsInMainScreenTest, TheShopSellsAMagicAndTheResetLeavesForTheTowerSel
   EXPECT_EQ(game().magicLv[0], 0);
   EXPECT_FALSE(screen->touchListener->isEnabled()) << "the screen takes no more input";
   stepSeconds(1.2f);
-  ke::Scene* now = ke::context().runner().runningScene();
-  ASSERT_NE(now, before);
-  EXPECT_NE(dynamic_cast<SelectScene*>(now->children().front()), nullptr);
+  ke::Scene* after = ke::context().runner().runningScene();
+  ASSERT_NE(after, before);
+  EXPECT_NE(dynamic_cast<SelectScene*>(after->children().front()), nullptr);
 }
 
 }  // namespace

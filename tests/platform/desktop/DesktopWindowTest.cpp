@@ -765,8 +765,8 @@ TEST_P(WindowClearTest, ImportedSaveClicksThroughTheClear) {
 
 // The first tower, and a later one from its own save.
 INSTANTIATE_TEST_SUITE_P(Towers, WindowClearTest, ::testing::Values(ClearCase{0, 50}, ClearCase{2, 110}),
-                         [](const ::testing::TestParamInfo<ClearCase>& info) {
-                           return "Tower" + std::to_string(info.param.tower);
+                         [](const ::testing::TestParamInfo<ClearCase>& c) {
+                           return "Tower" + std::to_string(c.param.tower);
                          });
 
 }  // namespace
