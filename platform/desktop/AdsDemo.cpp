@@ -17,6 +17,12 @@ void AdsDemo::update(float dt) {
     ke::log("ads demo: icon ads on");
     ads->setcanShowIconAds(true);
   }
+  // The dialog and house ads wait for the end of the tutorial, as the game's own ones do; their
+  // 8 and 20 seconds count from then.
+  if (!game->tuFinished) {
+    seconds_ = 0;
+    return;
+  }
   if (seconds_ >= 8.0f && !ads->getCanShowDialogAds()) {
     ke::log("ads demo: dialog ad on");
     ads->setCanShowDialogAds(true);

@@ -2,7 +2,8 @@
 // --ads-demo: the game as usual, talking to the local ad service that `./run --ads-demo` started.
 // The game itself keeps its icon ads, dialog ad and house ad switched off on the screens built so
 // far; the demo switches them on, one after the other, so that a person sees every ad kind: icon
-// ads at once, the dialog ad after 8 s, the house ad after 20 s. Banners rotate as in the game.
+// ads at once, the dialog ad 8 s and the house ad 20 s after the tutorial's end. Banners rotate as
+// in the game.
 namespace desktop {
 
 class AdsDemo {

@@ -154,6 +154,8 @@ class AdvertisementManager {
   int getBannerRatio(int slot) const;
   bool isBannerSlotFilled(int slot) const;
   ke::Menu* getHouseAdsMenu() const { return houseAdsMenu.get(); }
+  // The house ad is on a screen that is running.
+  bool houseAdsShowing() const;
   ke::MenuItem* getHouseAdsItem() const { return houseAdsItem.get(); }
   ke::Menu* getIconAdsMenu() const { return iconAdsMenu.get(); }
   ke::MenuItem* getIconAdsItem(int index) const;
@@ -186,7 +188,6 @@ class AdvertisementManager {
   void fetchPicture(const std::string& imageUrl, const std::string& tag, int maxSide,
                     std::function<void(const ke::HttpResponse&, const ke::Image*)> done);
   void hideHouseAdsMenu();
-  bool houseAdsShowing() const;
   // Opens adLinkAddress(link), unless it is none.
   static void openAdLink(const std::string& link);
 

@@ -692,8 +692,11 @@ void GameScene::placeWebViewAds() {
       towerScrollView->contentOffset().y + (tower->floors.empty() ? 0 : tower->floors[0]->positionY()) - 80;
   bridge->setWebViewAdsPos(0, cx, y0);
   const float partyButtonTop = partyButton->positionY() + partyButton->contentSize().height / 2;
+  // The house ad counts as a window: the slot, drawn by the platform over everything, would
+  // cover its buttons and take their taps.
   const bool anyWindowOpen = shown(partyNode) || shown(shopNode) || shown(statusNode) ||
-                             shown(movieAdsDialog) || shown(inventoryNode) || shown(sleepCoinNode);
+                             shown(movieAdsDialog) || shown(inventoryNode) || shown(sleepCoinNode) ||
+                             (adsManager && adsManager->houseAdsShowing());
   if (transitionFinished && y0 - 80 > partyButtonTop && !anyWindowOpen && game->tuFinished) {
     bridge->showWebViewAds(0);
   } else {

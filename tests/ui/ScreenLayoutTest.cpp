@@ -1,8 +1,13 @@
 // What the main screen shows does not hide itself: windows drawn whole over the bars they
-// overlap, and an empty list that says it is empty.
+// overlap, an empty list that says it is empty, and ads that keep off each other and the tutorial.
+#include "AdsDemo.h"
 #include "MainScreenFixture.h"
+#include "engine/backend/Image.h"
+#include "engine/base/Files.h"
 #include "engine/scene/Sprite.h"
+#include "engine/services/HttpClient.h"
 #include "engine/widgets/Label.h"
+#include "services/AdvertisementManager.h"
 
 namespace {
 
@@ -36,6 +41,71 @@ TEST_F(MainScreenTest, TheInventoryIsDrawnOverTheBarsItOverlapsAndSaysWhenItIsEm
   game().itemLv[3] = 1;  // a treasure found while the list is open
   step();
   EXPECT_FALSE(empty->isVisible());
+}
+
+// The web-view slot below the tower is drawn by the platform over the whole screen: while the
+// house ad is up it goes, as it does for the game's own windows, or it would take the taps meant
+// for the ad's buttons.
+// The game's ad manager, as the start-up makes it, for the screen opened after it.
+class WithAds : public MainScreenTest {
+ protected:
+  void SetUp() override {
+    MainScreenTest::SetUp();
+    game().adManager = ads;
+  }
+  void TearDown() override {
+    game().adManager = nullptr;
+    MainScreenTest::TearDown();
+    delete ads;
+  }
+  AdvertisementManager* ads = new AdvertisementManager();
+};
+
+TEST_F(WithAds, TheSlotBelowTheTowerMakesWayForTheHouseAd) {
+  open();
+  ASSERT_NE(panel("webviewad:0"), nullptr) << "below the tower's foot on an empty screen";
+  ke::Image picture;
+  picture.width = 260;
+  picture.height = 350;
+  picture.rgba.assign(static_cast<size_t>(picture.width) * picture.height * 4, 200);
+  const std::string file = dataDir + "/house.png";
+  ASSERT_TRUE(ke::writeImageFile(file, picture));
+  ke::HttpResponse answer;
+  answer.tag = "HOUSEADS";
+  answer.succeeded = true;
+  answer.statusCode = 200;
+  answer.body = ke::context().files().readAll(file).value_or(std::vector<uint8_t>{});
+  ads->setHouseAds("http://127.0.0.1:1/house", "house.example", 1);  // at most once a minute
+  ads->onHttpRequestHouseAdsCompleted(answer);
+  ads->setCanShowHouseAds(true);
+  step(2);
+  ASSERT_TRUE(ads->houseAdsShowing());
+  EXPECT_EQ(panel("webviewad:0"), nullptr) << "the slot covers the house ad's buttons";
+  ads->houseAdsCloseClicked(nullptr);
+  step();
+  EXPECT_NE(panel("webviewad:0"), nullptr) << "back once the house ad is closed";
+}
+
+// The window's ad demo switches the dialog and house ads on only once the tutorial is done, and
+// counts their 8 and 20 seconds from then.
+TEST_F(WithAds, TheAdDemoHoldsItsDialogAndHouseAdsUntilTheTutorialIsDone) {
+  open();
+  ads->setCanShowDialogAds(false);
+  ads->setCanShowHouseAds(false);
+  game().tuFinished = false;
+  desktop::AdsDemo demo;
+  for (int second = 0; second < 60; ++second) demo.update(1.0f);
+  EXPECT_TRUE(ads->getCanShowIconAds());
+  EXPECT_FALSE(ads->getCanShowDialogAds()) << "a dialog ad over the tutorial";
+  EXPECT_FALSE(ads->getCanShowHouseAds()) << "a house ad over the tutorial";
+  game().tuFinished = true;
+  demo.update(7.0f);
+  EXPECT_FALSE(ads->getCanShowDialogAds());
+  demo.update(1.5f);
+  EXPECT_TRUE(ads->getCanShowDialogAds());
+  EXPECT_FALSE(ads->getCanShowHouseAds());
+  demo.update(12.0f);
+  EXPECT_TRUE(ads->getCanShowHouseAds());
 }
 
 }  // namespace
