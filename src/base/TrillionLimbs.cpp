@@ -429,14 +429,6 @@ KESTRUNE_AVX2 inline __m256i quotient(__m256i t) {
   return _mm256_or_si256(qEven, _mm256_slli_epi64(qOdd, 32));
 }
 
-// q * 10000 by shifts and additions (10000 = 2^13 + 2^10 + 2^9 + 2^8 + 2^4), quicker to come
-// than an integer multiplication.
-KESTRUNE_AVX2 inline __m256i timesBase(__m256i q) {
-  const __m256i a = _mm256_add_epi32(_mm256_slli_epi32(q, 13), _mm256_slli_epi32(q, 10));
-  const __m256i b = _mm256_add_epi32(_mm256_slli_epi32(q, 9), _mm256_slli_epi32(q, 8));
-  return _mm256_add_epi32(_mm256_add_epi32(a, b), _mm256_slli_epi32(q, 4));
-}
-
 // The whole product for 0 < x < 21, eight limbs a step and no chain of divisions. Each limb's term
 // (the same single-precision products as above) is below 9999 * 21 + 9999, so it splits exactly
 // into a low part below 10000 and a part of at most 22 for the limb above; the low part plus the
@@ -450,65 +442,68 @@ KESTRUNE_AVX2 bool avxMul(int32_t* r, const int32_t* a, float x) {
     if (r != a) std::memset(r, 0, sizeof(int32_t) * N);
     return true;
   }
-  // Blocks through limb top + 1, which takes the part of the top limb's term above it.
-  const int blocks = top + 1 < 8 * 7 ? (top + 1) / 8 + 1 : 8;
-  alignas(32) int32_t padded[8 * 9];
-  const int32_t* src = a;
-  if (blocks == 8) {  // the last block reads past limb 56: read zeros there
-    std::memcpy(padded, a, sizeof(int32_t) * N);
-    std::memset(padded + N, 0, sizeof padded - sizeof(int32_t) * N);
-    src = padded;
-  }
+  // Vectors through limb top + 1, which takes the part of the top limb's term above it; limbs
+  // 0..55 are seven vectors, and limb 56 (no next limb to spill from) is done on its own.
+  const int blocks = top + 1 < 56 ? (top + 1) / 8 + 1 : 7;
+  const bool withTop = top + 1 >= 56;
   const __m256 vx = _mm256_set1_ps(x);
+  const __m256 vbf = _mm256_set1_ps(static_cast<float>(B));
   const __m256i vb = _mm256_set1_epi32(B);
   const __m256i top9999 = _mm256_set1_epi32(B - 1);
-  const __m256i zero = _mm256_setzero_si256();
   const __m256i upOne = _mm256_setr_epi32(7, 0, 1, 2, 3, 4, 5, 6);
-  const __m256 vbf = _mm256_set1_ps(static_cast<float>(B));
-  __m256i sums[8];
-  __m256i bad = zero;
-  __m256i previous = zero;  // lane 0: the part for the limb above of the block below's last limb
+  __m256i sums[7];
+  __m256i largest = _mm256_setzero_si256();  // unsigned: a negative limb counts as huge
+  __m256i previous =
+      _mm256_setzero_si256();  // lane 0: the part for the limb above of the block below's last limb
   uint64_t generate = 0, propagate = 0;
   for (int k = 0; k < blocks; ++k) {
-    const int32_t* p = src + 8 * k;
-    const __m256i own = load(p), next = load(p + 1);
-    bad = _mm256_or_si256(bad,
-                          _mm256_or_si256(_mm256_cmpgt_epi32(own, top9999), _mm256_cmpgt_epi32(zero, own)));
-    bad = _mm256_or_si256(bad,
-                          _mm256_or_si256(_mm256_cmpgt_epi32(next, top9999), _mm256_cmpgt_epi32(zero, next)));
+    const int32_t* p = a + 8 * k;
+    const __m256i own = load(p);
+    largest = _mm256_max_epu32(largest, own);
     const __m256i ownProduct = _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_cvtepi32_ps(own), vx));
     // float(next * 10000) is the product rounded to a float once, as float(next) * 10000.0f is
-    // (next is exact in a float): the same value, without the slow integer multiplication.
+    // (next is exact in a float): the same value, without an integer multiplication.
     const __m256i spill =
-        _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_mul_ps(_mm256_cvtepi32_ps(next), vbf), vx));
+        _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_mul_ps(_mm256_cvtepi32_ps(load(p + 1)), vbf), vx));
     // term = own product + spill mod 10000, split at 10000: both quotients at once, then one step.
     const __m256i ownHigh = quotient(ownProduct);
-    const __m256i part = _mm256_add_epi32(_mm256_sub_epi32(ownProduct, timesBase(ownHigh)),
-                                          _mm256_sub_epi32(spill, timesBase(quotient(spill))));
+    const __m256i part = _mm256_add_epi32(_mm256_sub_epi32(ownProduct, _mm256_mullo_epi32(ownHigh, vb)),
+                                          _mm256_sub_epi32(spill, _mm256_mullo_epi32(quotient(spill), vb)));
     const __m256i over = _mm256_cmpgt_epi32(part, top9999);
     const __m256i high = _mm256_sub_epi32(ownHigh, over);
     const __m256i low = _mm256_sub_epi32(part, _mm256_and_si256(over, vb));
     const __m256i shifted = _mm256_permutevar8x32_epi32(high, upOne);
-    const __m256i fromBelow = _mm256_blend_epi32(shifted, previous, 0x01);
+    const __m256i sum = _mm256_add_epi32(low, _mm256_blend_epi32(shifted, previous, 0x01));
     previous = shifted;
-    const __m256i sum = _mm256_add_epi32(low, fromBelow);
     sums[k] = sum;
     generate |= laneMask(_mm256_cmpgt_epi32(sum, top9999)) << (8 * k);
     propagate |= laneMask(_mm256_cmpeq_epi32(sum, top9999)) << (8 * k);
   }
-  if (!_mm256_testz_si256(bad, bad)) return false;
+  // Limb 56: its own product alone, plus the part from limb 55; what it passes up is dropped.
+  int32_t sum56 = 0;
+  if (withTop) {
+    const int32_t own = a[56];
+    if (own < 0 || own > B - 1) return false;
+    const int32_t t = static_cast<int32_t>(static_cast<float>(own) * x);
+    sum56 = t % B + _mm256_cvtsi256_si32(previous);
+    generate |= static_cast<uint64_t>(sum56 > B - 1) << 56;
+    propagate |= static_cast<uint64_t>(sum56 == B - 1) << 56;
+  }
+  // Limbs above top + 1 are zero and were read as next limbs only; limbs 0..top + 1 as own ones.
+  const __m256i capped = _mm256_max_epu32(largest, top9999);
+  if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(capped, top9999)) != -1) return false;
   const uint64_t carries = resolveCarries(generate, propagate);
   for (int k = 0; k < blocks; ++k) {
     __m256i v = _mm256_add_epi32(sums[k], laneBits(carries, k));
     v = _mm256_sub_epi32(v, _mm256_and_si256(_mm256_cmpgt_epi32(v, top9999), vb));
-    if (k < 7) {
-      _mm256_storeu_si256(reinterpret_cast<__m256i*>(r + 8 * k), v);
-    } else {
-      r[56] = _mm256_cvtsi256_si32(v);  // limbs past 56 and the carry out of the top are dropped
-    }
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(r + 8 * k), v);
   }
-  // Above, the limbs are zero (in place they are already).
-  if (r != a && blocks < 8) std::memset(r + 8 * blocks, 0, sizeof(int32_t) * (N - 8 * blocks));
+  if (withTop) {
+    const int32_t v = sum56 + static_cast<int32_t>((carries >> 56) & 1);
+    r[56] = v > B - 1 ? v - B : v;
+  } else if (r != a) {
+    std::memset(r + 8 * blocks, 0, sizeof(int32_t) * (N - 8 * blocks));  // in place they are zero already
+  }
   return true;
 }
 
