@@ -95,6 +95,7 @@ void Game::readData() {
   allRdTotalCoin = loadBigNumber(ALL_RD_TOTAL_COIN_KEY);
   currRdTotalCoin = loadBigNumber(CURR_RD_TOTAL_COIN_KEY);
   towerTotalCoin = loadBigNumber(TOWER_TOTAL_COIN_KEY);
+  sleepCoin = loadBigNumber(SLEEP_COIN_KEY);
 
   allRdTopTower = heldInt(ALL_RD_TOP_TOWER_KEY, DataManager::loadData(ALL_RD_TOP_TOWER_KEY, 0));
   allRdTopTowerFloor =
@@ -134,6 +135,7 @@ void Game::autoSave() {
   DataManager::encryptAndSave(ALL_RD_TOTAL_COIN_KEY, allRdTotalCoin.toNumString());
   DataManager::encryptAndSave(CURR_RD_TOTAL_COIN_KEY, currRdTotalCoin.toNumString());
   DataManager::encryptAndSave(TOWER_TOTAL_COIN_KEY, towerTotalCoin.toNumString());
+  DataManager::encryptAndSave(SLEEP_COIN_KEY, sleepCoin.toNumString());
 
   DataManager::saveInt64(ALL_RD_TOTAL_PLAY_TIME_KEY, allRdTotalPlayTime);
   DataManager::saveInt64(CURR_RD_TOTAL_PLAY_TIME_KEY, currRdTotalPlayTime);
@@ -154,6 +156,9 @@ void Game::actionDuringSleep() {
   int64_t elapsed = 0;
   if (__builtin_sub_overflow(now, lastSaveTime, &elapsed))
     elapsed = lastSaveTime > now ? -1 : SLEEP_MAX_SECONDS;
+  // The save time moves on and the reward for the time up to it is kept in one commit: a game
+  // killed with the sleep-coin window open offers the same reward again instead of none.
+  ke::SettingsStore::Transaction together(ke::context().store());
   DataManager::saveInt64(LAST_SAVE_TIME_KEY, now);
   if (elapsed < 0) return;  // the clock was set back
 
@@ -170,4 +175,5 @@ void Game::actionDuringSleep() {
   // Replaces an earlier reward that was not collected.
   sleepCoin = sleepCoinForLevel(sleepRewardLevelOf(currTower, lastTower, currTopFloor),
                                 std::min(elapsed, SLEEP_MAX_SECONDS), itemLv[OFFLINE_COIN_ITEM]);
+  DataManager::encryptAndSave(SLEEP_COIN_KEY, sleepCoin.toNumString());
 }

@@ -33,6 +33,10 @@ inline constexpr const char* SUMMON_LV_KEY = "SUMMON_LV_KEY";                   
 inline constexpr const char* SUMMON_COOLDOWN_KEY = "SUMMON_COOLDOWN_KEY";  // float[5] read as int, 0
 inline constexpr const char* SUMMON_ACTIVE_KEY = "SUMMON_ACTIVE_KEY";      // float[5] read as int, 0
 inline constexpr const char* ITEM_LV_KEY = "ITEM_LV_KEY";                  // int[24], 0
+// The offline reward offered and not yet collected (big number, "0"): written with the save time
+// it was measured to, so a game closed with the sleep-coin window open offers it again. A save
+// without it (any older one) has nothing waiting. Not part of a saved-game file.
+inline constexpr const char* SLEEP_COIN_KEY = "SLEEP_COIN_KEY";
 
 // Plain settings.
 inline constexpr const char* KEY_SOUND = "KEY_SOUND";                              // bool, true

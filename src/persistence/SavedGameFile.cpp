@@ -390,6 +390,8 @@ bool SavedGameFile::importText(const std::string& text, std::string& error) {
         batch.emplace_back(key, cipher->encrypt(it->second, persistenceStoreKey()));
     }
   }
+  // A reward the replaced game was offering is that game's.
+  batch.emplace_back(SLEEP_COIN_KEY, std::nullopt);
   if (!ke::context().store().setStrings(batch)) {
     const std::string why = ke::context().store().healthText();
     error = "the store could not be written" + (why.empty() ? std::string() : ": " + why) +

@@ -267,6 +267,40 @@ TEST_F(GameStorageTest, ASecondReturnReplacesAnUncollectedReward) {
   EXPECT_EQ(g.sleepCoin.toNumString(), "8400");
 }
 
+// A game killed while the sleep-coin window is open (after the save time moved on) offers the
+// same reward at its next start; one collected and saved is not offered again, and one collected
+// but not yet saved when the game died is offered again, never paid twice.
+TEST_F(GameStorageTest, AKillWithTheRewardWindowOpenKeepsTheReward) {
+  Game g;
+  DataManager::saveData(CURR_TOP_FLOOR_KEY, 11);  // 280 a minute
+  comeBackAfter(g, 3600);
+  ASSERT_EQ(g.sleepCoin.toNumString(), "16800");
+  now_ += 3;  // killed; started again at once
+  Game again;
+  again.readData();
+  again.actionDuringSleep();
+  EXPECT_EQ(again.sleepCoin.toNumString(), "16800");
+
+  again.creditCoins(again.sleepCoin);  // OK pressed; killed before the next autosave
+  again.sleepCoin = TrillionNumber();
+  now_ += 2;
+  Game unsaved;
+  unsaved.readData();
+  unsaved.actionDuringSleep();
+  EXPECT_EQ(unsaved.sleepCoin.toNumString(), "16800");
+  EXPECT_EQ(unsaved.currCoin, 0);
+
+  unsaved.creditCoins(unsaved.sleepCoin);
+  unsaved.sleepCoin = TrillionNumber();
+  unsaved.autoSave();
+  now_ += 2;
+  Game saved;
+  saved.readData();
+  saved.actionDuringSleep();
+  EXPECT_EQ(saved.sleepCoin, 0);
+  EXPECT_EQ(saved.currCoin.toNumString(), "16800");
+}
+
 TEST_F(GameStorageTest, APlayingRewardVideoLeavesEverythingAsItWas) {
   Game g;
   g.autoSave();

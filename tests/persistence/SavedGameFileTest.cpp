@@ -214,4 +214,19 @@ TEST_F(SavedGameFileTest, AnImportOnAFullDiskSaysSoAndWorksOnceThereIsRoom) {
   ke::context().drop<ke::SettingsStore>();
 }
 
+// A reward the replaced game was offering does not come with the imported one.
+TEST_F(SavedGameFileTest, AnImportBringsNoRewardOfTheGameItReplaces) {
+  Game played;
+  played.readData();
+  played.heroLv = 5;
+  played.autoSave();
+  DataManager::saveData(HERO_LV_KEY, 5);
+  const std::string file = exported();
+  DataManager::encryptAndSave(SLEEP_COIN_KEY, "16800");
+  std::string error;
+  ASSERT_TRUE(SavedGameFile::importText(file, error)) << error;
+  EXPECT_EQ(DataManager::loadData(SLEEP_COIN_KEY, "none"), "none");
+  EXPECT_EQ(exported(), file);
+}
+
 }  // namespace
