@@ -15,6 +15,7 @@
 #endif
 
 // The base of each number type: 10000 for the myriad units (万, 億, 兆 ...), 1000 for K, M, B ...
+// The name is kept as the design spells it (a spelling exception).
 inline constexpr int TRILLION_NUMBER_SEPERATOR[2] = {10000, 1000};
 // Unit name of limb i for type t is entry i + 57 * t: row 0 the myriad names, row 1 K, M, B, T,
 // a..z, aa..zz.

@@ -169,7 +169,7 @@ class CommonFunction {
   virtual void setWebViewAdsSize(int slot, float width, float height);
   virtual void setWebViewAdsPos(int slot, float x, float y);
   virtual void initAdfurikunReward(const std::string& appId);
-  virtual void showAdfurikunVedio();
+  virtual void showAdfurikunVedio();  // spelt as the platform side names it (a spelling exception)
   virtual void resetMovieReward();
   virtual bool isAdfurikunVideoShown();
   virtual bool isAdfurikunVideoPrepared();

@@ -47,7 +47,7 @@ class MovieAdsDialog : public ke::Node {
   void calBonusCoin();
   void setCoinLabel(bool afterPlaying);
   void drawItem();
-  void swtichToDrawItem();
+  void swtichToDrawItem();  // the name kept as the design spells it (a spelling exception)
   // Gives prize 0 (coins), 1 (a hero level) or 2 (summons ready).
   void applyPrize(int which);
   // The roulette turns and waits for the stop button.

@@ -29,6 +29,7 @@ class PanelRow {
   static constexpr const char* kLevelUpOn = "UI/shop/btn_lvup_on.png";
   static constexpr const char* kLevelUpLock = "UI/shop/btn_lvup_on_lock.png";
   static constexpr const char* kUpgradeSound = "sounds/S391-020.mp3";
+  // "Cant" as the panels name a refused buy (a spelling exception).
   static constexpr const char* kCantUpgradeSound = "sounds/S391-026.mp3";
   // A drag longer than this ends a hold (the list scrolls instead).
   static constexpr float kHoldDragLimit = 40.0f;

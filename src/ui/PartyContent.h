@@ -52,6 +52,7 @@ class PartyContent : public ke::Node {
   void soldierUpgrade(int job);
   void heroBuyBtnCallback(ke::Ref* sender);
   void soldierBuyBtnCallback(ke::Ref* sender, int job);
+  // "cant" as the panels name a refused buy (a spelling exception).
   static void cantUpgrade();
   void cantUpgradeCallback(ke::Ref* sender);
 

@@ -67,6 +67,7 @@ class ShopContent : public ke::Node {
   void summonUpgrade(int i);
   void magicBuyBtnCallback(ke::Ref* sender, int i);
   void summonBuyBtnCallback(ke::Ref* sender, int i);
+  // "cant" as the panels name a refused buy (a spelling exception).
   static void cantUpgrade();
   void cantUpgradeCallback(ke::Ref* sender);
 
