@@ -126,7 +126,7 @@ bool Shell::openWindow() {
     int screenH = SDL_GetDisplayUsableBounds(0, &usable) == 0 ? usable.h : 0;
     platform::initialWindowSize(screenH, o_.tablet, w, h);
   }
-  window_ = SDL_CreateWindow("Kestrune", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+  window_ = SDL_CreateWindow(AppDelegate::kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
   if (!window_) {
     std::fprintf(stderr, "kestrune: cannot open a window: %s\n", SDL_GetError());
