@@ -1,9 +1,9 @@
 #include "NamedFlags.h"
 
-#include <charconv>
-#include <cstdlib>
+#include <cstdio>
 #include <cstring>
 
+#include "StrictNumber.h"
 #include "engine/base/Log.h"
 
 namespace platform {
@@ -21,16 +21,15 @@ std::map<std::string, FlagRule> shellFlags() {
            {"hero-level", F::Int, 1, 1000000, "L"},
            {"companions", F::Int, 0, 1000000, "L"},
            {"summons", F::Int, 0, 1000000, "L"},
-           {"coins", F::Text, 0, 0, "DIGITS"},
+           {"coins", F::Digits, 0, 0, "DIGITS"},
            {"bot", F::Switch, 0, 0, ""},
            {"seed", F::Int, 0, 2147483647, "S"},
            {"clock", F::Int, 0, 2147483647, "S"},
-           {"data-dir", F::Text, 0, 0, "DIR"},
            {"picture", F::Text, 0, 0, "PATH"},
            {"demo", F::Switch, 0, 0, ""},
            {"shell-check", F::Switch, 0, 0, ""},
            {"ads-demo", F::Switch, 0, 0, ""},
-           {"max-days", F::Text, 0, 0, "DAYS"},
+           F::number("max-days", 0, 3650, true, "DAYS"),
            {"until-clears", F::Int, 1, 1000, "N"},
            {"from-tower", F::Int, 0, 4, "T"},
        })
@@ -43,21 +42,64 @@ std::map<std::string, FlagRule>& declared() {
   return all;
 }
 
-bool parseWhole(const std::string& text, int64_t& out) {
-  const char* begin = text.data();
-  const char* end = begin + text.size();
-  auto [ptr, ec] = std::from_chars(begin, end, out);
-  return ec == std::errc() && ptr == end && ptr != begin;
+// "3650", "0.5": a bound as a person writes it.
+std::string boundText(double d) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", d);
+  return text;
 }
 
 }  // namespace
+
+FlagRule FlagRule::number(std::string name, double lowest, double highest, bool aboveLowest,
+                          std::string valueName) {
+  FlagRule rule;
+  rule.name = std::move(name);
+  rule.kind = Number;
+  rule.valueName = std::move(valueName);
+  rule.lowestNumber = lowest;
+  rule.highestNumber = highest;
+  rule.aboveLowest = aboveLowest;
+  return rule;
+}
 
 std::string FlagRule::usage() const {
   std::string u = "--" + name;
   if (kind == Switch) return u;
   u += " " + (valueName.empty() ? std::string("VALUE") : valueName);
   if (kind == Int) u += " (" + std::to_string(lowest) + "-" + std::to_string(highest) + ")";
+  if (kind == Number)
+    u += " (" + std::string(aboveLowest ? "more than " : "from ") + boundText(lowestNumber) + ", at most " +
+         boundText(highestNumber) + ")";
   return u;
+}
+
+bool FlagRule::accepts(const std::string& value, std::string& error) const {
+  if (kind == Switch) return true;
+  if (value.empty()) {
+    error = usage() + ": the value is empty";
+    return false;
+  }
+  int64_t whole = 0;
+  double number = 0;
+  switch (kind) {
+    case Int:
+      if (parseWholeNumber(value, lowest, highest, whole)) return true;
+      error = usage() + ": \"" + value + "\" is not a whole number from " + std::to_string(lowest) + " to " +
+              std::to_string(highest);
+      return false;
+    case Number:
+      if (parseDecimalNumber(value, lowestNumber, highestNumber, aboveLowest, number)) return true;
+      error = usage() + ": \"" + value + "\" is not a number " + (aboveLowest ? "more than " : "from ") +
+              boundText(lowestNumber) + " and at most " + boundText(highestNumber);
+      return false;
+    case Digits:
+      if (isDigits(value)) return true;
+      error = usage() + ": \"" + value + "\" is not a whole number of decimal digits";
+      return false;
+    default:
+      return true;
+  }
 }
 
 bool declareFlags(const std::vector<FlagRule>& rules) {
@@ -86,12 +128,23 @@ int NamedFlags::getInt(const std::string& name, int fallback) const {
   auto v = get(name);
   if (!v) return fallback;
   int64_t n = 0;
-  if (!parseWhole(*v, n) || n < INT32_MIN || n > INT32_MAX) {
+  if (!parseWholeNumber(*v, INT32_MIN, INT32_MAX, n)) {
     ke::log("%s: --%s wants a whole number, not \"%s\"; using %d", shellName_, name.c_str(), v->c_str(),
             fallback);
     return fallback;
   }
   return static_cast<int>(n);
+}
+
+double NamedFlags::getNumber(const std::string& name, double fallback) const {
+  auto v = get(name);
+  if (!v) return fallback;
+  double d = 0;
+  if (!parseDecimalNumber(*v, -1e300, 1e300, false, d)) {
+    ke::log("%s: --%s wants a number, not \"%s\"; using %g", shellName_, name.c_str(), v->c_str(), fallback);
+    return fallback;
+  }
+  return d;
 }
 
 bool NamedFlags::takeExtra(int argc, char** argv, int& i, std::string& error) {
@@ -123,14 +176,7 @@ bool NamedFlags::takeExtra(int argc, char** argv, int& i, std::string& error) {
     }
     value = argv[++i];
   }
-  if (rule->kind == FlagRule::Int) {
-    int64_t n = 0;
-    if (!parseWhole(*value, n) || n < rule->lowest || n > rule->highest) {
-      error = rule->usage() + ": \"" + *value + "\" is not a whole number from " +
-              std::to_string(rule->lowest) + " to " + std::to_string(rule->highest);
-      return false;
-    }
-  }
+  if (!rule->accepts(*value, error)) return false;
   extra[name] = *value;
   return true;
 }

@@ -1,14 +1,14 @@
 // --demo: the engine demo scene in the window (pictures drawn in code, no game resources needed).
 #include "DemoScene.h"
-#include "DesktopOptions.h"
+#include "ShellCore.h"
 #include "engine/app/SceneRunner.h"
 #include "engine/base/Files.h"
 #include "engine/scene/Scene.h"
 
 namespace {
 
-const bool registered = desktop::registerLauncher(
-    {"demo", "--demo            the engine demo instead of the game", [](const desktop::Options&) {
+const bool registered = platform::registerLauncher(
+    {"demo", "--demo            the engine demo instead of the game", [](const platform::ShellOptions&) {
        ke::Scene* scene = demo::createDemoScene(ke::context().files().writableDir() + "/demo");
        if (!scene) return false;
        ke::context().runner().runFirstScene(scene);

@@ -5,12 +5,10 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 
-#include "AdsDemo.h"
+#include "Backends.h"
 #include "DataFolderGuard.h"
 #include "DesktopOptions.h"
 #include "LeakReportLibraries.h"
@@ -18,26 +16,21 @@
 #include "PanelOverlay.h"
 #include "ResourceRoot.h"
 #include "ShellCheckScene.h"
+#include "ShellCore.h"
 #include "SimulatedPlatform.h"
-#include "core/AppDelegate.h"
 #include "core/LaunchSettings.h"
 #include "engine/app/Application.h"
 #include "engine/app/SceneRunner.h"
 #include "engine/backend/Image.h"
 #include "engine/backend/sdl2/SdlAudioBackend.h"
-#include "engine/backend/sdl2/SdlBackend.h"
 #include "engine/backend/sdl2/SdlRenderer.h"
 #include "engine/base/Files.h"
 #include "engine/base/Log.h"
 #include "engine/context/Engine.h"
 #include "engine/scene/Scene.h"
 #include "engine/services/AudioEngine.h"
-#include "engine/services/Config.h"
 #include "engine/services/PlatformBridge.h"
-#include "engine/services/SettingsStore.h"
 #include "engine/widgets/SceneDump.h"
-#include "persistence/SavedGameFile.h"
-#include "scenes/SplashScene.h"
 
 #ifndef KESTRUNE_VERSION
 #define KESTRUNE_VERSION "0.0.0"
@@ -71,16 +64,11 @@ class ShellApplication : public ke::Application {
   bool tablet_;
 };
 
-std::unique_ptr<ke::Application> makeApplication() {
-  SplashScene::install();
-  return std::make_unique<AppDelegate>();
-}
-
 // A screen of the shell itself, for checking the window without the game (and for the end-to-end
 // test, which needs a screen that does not change under it).
-const bool shellCheckRegistered = desktop::registerLauncher(
+const bool shellCheckRegistered = platform::registerLauncher(
     {"shell-check", "--shell-check     a plain screen that shows taps and the back key",
-     [](const desktop::Options&) {
+     [](const platform::ShellOptions&) {
        ke::Scene* first = desktop::createShellCheckScene();
        if (!first) return false;
        ke::context().runner().runFirstScene(first);
@@ -93,7 +81,7 @@ class Shell {
   int run();
 
  private:
-  int runInEngine();
+  int runInEngine(const platform::StartedBackend& backend);
   bool openWindow();
   bool setUpServices();
   bool launch();
@@ -111,12 +99,9 @@ class Shell {
   SDL_Window* window_ = nullptr;
   ke::SdlRenderer* renderer_ = nullptr;  // owned by the scene runner
   platform::ViewRect view_;
-  std::unique_ptr<ke::Application> app_;
-  bool background_ = false;
   bool quit_ = false;
   bool mouseDown_ = false;
-  bool mouseToGame_ = false;                   // the press went to the game (not to a placeholder panel)
-  std::unique_ptr<desktop::AdsDemo> adsDemo_;  // --ads-demo
+  bool mouseToGame_ = false;  // the press went to the game (not to a placeholder panel)
 };
 
 bool Shell::openWindow() {
@@ -159,51 +144,38 @@ bool Shell::openWindow() {
 }
 
 bool Shell::setUpServices() {
-  auto& files = ke::context().files();
-  if (!o_.dataDir.empty()) files.setWritableDir(o_.dataDir);
-  files.setResourceRoots(platform::resourceRoots(o_.resources));
-  const std::string data = files.writableDir();
-  ke::context().store();  // opened now, in the data folder
+  ke::context().files().setResourceRoots(platform::resourceRoots(o_.resources));
+  // The player's own folder unless --data-dir names another. The window tells the player when
+  // saving does not work (a banner, PanelOverlay).
+  const std::string data = platform::openDataFolder(o_.dataDir, "desktop");
   // A second game on the folder of a running one would undo its saves: it is told so and ends.
   if (!platform::storeIsOurs("kestrune")) return false;
-  ke::context().config().loadDefaultFile();
-  // The window tells the player when saving does not work (a banner, PanelOverlay).
-  if (ke::context().store().health() == ke::SettingsStore::Health::Ok)
-    ke::log("desktop: saved game in %s", data.c_str());
-  else
-    ke::log("desktop: %s (%s)", ke::context().store().healthText().c_str(), data.c_str());
-
   if (!o_.mute) {
     if (auto mixer = ke::SdlAudioBackend::open()) ke::context().audio().setBackend(std::move(mixer));
   }
-  platform::SimulatedPlatformOptions p;
-  p.device = platform::DeviceFacts::fromMachine(o_.tablet, o_.language);
-  p.dataDir = data;
   // Links of the ads open in the desktop's browser: SDL starts the desktop's opener directly,
   // and the simulated platform passes it only http and https addresses.
-  p.urlOpener = [](const std::string& url) {
+  platform::GameSession::current().installPlatform(o_, data, [](const std::string& url) {
     if (SDL_OpenURL(url.c_str()) != 0) ke::log("desktop: no browser could be started: %s", SDL_GetError());
-  };
-  platform::registerSimulatedPlatform(p);
-  if (o_.has("ads-demo")) adsDemo_ = std::make_unique<desktop::AdsDemo>();
+  });
   return true;
 }
 
 bool Shell::launch() {
-  for (const auto& l : desktop::launchers()) {
-    if (o_.has(l.flag)) {
-      ke::log("desktop: starting --%s", l.flag.c_str());
-      // The launcher builds the first scene instead of the launch hook; only one that plays the
-      // game gets the game's application object (whose background hook saves).
-      app_ = l.usesGame ? makeApplication() : std::make_unique<ShellApplication>(o_.tablet);
-      app_->setDeviceLanguage(o_.language);
-      applyLaunchSettings(o_.tablet);  // as the game's launch hook sets them
-      return l.launch(o_);
-    }
+  auto& session = platform::GameSession::current();
+  if (const platform::Launcher* l = platform::launcherFor(o_)) {
+    ke::log("desktop: starting --%s", l->flag.c_str());
+    // The launcher builds the first scene instead of the launch hook; only one that plays the
+    // game gets the game's application object (whose background hook saves).
+    if (l->usesGame)
+      session.useGame(o_.language);
+    else
+      session.useApplication(std::make_unique<ShellApplication>(o_.tablet), o_.language);
+    applyLaunchSettings(o_.tablet);  // as the game's launch hook sets them
+    return l->launch(o_);
   }
-  app_ = makeApplication();
-  app_->setDeviceLanguage(o_.language);
-  return app_->onLaunch();
+  session.useGame(o_.language);
+  return session.launch();
 }
 
 // The view is the largest rectangle of the design aspect inside the window; the rest is black.
@@ -249,22 +221,22 @@ bool Shell::windowAway() const {
 }
 
 void Shell::goBackground(const char* why) {
-  if (background_) return;
-  background_ = true;
+  auto& session = platform::GameSession::current();
+  if (session.inBackground()) return;
   ke::log("desktop: to the background (%s)", why);
   if (mouseDown_ && mouseToGame_) {
     ke::context().runner().queueTouch(ke::TouchPhase::Cancelled, {0, 0});
     ke::context().runner().deliverInput(true);
   }
   mouseDown_ = false;
-  app_->onEnterBackground();
+  session.toBackground();
 }
 
 void Shell::goForeground(const char* why) {
-  if (!background_) return;
-  background_ = false;
+  auto& session = platform::GameSession::current();
+  if (!session.inBackground()) return;
   ke::log("desktop: back to the foreground (%s)", why);
-  app_->onEnterForeground();
+  session.toForeground();
 }
 
 void Shell::handle(const SDL_Event& e) {
@@ -299,7 +271,8 @@ void Shell::handle(const SDL_Event& e) {
       }
       break;
     case SDL_MOUSEBUTTONDOWN: {
-      if (e.button.button != SDL_BUTTON_LEFT || background_ || mouseDown_) break;
+      if (e.button.button != SDL_BUTTON_LEFT || platform::GameSession::current().inBackground() || mouseDown_)
+        break;
       ke::Vec2 px;
       if (!toView(e.button.x, e.button.y, px, false)) break;
       mouseDown_ = true;
@@ -326,7 +299,7 @@ void Shell::handle(const SDL_Event& e) {
     case SDL_KEYUP:
       if ((e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_BACKSPACE ||
            e.key.keysym.sym == SDLK_AC_BACK) &&
-          !background_) {
+          !platform::GameSession::current().inBackground()) {
         if (!sim.handleBackKey()) runner.queueBackKey();
       }
       // The scene inspector: the node tree of this frame into the data folder.
@@ -348,7 +321,8 @@ void Shell::loop() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) handle(e);
     if (quit_) break;
-    if (background_ || !runner.isAnimating()) {
+    auto& session = platform::GameSession::current();
+    if (session.inBackground() || !runner.isAnimating()) {
       // Nothing runs while the game is away; wait for the window to come back.
       SDL_WaitEventTimeout(nullptr, 100);
       last = SDL_GetPerformanceCounter();
@@ -362,12 +336,8 @@ void Shell::loop() {
     double dt = std::clamp((start - last) / freq, 0.0, 1.0 / 30.0);
     last = start;
     keepMapping();
-    auto& sim = platform::SimulatedPlatform::current();
-    sim.update(static_cast<float>(dt));
-    sim.setVisibleArea(runner.visibleOrigin(), runner.visibleSize());
-    platform::PanelOverlay::current().follow();
+    session.tick(static_cast<float>(dt));
     runner.frame(static_cast<float>(dt));
-    if (adsDemo_) adsDemo_->update(static_cast<float>(dt));
     if (runner.quitRequested()) quit_ = true;
     double interval = runner.animationInterval() > 0 ? runner.animationInterval() : 1.0 / 60.0;
     double spent = (SDL_GetPerformanceCounter() - start) / freq;
@@ -377,15 +347,9 @@ void Shell::loop() {
 
 void Shell::shutdown() {
   // Closing the window saves like leaving the app does.
-  if (app_ && !background_) {
-    ke::log("desktop: closing");
-    background_ = true;
-    app_->onEnterBackground();
-  }
-  platform::PanelOverlay::current().detach();
-  ke::context().runner().reset();
-  app_.reset();
-  platform::SimulatedPlatform::current().uninstall();
+  auto& session = platform::GameSession::current();
+  if (session.application() && !session.inBackground()) ke::log("desktop: closing");
+  session.close(/*saveAsLeaving=*/true);
   ke::context().audio().setBackend(nullptr);
   desktop::keepLoadedLibrariesForLeakReports();  // before SDL unloads the window's driver
   if (window_) SDL_DestroyWindow(window_);
@@ -393,20 +357,19 @@ void Shell::shutdown() {
 
 int Shell::run() {
   std::string error;
-  if (!ke::startSdl(SDL_INIT_VIDEO | SDL_INIT_EVENTS, error)) {
+  platform::StartedBackend backend;
+  if (!backend.start(*platform::findBackend("window"), error)) {
     std::fprintf(stderr, "kestrune: no display (%s); try ./run without a display for the headless shell\n",
                  error.c_str());
     return 1;
   }
-  const int rc = runInEngine();
-  ke::stopSdl();
-  return rc;
+  return runInEngine(backend);
 }
 
-int Shell::runInEngine() {
+int Shell::runInEngine(const platform::StartedBackend& backend) {
   // The engine (every service, in its order) is made here and is gone before SDL is.
   ke::Engine engine;
-  ke::installSdlBackend(engine);
+  backend.install(engine, 0, 0);
   ke::context().bridge().setRecording(false);
   if (!setUpServices()) return 2;
   int rc = 0;
@@ -424,20 +387,12 @@ int Shell::runInEngine() {
 
 }  // namespace
 
-// --export-save / --import-save: the saved game of the data folder to or from a file, with no window.
+// --export-save / --import-save: the saved game of the data folder (the player's own unless
+// --data-dir names another) to or from a file, on the null backend: no window, no SDL.
 static int runSaveTransfer(const desktop::Options& o) {
   ke::Engine engine;
-  auto& files = ke::context().files();
-  if (!o.dataDir.empty()) files.setWritableDir(o.dataDir);
-  const std::string data = files.writableDir();
-  const bool exporting = !o.exportSave.empty();
-  if (exporting && !std::filesystem::exists(data + "/settings.sqlite")) {
-    std::fprintf(stderr, "kestrune: no saved game in %s\n", data.c_str());
-    return 1;
-  }
-  ke::reopenStore(data + "/settings.sqlite");
-  ke::context().config().loadDefaultFile();
-  return SavedGameFile::runShellCommand(exporting, exporting ? o.exportSave : o.importSave, "kestrune");
+  const std::string data = o.dataDir.empty() ? ke::context().files().writableDir() : o.dataDir;
+  return platform::runSaveTransfer(o, data, "kestrune");
 }
 
 int main(int argc, char** argv) {
@@ -455,12 +410,8 @@ int main(int argc, char** argv) {
     std::printf("kestrune %s\n", KESTRUNE_VERSION);
     return 0;
   }
-  if (options.language.empty()) {
-    const char* lang = std::getenv("LC_ALL");
-    if (!lang || !*lang) lang = std::getenv("LANG");
-    options.language = desktop::languageFromLocale(lang);
-  }
-  if (!options.exportSave.empty() || !options.importSave.empty()) return runSaveTransfer(options);
+  platform::resolveLanguage(options);
+  if (options.transfersSave()) return runSaveTransfer(options);
   Shell shell(std::move(options));
   return shell.run();
 }

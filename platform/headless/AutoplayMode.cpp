@@ -18,17 +18,16 @@ namespace {
 int runAutoplay(const headless::Options& options) {
   namespace fs = std::filesystem;
   const std::optional<AutoplayPolicy> policy = AutoplayPolicy::named(options.get("policy").value_or(""));
-  const double days = options.has("days") ? std::atof(options.get("days")->c_str()) : 0;
+  const double days = options.getNumber("days", 0);
   if (!policy || !(days > 0)) {
     std::fprintf(stderr, "kestrune-headless: autoplay wants --policy P (%s) and --days D (above 0)\n",
                  AutoplayPolicy::names());
     return 2;
   }
   headless::Options o = options;
-  const std::string data = o.get("data-dir").value_or((fs::path(o.outDir) / "data").string());
+  o.dataDir = o.dataFolder();
   std::error_code ec;
-  fs::create_directories(data, ec);
-  o.extra["data-dir"] = data;
+  fs::create_directories(o.dataDir, ec);
 
   StoryPlayer player([](const std::string&) {}, [](const std::string&) {}, *policy);
   if (!headless::startPlayedGame(o, player, o.getInt("clock", 1'800'000'000))) return 1;

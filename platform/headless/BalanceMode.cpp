@@ -23,6 +23,7 @@
 #include "BalanceRecorder.h"
 #include "ChildProcess.h"
 #include "HeadlessMode.h"
+#include "StrictNumber.h"
 #include "engine/app/SceneRunner.h"
 #include "engine/base/Files.h"
 
@@ -31,7 +32,7 @@ namespace {
 const bool flags = platform::declareFlags({
     {"policy", platform::FlagRule::Text, 0, 0, "P"},
     {"seeds", platform::FlagRule::Text, 0, 0, "A..B"},
-    {"days", platform::FlagRule::Text, 0, 0, "D"},
+    platform::FlagRule::number("days", 0, 3650, true, "D"),
     {"jobs", platform::FlagRule::Int, 1, 1024, "N"},
 });
 
@@ -53,6 +54,9 @@ struct Plan {
   int jobs = 1;
 };
 
+constexpr int64_t kLastSeed = 2147483647;
+constexpr int64_t kMostSeeds = 10000;
+
 bool usage(const std::string& line) {
   std::fprintf(stderr, "kestrune-headless: %s\n", line.c_str());
   return false;
@@ -70,23 +74,22 @@ bool parsePlan(const headless::Options& o, Plan& plan) {
   }
   if (plan.policies.empty())
     return usage(std::string("--policy P: which policy to play (") + AutoplayPolicy::names() + ")");
+  // "A..B" or one seed "A", each a whole number a seed can be (what srand48 takes here).
   const std::string seeds = o.get("seeds").value_or("");
-  long a = 0, b = 0;
-  char tail = 0;
-  const int n = std::sscanf(seeds.c_str(), "%ld..%ld%c", &a, &b, &tail);
-  if (n == 1 && seeds.find("..") == std::string::npos && std::sscanf(seeds.c_str(), "%ld%c", &a, &tail) == 1)
-    b = a;
-  else if (n != 2)
+  const size_t dots = seeds.find("..");
+  const std::string first = seeds.substr(0, dots);
+  const std::string last = dots == std::string::npos ? first : seeds.substr(dots + 2);
+  int64_t a = 0, b = 0;
+  if (!platform::parseWholeNumber(first, INT64_MIN, INT64_MAX, a) ||
+      !platform::parseWholeNumber(last, INT64_MIN, INT64_MAX, b))
     return usage("--seeds A..B: a range of whole numbers like 1..8, not \"" + seeds + "\"");
-  if (a < 0 || b < a || b > 2147483647 || b - a >= 10000)
-    return usage("--seeds A..B: A from 0, B at least A, at most 10000 seeds, not \"" + seeds + "\"");
+  if (a < 0 || b < a || b > kLastSeed || b - a >= kMostSeeds)
+    return usage("--seeds A..B: A from 0, B at least A and at most " + std::to_string(kLastSeed) +
+                 ", at most " + std::to_string(kMostSeeds) + " seeds, not \"" + seeds + "\"");
   plan.firstSeed = static_cast<int>(a);
   plan.lastSeed = static_cast<int>(b);
-  const std::string days = o.get("days").value_or("");
-  char* end = nullptr;
-  plan.days = std::strtod(days.c_str(), &end);
-  if (days.empty() || *end != '\0' || !(plan.days > 0) || plan.days > 3650)
-    return usage("--days D: game days to play, more than 0 and at most 3650, not \"" + days + "\"");
+  plan.days = o.getNumber("days", 0);
+  if (!o.has("days")) return usage("--days D: game days to play, more than 0 and at most 3650");
   const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
   plan.jobs = o.getInt("jobs", static_cast<int>(cores));
   return true;
@@ -253,10 +256,11 @@ int runBalance(const headless::Options& o) {
 
   std::vector<Run> runs;
   for (const auto& policy : plan.policies) {
-    for (int seed = plan.firstSeed; seed <= plan.lastSeed; ++seed) {
+    // Counted in 64 bits: the last seed may be the largest int, and one more would wrap.
+    for (int64_t seed = plan.firstSeed; seed <= plan.lastSeed; ++seed) {
       Run r;
       r.policy = policy;
-      r.seed = seed;
+      r.seed = static_cast<int>(seed);
       r.dir = (fs::path(o.outDir) / policy).string();
       runs.push_back(r);
     }

@@ -24,7 +24,7 @@ int runBalanceGame(const headless::Options& options) {
   const auto wallStart = std::chrono::steady_clock::now();
   const std::string policyName = options.get("policy").value_or("active");
   const std::optional<AutoplayPolicy> policy = AutoplayPolicy::named(policyName);
-  const double days = options.has("days") ? std::atof(options.get("days")->c_str()) : 0;
+  const double days = options.getNumber("days", 0);
   if (!policy || !(days > 0)) {
     std::fprintf(stderr, "kestrune-headless: balance-run wants --policy (%s) and --days D\n",
                  AutoplayPolicy::names());
@@ -36,7 +36,7 @@ int runBalanceGame(const headless::Options& options) {
   std::error_code ec;
   fs::remove_all(data, ec);  // a first start: nothing saved
   fs::create_directories(data, ec);
-  o.extra["data-dir"] = data;
+  o.dataDir = data;
 
   BalanceRecorder recorder;
   if (!recorder.open(o.outDir, policyName, seed)) return 1;

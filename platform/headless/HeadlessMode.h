@@ -13,17 +13,17 @@
 #include <string>
 #include <vector>
 
-#include "NamedFlags.h"
+#include "ShellOptions.h"
 #include "engine/base/Geometry.h"
 
 namespace headless {
 
-struct Options : platform::NamedFlags {
-  Options() : NamedFlags("headless") {}
+// The common flags of every shell (ShellOptions: --lang, --size, --data-dir, --export-save, ...)
+// and the headless shell's own.
+struct Options : platform::ShellOptions {
+  Options() : ShellOptions("headless") {}
   std::string mode;
   std::string outDir = ".";     // --out DIR
-  std::string exportSave;       // --export-save FILE: the saved game of --data-dir to FILE, then exit
-  std::string importSave;       // --import-save FILE: FILE into the store of --data-dir, then exit
   int frames = 60;              // --frames N (play)
   std::vector<int> shots;       // --shots 1,30,60: frames to save (play); default the last
   std::vector<int> dumpScene;   // --dump-scene 1,30: frames whose node tree goes to scene_<frame>.json
@@ -34,12 +34,18 @@ struct Options : platform::NamedFlags {
     ke::Vec2 at;
   };
   std::vector<Tap> taps;
-  std::vector<std::string> resources;  // --resources DIR (repeatable), before the build's folder
-  bool strictResources = false;        // --strict-resources
-  ke::Size viewSize{640, 960};         // --size WxH, in pixels
-  bool tablet = false;                 // --tablet: the height is fitted instead of the width
-  std::string language;                // --lang ja|en (default from LANG)
+  bool strictResources = false;  // --strict-resources
+  // The view in pixels: --size WxH, else 640 x 960.
+  ke::Size viewSize() const {
+    return width > 0 ? ke::Size(static_cast<float>(width), static_cast<float>(height)) : ke::Size(640, 960);
+  }
+  // The game's data folder: --data-dir, else DIR/`name` under --out (never the player's own).
+  std::string dataFolder(const std::string& name = "data") const;
 };
+
+// Reads the headless shell's command line (the mode and every flag). 0 when fine, 2 after one line
+// on standard error for a usage error.
+int parseHeadlessArgs(int argc, char** argv, Options& o);
 
 struct Mode {
   std::string name;

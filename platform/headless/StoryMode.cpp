@@ -111,7 +111,7 @@ int runStory(const headless::Options& options) {
   namespace fs = std::filesystem;
   const auto wallStart = std::chrono::steady_clock::now();
   headless::Options o = options;
-  const std::string data = o.get("data-dir").value_or((fs::path(o.outDir) / "data").string());
+  const std::string data = o.dataFolder();
   // The saved game to start from is read before the folder is touched: it may lie in it.
   std::string fromSave, error;
   if (o.has("from-save") && !SavedGameFile::readFile(*o.get("from-save"), fromSave, error)) {
@@ -121,12 +121,12 @@ int runStory(const headless::Options& options) {
   if (!openFreshDataFolder(data)) return 2;
   std::error_code ec;
   fs::create_directories(o.outDir, ec);
-  o.extra["data-dir"] = data;
+  o.dataDir = data;
   const int fromTower = o.has("from-tower") ? std::clamp(o.getInt("from-tower", 0), 0, 4) : -1;
   if (fromTower >= 0) writeStartingSave(fromTower, o.getInt("hero-level", 1), o.getInt("companions", 1));
   if (o.has("from-save") && !importStartingSave(fromSave)) return 2;
   const int untilClears = o.has("until-clears") ? std::clamp(o.getInt("until-clears", 5), 1, 5) : 0;
-  const double maxDays = o.has("max-days") ? std::atof(o.get("max-days")->c_str()) : 60;
+  const double maxDays = o.getNumber("max-days", 60);
 
   std::ofstream log((fs::path(o.outDir) / "story.jsonl").string(), std::ios::trunc);
   StoryProgress progress(maxDays * 86400.0, wallStart);

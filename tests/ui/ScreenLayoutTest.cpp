@@ -93,7 +93,7 @@ TEST_F(WithAds, TheAdDemoHoldsItsDialogAndHouseAdsUntilTheTutorialIsDone) {
   ads->setCanShowDialogAds(false);
   ads->setCanShowHouseAds(false);
   game().tuFinished = false;
-  desktop::AdsDemo demo;
+  platform::AdsDemo demo;
   for (int second = 0; second < 60; ++second) demo.update(1.0f);
   EXPECT_TRUE(ads->getCanShowIconAds());
   EXPECT_FALSE(ads->getCanShowDialogAds()) << "a dialog ad over the tutorial";

@@ -21,6 +21,8 @@ bool startSdl(uint32_t subsystems, std::string& error) {
   return true;
 }
 
+uint32_t sdlWindowSubsystems() { return SDL_INIT_VIDEO | SDL_INIT_EVENTS; }
+
 void stopSdl() {
   if (TTF_WasInit() != 0) TTF_Quit();
   IMG_Quit();

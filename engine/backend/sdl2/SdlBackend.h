@@ -13,6 +13,8 @@ namespace ke {
 // Starts SDL with the given subsystems (SDL_INIT_* bits, 0 for none) and the PNG and JPEG codecs.
 // False, with SDL's reason in `error`, when SDL cannot start.
 bool startSdl(uint32_t subsystems, std::string& error);
+// The subsystems a window needs (video and events).
+uint32_t sdlWindowSubsystems();
 // Stops what startSdl started (and TrueType, when text was drawn).
 void stopSdl();
 

@@ -331,12 +331,33 @@ TEST_F(HeadlessRun, BalanceFlagsAreCheckedBeforeAnythingRuns) {
        "kestrune-headless: --seeds A..B: A from 0, B at least A"},
       {"balance --policy active --seeds 1-8 --days 1",
        "kestrune-headless: --seeds A..B: a range of whole numbers"},
-      {"balance --policy active --seeds 1..2 --days 0", "kestrune-headless: --days D: game days to play"},
-      {"balance --policy active --seeds 1..2 --days 2x", "kestrune-headless: --days D: game days to play"},
+      {"balance --policy active --seeds 1..2147483648 --days 1",
+       "kestrune-headless: --seeds A..B: A from 0, B at least A and at most 2147483647"},
+      {"balance --policy active --seeds 1..99999999999999999999 --days 1",
+       "kestrune-headless: --seeds A..B: a range of whole numbers"},
+      {"balance --policy active --seeds 1..20000 --days 1", "kestrune-headless: --seeds A..B: A from 0"},
+      {"balance --policy active --seeds 1..2 --days 0",
+       "kestrune-headless: --days D (more than 0, at most 3650)"},
+      {"balance --policy active --seeds 1..2 --days 2x",
+       "kestrune-headless: --days D (more than 0, at most 3650)"},
+      {"balance --policy active --seeds 1..2 --days nan",
+       "kestrune-headless: --days D (more than 0, at most 3650)"},
       {"balance --policy active --seeds 1..2 --days 1 --jobs 0", "kestrune-headless: --jobs N (1-1024)"},
       {"story --policy lazy", "kestrune-headless: --policy P: \"lazy\" is not a policy"},
   });
   EXPECT_FALSE(std::filesystem::exists(path("out/summary.csv")));
+}
+
+// The largest seed is one game: counting past it must not wrap around to the smallest int and
+// go on for ever.
+TEST_F(HeadlessRun, BalanceOfTheLargestSeedPlaysOneGame) {
+  ASSERT_EQ(run("balance --policy idle --seeds 2147483647..2147483647 --days 0.002 --jobs 1 --out '" +
+                path("bal") + "'"),
+            0)
+      << readFile(path("log.txt"));
+  const std::string log = readFile(path("log.txt"));
+  EXPECT_NE(log.find("balance: 1 games (idle, seeds 2147483647..2147483647)"), std::string::npos) << log;
+  EXPECT_TRUE(std::filesystem::exists(path("bal/idle/seed_2147483647_result.csv")));
 }
 
 }  // namespace

@@ -40,7 +40,19 @@ TEST_F(HeadlessRun, BadFlagsAreUsageErrorsNamingTheFlag) {
       {"tower --tower --bot", "kestrune-headless: --tower N (0-4): the value is missing"},
       {"play --frobnicate", "kestrune-headless: unknown flag --frobnicate"},
       {"play --frames -5", "kestrune-headless: --frames N (0-100000000)"},
-      {"play --size 3x3", "kestrune-headless: --size WxH: width and height each from 16 to 8192"},
+      {"play --size 3x3", "kestrune-headless: --size WxH: width and height each from 64 to 8192"},
+      // Numbers are read whole, in range and without wrapping around.
+      {"play --dump-scene 4294967306", "kestrune-headless: --dump-scene wants frame numbers from 0 to"},
+      {"play --shots 1,,2", "kestrune-headless: --shots wants frame numbers"},
+      {"play --frames 60x", "kestrune-headless: --frames N (0-100000000)"},
+      {"play --taps '4294967297:320,500'", "kestrune-headless: --taps wants FRAME:X,Y"},
+      {"play --taps '10:nan,500'", "kestrune-headless: --taps wants FRAME:X,Y"},
+      {"autoplay --policy idle --days 7x", "kestrune-headless: --days D (more than 0, at most 3650): \"7x\""},
+      {"story --max-days nan", "kestrune-headless: --max-days DAYS (more than 0, at most 3650): \"nan\""},
+      {"story --max-days inf", "kestrune-headless: --max-days DAYS (more than 0, at most 3650)"},
+      {"tower --tower 0 --coins abc", "kestrune-headless: --coins DIGITS: \"abc\" is not a whole number"},
+      {"tower --tower 0 --coins -5", "kestrune-headless: --coins DIGITS: \"-5\""},
+      {"tower --tower 0 --seed 4294967297", "kestrune-headless: --seed S (0-2147483647)"},
   });
 }
 

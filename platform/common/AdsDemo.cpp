@@ -5,7 +5,7 @@
 #include "engine/base/Log.h"
 #include "services/AdvertisementManager.h"
 
-namespace desktop {
+namespace platform {
 
 void AdsDemo::update(float dt) {
   if (dt > 0) seconds_ += dt;
@@ -33,4 +33,4 @@ void AdsDemo::update(float dt) {
   }
 }
 
-}  // namespace desktop
+}  // namespace platform

@@ -4,15 +4,15 @@
 // far; the demo switches them on, one after the other, so that a person sees every ad kind: icon
 // ads at once, the dialog ad 8 s and the house ad 20 s after the tutorial's end. Banners rotate as
 // in the game.
-namespace desktop {
+namespace platform {
 
 class AdsDemo {
  public:
-  // After each frame of the game.
+  // Once a frame, before the frame runs (GameSession::tick).
   void update(float dt);
 
  private:
   float seconds_ = 0;
 };
 
-}  // namespace desktop
+}  // namespace platform

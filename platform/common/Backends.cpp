@@ -1,0 +1,48 @@
+#include "Backends.h"
+
+#include "engine/app/SceneRunner.h"
+#include "engine/backend/sdl2/SdlBackend.h"
+#include "engine/backend/sdl2/SdlRenderer.h"
+#include "engine/base/EngineContext.h"
+
+namespace platform {
+
+const std::vector<Backend>& backends() {
+  static const std::vector<Backend> table = {
+      {"window", "an SDL window with an accelerated renderer", true, true, false},
+      {"software", "SDL's software renderer drawing off screen", true, false, true},
+      {"null", "no drawing, no pictures, no text", false, false, false},
+  };
+  return table;
+}
+
+const Backend* findBackend(std::string_view name) {
+  for (const auto& b : backends()) {
+    if (b.name == name) return &b;
+  }
+  return nullptr;
+}
+
+bool StartedBackend::start(const Backend& backend, std::string& error) {
+  backend_ = &backend;
+  if (!backend.startsSdl) return true;
+  if (!ke::startSdl(backend.opensWindow ? ke::sdlWindowSubsystems() : 0, error)) return false;
+  sdlStarted_ = true;
+  return true;
+}
+
+StartedBackend::~StartedBackend() {
+  if (sdlStarted_) ke::stopSdl();
+}
+
+bool StartedBackend::install(ke::EngineContext& engine, int width, int height) const {
+  if (!backend_ || !backend_->startsSdl) return true;
+  ke::installSdlBackend(engine);
+  if (!backend_->drawsOffscreen) return true;
+  auto renderer = ke::SdlRenderer::createOffscreen(width, height);
+  if (!renderer) return false;
+  engine.runner().setRenderer(std::move(renderer));
+  return true;
+}
+
+}  // namespace platform
