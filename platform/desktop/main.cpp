@@ -18,6 +18,7 @@
 #include "ShellCheckScene.h"
 #include "ShellCore.h"
 #include "SimulatedPlatform.h"
+#include "core/AppDelegate.h"
 #include "core/LaunchSettings.h"
 #include "engine/app/Application.h"
 #include "engine/app/SceneRunner.h"
