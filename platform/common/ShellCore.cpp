@@ -17,6 +17,7 @@
 #include "engine/services/SettingsStore.h"
 #include "persistence/SavedGameFile.h"
 #include "scenes/SplashScene.h"
+#include "scenes/TowerBot.h"
 #include "scenes/TowerLaunch.h"
 
 namespace platform {
@@ -187,9 +188,12 @@ TowerPlaySetup towerSetup(const NamedFlags& o) {
   TowerPlaySetup setup;
   setup.tower = o.getInt("tower", 0);
   setup.topFloor = o.getInt("floor", 0);
-  setup.heroLevel = o.getInt("hero-level", 0);
-  setup.companionLevel = o.getInt("companions", 1);  // companions on the field unless told 0
+  // Unless told, the hero and every companion play at the tower's default levels, which climb it.
+  setup.heroLevel = o.getInt("hero-level", -1);
+  setup.companionLevel = o.getInt("companions", -1);
   setup.autoPlay = o.has("bot");
+  // The bot taps away what covers the tower (the launch interstitial), as a player would.
+  if (setup.autoPlay) TowerBot::setCoverCloser([] { SimulatedPlatform::current().tapAwayCoveringPanels(); });
   setup.coins = o.get("coins").value_or("");
   setup.summonLevel = o.getInt("summons", 0);
   return setup;

@@ -386,6 +386,15 @@ ke::Rect SimulatedPlatform::bannerRect(ke::AdsPosition position, ke::Size size) 
   return {midX, bottom, size.width, size.height};
 }
 
+int SimulatedPlatform::tapAwayCoveringPanels() {
+  int closed = 0;
+  for (const Panel& p : panels()) {
+    if (!p.modal || !p.closesOnTap || !p.buttons.empty()) continue;
+    if (handleTap({p.rect.midX(), p.rect.midY()})) ++closed;
+  }
+  return closed;
+}
+
 void SimulatedPlatform::showInterstitial(const std::string& network) {
   Panel p;
   p.id = "interstitial";

@@ -103,6 +103,9 @@ class SimulatedPlatform {
   // A tap (touch began) at a design point: true when a panel took it, and then the game must
   // not see that touch. A tap on a panel that closes on tap closes it.
   bool handleTap(ke::Vec2 designPoint);
+  // Closes, as a tap on each would, every full-screen panel that closes on a tap (an interstitial):
+  // what a player looking at the screen would tap away. Dialogs with buttons stay. The number closed.
+  int tapAwayCoveringPanels();
   // The back key: closes the top panel that closes on tap or has buttons (as the phone's back key
   // closes an interstitial, the web view or a dialog) and answers true; false when the game should
   // get the key.

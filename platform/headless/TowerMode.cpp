@@ -53,10 +53,12 @@ int runTower(const headless::Options& o) {
 
 const bool registered = headless::registerHeadlessMode(
     {"tower",
-     "--tower N [--floor F] [--hero-level L] [--companions L (default 1, 0 keeps the save)] [--coins DIGITS] "
+     "--tower N [--floor F] [--hero-level L] [--companions L] [--coins DIGITS] "
      "[--summons L] [--bot] [--seed S] [--clock S] [--frames N] [--shots A,B] [--taps F:X,Y]:\n"
      "      the main screen on tower N with its own save; --bot taps the highest floor; shots to "
-     "DIR/towerN_FFFFF.png",
+     "DIR/towerN_FFFFF.png.\n"
+     "      Unless given (0 keeps the save), the hero and every companion are raised to levels that\n"
+     "      climb tower N: 1 for tower 0, 300 for 1, 1000 for 2, 5000 for 3, 1000000 for 4",
      runTower});
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <new>
+#include <utility>
 
 #include "battle/Floor.h"
 #include "battle/Tower.h"
@@ -9,6 +10,17 @@
 #include "core/Util.h"
 #include "engine/event/Touch.h"
 #include "engine/widgets/ScrollView.h"
+
+namespace {
+
+std::function<void()>& coverCloser() {
+  static std::function<void()> closer;
+  return closer;
+}
+
+}  // namespace
+
+void TowerBot::setCoverCloser(std::function<void()> closer) { coverCloser() = std::move(closer); }
 
 TowerBot* TowerBot::create(Tower* tower, ke::ScrollView* scrollView) {
   auto* bot = new (std::nothrow) TowerBot();
@@ -30,7 +42,11 @@ bool TowerBot::setup(Tower* towerIn, ke::ScrollView* view) {
   return true;
 }
 
-void TowerBot::update(float dt) { playStep(tower, scrollView, dt, tapTimer); }
+void TowerBot::update(float dt) {
+  // The shell closes what covers the tower before the taps that follow.
+  if (tapTimer + dt >= 0.4f && coverCloser()) coverCloser()();
+  playStep(tower, scrollView, dt, tapTimer);
+}
 
 void TowerBot::playStep(Tower* tower, ke::ScrollView* scrollView, float dt, float& timer) {
   Game* game = tower->game;

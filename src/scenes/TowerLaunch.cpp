@@ -28,15 +28,27 @@ void TowerLaunch::saveOverrides(const Game& game) {
   DataManager::encryptAndSave(CURR_COIN_KEY, game.currCoin.toNumString());
 }
 
+int TowerLaunch::defaultLevel(int tower) {
+  // The levels of a player arriving at each tower with its boss in reach, without magics: each
+  // climbs its tower's floors from the first within minutes of game time.
+  static constexpr int kLevels[TOWER_COUNT] = {1, 300, 1000, 5000, 1000000};
+  return kLevels[BattleRules::clampTower(tower)];
+}
+
 void TowerLaunch::prepareGame(const TowerPlaySetup& setup) {
   Game* game = BattleRules::game();
   game->readData();
   game->currTower = BattleRules::clampTower(setup.tower);
   if (game->topTower < game->currTower) game->topTower = game->currTower;
   if (setup.topFloor > 0) game->currTopFloor = std::min(setup.topFloor, TOTAL_FLOOR[game->currTower]);
+  const int fallback = defaultLevel(game->currTower);
   if (setup.heroLevel > 0) game->heroLv = setup.heroLevel;
+  if (setup.heroLevel < 0) game->heroLv = std::max(game->heroLv, fallback);
   if (setup.companionLevel > 0) {
     for (int& level : game->soldierLv) level = setup.companionLevel;
+  }
+  if (setup.companionLevel < 0) {
+    for (int& level : game->soldierLv) level = std::max(level, fallback);
   }
   if (!setup.coins.empty()) game->setCoinsForLaunch(TrillionNumber(setup.coins));
   if (setup.summonLevel > 0) {

@@ -527,6 +527,33 @@ TEST_F(DesktopWindowTest, TowerModeSavesPerTowerOnSigterm) {
   fs::remove_all(data_);
 }
 
+// The bot on a later tower in the window: the launch interstitial that covers the tower goes
+// without a click, and the bot earns its first coins there at the tower's default levels.
+TEST_F(DesktopWindowTest, TheTowerBotTapsAwayTheInterstitialAndClimbs) {
+  freshData();
+  const fs::path save = data_ / "save";
+  ASSERT_FALSE(
+      startGame({"--tower", "2", "--bot", "--size", "320x480", "--mute", "--data-dir", save.string()})
+          .empty())
+      << log();
+  EXPECT_TRUE(waitUntil(20000ms, [&] { return log().find("interstitial shown") != std::string::npos; }))
+      << log();
+  EXPECT_TRUE(waitUntil(5000ms, [&] { return log().find("interstitial closed") != std::string::npos; }))
+      << "the interstitial still covers the tower\n"
+      << log();
+  std::this_thread::sleep_for(6000ms);  // an autosave comes every five seconds
+  EXPECT_EQ(game_->stop(SIGTERM, 5000ms), 0) << log();
+  const fs::path exported = data_ / "after.json";
+  ASSERT_EQ(
+      runToEnd({"--export-save", exported.string(), "--data-dir", (save / "tower-mode" / "2").string()}), 0)
+      << log();
+  std::ifstream in(exported);
+  const auto values = nlohmann::json::parse(in, nullptr, false)["values"];
+  EXPECT_NE(values["CURR_COIN_KEY"], "0") << values.dump();
+  EXPECT_GE(values["HERO_LV_KEY"], 1000) << values.dump();
+  fs::remove_all(data_);
+}
+
 TEST_F(DesktopWindowTest, MainScreenBackKeyAsksToQuitAndYesSavesAndEnds) {
   freshData();
   const fs::path save = data_ / "save";
