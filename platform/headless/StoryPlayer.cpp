@@ -24,8 +24,10 @@
 #include "scenes/SplashScene.h"
 #include "ui/GameScene.h"
 #include "ui/MovieAdsDialog.h"
+#include "ui/MovieAdsOffer.h"
 #include "ui/PartyContent.h"
 #include "ui/ShopContent.h"
+#include "ui/SleepCoinWindow.h"
 #include "ui/StatusNode.h"
 
 namespace {
@@ -309,7 +311,8 @@ void StoryPlayer::playGameScreen(GameScene* screen) {
     sessionStartedAt_ = simSeconds();
     return;
   }
-  if (policy_.takeRewardVideo && screen->movieAdsButtonShown && screen->movieAdsButton->isVisible()) {
+  if (policy_.takeRewardVideo && screen->movieAdsOffer()->isOffered() &&
+      screen->movieAdsOffer()->isVisible()) {
     takeRewardVideo(screen);
     return;
   }
@@ -355,8 +358,8 @@ bool StoryPlayer::answerOverlays(GameScene* screen) {
     playClear(screen);
     return true;
   }
-  if (screen->sleepCoinNode && screen->sleepCoinNode->isVisible()) {
-    if (ke::MenuItem* ok = firstItem(screen->sleepCoinNode)) {
+  if (screen->sleepCoinWindow()->isShown()) {
+    if (ke::MenuItem* ok = firstItem(screen->sleepCoinWindow())) {
       tap(centreOf(ok));
       report("offline coins collected");
     }
@@ -419,8 +422,7 @@ void StoryPlayer::climb(GameScene* screen) {
     return;
   }
   // Keep clear of the movie-ad offer that hangs under the header.
-  if (screen->movieAdsButton && screen->movieAdsButton->isVisible() &&
-      screen->movieAdsButton->boundingBox().containsPoint(at)) {
+  if (screen->movieAdsOffer()->isVisible() && screen->movieAdsOffer()->boundingBox().containsPoint(at)) {
     at.y -= 120;
   }
   if (summoning) {
@@ -641,7 +643,7 @@ bool StoryPlayer::buyReset(GameScene* screen) {
 }
 
 void StoryPlayer::takeRewardVideo(GameScene* screen) {
-  tap(centreOf(screen->movieAdsButton));
+  tap(centreOf(screen->movieAdsOffer()));
   frames(20);
 }
 

@@ -34,14 +34,15 @@
 #include "services/GameConfig.h"
 #include "ui/InventoryContent.h"
 #include "ui/MovieAdsDialog.h"
+#include "ui/MovieAdsOffer.h"
 #include "ui/PartyContent.h"
 #include "ui/ShopContent.h"
+#include "ui/SleepCoinWindow.h"
 #include "ui/StatusNode.h"
 
 namespace {
 
 constexpr const char* kFooterPicture = "UI/bg_foot.png";
-constexpr const char* kMovieAdsButtonPicture = "MovieAds/btn_movie_00.png";
 constexpr const char* kBackgroundMusic = "sounds/378-14.mp3";
 constexpr float kPanelViewHeight = 561.0f;
 constexpr float kFooterButtonSpacing = 210.0f;
@@ -99,7 +100,9 @@ bool GameScene::init() {
   infoBar->setPosition(0, sh);
   addChild(infoBar, Util::LAYER_UI + 100);
 
-  setupSleepCoinNode();
+  sleepCoinWindow_ = SleepCoinWindow::create(game, [this](ke::MenuItem* s) { getSleepCoinBtnCallback(s); });
+  if (!sleepCoinWindow_) return false;
+  addChild(sleepCoinWindow_, Util::LAYER_UI + 1000);
 
   if (!setupTowerView()) return false;
 
@@ -119,15 +122,9 @@ bool GameScene::init() {
   movieAdsDialog->setPosition(0, 0);
   addChild(movieAdsDialog, Util::LAYER_UI);
 
-  movieAdsButton = ke::Sprite::create(kMovieAdsButtonPicture);
-  movieAdsButton->setName("movieAdsButton");
-  movieAdsButton->setPosition(movieAdsButtonRestingPlace());
-  movieAdsButton->setVisible(false);
-  addChild(movieAdsButton, Util::LAYER_BG + 10);
-  movieAdsButtonAnimation = ke::FrameAnimation::create(
-      {"MovieAds/btn_movie_00.png", "MovieAds/btn_movie_01.png", "MovieAds/btn_movie_02.png",
-       "MovieAds/btn_movie_03.png", "MovieAds/btn_movie_02.png", "MovieAds/btn_movie_01.png"},
-      0.17f);
+  movieAdsOffer_ = MovieAdsOffer::create();
+  if (!movieAdsOffer_) return false;
+  addChild(movieAdsOffer_, Util::LAYER_BG + 10);
 
   // The scroll views follow the same finger, so this listener does not swallow. A cancelled touch
   // ends like a release: otherwise a press on a row or the tower's hold-summon would run on.
@@ -180,7 +177,7 @@ void GameScene::preparePanelPictures() {
   if (inventoryContent) inventoryContent->update();
   if (statusNode) statusNode->update();
   ke::Renderer& renderer = ke::context().runner().renderer();
-  ke::Node* windows[] = {partyNode, shopNode, statusNode, inventoryNode, movieAdsDialog, sleepCoinNode};
+  ke::Node* windows[] = {partyNode, shopNode, statusNode, inventoryNode, movieAdsDialog, sleepCoinWindow_};
   for (ke::Node* window : windows) {
     if (!window) continue;
     const bool wasVisible = window->isVisible();
@@ -191,11 +188,6 @@ void GameScene::preparePanelPictures() {
     window->setVisible(wasVisible);
     window->setPosition(wasAt);
   }
-}
-
-ke::Vec2 GameScene::movieAdsButtonRestingPlace() const {
-  const float height = movieAdsButton ? movieAdsButton->contentSize().height : 0;
-  return {Util::POINT_CENTER().x - 230, Util::POINT_SCREEN().y + height / 2};
 }
 
 // ---- lifecycle ----
@@ -525,36 +517,6 @@ void GameScene::closeInventoryBtnCallback(ke::MenuItem* sender) {
   inventoryNode->setVisible(false);
 }
 
-// ---- the movie-ad offer ----
-
-void GameScene::showMovieAdsButton() {
-  movieAdsButtonTimer = 0;
-  movieAdsButton->runAction(ke::PlayAnimation::create(movieAdsButtonAnimation));
-  const float drop = movieAdsButton->contentSize().height / 2 + 40;
-  movieAdsButton->runAction(ke::Sequence::create(ke::Show::create(), ke::MoveBy::create(0.5f, {0, -drop}),
-                                                 ke::CallFunc::create([this] { bounceMovieAdsButton(); })));
-}
-
-void GameScene::bounceMovieAdsButton() {
-  movieAdsButtonShown = true;
-  movieAdsButton->runAction(ke::RepeatForever::create(
-      ke::Sequence::create(ke::MoveBy::create(0.3f, {0, 20}), ke::MoveBy::create(0.3f, {0, -20}))));
-}
-
-void GameScene::hideMovieAdsButton(bool animated) {
-  movieAdsButtonShown = false;
-  movieAdsButton->stopAllActions();
-  if (animated) {
-    // Placed exactly at rest, so that the next slide in ends where the last one did.
-    movieAdsButton->runAction(ke::Sequence::create(ke::MoveTo::create(0.3f, movieAdsButtonRestingPlace()),
-                                                   ke::Place::create(movieAdsButtonRestingPlace()),
-                                                   ke::Hide::create()));
-  } else {
-    movieAdsButton->setPosition(movieAdsButtonRestingPlace());
-    movieAdsButton->setVisible(false);
-  }
-}
-
 // ---- touch ----
 
 bool GameScene::onTouchBegan(const ke::Touch& touch) {
@@ -578,7 +540,7 @@ bool GameScene::onTouchBegan(const ke::Touch& touch) {
     statusNode->hide();
     return false;  // any tap closes the status panel
   }
-  if (movieAdsButtonShown && movieAdsButton->boundingBox().containsPoint(p)) {
+  if (movieAdsOffer_->isOffered() && movieAdsOffer_->boundingBox().containsPoint(p)) {
     takeMovieAdsOffer();
     return true;
   }
@@ -607,7 +569,7 @@ void GameScene::takeMovieAdsOffer() {
   char text[32];
   std::snprintf(text, sizeof text, "%" PRId64, game->lastMovieAdsTime);
   DataManager::encryptAndSave(LAST_MOVIE_ADS_TIME_KEY, text);
-  hideMovieAdsButton(true);
+  movieAdsOffer_->withdraw(true);
   movieAdsDialog->show();
 }
 
@@ -695,7 +657,7 @@ void GameScene::placeWebViewAds() {
   // The house ad counts as a window: the slot, drawn by the platform over everything, would
   // cover its buttons and take their taps.
   const bool anyWindowOpen = shown(partyNode) || shown(shopNode) || shown(statusNode) ||
-                             shown(movieAdsDialog) || shown(inventoryNode) || shown(sleepCoinNode) ||
+                             shown(movieAdsDialog) || shown(inventoryNode) || shown(sleepCoinWindow_) ||
                              (adsManager && adsManager->houseAdsShowing());
   if (transitionFinished && y0 - 80 > partyButtonTop && !anyWindowOpen && game->tuFinished) {
     bridge->showWebViewAds(0);
@@ -733,11 +695,8 @@ void GameScene::runTutorialTriggers() {
 }
 
 void GameScene::updateNormalPlay(float dt) {
-  if (game->sleepCoin > TrillionNumber() && sleepCoinNode && !sleepCoinNode->isVisible()) showSleepCoinNode();
-  if (movieAdsButtonShown) {
-    movieAdsButtonTimer += dt;
-    if (movieAdsButtonTimer > kMovieAdsOfferSeconds) hideMovieAdsButton(true);
-  }
+  if (game->sleepCoin > TrillionNumber() && !sleepCoinWindow_->isShown()) showSleepCoinNode();
+  movieAdsOffer_->count(dt);
   updateHeaderNode();
   if (shopNode->isVisible() && shopContent) shopContent->update(dt);
   if (partyNode->isVisible() && partyContent) partyContent->update(dt);
@@ -747,8 +706,8 @@ void GameScene::updateNormalPlay(float dt) {
   if (autoSaveTimer > kAutoSaveSeconds) {
     game->autoSave();
     autoSaveTimer = 0;
-    if (wallClockNow() - game->lastMovieAdsTime > kMovieAdsOfferPause && !movieAdsButton->isVisible()) {
-      showMovieAdsButton();
+    if (wallClockNow() - game->lastMovieAdsTime > kMovieAdsOfferPause && !movieAdsOffer_->isVisible()) {
+      movieAdsOffer_->offer();
     }
   }
   countSummonTimers(dt);
@@ -780,7 +739,7 @@ void GameScene::countPlayTime(float dt) {
 }
 
 void GameScene::updateTowerCleared() {
-  hideMovieAdsButton(false);
+  movieAdsOffer_->withdraw(false);
   movieAdsDialog->hide();
   if (!tower->heroes.empty() || !tower->soldiers.empty() || isClearing) return;
 

@@ -33,8 +33,10 @@ class Game;
 class InfoBar;
 class InventoryContent;
 class MovieAdsDialog;
+class MovieAdsOffer;
 class PartyContent;
 class ShopContent;
+class SleepCoinWindow;
 class StatusNode;
 class Tower;
 
@@ -43,7 +45,6 @@ class GameScene : public ke::Layer, public ke::ScrollViewDelegate {
   static constexpr float kPanelClosedY = -470.0f;
   static constexpr float kPanelSlideSeconds = 0.3f;
   static constexpr float kAutoSaveSeconds = 5.0f;
-  static constexpr float kMovieAdsOfferSeconds = 60.0f;
   static constexpr int kMovieAdsOfferPause = 600;  // seconds after the offer was last taken
   static constexpr int kSummonCount = 5;
   // Glyph cells of the summon timers' digit strip: five fit a button's 72-point pitch with room
@@ -70,18 +71,12 @@ class GameScene : public ke::Layer, public ke::ScrollViewDelegate {
   void footerMenuHideCompleted();
   void footerMenuShowCompleted();
 
-  // The movie-ad offer button.
-  void showMovieAdsButton();
-  void hideMovieAdsButton(bool animated);
-  void bounceMovieAdsButton();
-
   // Set-up steps, in the order initialisation runs them.
   void setupHeaderNode();
   void setupFooterNode();
   void setupPartyNode(ke::Node* footer);
   void setupShopNode(ke::Node* footer);
   void setupInventoryNode();
-  void setupSleepCoinNode();
   void setupTutorial();
 
   // Header and summons.
@@ -194,21 +189,14 @@ class GameScene : public ke::Layer, public ke::ScrollViewDelegate {
   ke::Sprite* tutorialHand = nullptr;
   ke::RefPtr<ke::FrameAnimation> handClickAnimation;
 
-  // Movie-ad offer.
-  bool movieAdsButtonShown = false;
-  float movieAdsButtonTimer = 0;
-  ke::Sprite* movieAdsButton = nullptr;
-  ke::RefPtr<ke::FrameAnimation> movieAdsButtonAnimation;
   MovieAdsDialog* movieAdsDialog = nullptr;
 
-  // Sleep-coin window (built by setupSleepCoinNode).
-  ke::Node* sleepCoinNode = nullptr;
-  ke::AtlasLabel* sleepCoinLabels[2] = {};
-  ke::Sprite* sleepCoinDigitSprites[2] = {};
-  ke::Sprite* sleepCoinGSprite = nullptr;
-  ke::Sprite* sleepCoinGainSprite = nullptr;
-
   InfoBar* infoBar = nullptr;
+
+  // ---- the screen's parts, for tests, benchmarks and the headless players ----
+  // Each is also found by its name in the scene dump ("movieAdsButton", "sleepCoinNode").
+  MovieAdsOffer* movieAdsOffer() const { return movieAdsOffer_; }
+  SleepCoinWindow* sleepCoinWindow() const { return sleepCoinWindow_; }
 
  private:
   bool setupTowerView();
@@ -225,7 +213,6 @@ class GameScene : public ke::Layer, public ke::ScrollViewDelegate {
   void slidePanelOpen(ke::Node* panel, ke::ScrollView* view);
   // Moves every panel that is open or opening down to its closed place (at once when seconds is 0).
   void closePanels(float seconds);
-  ke::Vec2 movieAdsButtonRestingPlace() const;
   void takeMovieAdsOffer();
   void showLaunchInterstitial();
   void placeWebViewAds();
@@ -237,4 +224,6 @@ class GameScene : public ke::Layer, public ke::ScrollViewDelegate {
 
   bool transitionFinished = false;
   ke::BackKeyListener* backKeyListener = nullptr;
+  MovieAdsOffer* movieAdsOffer_ = nullptr;
+  SleepCoinWindow* sleepCoinWindow_ = nullptr;
 };

@@ -17,6 +17,7 @@
 #include "engine/widgets/MenuItem.h"
 #include "ui/GameScene.h"
 #include "ui/MovieAdsDialog.h"
+#include "ui/SleepCoinWindow.h"
 
 namespace {
 
@@ -263,7 +264,7 @@ void GameScene::activateSummonEffect(int summon) {
   // The cut-in turned input off; a window that opened meanwhile (the sleep coins, the movie dialog,
   // the clear) keeps it off.
   const bool windowUp = isClearing || game->towerCleared || game->resetPending ||
-                        (sleepCoinNode && sleepCoinNode->isVisible()) ||
+                        (sleepCoinWindow_ && sleepCoinWindow_->isShown()) ||
                         (movieAdsDialog && movieAdsDialog->isVisible());
   if (!windowUp) setTouchEnable(true);
   game->summonCooldown[summon] = summonCooldownSeconds(summon, game->itemLv[kCooldownItem]);

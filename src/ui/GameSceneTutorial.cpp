@@ -16,6 +16,7 @@
 #include "services/AdvertisementManager.h"
 #include "ui/GameScene.h"
 #include "ui/MovieAdsDialog.h"
+#include "ui/SleepCoinWindow.h"
 
 namespace {
 
@@ -193,7 +194,7 @@ void GameScene::applyTutorialTouch() {
 
 bool GameScene::isModalShown() const {
   if (isClearing || game->towerCleared) return true;
-  if (sleepCoinNode && sleepCoinNode->isVisible()) return true;
+  if (sleepCoinWindow_ && sleepCoinWindow_->isShown()) return true;
   if (movieAdsDialog && movieAdsDialog->isVisible()) return true;
   for (ke::Sprite* cutin : cutinSprites)
     if (cutin && cutin->runningActionCount() > 0) return true;

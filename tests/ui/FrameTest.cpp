@@ -10,6 +10,7 @@
 #include "persistence/SaveKeys.h"
 #include "scenes/ClearNode.h"
 #include "ui/MovieAdsDialog.h"
+#include "ui/MovieAdsOffer.h"
 #include "ui/StatusNode.h"
 
 namespace {
@@ -35,26 +36,26 @@ TEST_F(MainScreenTest, TheOfferComesTenMinutesAfterItWasTakenStaysAMinuteAndRetu
   game().lastMovieAdsTime = now - 590;
   open();
   stepSeconds(5.1f);  // the first autosave tick: only 590 s have passed
-  EXPECT_FALSE(screen->movieAdsButton->isVisible());
+  EXPECT_FALSE(screen->movieAdsOffer()->isVisible());
   now += 15;
   stepSeconds(5.1f);
-  EXPECT_TRUE(screen->movieAdsButton->isVisible());
+  EXPECT_TRUE(screen->movieAdsOffer()->isVisible());
   stepSeconds(0.6f);
-  EXPECT_TRUE(screen->movieAdsButtonShown);
+  EXPECT_TRUE(screen->movieAdsOffer()->isOffered());
 
   stepSeconds(59.0f);
-  EXPECT_TRUE(screen->movieAdsButtonShown);
+  EXPECT_TRUE(screen->movieAdsOffer()->isOffered());
   stepSeconds(1.5f);
-  EXPECT_FALSE(screen->movieAdsButtonShown);
+  EXPECT_FALSE(screen->movieAdsOffer()->isOffered());
   stepSeconds(0.4f);
-  EXPECT_FALSE(screen->movieAdsButton->isVisible());
+  EXPECT_FALSE(screen->movieAdsOffer()->isVisible());
   stepSeconds(5.1f);  // not taken: back at a following tick
-  EXPECT_TRUE(screen->movieAdsButton->isVisible());
+  EXPECT_TRUE(screen->movieAdsOffer()->isVisible());
   stepSeconds(0.6f);
 
   now += 100;
-  tap(centreOf(screen->movieAdsButton));
-  EXPECT_FALSE(screen->movieAdsButtonShown);
+  tap(centreOf(screen->movieAdsOffer()));
+  EXPECT_FALSE(screen->movieAdsOffer()->isOffered());
   EXPECT_TRUE(screen->movieAdsDialog->isVisible());
   EXPECT_EQ(game().lastMovieAdsTime, now);
   char saved[32];
@@ -70,11 +71,11 @@ TEST_F(MainScreenTest, TheOfferButtonHangsBelowTheHeaderWhereItCanBeSeen) {
   game().lastMovieAdsTime = now - 700;
   open();
   stepSeconds(5.8f);
-  ASSERT_TRUE(screen->movieAdsButtonShown);
+  ASSERT_TRUE(screen->movieAdsOffer()->isOffered());
   // Drawn under the header, its picture must show its face below the hero plate.
   const ke::Node* plate = findNode(screen->headerNode, "heroPlate");
   ASSERT_NE(plate, nullptr);
-  EXPECT_LT(screen->movieAdsButton->boundingBox().minY(), plate->boundingBox().minY() - 60);
+  EXPECT_LT(screen->movieAdsOffer()->boundingBox().minY(), plate->boundingBox().minY() - 60);
 }
 
 TEST_F(MainScreenTest, TheLaunchInterstitialShowsOnceAndOnlyWhenTheGameStartedHere) {
@@ -153,11 +154,11 @@ TEST_F(MainScreenTest, TheClearSequenceWaitsForAnEmptyFieldAndStartsOnce) {
   tap(floorCentre(1));
   ASSERT_EQ(tower->heroes.size(), 1u);
   stepSeconds(5.8f);
-  ASSERT_TRUE(screen->movieAdsButtonShown);
+  ASSERT_TRUE(screen->movieAdsOffer()->isOffered());
 
   game().towerCleared = true;
   step();
-  EXPECT_FALSE(screen->movieAdsButton->isVisible()) << "the offer goes at once";
+  EXPECT_FALSE(screen->movieAdsOffer()->isVisible()) << "the offer goes at once";
   EXPECT_FALSE(screen->isClearing);
   EXPECT_EQ(screen->clearNode, nullptr);
 

@@ -10,6 +10,7 @@
 #include "engine/widgets/AtlasLabel.h"
 #include "engine/widgets/ScrollView.h"
 #include "ui/MovieAdsDialog.h"
+#include "ui/SleepCoinWindow.h"
 #include "ui/StatusNode.h"
 
 namespace {
@@ -21,7 +22,7 @@ class SleepCoinTest : public MainScreenTest {
     shots::useRenderer();
   }
   ke::MenuItem* okButton() {
-    return static_cast<ke::MenuItem*>(findNode(screen->sleepCoinNode, "sleepCoinOkButton"));
+    return static_cast<ke::MenuItem*>(findNode(screen->sleepCoinWindow(), "sleepCoinOkButton"));
   }
 };
 
@@ -30,25 +31,26 @@ TEST_F(SleepCoinTest, EarningsArrivingWithThePartyPanelOpenSnapItShutAndOkCollec
   game().towerTotalCoin = TrillionNumber(100);
   open();
   stepSeconds(1.0f);
-  EXPECT_FALSE(screen->sleepCoinNode->isVisible()) << "nothing to collect, no window";
+  EXPECT_FALSE(screen->sleepCoinWindow()->isShown()) << "nothing to collect, no window";
   tap(centreOf(screen->partyButton));
   stepSeconds(0.35f);
   ASSERT_EQ(screen->partyNode->position(), ke::Vec2(0, 0));
 
   game().sleepCoin = TrillionNumber("123456789");  // a return from the background
   step();
-  EXPECT_TRUE(screen->sleepCoinNode->isVisible());
+  EXPECT_TRUE(screen->sleepCoinWindow()->isShown());
   EXPECT_EQ(screen->partyNode->positionY(), GameScene::kPanelClosedY);
   EXPECT_FALSE(screen->partyNode->isVisible());
   EXPECT_TRUE(screen->partyMenu->isVisible()) << "the footer buttons are back";
   EXPECT_FALSE(screen->closeButton->isVisible());
-  EXPECT_EQ(screen->sleepCoinLabels[0]->string(), "1");
-  EXPECT_EQ(screen->sleepCoinLabels[1]->string(), "2345");
-  EXPECT_TRUE(screen->sleepCoinDigitSprites[1]->isVisible());
+  EXPECT_EQ(screen->sleepCoinWindow()->digits(0)->string(), "1");
+  EXPECT_EQ(screen->sleepCoinWindow()->digits(1)->string(), "2345");
+  EXPECT_TRUE(screen->sleepCoinWindow()->unitPicture(1)->isVisible());
   shots::shot("sleep_coin_window");
   // The caption follows the coin mark, 5 apart.
-  EXPECT_NEAR(screen->sleepCoinGainSprite->positionX(),
-              screen->sleepCoinGSprite->positionX() + screen->sleepCoinGSprite->contentSize().width + 5,
+  EXPECT_NEAR(screen->sleepCoinWindow()->gainPicture()->positionX(),
+              screen->sleepCoinWindow()->gPicture()->positionX() +
+                  screen->sleepCoinWindow()->gPicture()->contentSize().width + 5,
               0.01f);
 
   // The rest of the screen is off while the window is up.
@@ -58,7 +60,7 @@ TEST_F(SleepCoinTest, EarningsArrivingWithThePartyPanelOpenSnapItShutAndOkCollec
   EXPECT_TRUE(tower->heroes.empty());
 
   tap(centreOf(okButton()));
-  EXPECT_FALSE(screen->sleepCoinNode->isVisible());
+  EXPECT_FALSE(screen->sleepCoinWindow()->isShown());
   EXPECT_EQ(game().currCoin, TrillionNumber(123456889));
   EXPECT_EQ(game().towerTotalCoin, TrillionNumber(123456889));
   EXPECT_EQ(game().allRdTotalCoin, TrillionNumber(123456789));
@@ -86,7 +88,7 @@ TEST_F(SleepCoinTest, OnAStartNothingUnderTheWindowReactsUntilOk) {
   runner.replaceScene(scene, 0.3f);
   stepSeconds(1.0f);
   ASSERT_TRUE(screen->isTransitionFinished());
-  ASSERT_TRUE(screen->sleepCoinNode->isVisible());
+  ASSERT_TRUE(screen->sleepCoinWindow()->isShown());
 
   const float offset = screen->towerScrollView->contentOffset().y;
   tap(floorCentre(1));
@@ -100,7 +102,7 @@ TEST_F(SleepCoinTest, OnAStartNothingUnderTheWindowReactsUntilOk) {
   EXPECT_EQ(screen->partyNode->positionY(), GameScene::kPanelClosedY);
 
   tap(centreOf(okButton()));
-  EXPECT_FALSE(screen->sleepCoinNode->isVisible());
+  EXPECT_FALSE(screen->sleepCoinWindow()->isShown());
   EXPECT_EQ(game().currCoin, TrillionNumber(5000));
   tap(floorCentre(1));
   EXPECT_EQ(tower->heroes.size(), 1u) << "after OK the tower takes taps again";
@@ -113,7 +115,7 @@ TEST_F(SleepCoinTest, TheStatusPanelAndTheInventoryCloseForIt) {
   ASSERT_TRUE(screen->statusNode->isVisible());
   game().sleepCoin = TrillionNumber(5000);
   step();
-  EXPECT_TRUE(screen->sleepCoinNode->isVisible());
+  EXPECT_TRUE(screen->sleepCoinWindow()->isShown());
   EXPECT_FALSE(screen->statusNode->isVisible());
   EXPECT_FALSE(screen->statusOnSprite->isVisible()) << "the status button does not stay pressed";
   tap(centreOf(okButton()));
@@ -125,8 +127,8 @@ TEST_F(SleepCoinTest, TheStatusPanelAndTheInventoryCloseForIt) {
   game().sleepCoin = TrillionNumber(7);
   step();
   EXPECT_FALSE(screen->inventoryNode->isVisible());
-  EXPECT_EQ(screen->sleepCoinLabels[0]->string(), "7");
-  EXPECT_FALSE(screen->sleepCoinDigitSprites[0]->isVisible());
+  EXPECT_EQ(screen->sleepCoinWindow()->digits(0)->string(), "7");
+  EXPECT_FALSE(screen->sleepCoinWindow()->unitPicture(0)->isVisible());
 }
 
 TEST_F(SleepCoinTest, NotDuringTheClearNorBeforeTheTowerIsReady) {
@@ -134,11 +136,11 @@ TEST_F(SleepCoinTest, NotDuringTheClearNorBeforeTheTowerIsReady) {
   game().towerReady = false;
   game().sleepCoin = TrillionNumber(10);
   step(3);
-  EXPECT_FALSE(screen->sleepCoinNode->isVisible());
+  EXPECT_FALSE(screen->sleepCoinWindow()->isShown());
   game().towerReady = true;
   game().towerCleared = true;
   step(3);
-  EXPECT_FALSE(screen->sleepCoinNode->isVisible());
+  EXPECT_FALSE(screen->sleepCoinWindow()->isShown());
 }
 
 TEST_F(SleepCoinTest, TheDialogHandsInputBackOnlyWhenNoOtherWindowIsUp) {
@@ -151,7 +153,7 @@ TEST_F(SleepCoinTest, TheDialogHandsInputBackOnlyWhenNoOtherWindowIsUp) {
   // Earnings come while the offer is open: OK leaves the screen off under the dialog.
   game().sleepCoin = TrillionNumber(10);
   step();
-  ASSERT_TRUE(screen->sleepCoinNode->isVisible());
+  ASSERT_TRUE(screen->sleepCoinWindow()->isShown());
   tap(centreOf(okButton()));
   EXPECT_FALSE(screen->touchListener->isEnabled());
   dialog->closeBtnCallback();

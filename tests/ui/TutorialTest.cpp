@@ -14,6 +14,7 @@
 #include "persistence/DataManager.h"
 #include "persistence/SaveKeys.h"
 #include "ui/MovieAdsDialog.h"
+#include "ui/SleepCoinWindow.h"
 #include "ui/StatusNode.h"
 
 namespace {
@@ -236,7 +237,7 @@ TEST_F(TutorialTest, OfflineEarningsInTheLastStepsEndTheTutorialInsteadOfStrandi
   screen->applyTutorialTouch();
   game().sleepCoin = TrillionNumber(40);
   step();
-  ASSERT_TRUE(screen->sleepCoinNode->isVisible());
+  ASSERT_TRUE(screen->sleepCoinWindow()->isShown());
   EXPECT_FALSE(screen->closeButton->isVisible());
   screen->getSleepCoinBtnCallback();
   EXPECT_EQ(state(), 10);
