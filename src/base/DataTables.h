@@ -17,6 +17,58 @@ inline constexpr int RESET_MAGIC = MAGIC_COUNT - 1;
 // Monster kinds of one tower (a floor's monster is one of them, drawn at random).
 inline constexpr int MONSTER_KIND_COUNT = 35;
 
+// ---- the magics, summons and items by name: index magicLv, summonLv, itemLv and their tables ----
+// Magics, by what each raises (MAGIC_NAME gives the shop's names).
+inline constexpr int MAGIC_HERO_COUNT = 0;       // heroes on the field at once
+inline constexpr int MAGIC_SAVE_POINT = 1;       // the birth floor, ten floors a level
+inline constexpr int MAGIC_SUPER_HERO = 2;       // the chance of a super hero
+inline constexpr int MAGIC_COIN_BONUS = 3;       // the coins a kill drops
+inline constexpr int MAGIC_GOLDEN_CARP = 4;      // the chance of a golden monster
+inline constexpr int MAGIC_CRITICAL_RATE = 5;    // the chance of a critical hit
+inline constexpr int MAGIC_CRITICAL_DAMAGE = 6;  // the damage of a critical hit
+inline constexpr int MAGIC_COMPANION_RATE = 7;   // how often companions appear
+inline constexpr int MAGIC_SPEED = 8;            // the speed of heroes and companions
+inline constexpr int MAGIC_HP = 9;               // the hit points of heroes and companions
+inline constexpr int MAGIC_ATTACK = 10;          // the attack of heroes and companions
+inline constexpr int MAGIC_BOND = 11;            // the hero's attack, from the whole army's
+static_assert(RESET_MAGIC == MAGIC_BOND + 1, "the reset magic follows the others");
+// Summoned beasts (SUMMON_NAME gives the shop's names).
+inline constexpr int SUMMON_GRIFFIN = 0;  // companions appear more often and walk faster
+inline constexpr int SUMMON_WOLF = 1;     // more coins
+inline constexpr int SUMMON_KRAKEN = 2;   // new companions may start on the top floor
+inline constexpr int SUMMON_WYVERN = 3;   // more heroes; holding a floor summons them
+inline constexpr int SUMMON_ODIN = 4;     // monsters' blows weaken
+// Treasure items (ITEM_NAME gives their names), with what a level of each adds to.
+inline constexpr int ITEM_DEMON_TAIL = 0;       // attack
+inline constexpr int ITEM_LIFE_RING = 1;        // hit points
+inline constexpr int ITEM_PRAYER_RING = 2;      // the chance of a super hero
+inline constexpr int ITEM_PEARL_BRACELET = 3;   // how often companions appear
+inline constexpr int ITEM_PEGASUS_FEATHER = 4;  // speed
+inline constexpr int ITEM_GREEN_GRIMOIRE = 5;   // summons ready again sooner
+inline constexpr int ITEM_SMOKED_MEAT = 6;      // a super hero's hit points
+inline constexpr int ITEM_SMELLY_CHEESE = 7;    // weaker blows from monsters
+inline constexpr int ITEM_GOLDEN_MAGATAMA = 8;  // the chance of a golden monster
+inline constexpr int ITEM_GRIFFIN_BOOK = 9;     // the griffin runs a second longer
+inline constexpr int ITEM_WOLF_BOOK = 10;       // the wolf runs a second longer
+inline constexpr int ITEM_KRAKEN_BOOK = 11;     // the kraken runs a second longer
+inline constexpr int ITEM_WYVERN_BOOK = 12;     // the wyvern runs a second longer
+inline constexpr int ITEM_ODIN_BOOK = 13;       // Odin runs a second longer
+inline constexpr int ITEM_STRANGE_LIQUID = 14;  // fewer hit points for monsters
+inline constexpr int ITEM_GOLDEN_CROWN = 15;    // shown as more coins while away (none applied)
+inline constexpr int ITEM_GODDESS_FRUIT = 16;   // heroes per tap
+inline constexpr int ITEM_CURSED_MASK = 17;     // slower healing of wounded monsters
+inline constexpr int ITEM_GRIFFIN_FRUIT = 18;   // the griffin's effect
+inline constexpr int ITEM_WOLF_FRUIT = 19;      // the wolf's effect
+inline constexpr int ITEM_KRAKEN_FRUIT = 20;    // the kraken's effect
+inline constexpr int ITEM_WYVERN_FRUIT = 21;    // the wyvern's effect
+inline constexpr int ITEM_ODIN_FRUIT = 22;      // Odin's effect
+inline constexpr int ITEM_GODDESS_CROWN = 23;   // a lower price for companions
+static_assert(ITEM_GODDESS_CROWN == ITEM_COUNT - 1 && SUMMON_ODIN == SUMMON_COUNT - 1, "every one named");
+// The books and the fruits follow the summons' order: book or fruit of summon i = first + i.
+static_assert(ITEM_ODIN_BOOK == ITEM_GRIFFIN_BOOK + SUMMON_ODIN &&
+                  ITEM_ODIN_FRUIT == ITEM_GRIFFIN_FRUIT + SUMMON_ODIN,
+              "one book and one fruit per summon");
+
 // ---- towers (index 0..4) ----
 // Tower names.
 extern const std::string TOWER_NAME[TOWER_COUNT];

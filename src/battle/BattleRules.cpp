@@ -24,38 +24,41 @@ int BattleRules::clampTower(int towerIndex) { return std::clamp(towerIndex, 0, T
 int BattleRules::floorCount(int towerIndex) { return TOTAL_FLOOR[clampTower(towerIndex)]; }
 
 float BattleRules::criticalChance(const Game& game) {
-  const int c = game.magicLv[5];
+  const int c = game.magicLv[MAGIC_CRITICAL_RATE];
   if (c < 1) return 1.3f;
   return static_cast<float>(c + 2) + 1.3f;
 }
 
 float BattleRules::criticalFactor(const Game& game) {
-  const int d = game.magicLv[6];
+  const int d = game.magicLv[MAGIC_CRITICAL_DAMAGE];
   if (d < 1) return 1.3f;
   return static_cast<float>((d - 1) * 0.02 + 0.05 + 1.3);
 }
 
 float BattleRules::walkFactor(const Game& game, bool isHero) {
-  if (isHero || game.summonActive[0] <= 0) return 1.0f;
-  const float griffin = static_cast<float>(1.3 + 0.03 * (game.summonLv[0] - 1));
-  return static_cast<float>(griffin * (1 + 0.05 * game.itemLv[18]));
+  if (isHero || game.summonActive[SUMMON_GRIFFIN] <= 0) return 1.0f;
+  const float griffin = static_cast<float>(1.3 + 0.03 * (game.summonLv[SUMMON_GRIFFIN] - 1));
+  return static_cast<float>(griffin * (1 + 0.05 * game.itemLv[ITEM_GRIFFIN_FRUIT]));
 }
 
 float BattleRules::coinFactor(const Game& game) {
   float k = 1.0f;
-  if (game.summonActive[1] > 0) {
-    k = static_cast<float>((1 + 1 + 0.1 * (game.summonLv[1] - 1)) * (1 + 0.1 * game.itemLv[19]));
+  if (game.summonActive[SUMMON_WOLF] > 0) {
+    k = static_cast<float>((1 + 1 + 0.1 * (game.summonLv[SUMMON_WOLF] - 1)) *
+                           (1 + 0.1 * game.itemLv[ITEM_WOLF_FRUIT]));
   }
-  if (game.magicLv[3] > 0) k = static_cast<float>(k + ((game.magicLv[3] - 1) * 0.02 + 0.1));
+  if (game.magicLv[MAGIC_COIN_BONUS] > 0)
+    k = static_cast<float>(k + ((game.magicLv[MAGIC_COIN_BONUS] - 1) * 0.02 + 0.1));
   return k;
 }
 
 float BattleRules::counterHitDivisor(const Game& game) {
   float m = 1.0f;
-  if (game.summonActive[4] > 0) {
-    m = static_cast<float>((1 + 0.2 + 0.05 * (game.summonLv[4] - 1)) * (1 + 0.05 * game.itemLv[22]));
+  if (game.summonActive[SUMMON_ODIN] > 0) {
+    m = static_cast<float>((1 + 0.2 + 0.05 * (game.summonLv[SUMMON_ODIN] - 1)) *
+                           (1 + 0.05 * game.itemLv[ITEM_ODIN_FRUIT]));
   }
-  if (game.itemLv[7] > 0) m = static_cast<float>(m + 0.05 * game.itemLv[7]);
+  if (game.itemLv[ITEM_SMELLY_CHEESE] > 0) m = static_cast<float>(m + 0.05 * game.itemLv[ITEM_SMELLY_CHEESE]);
   return m;
 }
 
@@ -115,31 +118,36 @@ TrillionNumber BattleRules::monsterCoinDrop(int g) {
 
 float BattleRules::goldenChance(const Game& game) {
   float chance = 2.0f;
-  if (game.magicLv[4] >= 1) chance = static_cast<float>((game.magicLv[4] - 1) * 0.5 + 2 + 2);
-  if (game.itemLv[8] >= 1) chance = static_cast<float>(chance * (1 + 0.1 * game.itemLv[8]));
+  if (game.magicLv[MAGIC_GOLDEN_CARP] >= 1)
+    chance = static_cast<float>((game.magicLv[MAGIC_GOLDEN_CARP] - 1) * 0.5 + 2 + 2);
+  if (game.itemLv[ITEM_GOLDEN_MAGATAMA] >= 1)
+    chance = static_cast<float>(chance * (1 + 0.1 * game.itemLv[ITEM_GOLDEN_MAGATAMA]));
   return chance;
 }
 
 float BattleRules::regenInterval(const Game& game) {
-  return static_cast<float>(3 * (1 + 0.05 * game.itemLv[17]));
+  return static_cast<float>(3 * (1 + 0.05 * game.itemLv[ITEM_CURSED_MASK]));
 }
 
 float BattleRules::heroSummonInterval(const Game& game) {
-  return static_cast<float>(1.0 / ((game.summonLv[3] + 9) * (1 + 0.05 * game.itemLv[21])));
+  return static_cast<float>(
+      1.0 / ((game.summonLv[SUMMON_WYVERN] + 9) * (1 + 0.05 * game.itemLv[ITEM_WYVERN_FRUIT])));
 }
 
 float BattleRules::companionInterval(const Game& game, int job) {
   float interval = game.soldierAppearRate[job];
-  if (game.summonActive[0] > 0) {
+  if (game.summonActive[SUMMON_GRIFFIN] > 0) {
     // The griffin makes companions come more often, so its factor shortens the wait.
-    const double boost = 1 + (0.5 + 0.1 * (game.summonLv[0] - 1)) * (1 + 0.05 * game.itemLv[18]);
+    const double boost =
+        1 + (0.5 + 0.1 * (game.summonLv[SUMMON_GRIFFIN] - 1)) * (1 + 0.05 * game.itemLv[ITEM_GRIFFIN_FRUIT]);
     interval = static_cast<float>(interval / boost);
   }
   return interval;
 }
 
 int BattleRules::topFloorChance(const Game& game) {
-  return static_cast<int>((3 * (game.summonLv[2] - 1) + 40) * (1 + 0.05 * game.itemLv[20]));
+  return static_cast<int>((3 * (game.summonLv[SUMMON_KRAKEN] - 1) + 40) *
+                          (1 + 0.05 * game.itemLv[ITEM_KRAKEN_FRUIT]));
 }
 
 bool BattleRules::isChestFloor(int towerIndex, int floorNo) {

@@ -13,28 +13,28 @@ struct BattleRules {
   static int clampTower(int towerIndex);
   static int floorCount(int towerIndex);
 
-  // Critical chance in percent (magic 5) and the critical damage factor (magic 6).
+  // Critical chance in percent (MAGIC_CRITICAL_RATE) and the damage factor (MAGIC_CRITICAL_DAMAGE).
   static float criticalChance(const Game& game);
   static float criticalFactor(const Game& game);
   // Walking factor of a companion while the griffin summon runs (1 otherwise); heroes get 1.
   static float walkFactor(const Game& game, bool isHero);
-  // Coin factor k of a kill: the wolf summon and magic 3.
+  // Coin factor k of a kill: the wolf summon and MAGIC_COIN_BONUS.
   static float coinFactor(const Game& game);
-  // Divisor of a monster's counter-hit: the Odin summon and item 7.
+  // Divisor of a monster's counter-hit: the Odin summon and ITEM_SMELLY_CHEESE.
   static float counterHitDivisor(const Game& game);
 
   // Floor number counted over all towers, each earlier tower five floors short.
   static int globalFloor(int floorNo, int towerIndex);
-  // Value curves of a monster at global floor g (hit points before the item 14 reduction).
+  // Value curves of a monster at global floor g (hit points before the ITEM_STRANGE_LIQUID reduction).
   static TrillionNumber monsterHP(int g, int towerIndex);
   static TrillionNumber monsterAttk(int g, int towerIndex);
   static TrillionNumber monsterCoinDrop(int g);
-  // Golden monster chance in percent (magic 4, item 8).
+  // Golden monster chance in percent (MAGIC_GOLDEN_CARP, ITEM_GOLDEN_MAGATAMA).
   static float goldenChance(const Game& game);
-  // Seconds between two heal steps of a wounded monster (item 17).
+  // Seconds between two heal steps of a wounded monster (ITEM_CURSED_MASK).
   static float regenInterval(const Game& game);
 
-  // Seconds between two hold-summoned heroes (wyvern summon, item 21).
+  // Seconds between two hold-summoned heroes (wyvern summon, ITEM_WYVERN_FRUIT).
   static float heroSummonInterval(const Game& game);
   // Seconds between two appearances of companion job j, with the griffin summon applied.
   static float companionInterval(const Game& game, int job);

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <new>
 
+#include "base/DataTables.h"
 #include "battle/BattleRules.h"
 #include "core/AudioManager.h"
 #include "core/Game.h"
@@ -26,8 +27,8 @@ bool Hero::setup(const std::vector<Floor*>& list) {
   isHero = true;
   floors = list;
 
-  const int magic = game->magicLv[2];
-  const int item = game->itemLv[2];
+  const int magic = game->magicLv[MAGIC_SUPER_HERO];
+  const int item = game->itemLv[ITEM_PRAYER_RING];
   const long chance = (magic <= 0 ? 0 : magic + 2) + (item <= 0 ? 0 : item * 5);
   if (lrand48() % 100 < chance) isSuper = true;
 
@@ -47,7 +48,8 @@ void Hero::setHP() {
   hp = game->heroHP;
   if (isSuper) {
     hp *= 3.0f;
-    if (game->itemLv[6] != 0) hp *= static_cast<float>(1 + 0.1 * game->itemLv[6]);
+    if (game->itemLv[ITEM_SMOKED_MEAT] != 0)
+      hp *= static_cast<float>(1 + 0.1 * game->itemLv[ITEM_SMOKED_MEAT]);
   }
   isDead = false;
 }

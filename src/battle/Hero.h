@@ -1,6 +1,6 @@
 #pragma once
-// A hero summoned by the player's tap. One in a hundred (more with magic 2 and item 2) is a super
-// hero with three times the attack and hit points and pictures of its own.
+// A hero summoned by the player's tap. One in a hundred (more with MAGIC_SUPER_HERO and ITEM_PRAYER_RING) is
+// a super hero with three times the attack and hit points and pictures of its own.
 #include <vector>
 
 #include "battle/Army.h"

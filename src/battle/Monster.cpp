@@ -110,7 +110,8 @@ void Monster::setImg(int floor) {
 
 void Monster::setHP(int g) {
   maxHP = BattleRules::monsterHP(g, towerIndex);
-  if (game->itemLv[14] > 0) maxHP *= static_cast<float>(1 / (1 + 0.05 * game->itemLv[14]));
+  if (game->itemLv[ITEM_STRANGE_LIQUID] > 0)
+    maxHP *= static_cast<float>(1 / (1 + 0.05 * game->itemLv[ITEM_STRANGE_LIQUID]));
   hp = maxHP;
   hitPointsChanged();
 }

@@ -171,7 +171,7 @@ void Tower::update(float dt) {
     savePointSprite->setPosition(floors[birthFloorInTower() - 1]->position() + ke::Vec2(490, 30));
 
     if (heroSummonTimer > 0) heroSummonTimer -= dt;
-    if (game->summonActive[3] > 0 && isTouching && heroSummonTimer <= 0 &&
+    if (game->summonActive[SUMMON_WYVERN] > 0 && isTouching && heroSummonTimer <= 0 &&
         static_cast<int>(heroes.size()) < game->maxHero) {
       for (Floor* floor : floors) {
         if (floor->isLocked() || !floor->boundingBox().containsPoint(touchPos)) continue;
@@ -208,7 +208,7 @@ void Tower::placeCompanions(float dt) {
     soldiers.push_back(soldier);
     soldierTimers[j] = 0;
     int floorNo = birthFloorInTower();
-    if (game->summonActive[2] > 0 && lrand48() % 100 < BattleRules::topFloorChance(*game)) {
+    if (game->summonActive[SUMMON_KRAKEN] > 0 && lrand48() % 100 < BattleRules::topFloorChance(*game)) {
       floorNo = game->currTopFloor;
     }
     soldier->moveToFloor(floorNo);
@@ -329,7 +329,7 @@ bool Tower::onTouchBegan(const ke::Touch& touch) {
     return false;
   }
 
-  const int perTap = game->itemLv[16] + 1;
+  const int perTap = game->itemLv[ITEM_GODDESS_FRUIT] + 1;
   int summoned = 0;
   const int top = std::min(game->currTopFloor, floorCount);
   for (int k = std::max(game->birthFloor, 1); k <= top; ++k) {

@@ -25,23 +25,24 @@ int tableIndex(int level) { return std::clamp(level, 1, 10) - 1; }
 
 static float hpBonus(const Game& g) {
   float m = 1.0f;
-  if (g.magicLv[9] > 0) m = static_cast<float>((g.magicLv[9] - 1) * 0.05 + 0.1 + 1.0);
-  if (g.itemLv[1] > 0) m = static_cast<float>(m + g.itemLv[1] * 0.3);
+  if (g.magicLv[MAGIC_HP] > 0) m = static_cast<float>((g.magicLv[MAGIC_HP] - 1) * 0.05 + 0.1 + 1.0);
+  if (g.itemLv[ITEM_LIFE_RING] > 0) m = static_cast<float>(m + g.itemLv[ITEM_LIFE_RING] * 0.3);
   return m;
 }
 
 static float attkBonus(const Game& g) {
   // The base factor is the single-precision 1.02 in both cases.
   float m = 1.02f;
-  if (g.magicLv[10] > 0) m = static_cast<float>((g.magicLv[10] - 1) * 0.5 + 0.1 + static_cast<double>(1.02f));
-  if (g.itemLv[0] > 0) m = static_cast<float>(m + g.itemLv[0] * 0.5);
+  if (g.magicLv[MAGIC_ATTACK] > 0)
+    m = static_cast<float>((g.magicLv[MAGIC_ATTACK] - 1) * 0.5 + 0.1 + static_cast<double>(1.02f));
+  if (g.itemLv[ITEM_DEMON_TAIL] > 0) m = static_cast<float>(m + g.itemLv[ITEM_DEMON_TAIL] * 0.5);
   return m;
 }
 
 static float speedBonus(const Game& g) {
   float m = 1.0f;
-  if (g.magicLv[8] > 0) m = static_cast<float>((g.magicLv[8] - 1) * 0.02 + 0.1 + 1.0);
-  if (g.itemLv[4] > 0) m = static_cast<float>(m + g.itemLv[4] * 0.03);
+  if (g.magicLv[MAGIC_SPEED] > 0) m = static_cast<float>((g.magicLv[MAGIC_SPEED] - 1) * 0.02 + 0.1 + 1.0);
+  if (g.itemLv[ITEM_PEGASUS_FEATHER] > 0) m = static_cast<float>(m + g.itemLv[ITEM_PEGASUS_FEATHER] * 0.03);
   return m;
 }
 
@@ -67,12 +68,12 @@ TrillionNumber Game::calHeroAttk(int level) {
   float m = attkBonus(*this);
   if (movieAdsHeroLv > 0) m = static_cast<float>(m + movieAdsHeroLv * 0.005);
   v *= m;
-  if (magicLv[11] > 0) {
+  if (magicLv[MAGIC_BOND] > 0) {
     // The bond magic adds a share of the whole party's attack.
     TrillionNumber sum;
     for (int job = 0; job < JOB_COUNT; ++job)
       if (soldierLv[job] > 0) sum += calSoldierAttk(job, soldierLv[job]);
-    v += sum * static_cast<float>((magicLv[11] - 1) * 0.01 + 0.02);
+    v += sum * static_cast<float>((magicLv[MAGIC_BOND] - 1) * 0.01 + 0.02);
   }
   return v;
 }
@@ -108,7 +109,7 @@ TrillionNumber Game::calSoldierAttk(int job, int level) {
 TrillionNumber Game::calSoldierPrice(int job, int level) {
   if (!validJob(job, "calSoldierPrice")) return TrillionNumber();
   TrillionNumber v = cacheOf(growth_).soldierPrice[job].at(level);
-  v *= static_cast<float>(1.0 / (itemLv[23] * 0.05 + 1.0));
+  v *= static_cast<float>(1.0 / (itemLv[ITEM_GODDESS_CROWN] * 0.05 + 1.0));
   return v;
 }
 
@@ -123,8 +124,9 @@ float Game::calSoldierSpeed(int job, int level) {
 float Game::calSoldierAppearRate(int job, int level) {
   if (!validJob(job, "calSoldierAppearRate")) return 0.0f;
   float c = 1.0f;
-  if (magicLv[7] > 0) c = static_cast<float>((magicLv[7] - 1) * 0.01 + 0.03 + 1.0);
-  if (itemLv[3] > 0) c = static_cast<float>(c + itemLv[3] * 0.02);
+  if (magicLv[MAGIC_COMPANION_RATE] > 0)
+    c = static_cast<float>((magicLv[MAGIC_COMPANION_RATE] - 1) * 0.01 + 0.03 + 1.0);
+  if (itemLv[ITEM_PEARL_BRACELET] > 0) c = static_cast<float>(c + itemLv[ITEM_PEARL_BRACELET] * 0.02);
   const int l = std::min(level, 250);
   const int steps = (l - 10) / 20;  // the wait shortens every twenty levels
   const float r = static_cast<float>(SOLDIER_APPEAR_RATE_BASE[job] - steps * 0.1);
@@ -155,12 +157,13 @@ void Game::updateArmyValue() {
   for (int job = 0; job < JOB_COUNT; ++job) updateSoldierValue(job);
 }
 
-void Game::updateBirthFloor() { birthFloor = 10 * magicLv[1] + 1; }
+void Game::updateBirthFloor() { birthFloor = 10 * magicLv[MAGIC_SAVE_POINT] + 1; }
 
 void Game::updateMaxHero() {
-  maxHero = 2 * magicLv[0] + 5;
-  if (summonActive[3] > 0) {
-    const float bonus = static_cast<float>((5 * (summonLv[3] - 1) + 50) * (itemLv[21] * 0.05 + 1.0));
+  maxHero = 2 * magicLv[MAGIC_HERO_COUNT] + 5;
+  if (summonActive[SUMMON_WYVERN] > 0) {
+    const float bonus = static_cast<float>((5 * (summonLv[SUMMON_WYVERN] - 1) + 50) *
+                                           (itemLv[ITEM_WYVERN_FRUIT] * 0.05 + 1.0));
     maxHero = static_cast<int>(static_cast<float>(maxHero) + bonus);
   }
 }
