@@ -39,22 +39,14 @@ int runPlay(const headless::Options& o) {
   }
   auto& runner = ke::context().runner();
   bool ok = true;
-  std::vector<bool> takenByPlatform(o.taps.size(), false);
+  headless::ScriptedInput input(o);
   for (int f = 0; f <= o.frames; ++f) {
     char name[64];
     std::snprintf(name, sizeof name, "frame_%05d.png", f);
     ok = headless::saveFrameOutputs(o, f, name) && ok;
     if (f < o.frames) {
       // Frame numbers count frames run so far: a tap "at frame F" goes down before frame F.
-      for (size_t i = 0; i < o.taps.size(); ++i) {
-        const auto& t = o.taps[i];
-        if (t.frame == f + 1) {
-          const auto& filter = headless::tapFilter();
-          takenByPlatform[i] = filter && filter(t.at);
-          if (!takenByPlatform[i]) runner.queueTouchAtDesign(ke::TouchPhase::Began, t.at);
-        }
-        if (t.frame == f && !takenByPlatform[i]) runner.queueTouchAtDesign(ke::TouchPhase::Ended, t.at);
-      }
+      input.beforeFrame(f + 1);
       headless::runFrame(1.0f / 60.0f);
       if (runner.quitRequested()) {
         ke::log("headless: the game asked to quit after frame %d", f + 1);
@@ -68,8 +60,9 @@ int runPlay(const headless::Options& o) {
 const bool registered =
     headless::registerHeadlessMode(
         {"demo", "--out DIR [--picture PATH]: the engine demo scene to DIR/demo.png", runDemo}) &&
-    headless::registerHeadlessMode(
-        {"play", "--out DIR [--frames N] [--shots A,B] [--taps F:X,Y] [--demo]: runs the game (or the demo)",
-         runPlay});
+    headless::registerHeadlessMode({"play",
+                                    "--out DIR [--frames N] [--shots A,B] [--taps F:X,Y] [--input FILE] "
+                                    "[--demo]:\n      runs the game (or the demo)",
+                                    runPlay});
 
 }  // namespace

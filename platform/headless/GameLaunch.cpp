@@ -30,7 +30,12 @@ bool launchGame(const headless::Options& o) {
   session.installPlatform(o, data);
   headless::addFrameHook([](float dt) { platform::GameSession::current().tick(dt); });
   headless::setTapFilter([](ke::Vec2 at) { return platform::SimulatedPlatform::current().handleTap(at); });
-  headless::addShutdownHook([] { headless::setTapFilter(nullptr); });
+  // The back key closes a panel of the platform first, as in the window.
+  headless::setBackFilter([] { return platform::SimulatedPlatform::current().handleBackKey(); });
+  headless::addShutdownHook([] {
+    headless::setTapFilter(nullptr);
+    headless::setBackFilter(nullptr);
+  });
   session.useGame(o.language);
   return session.launch();
 }

@@ -57,6 +57,52 @@ TapFilter& tapFilterSlot() {
 void setTapFilter(TapFilter filter) { tapFilterSlot() = std::move(filter); }
 const TapFilter& tapFilter() { return tapFilterSlot(); }
 
+namespace {
+BackFilter& backFilterSlot() {
+  static BackFilter filter;
+  return filter;
+}
+}  // namespace
+
+void setBackFilter(BackFilter filter) { backFilterSlot() = std::move(filter); }
+const BackFilter& backFilter() { return backFilterSlot(); }
+
+void ScriptedInput::beforeFrame(int frame) {
+  auto& runner = ke::context().runner();
+  const auto& filter = tapFilter();
+  tapTaken_.resize(options_.taps.size(), false);
+  for (size_t i = 0; i < options_.taps.size(); ++i) {
+    const auto& t = options_.taps[i];
+    if (t.frame == frame) {
+      tapTaken_[i] = filter && filter(t.at);
+      if (!tapTaken_[i]) runner.queueTouchAtDesign(ke::TouchPhase::Began, t.at);
+    }
+    if (t.frame + 1 == frame && !tapTaken_[i]) runner.queueTouchAtDesign(ke::TouchPhase::Ended, t.at);
+  }
+  using Kind = platform::InputEvent::Kind;
+  for (; nextEvent_ < options_.input.size() && options_.input[nextEvent_].frame <= frame; ++nextEvent_) {
+    const platform::InputEvent& e = options_.input[nextEvent_];
+    switch (e.kind) {
+      case Kind::Down:
+        fingerTaken_ = filter && filter(e.at);
+        if (!fingerTaken_) runner.queueTouchAtDesign(ke::TouchPhase::Began, e.at);
+        break;
+      case Kind::Move:
+        if (!fingerTaken_) runner.queueTouchAtDesign(ke::TouchPhase::Moved, e.at);
+        break;
+      case Kind::Up:
+        if (!fingerTaken_) runner.queueTouchAtDesign(ke::TouchPhase::Ended, e.at);
+        break;
+      case Kind::Cancel:
+        if (!fingerTaken_) runner.queueTouchAtDesign(ke::TouchPhase::Cancelled, e.at);
+        break;
+      case Kind::Back:
+        if (!(backFilter() && backFilter()())) runner.queueBackKey();
+        break;
+    }
+  }
+}
+
 void runFrame(float dt) {
   for (auto& h : frameHooks()) h(dt);
   ke::context().runner().frame(dt);

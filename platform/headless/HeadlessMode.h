@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "InputScript.h"
 #include "ShellOptions.h"
 #include "engine/base/Geometry.h"
 
@@ -34,6 +35,9 @@ struct Options : platform::ShellOptions {
     ke::Vec2 at;
   };
   std::vector<Tap> taps;
+  // --input FILE (play, tower): touches, drags and the back key, one event a line (InputScript.h).
+  std::string inputFile;
+  std::vector<platform::InputEvent> input;
   bool strictResources = false;  // --strict-resources
   // The view in pixels: --size WxH, else 640 x 960.
   ke::Size viewSize() const {
@@ -57,6 +61,23 @@ struct Mode {
 };
 
 bool registerHeadlessMode(Mode mode);
+
+// Feeds a mode's frames the input its options script: --taps and --input.
+class ScriptedInput {
+ public:
+  explicit ScriptedInput(const Options& options) : options_(options) {}
+  // Queues what goes in before frame `frame` (counting from 1): taps going down at it and up a
+  // frame later, then the script's events of that frame in their order. A touch going down on a
+  // platform panel (tapFilter) is the platform's, with its moves and its end; the back key closes
+  // a platform panel first (backFilter).
+  void beforeFrame(int frame);
+
+ private:
+  const Options& options_;
+  std::vector<bool> tapTaken_;
+  size_t nextEvent_ = 0;
+  bool fingerTaken_ = false;
+};
 const std::vector<Mode>& headlessModes();
 
 // Shared helpers for modes.
@@ -88,5 +109,9 @@ const PlayLauncher& playLauncher();
 using TapFilter = std::function<bool(ke::Vec2 designPoint)>;
 void setTapFilter(TapFilter filter);
 const TapFilter& tapFilter();
+// Offered each scripted back key: true when the platform side took it.
+using BackFilter = std::function<bool()>;
+void setBackFilter(BackFilter filter);
+const BackFilter& backFilter();
 
 }  // namespace headless

@@ -108,6 +108,17 @@ int parseHeadlessArgs(int argc, char** argv, Options& o) {
          error = "--taps wants FRAME:X,Y;FRAME:X,Y (design points, frames from 1), not \"" + v + "\"";
          return false;
        }},
+      {"input", true,
+       [&o](const std::string& v, std::string& error) {
+         auto events = platform::readInputScript(v, error);
+         if (!events) {
+           error = "--input " + error;
+           return false;
+         }
+         o.inputFile = v;
+         o.input = std::move(*events);
+         return true;
+       }},
       {"strict-resources", false,
        [&o](const std::string&, std::string&) { return o.strictResources = true; }},
   };

@@ -36,15 +36,13 @@ int runTower(const headless::Options& o) {
 
   const int tower = o.getInt("tower", 0);
   bool ok = true;
+  headless::ScriptedInput input(o);
   for (int f = 0; f <= o.frames; ++f) {
     char name[64];
     std::snprintf(name, sizeof name, "tower%d_%05d.png", tower, f);
     ok = headless::saveFrameOutputs(o, f, name) && ok;
     if (f < o.frames) {
-      for (const auto& t : o.taps) {
-        if (t.frame == f + 1) ke::context().runner().queueTouchAtDesign(ke::TouchPhase::Began, t.at);
-        if (t.frame == f) ke::context().runner().queueTouchAtDesign(ke::TouchPhase::Ended, t.at);
-      }
+      input.beforeFrame(f + 1);
       ke::context().runner().frame(1.0f / 60.0f);
     }
   }
@@ -54,7 +52,8 @@ int runTower(const headless::Options& o) {
 const bool registered = headless::registerHeadlessMode(
     {"tower",
      "--tower N [--floor F] [--hero-level L] [--companions L] [--coins DIGITS] "
-     "[--summons L] [--bot] [--seed S] [--clock S] [--frames N] [--shots A,B] [--taps F:X,Y]:\n"
+     "[--summons L] [--bot] [--seed S] [--clock S] [--frames N] [--shots A,B] [--taps F:X,Y] [--input "
+     "FILE]:\n"
      "      the main screen on tower N with its own save; --bot taps the highest floor; shots to "
      "DIR/towerN_FFFFF.png.\n"
      "      Unless given (0 keeps the save), the hero and every companion are raised to levels that\n"

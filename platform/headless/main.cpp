@@ -31,6 +31,8 @@ void printHelp() {
       "  --dump-scene A,B,...  frames whose node tree goes to scene_<frame>.json (play, tower)\n"
       "  --draw-every-frame  draw every frame, not only the saved ones (as a window does)\n"
       "  --taps F:X,Y;...    taps at design points: down before frame F, up before F+1 (play)\n"
+      "  --input FILE        touches and the back key from FILE, one a line: FRAME down X,Y,\n"
+      "                      FRAME move X,Y, FRAME up X,Y, FRAME cancel, FRAME back (play, tower)\n"
       "  --strict-resources  fail (exit 3) when any resource is missing\n"
       "  --demo              play the engine demo instead of the game\n"
       "The flags every shell reads the same way (the data folder defaults to OUT/data here, never\n"

@@ -1,5 +1,6 @@
 // The README's headless examples, run as written, each checked for what its comment claims.
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <regex>
 #include <sstream>
 
@@ -16,6 +17,15 @@ long long savedValue(const std::string& json, const std::string& key) {
   std::smatch m;
   if (!std::regex_search(json, m, std::regex("\"" + key + "\": \"?([0-9]+)"))) return -1;
   return std::stoll(m[1].str());
+}
+
+// The first node of that name in a scene dump's tree (depth first), or null.
+const nlohmann::json* findNamed(const nlohmann::json& node, const std::string& name) {
+  if (node.value("name", "") == name) return &node;
+  if (!node.contains("children")) return nullptr;
+  for (const auto& child : node["children"])
+    if (const nlohmann::json* found = findNamed(child, name)) return found;
+  return nullptr;
 }
 
 TEST_F(HeadlessRun, ReadmeExamplesDoWhatTheySay) {
@@ -78,7 +88,20 @@ TEST_F(HeadlessRun, ReadmeExamplesDoWhatTheySay) {
       ASSERT_EQ(run(exportArgs), 0);
       saved = readFile(out + "/save.json");
     }
-    if (args.find("--taps") != std::string::npos) {
+    if (args.find("--input") != std::string::npos) {
+      // The warrior's level-up held for two seconds: level 1 and six more, each quicker than
+      // the last; then the shop's list dragged to its end, where the reset magic is.
+      std::smatch level;
+      ASSERT_TRUE(std::regex_search(saved, level, std::regex("\"SOLDIER_LV_KEY\": \\[([0-9]+)"))) << saved;
+      EXPECT_EQ(std::stoi(level[1].str()), 7) << saved;
+      ASSERT_EQ(runAsWritten(args + " --dump-scene 480"), 0);
+      const nlohmann::json dump = nlohmann::json::parse(readFile(out + "/scene_480.json"));
+      const nlohmann::json* shop = findNamed(dump["root"], "shopContent");
+      ASSERT_NE(shop, nullptr);
+      EXPECT_TRUE((*shop)["shown"].get<bool>());
+      EXPECT_EQ((*shop)["position"][1], 0) << "the list's end, where the reset magic is, at the bottom";
+      ++checked;
+    } else if (args.find("--taps") != std::string::npos) {
       // Three taps on floor 1: three heroes summoned there, and they earn coins.
       EXPECT_EQ(savedValue(saved, "TOTAL_SUMMON_HERO_KEY"), 3) << saved;
       EXPECT_GT(savedValue(saved, "CURR_COIN_KEY"), 0) << saved;
