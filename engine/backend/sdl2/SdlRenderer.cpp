@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <SDL_syswm.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cmath>
@@ -139,12 +141,46 @@ bool rasterisesOnTheProcessor(const std::string& glName) {
   return false;
 }
 
+#ifdef SDL_VIDEO_DRIVER_X11
+// True when the window's X server offers OpenGL no way to the graphics hardware: neither direct
+// rendering extension (DRI2, DRI3) nor NVIDIA's own GLX. Mesa then has only its software
+// rasteriser, so an accelerated renderer would load the OpenGL driver (its compiler, tens of
+// megabytes, and a good part of the start) only to be replaced. False wherever that is unsure.
+bool displayDrawsOnlyInSoftware(SDL_Window* window) {
+  SDL_SysWMinfo wm;
+  SDL_VERSION(&wm.version);
+  if (!SDL_GetWindowWMInfo(window, &wm) || wm.subsystem != SDL_SYSWM_X11 || !wm.info.x11.display)
+    return false;
+  // SDL has loaded Xlib itself; ask the loaded one, never a new copy.
+  void* xlib = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
+  if (!xlib) return false;
+  using QueryExtension = int (*)(Display*, const char*, int*, int*, int*);
+  auto query = reinterpret_cast<QueryExtension>(dlsym(xlib, "XQueryExtension"));
+  bool softwareOnly = query != nullptr;
+  for (const char* extension : {"DRI3", "DRI2", "NV-GLX"}) {
+    int opcode = 0, event = 0, error = 0;
+    if (query && query(wm.info.x11.display, extension, &opcode, &event, &error)) softwareOnly = false;
+  }
+  dlclose(xlib);
+  return softwareOnly;
+}
+#else
+bool displayDrawsOnlyInSoftware(SDL_Window*) { return false; }
+#endif
+
 }  // namespace
 
 std::unique_ptr<SdlRenderer> SdlRenderer::createForWindow(SDL_Window* window, bool vsync) {
   if (!window) return nullptr;
   Uint32 flags =
       SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+  // A display whose OpenGL can only be Mesa's software rasteriser goes straight to SDL's software
+  // renderer, as the test below would decide after loading the driver.
+  if (!SDL_GetHint(SDL_HINT_RENDER_DRIVER) && displayDrawsOnlyInSoftware(window)) {
+    log("SdlRenderer: the display offers OpenGL no direct rendering; using SDL's software renderer");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    flags = SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE;
+  }
   SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, flags);
   // An "accelerated" renderer whose OpenGL draws on the processor (a machine without a graphics
   // driver, a virtual display) is replaced by SDL's software renderer, which draws the same
