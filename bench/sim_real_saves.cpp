@@ -1,6 +1,6 @@
 // How fast real saved games play without drawing: the headless shell's tower mode on a committed
-// saved game, its bot tapping the highest floor, in game seconds per CPU second of the whole
-// process (start, import, play, the last frame's picture and the exit, every thread counted).
+// saved game at its own levels, its bot tapping the highest floor, in game seconds per CPU second of the
+// whole process (start, import, play, the last frame's picture and the exit, every thread counted).
 //
 // sim_speed_real_tower1_late: a balance game (active policy, seed 3, a day and a half) at floor 75
 //   of tower 1's 80, with what it bought: a handful of units that kill and are killed.
@@ -54,7 +54,8 @@ struct Case {
   const char* figure;
   const char* save;
   int tower;
-  long clock;  // the save's own time: no time away is credited
+  long clock;     // the save's own time: no time away is credited
+  int heroLevel;  // the save's own hero level (the mode raises a lower one)
   int frames;
 };
 
@@ -72,8 +73,9 @@ double speedOf(const std::string& program, const Case& c, const std::filesystem:
   // The import is part of what a player's run costs, so it is counted too.
   const double import = runCpuSeconds(program, {"--import-save", save, "--data-dir", out + "/.tower-data"});
   const double play = runCpuSeconds(
-      program, {"tower", "--tower", std::to_string(c.tower), "--companions", "0", "--bot", "--seed", "15",
-                "--clock", std::to_string(c.clock), "--frames", std::to_string(c.frames), "--out", out});
+      program, {"tower", "--tower", std::to_string(c.tower), "--hero-level", std::to_string(c.heroLevel),
+                "--companions", "0", "--bot", "--seed", "15", "--clock", std::to_string(c.clock), "--frames",
+                std::to_string(c.frames), "--out", out});
   if (import < 0 || play < 0) return -1;
   return c.frames / 60.0 / (import + play);
 }
@@ -89,8 +91,8 @@ int main(int argc, char** argv) {
     if (a == "--against" && i + 1 < argc) other = argv[++i];
   }
   const Case cases[] = {
-      {"sim_speed_real_tower1_late", "tower1_late.json", 1, 1800129600, quick ? 36000 : 216000},
-      {"sim_speed_real_tower4_late", "tower4_story.json", 4, 1800000000, quick ? 6000 : 12600},
+      {"sim_speed_real_tower1_late", "tower1_late.json", 1, 1800129600, 300, quick ? 36000 : 216000},
+      {"sim_speed_real_tower4_late", "tower4_story.json", 4, 1800000000, 1000000, quick ? 6000 : 12600},
   };
   const std::filesystem::path scratch =
       std::filesystem::temp_directory_path() / ("kestrune-bench-real-" + std::to_string(getpid()));
