@@ -196,7 +196,7 @@ void SelectScene::startClimb(int index) {
 
   game->currTopFloor = 1;
   DataManager::saveData(CURR_TOP_FLOOR_KEY, game->currTopFloor);
-  game->magicLv[1] = 0;
+  game->magicLv[MAGIC_SAVE_POINT] = 0;
   DataManager::saveData(DataManager::indexedKey(MAGIC_LV_KEY, 1).c_str(), 0);
   game->birthFloor = 1;
   if (game->currTower > game->allRdTopTower) {

@@ -124,7 +124,7 @@ class GameScene : public ke::Layer, public ke::ScrollViewDelegate {
 
   // A summon timer as the header shows it: whole seconds of (t + 1), "mm:ss".
   static std::string summonTimeText(float seconds);
-  // Summon i's cooldown with item 5 at the given level.
+  // Summon i's cooldown with ITEM_GREEN_GRIMOIRE at the given level.
   static float summonCooldownSeconds(int summon, int cooldownItemLevel);
 
   // ---- fields, in this order ----

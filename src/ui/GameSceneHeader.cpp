@@ -25,10 +25,10 @@ constexpr const char* kHeaderFont = "fonts/Hiragino Kaku Gothic ProN W6.otf";
 constexpr const char* kSummonSound = "sounds/S282-64.mp3";
 constexpr float kSummonButtonPitch = 72.0f;
 constexpr float kSummonRunSeconds = 30.0f;
-// The inventory adds item 9 + i's level, in whole seconds, to summon i's running time.
-constexpr int kFirstSummonTimeItem = 9;
-// Item 5 shortens every cooldown.
-constexpr int kCooldownItem = 5;
+// The inventory adds the level of summon i's book, in whole seconds, to its running time.
+constexpr int kFirstSummonTimeItem = ITEM_GRIFFIN_BOOK;
+// The green grimoire shortens every cooldown.
+constexpr int kCooldownItem = ITEM_GREEN_GRIMOIRE;
 
 // Digit strips start at ',' so they hold ",-./0123456789:".
 ke::AtlasLabel* makeDigits(const char* text, const char* strip, int glyphWidth, int glyphHeight) {

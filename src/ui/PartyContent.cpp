@@ -219,7 +219,7 @@ void PartyContent::soldierUpgrade(int job) {
   updateSoldierInfo(job);
   // With the companions' bond the hero's attack counts the companions' attack: the hero's row
   // shows the stronger companion at once.
-  if (game->magicLv[11] > 0) updateHeroInfo();
+  if (game->magicLv[MAGIC_BOND] > 0) updateHeroInfo();
 }
 
 void PartyContent::heroUpgrade() {

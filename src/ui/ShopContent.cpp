@@ -22,8 +22,8 @@
 namespace {
 
 constexpr float kResetFadeSeconds = 1.0f;
-// Items 18-22 strengthen summons 0-4.
-constexpr int kSummonItem = 18;
+// The fruits strengthen the summons, one each in the summons' order.
+constexpr int kSummonItem = ITEM_GRIFFIN_FRUIT;
 constexpr ke::Color3B kRequirementColor{255, 0, 0};
 constexpr ke::Color3B kEffectNextColor{109, 219, 31};
 // Summons that need a stronger hero: the hero level for summons 0-4.
@@ -164,10 +164,10 @@ void ShopContent::checkUnlockItem() {
     magicShown[i] = true;
     magicUnlocked[i] = true;
   }
-  magicShown[1] = game->magicLv[0] > 0;
-  magicShown[2] = game->magicLv[1] > 0;
+  magicShown[MAGIC_SAVE_POINT] = game->magicLv[MAGIC_HERO_COUNT] > 0;
+  magicShown[MAGIC_SUPER_HERO] = game->magicLv[MAGIC_SAVE_POINT] > 0;
   // The next save point must lie at least ten floors below the highest floor reached.
-  magicUnlocked[1] = game->magicLv[1] * 10 + 20 < game->currTopFloor;
+  magicUnlocked[MAGIC_SAVE_POINT] = game->magicLv[MAGIC_SAVE_POINT] * 10 + 20 < game->currTopFloor;
   for (int i = 0; i < kSummons; ++i) {
     summonShown[i] = i == 0 || game->summonLv[i - 1] > 0;
     summonUnlocked[i] = game->heroLv >= kSummonHeroLevel[i];
@@ -195,11 +195,11 @@ void ShopContent::refreshRow(InfoNode& row, bool shown, bool unlocked, const std
 
 void ShopContent::updateMagicInfo(int i) {
   if (i < 0 || i >= kMagics) return;
-  if (i == 1 && requirementLevel != game->magicLv[1]) {
-    requirementLevel = game->magicLv[1];
+  if (i == MAGIC_SAVE_POINT && requirementLevel != game->magicLv[MAGIC_SAVE_POINT]) {
+    requirementLevel = game->magicLv[MAGIC_SAVE_POINT];
     char buf[64];
-    std::snprintf(buf, sizeof buf, "＊最上层%d以上", game->magicLv[1] * 10 + 21);
-    magicRows[1].requirementLabel->setString(buf);
+    std::snprintf(buf, sizeof buf, "＊最上层%d以上", game->magicLv[MAGIC_SAVE_POINT] * 10 + 21);
+    magicRows[MAGIC_SAVE_POINT].requirementLabel->setString(buf);
   }
   refreshRow(magicRows[i], magicShown[i], magicUnlocked[i], MAGIC_NAME[i], game->magicLv[i],
              game->magicPrice[i], i != kResetMagic);

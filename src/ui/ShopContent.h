@@ -120,6 +120,6 @@ class ShopContent : public ke::Node {
   void repeatStep();
   // A press whose first level has not been bought yet (it is bought on the next frame).
   bool firstStepPending = false;
-  // The save-point level the requirement of magic 1 was last written for (-1: not yet).
+  // The save-point level the requirement of MAGIC_SAVE_POINT was last written for (-1: not yet).
   int requirementLevel = -1;
 };
