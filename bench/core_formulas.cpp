@@ -22,24 +22,24 @@ void loadLateGame(Game& g) {
   for (int& lv : g.soldierLv) lv = 3000;
   for (int& lv : g.magicLv) lv = 100;
   for (int& lv : g.summonLv) lv = 20;
-  g.itemLv[0] = 2;
-  g.itemLv[1] = 3;
-  g.itemLv[4] = 1;
-  g.itemLv[23] = 2;
+  g.itemLv[ITEM_DEMON_TAIL] = 2;
+  g.itemLv[ITEM_LIFE_RING] = 3;
+  g.itemLv[ITEM_PEGASUS_FEATHER] = 1;
+  g.itemLv[ITEM_GODDESS_CROWN] = 2;
   g.movieAdsHeroLv = 12;
 }
 
 float attkBonus(const Game& g) {
   float m = 1.02f;
-  if (g.magicLv[10] > 0) m = static_cast<float>((g.magicLv[10] - 1) * 0.5 + 0.1 + m);
-  if (g.itemLv[0] > 0) m = static_cast<float>(m + g.itemLv[0] * 0.5);
+  if (g.magicLv[MAGIC_ATTACK] > 0) m = static_cast<float>((g.magicLv[MAGIC_ATTACK] - 1) * 0.5 + 0.1 + m);
+  if (g.itemLv[ITEM_DEMON_TAIL] > 0) m = static_cast<float>(m + g.itemLv[ITEM_DEMON_TAIL] * 0.5);
   return m;
 }
 
 float hpBonus(const Game& g) {
   float m = 1.0f;
-  if (g.magicLv[9] > 0) m = static_cast<float>((g.magicLv[9] - 1) * 0.05 + 0.1 + 1.0);
-  if (g.itemLv[1] > 0) m = static_cast<float>(m + g.itemLv[1] * 0.3);
+  if (g.magicLv[MAGIC_HP] > 0) m = static_cast<float>((g.magicLv[MAGIC_HP] - 1) * 0.05 + 0.1 + 1.0);
+  if (g.itemLv[ITEM_LIFE_RING] > 0) m = static_cast<float>(m + g.itemLv[ITEM_LIFE_RING] * 0.3);
   return m;
 }
 
@@ -62,7 +62,7 @@ PlainValues plainUpdate(const Game& g) {
   for (int j = 0; j < JOB_COUNT; ++j)
     sum += growPlain(TrillionNumber(SOLDIER_ATTK_BASE[j]), 0, g.soldierLv[j], GrowthKind::SoldierAttk) *
            attkBonus(g);
-  v.heroAttk += sum * static_cast<float>((g.magicLv[11] - 1) * 0.01 + 0.02);
+  v.heroAttk += sum * static_cast<float>((g.magicLv[MAGIC_BOND] - 1) * 0.01 + 0.02);
   v.heroPrice = growPlain(TrillionNumber(HERO_PRICE[9]), 10, g.heroLv, GrowthKind::HeroPrice);
   for (int j = 0; j < JOB_COUNT; ++j) {
     v.soldierHP[j] =
@@ -72,7 +72,7 @@ PlainValues plainUpdate(const Game& g) {
         attkBonus(g);
     v.soldierPrice[j] =
         growPlain(TrillionNumber(SOLDIER_PRICE_BASE[j]), 0, g.soldierLv[j], GrowthKind::SoldierPrice) *
-        static_cast<float>(1.0 / (g.itemLv[23] * 0.05 + 1.0));
+        static_cast<float>(1.0 / (g.itemLv[ITEM_GODDESS_CROWN] * 0.05 + 1.0));
   }
   for (int i = 0; i < RESET_MAGIC; ++i)
     v.magicPrice[i] = growPlain(TrillionNumber(MAGIC_BASE_PRICE[i]), 0, g.magicLv[i], GrowthKind::MagicPrice);

@@ -117,8 +117,11 @@ double killSeconds(const Party& p, const Foe& f, double limit) {
   return -1;
 }
 
+// The magics a strong party has bought, all at one level: more heroes, companions, attack, bond.
+constexpr int kBoughtMagics[] = {MAGIC_HERO_COUNT, MAGIC_COMPANION_RATE, MAGIC_ATTACK, MAGIC_BOND};
+
 void strongMagics(Game& g, int level = 40) {
-  for (int i : {0, 7, 10, 11}) g.magicLv[i] = level;
+  for (int i : kBoughtMagics) g.magicLv[i] = level;
 }
 
 // --party L M: how long a party of level L with the attack magics at M takes on the first floor,
@@ -143,9 +146,9 @@ void partyTable(int level, int magic) {
 double magicCost(Game& g) {
   // Each of the bought magics from level 0 up to its level.
   double cost = 0;
-  const int bought = g.magicLv[0];
+  const int bought = g.magicLv[kBoughtMagics[0]];
   Game fresh;
-  for (int i : {0, 7, 10, 11}) {
+  for (int i : kBoughtMagics) {
     for (int lv = 0; lv < bought; ++lv) {
       fresh.magicLv[i] = lv;
       fresh.updateMagicPrice(i);

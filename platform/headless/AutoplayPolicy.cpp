@@ -60,11 +60,11 @@ double magicGain(const Game& g, const ArmyRate& army, int i) {
     case 3:
       return rise(coinGain(L), coinGain(L + 1));
     case 5: {
-      const double d = critDamage(g.magicLv[6]) - 1.0;
+      const double d = critDamage(g.magicLv[MAGIC_CRITICAL_DAMAGE]) - 1.0;
       return rise(1.0 + critRate(L) * d, 1.0 + critRate(L + 1) * d);
     }
     case 6: {
-      const double r = critRate(g.magicLv[5]);
+      const double r = critRate(g.magicLv[MAGIC_CRITICAL_RATE]);
       return rise(1.0 + r * (critDamage(L) - 1.0), 1.0 + r * (critDamage(L + 1) - 1.0));
     }
     case 7:
@@ -96,7 +96,7 @@ double summonGain(const Game& g, const ArmyRate& army, int i, double holdRate) {
       effect = army.companionShare() * (first ? 0.6 : 0.03);
       break;
     case 1:  // coins doubled
-      effect = first ? 1.0 : 0.1 / (2.0 + 0.1 * (g.summonLv[1] - 1));
+      effect = first ? 1.0 : 0.1 / (2.0 + 0.1 * (g.summonLv[SUMMON_WOLF] - 1));
       break;
     case 2:  // companions sent to the top floor
       effect = army.companionShare() * (first ? 0.5 : 0.03);
@@ -231,7 +231,7 @@ double AutoplayPolicy::gainOf(Game& g, const Offer& offer, double incomePerSecon
       const double rate = std::max(lv > 0 ? g.soldierAppearRate[j] : g.calSoldierAppearRate(j, 1), 0.5f);
       const double speed = lv > 0 ? g.soldierSpeed[j] : g.calSoldierSpeed(j, 1);
       // The bond magic gives every hero a share of the companions' attack.
-      const double bond = (next - now) * heroFromTotal(g.magicLv[11]) * g.maxHero * g.heroSpeed;
+      const double bond = (next - now) * heroFromTotal(g.magicLv[MAGIC_BOND]) * g.maxHero * g.heroSpeed;
       return ((next - now) * speed * kCompanionLife / rate + bond) / army.total() +
              videoPrizeGain(g, j, incomePerSecond);
     }

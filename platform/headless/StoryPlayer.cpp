@@ -406,7 +406,7 @@ void StoryPlayer::climb(GameScene* screen) {
   // with a try at the top every other minute.
   int target = game().currTopFloor;
   const double stalled = simSeconds() - watchSince_;
-  const bool summoning = policy_.holdSummon && game().summonActive[3] > 0;
+  const bool summoning = policy_.holdSummon && game().summonActive[SUMMON_WYVERN] > 0;
   if (!summoning && policy_.farmWhenStalled && stalled > 60 && std::fmod(stalled, 120.0) > 20)
     target = std::max(game().birthFloor, target - 1);
   Floor* top = tower ? tower->floorAt(target) : nullptr;
@@ -440,7 +440,7 @@ void StoryPlayer::holdToSummon(ke::Vec2 at) {
   const int64_t before = g.totalSummonHero;
   const double from = simSeconds();
   holdUntil(
-      at, [&] { return g.summonActive[3] <= 0 || g.towerCleared; }, 3.0f);
+      at, [&] { return g.summonActive[SUMMON_WYVERN] <= 0 || g.towerCleared; }, 3.0f);
   char line[96];
   std::snprintf(line, sizeof line, "held for the wyvern: %lld heroes in %.1f s",
                 static_cast<long long>(g.totalSummonHero - before), simSeconds() - from);
