@@ -92,6 +92,7 @@ class GameScene : public ke::Layer, public ke::ScrollViewDelegate {
   void nextTutorState();
   void showTutorialTalk(const std::string& text, float delay, float showTime, float handMoveTime, float handX,
                         float handY, bool autoHide);
+  void lowerTalkBelowFirstCompanion();
   void hideTutorialTalk(float duration);
   void handClick();
 

@@ -16,6 +16,7 @@
 #include "services/AdvertisementManager.h"
 #include "ui/GameScene.h"
 #include "ui/MovieAdsDialog.h"
+#include "ui/PartyContent.h"
 #include "ui/SleepCoinWindow.h"
 
 namespace {
@@ -40,6 +41,7 @@ void GameScene::setupTutorial() {
   footerNode->addChild(tutorialTalkNode, Util::LAYER_UI - 4);
 
   ke::Sprite* background = ke::Sprite::create("UI/bg_foot.png");
+  background->setName("tutorialTalkBackground");
   background->setAnchorPoint({0.5f, 0.0f});
   background->setPosition(c.x, -kRestDrop);
   tutorialTalkNode->addChild(background, Util::LAYER_BG);
@@ -120,6 +122,7 @@ void GameScene::nextTutorState() {
       break;
     case 7:
       touchListener->setEnabled(true);
+      lowerTalkBelowFirstCompanion();
       break;
     case 8:
       touchListener->setEnabled(false);
@@ -164,6 +167,28 @@ void GameScene::showTutorialTalk(const std::string& text, float delay, float sho
                                                ke::CallFunc::create([this] { handClick(); })));
 }
 
+// While the hero is levelled up the speech panel, which rises over the open party list, drops
+// until its top meets the bottom of the list's second row (the first companion): the player sees
+// both rows and the instruction below them.
+void GameScene::lowerTalkBelowFirstCompanion() {
+  if (!partyContent || !partyContent->soldierRows[0].frame) return;
+  const ke::Node* background = tutorialTalkNode->childByName("tutorialTalkBackground");
+  if (!background) return;
+  const float rowBottom = partyContent->soldierRows[0].frame->convertToWorldSpace({0, 0}).y;
+  const float panelTop = background->convertToWorldSpace({0, background->contentSize().height}).y;
+  if (panelTop <= rowBottom) return;
+  const float drop = panelTop - rowBottom;
+  tutorialTalkNode->runAction(ke::MoveBy::create(0.2f, {0, -drop}));
+  // The instruction keeps clear of the footer's black band, higher in the panel where it must.
+  const ke::Node* band = footerNode->childByName("footerBand");
+  const float bandTop = band ? band->convertToWorldSpace({0, band->contentSize().height}).y : 0;
+  const float labelBottom = tutorialTalkLabel->convertToWorldSpace({0, 0}).y - drop;
+  constexpr float kClearance = 8;
+  if (labelBottom < bandTop + kClearance)
+    tutorialTalkLabel->setPosition(tutorialTalkLabel->position() +
+                                   ke::Vec2(0, bandTop + kClearance - labelBottom));
+}
+
 void GameScene::hideTutorialTalk(float duration) {
   tutorialTalkLabel->setVisible(false);
   tutorialTalkNode->runAction(ke::MoveTo::create(duration, ke::Vec2(0, -kRestDrop)));
@@ -180,6 +205,7 @@ void GameScene::applyTutorialTouch() {
     case 1:
     case 7:
       touchListener->setEnabled(true);
+      lowerTalkBelowFirstCompanion();
       break;
     case 5:
       partyMenu->setEnabled(true);

@@ -14,6 +14,7 @@
 #include "persistence/DataManager.h"
 #include "persistence/SaveKeys.h"
 #include "ui/MovieAdsDialog.h"
+#include "ui/PartyContent.h"
 #include "ui/SleepCoinWindow.h"
 #include "ui/StatusNode.h"
 
@@ -131,6 +132,20 @@ TEST_F(TutorialTest, AFreshInstallIsLedThroughEveryStep) {
   stepSeconds(0.6f);
   expectNear(handAt(), heroLevelUp());
   shots::shot("tutorial_7_level_up");
+  // The speech panel leaves the first companion's row (the list's second) in sight, and its
+  // instruction above the footer's band.
+  {
+    stepSeconds(0.3f);
+    shots::shot("tutorial_7_talk_below_the_rows");
+    const ke::Node* talk = findNode(screen->tutorialTalkNode, "tutorialTalkBackground");
+    ASSERT_NE(talk, nullptr);
+    const float talkTop = talk->convertToWorldSpace({0, talk->contentSize().height}).y;
+    const ke::Node* row = screen->partyContent->soldierRows[0].frame;
+    EXPECT_LE(talkTop, row->convertToWorldSpace({0, 0}).y + 0.5f) << "the panel covers the second row";
+    EXPECT_TRUE(screen->tutorialTalkLabel->isVisible());
+    EXPECT_GT(centreOf(screen->tutorialTalkLabel).y - screen->tutorialTalkLabel->contentSize().height / 2,
+              100);
+  }
   EXPECT_FALSE(screen->closeButton->isVisible() && screen->closeMenu->isEnabled());
   const int level = game().heroLv;
   tap(heroLevelUp());
