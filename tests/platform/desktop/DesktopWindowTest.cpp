@@ -509,6 +509,32 @@ TEST_F(DesktopWindowTest, GameStartsInTheWindowAndLeavesItsReminderOnClose) {
   fs::remove_all(data_);
 }
 
+// One game per save folder: a second window started on the folder of a running game says which
+// process holds it and ends at once, and an import into the folder is refused; the first game
+// plays on and saves on close.
+TEST_F(DesktopWindowTest, ASecondGameOnTheFolderOfARunningOneSaysSoAndEnds) {
+  freshData();
+  const fs::path save = data_ / "save";
+  ASSERT_FALSE(startGame({"--size", "320x480", "--mute", "--data-dir", save.string()}).empty()) << log();
+  Process second({KESTRUNE_DESKTOP, "--size", "320x480", "--mute", "--data-dir", save.string()},
+                 {"DISPLAY=" + display_, "SDL_AUDIODRIVER=dummy"}, logFile_);
+  ASSERT_TRUE(second.started());
+  ASSERT_TRUE(waitUntil(20000ms, [&] { return !second.running(); })) << "the second game plays on\n" << log();
+  EXPECT_EQ(second.exitCode(), 2) << log();
+  EXPECT_NE(log().find("kestrune: the data folder " + save.string() + " is in use by another game (process"),
+            std::string::npos)
+      << log();
+  std::ofstream(data_ / "in.json")
+      << R"({"format": "kestrune-saved-game", "version": 1, "values": {"HERO_LV_KEY": 9}})";
+  EXPECT_EQ(runToEnd({"--import-save", (data_ / "in.json").string(), "--data-dir", save.string()}), 1)
+      << log();
+  EXPECT_NE(log().find("a game is playing on this save folder"), std::string::npos) << log();
+  EXPECT_TRUE(game_->running());
+  EXPECT_EQ(game_->stop(SIGTERM, 5000ms), 0) << log();
+  EXPECT_TRUE(ke::SettingsStore(save.string() + "/settings.sqlite").contains("LAST_SAVE_TIME_KEY")) << log();
+  fs::remove_all(data_);
+}
+
 // A tower played on its own keeps a save per tower, and closing it with SIGTERM (a session ending)
 // saves like closing the window does, well inside the five seconds of the autosave.
 TEST_F(DesktopWindowTest, TowerModeSavesPerTowerOnSigterm) {
