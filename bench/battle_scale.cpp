@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "TowerLaunch.h"
 #include "TowerStage.h"
 #include "battle/Army.h"
 #include "battle/Floor.h"
@@ -39,7 +40,6 @@
 #include "engine/services/PlatformBridge.h"
 #include "engine/services/SettingsStore.h"
 #include "engine/widgets/ScrollView.h"
-#include "scenes/TowerLaunch.h"
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "TowerLaunch.h"
 #include "TowerStage.h"
 #include "battle/Army.h"
 #include "battle/BattleRules.h"
@@ -30,7 +31,6 @@
 #include "engine/context/Engine.h"
 #include "engine/services/SettingsStore.h"
 #include "engine/widgets/ScrollView.h"
-#include "scenes/TowerLaunch.h"
 
 namespace {
 

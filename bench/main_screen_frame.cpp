@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "TowerLaunch.h"
 #include "battle/Army.h"
 #include "battle/Floor.h"
 #include "battle/Hero.h"
@@ -38,7 +39,6 @@
 #include "engine/services/SettingsStore.h"
 #include "engine/widgets/MenuItem.h"
 #include "engine/widgets/ScrollView.h"
-#include "scenes/TowerLaunch.h"
 #include "ui/GameScene.h"
 
 namespace {

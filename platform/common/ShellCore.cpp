@@ -8,7 +8,6 @@
 #include "DataFolderGuard.h"
 #include "PanelOverlay.h"
 #include "core/AppDelegate.h"
-#include "core/Util.h"
 #include "engine/app/Application.h"
 #include "engine/app/SceneRunner.h"
 #include "engine/base/Files.h"
@@ -17,8 +16,6 @@
 #include "engine/services/SettingsStore.h"
 #include "persistence/SavedGameFile.h"
 #include "scenes/SplashScene.h"
-#include "scenes/TowerBot.h"
-#include "scenes/TowerLaunch.h"
 
 namespace platform {
 
@@ -116,6 +113,14 @@ void GameSession::tick(float dt) {
   PanelOverlay::current().follow();
 }
 
+void GameSession::addFrameHook(std::function<void(float)> hook) { frameHooks_.push_back(std::move(hook)); }
+
+void GameSession::frame(float dt) {
+  for (auto& h : frameHooks_) h(dt);
+  tick(dt);
+  ke::context().runner().frame(dt);
+}
+
 void GameSession::toBackground() {
   if (background_) return;
   background_ = true;
@@ -142,6 +147,7 @@ void GameSession::close(bool saveAsLeaving) {
   platformInstalled_ = false;
   quitting_ = false;
   adsDemo_ = nullptr;
+  frameHooks_.clear();
 }
 
 namespace {
@@ -192,26 +198,9 @@ TowerPlaySetup towerSetup(const NamedFlags& o) {
   setup.heroLevel = o.getInt("hero-level", -1);
   setup.companionLevel = o.getInt("companions", -1);
   setup.autoPlay = o.has("bot");
-  // The bot taps away what covers the tower (the launch interstitial), as a player would.
-  if (setup.autoPlay) TowerBot::setCoverCloser([] { SimulatedPlatform::current().tapAwayCoveringPanels(); });
   setup.coins = o.get("coins").value_or("");
   setup.summonLevel = o.getInt("summons", 0);
   return setup;
-}
-
-TowerStart startTower(const NamedFlags& o, const std::string& dataDir, const char* program,
-                      const std::function<void()>& prepare) {
-  std::error_code ec;
-  fs::create_directories(dataDir, ec);
-  ke::reopenStore(dataDir + "/settings.sqlite");
-  // A second game on the folder of a running one would undo its saves: it is told so and ends.
-  if (!storeIsOurs(program)) return TowerStart::FolderInUse;
-  Util::init();
-  if (prepare) prepare();
-  ke::Scene* scene = TowerLaunch::sceneFor(towerSetup(o));
-  if (!scene) return TowerStart::NoScene;
-  ke::context().runner().runFirstScene(scene);
-  return TowerStart::Started;
 }
 
 }  // namespace platform

@@ -9,6 +9,8 @@
 //     tick and the shutdown order;
 //   - the launcher registry: flags that start another first scene (--tower N, --demo, ...);
 //   - the --tower family of flags, read into one setup for the game.
+//
+// Below the game's players (platform/players), which play the game it starts.
 #include <functional>
 #include <memory>
 #include <string>
@@ -16,11 +18,11 @@
 
 #include "ShellOptions.h"
 #include "SimulatedPlatform.h"
+#include "TowerSetup.h"
 
 namespace ke {
 class Application;
 }
-struct TowerPlaySetup;
 
 namespace platform {
 
@@ -53,6 +55,12 @@ class GameSession {
   // Before each frame: the ads demo, the simulated platform's clock, the visible area it draws
   // its panels in, and the panels themselves.
   void tick(float dt);
+  // Work a shell does before every frame of the game, ahead of the tick (a line telling that
+  // saving stopped working).
+  void addFrameHook(std::function<void(float dt)> hook);
+  // One frame of the game as every shell and player runs it: the frame hooks, the tick, then the
+  // scene runner's frame of dt.
+  void frame(float dt);
   // Leaving and coming back (the application's hooks; each only once in a row).
   void toBackground();
   void toForeground();
@@ -68,6 +76,7 @@ class GameSession {
  private:
   std::unique_ptr<ke::Application> app_;
   std::function<void(float)> adsDemo_;
+  std::vector<std::function<void(float)>> frameHooks_;
   bool background_ = false;
   bool platformInstalled_ = false;
   bool quitting_ = false;
@@ -92,13 +101,7 @@ const Launcher* launcherFor(const ShellOptions& o);
 std::string launchersHelp();
 
 // The --tower family (--tower N, --floor F, --hero-level L, --companions L (default 1), --coins
-// DIGITS, --summons L, --bot) read into the setup the game starts a tower with.
+// DIGITS, --summons L, --bot) read into the setup the game starts a tower with (TowerLaunch,
+// platform/players, plays it).
 TowerPlaySetup towerSetup(const NamedFlags& o);
-// The main screen on the tower of `o`, saving in a store in `dataDir` (never the player's own), as
-// the first scene; `prepare` runs once the store is open, before the game is read from it.
-// FolderInUse (after one line starting with `program`) when another game holds the folder.
-enum class TowerStart { Started, FolderInUse, NoScene };
-TowerStart startTower(const NamedFlags& o, const std::string& dataDir, const char* program,
-                      const std::function<void()>& prepare = nullptr);
-
 }  // namespace platform

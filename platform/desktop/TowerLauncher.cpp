@@ -2,6 +2,7 @@
 #include <string>
 
 #include "ShellCore.h"
+#include "TowerLaunch.h"
 #include "engine/base/Files.h"
 #include "engine/base/Log.h"
 
@@ -13,7 +14,7 @@ bool launchTower(const platform::ShellOptions& o) {
   const std::string data =
       ke::context().files().writableDir() + "/tower-mode/" + std::to_string(o.getInt("tower", 0));
   ke::log("desktop: tower mode saves in %s", data.c_str());
-  return platform::startTower(o, data, "kestrune") == platform::TowerStart::Started;
+  return TowerLaunch::start(o, data, "kestrune") == TowerLaunch::Start::Started;
 }
 
 const bool registered = platform::registerLauncher(

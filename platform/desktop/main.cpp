@@ -337,8 +337,7 @@ void Shell::loop() {
     double dt = std::clamp((start - last) / freq, 0.0, 1.0 / 30.0);
     last = start;
     keepMapping();
-    session.tick(static_cast<float>(dt));
-    runner.frame(static_cast<float>(dt));
+    session.frame(static_cast<float>(dt));
     if (runner.quitRequested()) quit_ = true;
     double interval = runner.animationInterval() > 0 ? runner.animationInterval() : 1.0 / 60.0;
     double spent = (SDL_GetPerformanceCounter() - start) / freq;

@@ -117,10 +117,10 @@ bool start(Run& run, const Plan& plan, const headless::Options& o) {
     args.push_back(std::filesystem::absolute(r, absoluteError).string());
   }
   if (!o.language.empty()) args.insert(args.end(), {"--lang", o.language});
-  headless::ChildSetup setup;
+  players::ChildSetup setup;
   setup.stdoutFd = fds[1];
   setup.stderrFile = log;
-  const int rc = headless::startChild(run.pid, self, std::move(args), setup);
+  const int rc = players::startChild(run.pid, self, std::move(args), setup);
   close(fds[1]);
   if (rc != 0) {
     close(fds[0]);

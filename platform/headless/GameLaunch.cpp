@@ -28,7 +28,6 @@ bool launchGame(const headless::Options& o) {
 
   auto& session = platform::GameSession::current();
   session.installPlatform(o, data);
-  headless::addFrameHook([](float dt) { platform::GameSession::current().tick(dt); });
   headless::setTapFilter([](ke::Vec2 at) { return platform::SimulatedPlatform::current().handleTap(at); });
   // The back key closes a panel of the platform first, as in the window.
   headless::setBackFilter([] { return platform::SimulatedPlatform::current().handleBackKey(); });

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "ShellCore.h"
 #include "engine/app/SceneRunner.h"
 #include "engine/base/Log.h"
 #include "engine/widgets/SceneDump.h"
@@ -34,17 +35,15 @@ bool registerHeadlessMode(Mode mode) {
 const std::vector<Mode>& headlessModes() { return modes(); }
 
 namespace {
-std::vector<std::function<void(float)>>& frameHooks() {
-  static std::vector<std::function<void(float)>> hooks;
-  return hooks;
-}
 std::vector<std::function<void()>>& shutdownHooks() {
   static std::vector<std::function<void()>> hooks;
   return hooks;
 }
 }  // namespace
 
-void addFrameHook(std::function<void(float)> hook) { frameHooks().push_back(std::move(hook)); }
+void addFrameHook(std::function<void(float)> hook) {
+  platform::GameSession::current().addFrameHook(std::move(hook));
+}
 void addShutdownHook(std::function<void()> hook) { shutdownHooks().push_back(std::move(hook)); }
 
 namespace {
@@ -103,10 +102,7 @@ void ScriptedInput::beforeFrame(int frame) {
   }
 }
 
-void runFrame(float dt) {
-  for (auto& h : frameHooks()) h(dt);
-  ke::context().runner().frame(dt);
-}
+void runFrame(float dt) { platform::GameSession::current().frame(dt); }
 
 void runShutdownHooks() {
   auto hooks = std::move(shutdownHooks());

@@ -5,6 +5,7 @@
 
 #include "HeadlessMode.h"
 #include "ShellCore.h"
+#include "TowerLaunch.h"
 #include "engine/app/SceneRunner.h"
 #include "engine/base/Files.h"
 #include "engine/services/SettingsStore.h"
@@ -20,7 +21,7 @@ int runTower(const headless::Options& o) {
   // --data-dir, which holds the game "play" plays).
   const std::string data = (std::filesystem::path(o.outDir) / ".tower-data").string();
   ke::context().files().setWritableDir(data);
-  const platform::TowerStart started = platform::startTower(o, data, "kestrune-headless", [&o] {
+  const TowerLaunch::Start started = TowerLaunch::start(o, data, "kestrune-headless", [&o] {
     ke::context().store().setBool("KEY_SOUND", false);
     if (o.has("seed")) srand48(o.getInt("seed", 1));
     // --clock S: the wall clock starts at S seconds and follows the simulated time, so that a run
@@ -31,8 +32,8 @@ int runTower(const headless::Options& o) {
       headless::addShutdownHook([] { setWallClock(nullptr); });
     }
   });
-  if (started == platform::TowerStart::FolderInUse) return 2;
-  if (started != platform::TowerStart::Started) return 1;
+  if (started == TowerLaunch::Start::FolderInUse) return 2;
+  if (started != TowerLaunch::Start::Started) return 1;
 
   const int tower = o.getInt("tower", 0);
   bool ok = true;

@@ -3,6 +3,7 @@
 #include <new>
 #include <string>
 
+#include "TowerBot.h"
 #include "base/DataTables.h"
 #include "battle/BattleRules.h"
 #include "battle/InfoBar.h"
@@ -12,7 +13,6 @@
 #include "engine/event/Touch.h"
 #include "engine/widgets/Label.h"
 #include "engine/widgets/ScrollView.h"
-#include "scenes/TowerBot.h"
 #include "services/AdvertisementManager.h"
 
 ke::Scene* TowerStage::scene(int towerIndex) {

@@ -1,26 +1,18 @@
 #pragma once
 // How the shells' "--tower N" starts a tower: the main screen on that tower with the given
 // overrides, optionally with a bot that plays it.
+#include <functional>
 #include <string>
+
+#include "TowerSetup.h"
 
 namespace ke {
 class Scene;
 }  // namespace ke
 class Game;
-
-// How a shell starts a tower: which tower, how far up, how strong.
-struct TowerPlaySetup {
-  int tower = 0;
-  int topFloor = 0;  // 0 keeps the saved floor
-  // 0 keeps the saved level; < 0 (the shells' default) raises it to the tower's default level.
-  int heroLevel = 0;
-  // > 0 hires every companion job at this level; 0 keeps the save; < 0 (the shells' default)
-  // raises every job to the tower's default level.
-  int companionLevel = 0;
-  bool autoPlay = false;  // a bot taps the highest floor and follows it
-  std::string coins;      // decimal digits of the coins to hold; empty keeps the saved coins
-  int summonLevel = 0;    // > 0 buys every summon at this level
-};
+namespace platform {
+struct NamedFlags;
+}
 
 class TowerLaunch {
  public:
@@ -34,4 +26,12 @@ class TowerLaunch {
   static void saveOverrides(const Game& game);
   // prepareGame, then the main screen for the setup (with the bot when asked).
   static ke::Scene* sceneFor(const TowerPlaySetup& setup);
+
+  // What a shell's --tower does: the main screen on the tower its flags name (platform::towerSetup),
+  // saving in a store in `dataDir` (never the player's own), as the first scene; `prepare` runs
+  // once the store is open, before the game is read from it. FolderInUse (after one line starting
+  // with `program`) when another game holds the folder.
+  enum class Start { Started, FolderInUse, NoScene };
+  static Start start(const platform::NamedFlags& flags, const std::string& dataDir, const char* program,
+                     const std::function<void()>& prepare = nullptr);
 };

@@ -5,7 +5,7 @@
 
 extern char** environ;
 
-namespace headless {
+namespace players {
 
 int startChild(pid_t& pid, const std::string& program, std::vector<std::string> args,
                const ChildSetup& setup) {
@@ -24,4 +24,4 @@ int startChild(pid_t& pid, const std::string& program, std::vector<std::string> 
   return rc;
 }
 
-}  // namespace headless
+}  // namespace players

@@ -1,4 +1,4 @@
-#include "scenes/TowerBot.h"
+#include "TowerBot.h"
 
 #include <algorithm>
 #include <new>

@@ -518,10 +518,10 @@ bool BalancePlots::runGnuplot(const std::string& script) const {
     return false;
   }
   pid_t pid = -1;
-  headless::ChildSetup setup;
+  players::ChildSetup setup;
   setup.workDir = outDir_;
   setup.stderrFile = "plots/gnuplot.log";
-  const int rc = headless::startChild(pid, gnuplot, {gnuplot, "plots/balance.gp"}, setup);
+  const int rc = players::startChild(pid, gnuplot, {gnuplot, "plots/balance.gp"}, setup);
   (void)script;
   if (rc != 0) {
     std::fprintf(stderr, "kestrune-headless: cannot start gnuplot: %s\n", std::strerror(rc));

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "HeadlessMode.h"
+#include "ShellCore.h"
 #include "SimulatedPlatform.h"
 #include "base/DataTables.h"
 #include "battle/Floor.h"
@@ -86,7 +86,7 @@ StoryPlayer::StoryPlayer(Reporter reporter, Shooter shooter, AutoplayPolicy poli
 Game& StoryPlayer::game() const { return *AppDelegate::getInstance()->game; }
 
 void StoryPlayer::frame() {
-  headless::runFrame(kDt);
+  platform::GameSession::current().frame(kDt);
   ++frames_;
   if (purchaseListener_) tellPurchases();
   noticeScene();

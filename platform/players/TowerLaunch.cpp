@@ -1,15 +1,23 @@
-#include "scenes/TowerLaunch.h"
+#include "TowerLaunch.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 
+#include "DataFolderGuard.h"
+#include "ShellCore.h"
+#include "SimulatedPlatform.h"
+#include "TowerBot.h"
 #include "base/DataTables.h"
 #include "battle/BattleRules.h"
 #include "core/Game.h"
+#include "core/Util.h"
+#include "engine/app/SceneRunner.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Scene.h"
+#include "engine/services/SettingsStore.h"
 #include "persistence/DataManager.h"
 #include "persistence/SaveKeys.h"
-#include "scenes/TowerBot.h"
 #include "ui/GameScene.h"
 
 // The shells run a tower in a store of its own: the overrides are written there, so that a reload
@@ -70,4 +78,23 @@ ke::Scene* TowerLaunch::sceneFor(const TowerPlaySetup& setup) {
     screen->addChild(TowerBot::create(screen->tower, screen->towerScrollView));
   }
   return scene;
+}
+
+TowerLaunch::Start TowerLaunch::start(const platform::NamedFlags& flags, const std::string& dataDir,
+                                      const char* program, const std::function<void()>& prepare) {
+  std::error_code ec;
+  std::filesystem::create_directories(dataDir, ec);
+  ke::reopenStore(dataDir + "/settings.sqlite");
+  // A second game on the folder of a running one would undo its saves: it is told so and ends.
+  if (!platform::storeIsOurs(program)) return Start::FolderInUse;
+  Util::init();
+  if (prepare) prepare();
+  const TowerPlaySetup setup = platform::towerSetup(flags);
+  // The bot taps away what covers the tower (the launch interstitial), as a player would.
+  if (setup.autoPlay)
+    TowerBot::setCoverCloser([] { platform::SimulatedPlatform::current().tapAwayCoveringPanels(); });
+  ke::Scene* scene = sceneFor(setup);
+  if (!scene) return Start::NoScene;
+  ke::context().runner().runFirstScene(scene);
+  return Start::Started;
 }

@@ -1,12 +1,22 @@
 // "--tower N": the main screen on that tower, with the overrides kept in the mode's own store.
-#include "MainScreenFixture.h"
+#include "GameFixture.h"
+#include "TowerLaunch.h"
 #include "base/DataTables.h"
+#include "battle/Tower.h"
 #include "engine/scene/Scene.h"
-#include "scenes/TowerLaunch.h"
+#include "ui/GameScene.h"
 
 namespace {
 
-TEST_F(MainScreenTest, TowerModeOpensTheMainScreenAndItsOverridesSurviveAReload) {
+class TowerLaunchTest : public GameFixture {
+ protected:
+  void SetUp() override {
+    GameFixture::SetUp();
+    startPlaying();
+  }
+};
+
+TEST_F(TowerLaunchTest, TowerModeOpensTheMainScreenAndItsOverridesSurviveAReload) {
   TowerPlaySetup setup;
   setup.tower = 3;
   setup.topFloor = 500;  // more than the tower has: its top floor

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace headless {
+namespace players {
 
 struct ChildSetup {
   std::string workDir;     // the child's working folder; empty: ours
@@ -19,4 +19,4 @@ struct ChildSetup {
 int startChild(pid_t& pid, const std::string& program, std::vector<std::string> args,
                const ChildSetup& setup);
 
-}  // namespace headless
+}  // namespace players
