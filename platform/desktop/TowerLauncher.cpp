@@ -20,7 +20,7 @@ bool launchTower(const platform::ShellOptions& o) {
 const bool registered = platform::registerLauncher(
     {"tower",
      "--tower N       play tower N with its own save (--floor F, --hero-level L, --companions L, "
-     "--coins DIGITS, --summons L, --bot); unless given (0 keeps the save) the hero and the "
+     "--coins DIGITS, --summons L, --bot); unless given (--companions 0 keeps the save's) the hero and the "
      "companions play at levels that climb tower N: 1 for tower 0, 300 for 1, 1000 for 2, 5000 for 3, "
      "1000000 for 4",
      launchTower, /*usesGame=*/true});

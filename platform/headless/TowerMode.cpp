@@ -57,8 +57,8 @@ const bool registered = headless::registerHeadlessMode(
      "FILE]:\n"
      "      the main screen on tower N with its own save; --bot taps the highest floor; shots to "
      "DIR/towerN_FFFFF.png.\n"
-     "      Unless given (0 keeps the save), the hero and every companion are raised to levels that\n"
-     "      climb tower N: 1 for tower 0, 300 for 1, 1000 for 2, 5000 for 3, 1000000 for 4",
+     "      Unless given (--companions 0 keeps the save's), the hero and every companion are raised\n"
+     "      to levels that climb tower N: 1 for tower 0, 300 for 1, 1000 for 2, 5000 for 3, 1000000 for 4",
      runTower});
 
 }  // namespace

@@ -49,7 +49,7 @@ void Game::init() {
   bridge->initAidSDK(GameConfig::get(GameConfig::AID_MEDIA_ID));
 
   adManager = new AdvertisementManager();
-  adManager->setIconPos(ke::Vec2(100, 600));
+  adManager->setIconPos(AdvertisementManager::gameIconPos());
   adManager->setcanShowIconAds(true);
   adManager->setCanShowBannerAds(true);
 

@@ -70,6 +70,9 @@ class AdvertisementManager {
 
   // Configuration from the start-up and the login answer.
   void setIconPos(ke::Vec2 pos) { iconPos = pos; }
+  // Where the game hangs its icon ad: over the tower's left wall, just right of the floor numbers,
+  // whose column passes under it as the tower scrolls (at x 100 it hid floor 1's number).
+  static ke::Vec2 gameIconPos() { return {143, 600}; }
   void setIconAdsCount(int count) { iconAdsCount = count; }
   void setIconAds(int index, const std::string& imageUrl, const std::string& link);
   void setHouseAds(const std::string& imageUrl, const std::string& link, int minutes);

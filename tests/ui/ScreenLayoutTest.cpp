@@ -2,10 +2,13 @@
 // overlap, an empty list that says it is empty, and ads that keep off each other and the tutorial.
 #include "AdsDemo.h"
 #include "MainScreenFixture.h"
+#include "battle/Floor.h"
+#include "battle/Tower.h"
 #include "engine/backend/Image.h"
 #include "engine/base/Files.h"
 #include "engine/scene/Sprite.h"
 #include "engine/services/HttpClient.h"
+#include "engine/widgets/AtlasLabel.h"
 #include "engine/widgets/Label.h"
 #include "services/AdvertisementManager.h"
 
@@ -84,6 +87,41 @@ TEST_F(WithAds, TheSlotBelowTheTowerMakesWayForTheHouseAd) {
   ads->houseAdsCloseClicked(nullptr);
   step();
   EXPECT_NE(panel("webviewad:0"), nullptr) << "back once the house ad is closed";
+}
+
+// The icon ad hangs over the tower's left wall, where every floor shows its number: it keeps to the
+// right of the numbers, so no floor's number is hidden under it, however the tower is scrolled.
+TEST_F(WithAds, TheIconAdKeepsClearOfTheFloorNumbers) {
+  open();
+  ads->setIconPos(AdvertisementManager::gameIconPos());
+  ke::Image picture;
+  picture.width = 100;
+  picture.height = 100;
+  picture.rgba.assign(static_cast<size_t>(picture.width) * picture.height * 4, 180);
+  const std::string file = dataDir + "/icon.png";
+  ASSERT_TRUE(ke::writeImageFile(file, picture));
+  ke::HttpResponse answer;
+  answer.tag = "0";
+  answer.succeeded = true;
+  answer.statusCode = 200;
+  answer.body = ke::context().files().readAll(file).value_or(std::vector<uint8_t>{});
+  ads->onHttpRequestIconAdsCompleted(answer);
+  ads->setcanShowIconAds(true);
+  step(120);  // the screen shows the icon ad at its next turn
+  const ke::MenuItem* icon = ads->getIconAdsItem(0);
+  ASSERT_NE(icon, nullptr);
+  ASSERT_TRUE(icon->isVisible());
+  const ke::Rect iconBox = onScreen(icon);
+  ASSERT_FALSE(tower->floors.empty());
+  int numbers = 0;
+  for (const Floor* floor : tower->floors)
+    for (const ke::Node* child : floor->children())
+      if (dynamic_cast<const ke::AtlasLabel*>(child)) {
+        ++numbers;
+        const ke::Rect digit = onScreen(child);
+        EXPECT_LE(digit.origin.x + digit.size.width, iconBox.origin.x) << "a floor number under the icon ad";
+      }
+  EXPECT_GT(numbers, 0);
 }
 
 // The window's ad demo switches the dialog and house ads on only once the tutorial is done, and
