@@ -13,11 +13,12 @@ namespace {
 const json* node(const void* p) { return static_cast<const json*>(p); }
 
 // Nesting depth outside strings; parsing refuses what goes deeper, so neither the parser nor the
-// destructor can run out of stack on hostile input.
-bool depthWithin(std::string_view text, int limit) {
+// destructor can run out of stack on hostile input. `at` is where it first goes too deep.
+bool depthWithin(std::string_view text, int limit, size_t* at = nullptr) {
   int depth = 0;
   bool inString = false, escaped = false;
-  for (char c : text) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
     if (inString) {
       if (escaped)
         escaped = false;
@@ -30,7 +31,10 @@ bool depthWithin(std::string_view text, int limit) {
     if (c == '"')
       inString = true;
     else if (c == '{' || c == '[') {
-      if (++depth > limit) return false;
+      if (++depth > limit) {
+        if (at) *at = i;
+        return false;
+      }
     } else if (c == '}' || c == ']') {
       --depth;
     }
@@ -60,6 +64,62 @@ std::optional<JsonDocument> JsonDocument::parse(std::string_view text) {
   } catch (const std::exception&) {  // allocation failure and the like
     return std::nullopt;
   }
+}
+
+std::optional<JsonDocument> JsonDocument::parse(std::string_view text, ParseError& error) {
+  auto failAt = [&](size_t offset, std::string reason) {
+    error = ParseError{1, 1, std::move(reason)};
+    for (size_t i = 0; i < offset && i < text.size(); ++i) {
+      if (text[i] == '\n') {
+        ++error.line;
+        error.column = 1;
+      } else {
+        ++error.column;
+      }
+    }
+    return std::optional<JsonDocument>();
+  };
+  size_t deep = 0;
+  if (!depthWithin(text, kMaxDepth, &deep)) return failAt(deep, "nested too deeply");
+  if (const size_t zero = text.find('\0'); zero != std::string_view::npos) return failAt(zero, "a zero byte");
+  if (std::optional<JsonDocument> doc = parse(text)) return doc;
+  // Parsed again to learn where it broke: the parser gives the count of bytes read up to and
+  // including the offending one.
+  struct Where : nlohmann::json_sax<json> {
+    size_t offset = 0;
+    std::string what;
+    bool null() override { return true; }
+    bool boolean(bool) override { return true; }
+    bool number_integer(number_integer_t) override { return true; }
+    bool number_unsigned(number_unsigned_t) override { return true; }
+    bool number_float(number_float_t, const string_t&) override { return true; }
+    bool string(string_t&) override { return true; }
+    bool binary(binary_t&) override { return true; }
+    bool start_object(std::size_t) override { return true; }
+    bool key(string_t&) override { return true; }
+    bool end_object() override { return true; }
+    bool start_array(std::size_t) override { return true; }
+    bool end_array() override { return true; }
+    bool parse_error(std::size_t position, const std::string&,
+                     const nlohmann::detail::exception& ex) override {
+      offset = position > 0 ? position - 1 : 0;
+      // "parse error at line 1, column 2: syntax error while parsing value - invalid literal; ...":
+      // the part after the place, which is counted here the same way for every failure.
+      what = ex.what();
+      const size_t column = what.find("column ");
+      const size_t colon = what.find(": ", column == std::string::npos ? 0 : column);
+      if (colon != std::string::npos) what.erase(0, colon + 2);
+      if (what.size() > 120) what.resize(120);
+      return false;
+    }
+  } where;
+  try {
+    json::sax_parse(text.begin(), text.end(), &where);
+  } catch (const std::exception&) {
+    return failAt(text.size(), "not JSON");
+  }
+  return failAt(where.what.empty() ? text.size() : where.offset,
+                where.what.empty() ? "not JSON" : where.what);
 }
 
 JsonValue JsonDocument::root() const { return JsonValue(&impl_->value); }

@@ -56,6 +56,13 @@ class JsonDocument {
   static constexpr int kMaxDepth = 256;
 
   static std::optional<JsonDocument> parse(std::string_view text);
+  // Where and why a text is not JSON: line and column of the offending character, from 1.
+  struct ParseError {
+    size_t line = 0, column = 0;
+    std::string reason;
+  };
+  // As parse, and on failure fills `error`.
+  static std::optional<JsonDocument> parse(std::string_view text, ParseError& error);
   JsonDocument(JsonDocument&&) noexcept;
   JsonDocument& operator=(JsonDocument&&) noexcept;
   ~JsonDocument();

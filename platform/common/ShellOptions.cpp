@@ -172,7 +172,10 @@ std::string commonFlagsHelp() {
          "  --mute              no sound\n"
          "  --resources DIR     a resource folder, tried before the installed one (repeatable)\n"
          "  --export-save FILE  write the saved game of the data folder to FILE (JSON), then exit\n"
-         "  --import-save FILE  replace the data folder's saved game with FILE (all or nothing), then exit\n"
+         "  --import-save FILE  replace the data folder's saved game with FILE (all or nothing), then exit;\n"
+         "                      the game it replaces is kept in the data folder as\n"
+         "                      saved-game-backup-DATE-TIME.json (the newest 3): --import-save that\n"
+         "                      file brings it back\n"
          "  --version           the version, then exit\n"
          "  --help              this text\n";
 }

@@ -1,5 +1,6 @@
 #include "persistence/SavedGameFile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,10 +11,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <map>
 #include <optional>
 #include <sstream>
+#include <utility>
 
 #include "base/TrillionNumber.h"
 #include "engine/base/EngineContext.h"
@@ -25,6 +28,7 @@
 #include "persistence/SaveKeys.h"
 #include "persistence/SavedGameRules.h"
 #include "persistence/StoredValue.h"
+#include "persistence/WallClock.h"
 
 namespace {
 
@@ -147,9 +151,20 @@ int fileTower(const ke::JsonValue& values, const char* key) {
   return static_cast<int>(*n);
 }
 
+// A reason from the parser, safe to print: control and other bytes are shown as '?'.
+std::string printable(const std::string& text) {
+  std::string out;
+  for (char c : text) out += (c >= ' ' && c <= '~') ? c : '?';
+  return out;
+}
+
 bool readValues(const std::string& text, Incoming& in) {
-  std::optional<ke::JsonDocument> doc = ke::JsonDocument::parse(text);
-  if (!doc || !doc->root().isObject()) return refuse(in, "the file is not a JSON object");
+  ke::JsonDocument::ParseError broken;
+  std::optional<ke::JsonDocument> doc = ke::JsonDocument::parse(text, broken);
+  if (!doc)
+    return refuse(in, "the file is not JSON: line " + std::to_string(broken.line) + ", column " +
+                          std::to_string(broken.column) + ": " + printable(broken.reason));
+  if (!doc->root().isObject()) return refuse(in, "the file is not a JSON object");
   const ke::JsonValue root = doc->root();
   if (root.getString("format") != std::string(SavedGameFile::kFormat))
     return refuse(in, std::string("format must be \"") + SavedGameFile::kFormat + "\"");
@@ -175,6 +190,12 @@ bool readValues(const std::string& text, Incoming& in) {
       return refuse(in, name + " must be an array of " + std::to_string(rule->count) + " values");
     for (int i = 0; i < rule->count; ++i)
       if (!takeValue(*rule, i, v.at(static_cast<size_t>(i)), highest, in)) return false;
+  }
+  // Every export writes these; a file without one of them is not a whole saved game, and taking
+  // it would wipe what it lacks.
+  for (const SavedValueRule& rule : savedGameRules()) {
+    if (rule.required() && !in.plain.count(keyOf(rule, 0)))
+      return refuse(in, std::string("the file lacks ") + rule.key + ", which every saved game holds");
   }
   return true;
 }
@@ -299,6 +320,30 @@ bool readBoundedFile(const std::string& path, std::string& text, std::string& er
   return ok;
 }
 
+std::string backupFolder() {
+  const std::string& store = ke::context().store().path();
+  const size_t slash = store.find_last_of('/');
+  return slash == std::string::npos ? std::string(".")
+         : slash == 0               ? std::string("/")
+                                    : store.substr(0, slash);
+}
+
+// "20270103-051502": the moment in UTC, so names sort by time.
+std::string backupStamp(int64_t now) {
+  const time_t t = static_cast<time_t>(now);
+  tm utc{};
+  char buf[32];
+  if (!::gmtime_r(&t, &utc) || std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &utc) == 0) return "0";
+  return buf;
+}
+
+bool isBackupName(const std::string& name) {
+  const std::string prefix = SavedGameFile::kBackupPrefix;
+  return name.size() > prefix.size() + 5 && name.compare(0, prefix.size(), prefix) == 0 &&
+         name.compare(name.size() - 5, 5, ".json") == 0 &&
+         name.find_first_not_of("0123456789-", prefix.size()) == name.size() - 5;
+}
+
 }  // namespace
 
 bool SavedGameFile::exportText(std::string& text, std::string& error) {
@@ -316,7 +361,9 @@ bool SavedGameFile::exportText(std::string& text, std::string& error) {
       plains.push_back(storedPlain(keyOf(rule, i)));
       any = any || plains.back().has_value();
     }
-    if (!any) continue;  // never saved: it loads as its default
+    // Never saved: it loads as its default. The autosave's values are written all the same, so
+    // that every export holds them.
+    if (!any && !rule.required()) continue;
     const int64_t highest = rule.highestFor(currTower, topTower);
     out << (first ? "\n" : ",\n") << "    \"" << rule.key << "\": ";
     first = false;
@@ -363,6 +410,12 @@ bool SavedGameFile::exportToFile(const std::string& path, std::string& error) {
 }
 
 bool SavedGameFile::importText(const std::string& text, std::string& error) {
+  std::string backup;
+  return importText(text, error, backup);
+}
+
+bool SavedGameFile::importText(const std::string& text, std::string& error, std::string& backup) {
+  backup.clear();
   ke::SettingsStore& store = ke::context().store();
   if (store.health() == ke::SettingsStore::Health::InUse) {
     // The running game would write its own values back over the imported ones.
@@ -376,6 +429,10 @@ bool SavedGameFile::importText(const std::string& text, std::string& error) {
   Incoming in;
   if (!readValues(text, in)) {
     error = in.error;
+    return false;
+  }
+  if (!keepBackup(backup, error)) {
+    error = "no backup of the save it would replace could be kept (" + error + "); nothing was changed";
     return false;
   }
   ke::SettingsStore::Batch batch;
@@ -406,14 +463,81 @@ bool SavedGameFile::readFile(const std::string& path, std::string& text, std::st
 }
 
 bool SavedGameFile::importFromFile(const std::string& path, std::string& error) {
+  std::string backup;
+  return importFromFile(path, error, backup);
+}
+
+bool SavedGameFile::importFromFile(const std::string& path, std::string& error, std::string& backup) {
+  backup.clear();
   std::string text;
   if (!readFile(path, text, error)) return false;
-  return importText(text, error);
+  return importText(text, error, backup);
+}
+
+bool SavedGameFile::holdsGame() {
+  for (const SavedValueRule& rule : savedGameRules()) {
+    for (int i = 0; i < (rule.isArray() ? rule.count : 1); ++i)
+      if (storedPlain(keyOf(rule, i))) return true;
+  }
+  return false;
+}
+
+std::vector<std::string> SavedGameFile::backups() {
+  std::vector<std::string> found;
+  const std::string dir = backupFolder();
+  if (DIR* d = ::opendir(dir.c_str())) {
+    while (const dirent* e = ::readdir(d)) {
+      const std::string name = e->d_name;
+      if (!isBackupName(name)) continue;
+      std::string full = dir;
+      full += '/';
+      full += name;
+      found.push_back(std::move(full));
+    }
+    ::closedir(d);
+  }
+  // By moment, then by the number a second backup of the same second carries.
+  auto order = [](const std::string& path) {
+    const size_t start = path.rfind('/') + 1 + std::strlen(kBackupPrefix);
+    const std::string stem = path.substr(start, path.size() - start - 5);
+    const size_t dash = stem.find('-', 9);
+    return std::make_pair(stem.substr(0, dash),
+                          dash == std::string::npos ? 0 : std::atoi(stem.c_str() + dash + 1));
+  };
+  std::sort(found.begin(), found.end(),
+            [&](const std::string& a, const std::string& b) { return order(a) < order(b); });
+  return found;
+}
+
+bool SavedGameFile::keepBackup(std::string& backup, std::string& error) {
+  backup.clear();
+  if (!holdsGame()) return true;  // nothing to lose
+  const std::string dir = backupFolder();
+  const std::string stamp = backupStamp(wallClockNow());
+  std::string base = dir;
+  base += '/';
+  base += kBackupPrefix;
+  base += stamp;
+  std::string path = base + ".json";
+  // Two imports within one second keep both.
+  for (int n = 2; ::access(path.c_str(), F_OK) == 0 && n < 100; ++n) {
+    path = base;
+    path += '-';
+    path += std::to_string(n);
+    path += ".json";
+  }
+  if (!exportToFile(path, error)) return false;
+  backup = path;
+  // Only the newest few stay; only files of our own naming are ever removed.
+  std::vector<std::string> all = backups();
+  for (size_t i = 0; i + kBackupsKept < all.size(); ++i) ::unlink(all[i].c_str());
+  return true;
 }
 
 int SavedGameFile::runShellCommand(bool exporting, const std::string& file, const char* shellName) {
   std::string error;
-  const bool ok = exporting ? exportToFile(file, error) : importFromFile(file, error);
+  std::string backup;
+  const bool ok = exporting ? exportToFile(file, error) : importFromFile(file, error, backup);
   if (!ok) {
     std::fprintf(stderr, "%s: %s %s refused: %s\n", shellName, exporting ? "export to" : "import of",
                  file.c_str(), error.c_str());
@@ -421,5 +545,8 @@ int SavedGameFile::runShellCommand(bool exporting, const std::string& file, cons
   }
   std::printf("%s: %s %s\n", shellName, exporting ? "saved game written to" : "saved game imported from",
               file.c_str());
+  if (!backup.empty())
+    std::printf("%s: the save it replaced is kept in %s (--import-save that file brings it back)\n",
+                shellName, backup.c_str());
   return 0;
 }

@@ -8,8 +8,13 @@
 //
 // An import holds every value to the ranges loading applies (SavedGameRules) and writes all of
 // them in one transaction, or nothing: a refused file names the key and the rule it breaks.
-// Values missing from the file are removed from the store, so they load as their defaults.
+// A file must hold the values every export writes (SavedValueRule::required); other values missing
+// from it are removed from the store, so they load as their defaults. Before an import replaces a
+// game, that game is exported beside the store as saved-game-backup-YYYYMMDD-HHMMSS.json (UTC);
+// the newest kBackupsKept stay, and importing one brings that game back.
+#include <cstddef>
 #include <string>
+#include <vector>
 
 class SavedGameFile {
  public:
@@ -30,9 +35,23 @@ class SavedGameFile {
   // The text of a saved game's file: a regular file of at most kMaxFileBytes, read from one open.
   // False (with `error`) otherwise, or on a read error.
   static bool readFile(const std::string& path, std::string& text, std::string& error);
+  // As above; `backup` names the backup of the replaced game ("" when the store held none).
+  static bool importText(const std::string& text, std::string& error, std::string& backup);
+  static bool importFromFile(const std::string& path, std::string& error, std::string& backup);
+
+  static constexpr const char* kBackupPrefix = "saved-game-backup-";
+  static constexpr size_t kBackupsKept = 3;
+  // The backups beside the shared store, oldest first.
+  static std::vector<std::string> backups();
+  // Whether the shared store holds any game value.
+  static bool holdsGame();
 
   // What a shell's --export-save FILE or --import-save FILE does, on the shared store (the shell
   // has opened the data folder's): one line saying what happened (standard output on success,
   // standard error otherwise, starting with `shellName`), and the exit status (0, or 1).
   static int runShellCommand(bool exporting, const std::string& file, const char* shellName);
+
+ private:
+  // Exports the shared store's game as the next backup and drops the oldest beyond kBackupsKept.
+  static bool keepBackup(std::string& backup, std::string& error);
 };

@@ -16,6 +16,8 @@ enum class SavedKind {
   Timer,      // seconds as a float ("599.983"), read back as whole seconds
 };
 
+enum class SavedWhen { AtOnce, Autosave };
+
 // Ranges that follow another value: the floors of the tower being played, or of the highest tower.
 enum class FloorsOf { None, CurrentTower, TopTowerReached };
 
@@ -26,8 +28,14 @@ struct SavedValueRule {
   int64_t lowest, highest;
   const char* defaultText;           // the plaintext a missing value stands for ("" for now, see Seconds)
   FloorsOf floors = FloorsOf::None;  // when set, `highest` is replaced by that tower's floors
+  // Written at the moment it changes, or by every autosave (with the coins).
+  SavedWhen written = SavedWhen::AtOnce;
 
   bool isArray() const { return count > 0; }
+  // Every export of a game that has been played holds the values the autosave writes, so an
+  // import refuses a file that lacks one of them. Wall-clock moments are the exception: a missing
+  // one reads as now, which loses nothing.
+  bool required() const { return written == SavedWhen::Autosave && kind != SavedKind::Seconds; }
   bool isNumber() const { return kind != SavedKind::Bool && kind != SavedKind::BigNumber; }
   // The highest allowed value, given the tower being played and the highest tower reached.
   int64_t highestFor(int currTower, int topTowerReached) const;

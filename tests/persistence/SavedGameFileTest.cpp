@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "QuotaVfs.h"
 #include "StoreFixture.h"
@@ -13,6 +14,7 @@
 #include "persistence/DataManager.h"
 #include "persistence/SavedGameFile.h"
 #include "persistence/SavedGameRules.h"
+#include "persistence/WallClock.h"
 
 namespace {
 
@@ -28,10 +30,35 @@ class SavedGameFileTest : public FreshStore {
     EXPECT_TRUE(SavedGameFile::exportText(text, error)) << error;
     return text;
   }
+  // The values every export writes (those of the autosave), as a file holds them, but for those
+  // `entry` already gives.
+  static std::string autosaved(const std::string& entry) {
+    std::string text;
+    for (const SavedValueRule& rule : savedGameRules()) {
+      if (!rule.required() || entry.find(std::string("\"") + rule.key + "\"") != std::string::npos) continue;
+      const std::string zero = rule.kind == SavedKind::BigNumber ? "\"0\"" : "0";
+      std::string value = zero;
+      if (rule.isArray()) {
+        value = "[" + zero;
+        for (int i = 1; i < rule.count; ++i) value += ", " + zero;
+        value += "]";
+      }
+      text += std::string(", \"") + rule.key + "\": " + value;
+    }
+    return text;
+  }
+  // A valid file but for the value of `key`, which it lacks.
+  static std::string fileWithout(const std::string& key) {
+    std::string text = fileWith("");
+    const size_t at = text.find(", \"" + key + "\"");
+    const size_t end = text.find_first_of(",}", text.find(key[0] == 'S' ? ']' : ':', at + 2) + 1);
+    return text.erase(at, end - at);
+  }
   // A valid file with one value replaced (or added) by `entry` ("\"KEY\": value").
   static std::string fileWith(const std::string& entry) {
     return std::string("{\"format\": \"kestrune-saved-game\", \"version\": 1, \"values\": {") +
-           "\"CURR_TOWER_KEY\": 1, \"HERO_LV_KEY\": 12" + (entry.empty() ? "" : ", " + entry) + "}}";
+           "\"CURR_TOWER_KEY\": 1, \"HERO_LV_KEY\": 12" + (entry.empty() ? "" : ", " + entry) +
+           autosaved(entry) + "}}";
   }
 };
 
@@ -83,7 +110,8 @@ TEST_F(SavedGameFileTest, ABadFileIsRefusedByNameAndChangesNothing) {
     std::string text;
     const char* named;
   } cases[] = {
-      {"not json", "not a JSON object"},
+      {"not json", "not JSON: line 1, column 2"},
+      {"[1, 2]", "not a JSON object"},
       {"{\"format\": \"other\", \"version\": 1, \"values\": {}}", "format"},
       {"{\"format\": \"kestrune-saved-game\", \"version\": 2, \"values\": {}}", "newer"},
       {fileWith("\"HERO_LV_KEY\": 0"), "HERO_LV_KEY"},
@@ -95,6 +123,10 @@ TEST_F(SavedGameFileTest, ABadFileIsRefusedByNameAndChangesNothing) {
       {fileWith("\"TU_FINISHED_KEY\": 1"), "TU_FINISHED_KEY must be true or false"},
       {fileWith("\"SUMMON_ACTIVE_KEY\": [0, 0, -1, 0, 0]"), "SUMMON_ACTIVE_KEY[2]"},
       {fileWith("\"CURR_COIN\": \"5\""), "CURR_COIN is not a saved game value"},
+      // Taking a file without the values every export writes would wipe them.
+      {"{\"format\": \"kestrune-saved-game\", \"version\": 1, \"values\": {}}", "lacks CURR_COIN_KEY"},
+      {fileWithout("TOWER_TOTAL_COIN_KEY"), "lacks TOWER_TOTAL_COIN_KEY"},
+      {fileWithout("SUMMON_ACTIVE_KEY"), "lacks SUMMON_ACTIVE_KEY"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -227,6 +259,73 @@ TEST_F(SavedGameFileTest, AnImportBringsNoRewardOfTheGameItReplaces) {
   ASSERT_TRUE(SavedGameFile::importText(file, error)) << error;
   EXPECT_EQ(DataManager::loadData(SLEEP_COIN_KEY, "none"), "none");
   EXPECT_EQ(exported(), file);
+}
+
+// A file that is not JSON is refused at the line and column where it breaks.
+TEST_F(SavedGameFileTest, BrokenJsonIsNamedByLineAndColumn) {
+  struct Case {
+    std::string text;
+    const char* where;
+  } cases[] = {
+      {"{\n  \"format\": \"kestrune-saved-game\",\n  \"version\": 1,,\n}",
+       "line 3, column 16: syntax error while parsing object key - unexpected ','"},
+      {"{\"format\": \"kestrune-saved-game\",\n \"values\": {\"HERO_LV_KEY\": 3",
+       "line 2, column 29: syntax error while parsing object - unexpected end of input"},
+      {"\n\n   }", "line 3, column 4"},
+      {std::string("{\"a\":\n\x01}"), "line 2, column 1: "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    std::string error;
+    EXPECT_FALSE(SavedGameFile::importText(c.text, error));
+    EXPECT_NE(error.find(std::string("not JSON: ") + c.where), std::string::npos) << error;
+  }
+}
+
+// An import keeps the game it replaces beside the store; importing that backup brings the game
+// back, and only the newest few stay.
+TEST_F(SavedGameFileTest, AnImportKeepsTheReplacedGameAsABackup) {
+  namespace fs = std::filesystem;
+  int64_t now = 1800000000;
+  setWallClock([&] { return now; });
+  std::string error, backup;
+  // Into an empty store: nothing to keep.
+  ASSERT_TRUE(SavedGameFile::importText(fileWith("\"CURR_TOP_FLOOR_KEY\": 5"), error, backup)) << error;
+  EXPECT_EQ(backup, "");
+  EXPECT_TRUE(SavedGameFile::backups().empty());
+
+  DataManager::saveData(HERO_LV_KEY, 77);
+  DataManager::encryptAndSave(CURR_COIN_KEY, "4242");
+  const std::string replaced = exported();
+  ASSERT_TRUE(SavedGameFile::importText(fileWith(""), error, backup)) << error;
+  EXPECT_EQ(backup, (dir_ / "saved-game-backup-20270115-080000.json").string());
+  EXPECT_EQ(DataManager::loadData(HERO_LV_KEY, 1), 12);
+  // The backup is the replaced game, and brings it back (keeping the game it replaces in turn).
+  std::ifstream in(backup);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), replaced);
+  std::string second;
+  ASSERT_TRUE(SavedGameFile::importFromFile(backup, error, second)) << error;
+  EXPECT_EQ(DataManager::loadData(HERO_LV_KEY, 1), 77);
+  EXPECT_EQ(DataManager::loadData(CURR_COIN_KEY, "0"), "4242");
+  EXPECT_EQ(second, (dir_ / "saved-game-backup-20270115-080000-2.json").string()) << "same second, both kept";
+
+  // Many imports later only the newest three are there; a file of another name is left alone.
+  std::ofstream(dir_ / "saved-game-backup-notes.txt") << "mine";
+  for (int i = 0; i < 4; ++i) {
+    now += 60;
+    DataManager::saveData(HERO_LV_KEY, 100 + i);
+    ASSERT_TRUE(SavedGameFile::importText(fileWith(""), error, backup)) << error;
+  }
+  const std::vector<std::string> kept = SavedGameFile::backups();
+  ASSERT_EQ(kept.size(), SavedGameFile::kBackupsKept);
+  EXPECT_EQ(kept.back(), backup);
+  EXPECT_EQ(kept.front(), (dir_ / "saved-game-backup-20270115-080200.json").string());
+  EXPECT_TRUE(fs::exists(dir_ / "saved-game-backup-notes.txt"));
+  // A refused file replaces nothing and keeps no backup.
+  EXPECT_FALSE(SavedGameFile::importText(fileWith("\"HERO_LV_KEY\": 0"), error, backup));
+  EXPECT_EQ(backup, "");
+  EXPECT_EQ(SavedGameFile::backups(), kept);
+  setWallClock(nullptr);
 }
 
 }  // namespace

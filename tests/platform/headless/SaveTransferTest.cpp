@@ -1,5 +1,6 @@
 // --export-save and --import-save of the headless shell: a played tower's save to a file and into
-// another data folder; a refused file names the key, exits 1 and leaves the store as it was.
+// another data folder; a refused file names the key, exits 1 and leaves the store as it was; an
+// import over a game keeps that game as a backup that imports back.
 #include <algorithm>
 #include <fstream>
 
@@ -31,6 +32,21 @@ TEST_F(HeadlessRun, SavedGameMovesThroughAFileAndABadOneIsRefused) {
   ASSERT_EQ(run("--export-save '" + path("after.json") + "' --data-dir '" + path("moved") + "'"), 0);
   EXPECT_EQ(readFile(path("after.json")), file);
   EXPECT_EQ(run("--export-save '" + path("x.json") + "' --data-dir '" + path("nothing-here") + "'"), 1);
+
+  // A good import over a game keeps that game in the data folder, and importing it brings it back.
+  std::string other = file;
+  other.replace(at, other.find('\n', at) - at, "\"HERO_LV_KEY\": 5");
+  std::ofstream(path("other.json")) << other;
+  ASSERT_EQ(run("--import-save '" + path("other.json") + "' --data-dir '" + path("moved") + "'"), 0);
+  const std::string log = readFile(path("log.txt"));
+  const std::string kept = "the save it replaced is kept in ";
+  const size_t named = log.find(kept);
+  ASSERT_NE(named, std::string::npos) << log;
+  const std::string backup = log.substr(named + kept.size(), log.find(" (", named) - named - kept.size());
+  EXPECT_EQ(backup.rfind(path("moved") + "/saved-game-backup-", 0), 0u) << backup;
+  ASSERT_EQ(run("--import-save '" + backup + "' --data-dir '" + path("moved") + "'"), 0);
+  ASSERT_EQ(run("--export-save '" + path("back.json") + "' --data-dir '" + path("moved") + "'"), 0);
+  EXPECT_EQ(readFile(path("back.json")), file);
 }
 
 // Bad flags end the run at once with status 2 and one line naming the flag and its range.
