@@ -9,11 +9,11 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "base/DataTables.h"
 #include "base/TrillionNumber.h"
 #include "engine/base/Geometry.h"
+#include "persistence/SavedGameState.h"
 
 class ApplicationLogin;
 class AdvertisementManager;
@@ -26,7 +26,7 @@ class Node;
 class Sprite;
 }  // namespace ke
 
-class Game {
+class Game : public SavedGameState {
  public:
   Game();
   ~Game();
@@ -63,17 +63,10 @@ class Game {
   bool buyMagic(int i);  // not the reset magic: see buyResetMagic
   bool buySummon(int i);
   // The reset magic: every magic, summon and companion level to 0, the hero to level 1, no coins,
-  // back to floor 1 of tower 0, all saved in one store transaction (a kill leaves the save either
-  // as it was or wholly reset), then every derived value again. Sets resetPending.
+  // back to floor 1 of tower 0 (the values the table of saved values gives a reset text), all
+  // saved in one store transaction (a kill leaves the save either as it was or wholly reset), then
+  // every derived value again. Sets resetPending.
   bool buyResetMagic();
-  // The store writes of the reset, in the order they are made.
-  struct ResetWrite {
-    std::string key;
-    int value;
-    bool asDigits;  // written as the digit text of a big number (the coins)
-    void save() const;
-  };
-  static std::vector<ResetWrite> resetWrites();
   // The tower being played is cleared: the next tower opens (when this was the highest), the
   // tower is remembered for the selection, none is in progress and the clear is counted, saved
   // in one store transaction. Returns the tower that was cleared.
@@ -110,57 +103,28 @@ class Game {
                       const std::string& unitImagePrefix, int count, const TrillionNumber& value,
                       bool leftAligned, ke::Node* tailSprite);
 
-  // ---- fields, in this order ----
+  // ---- fields, in this order; the saved ones (levels, coins, progress, timers, flags of the
+  // opening and the tutorial) are those of SavedGameState ----
   ApplicationLogin* login = nullptr;
   AdvertisementManager* adManager = nullptr;
   Leaderboard* leaderboard = nullptr;
 
-  bool opFinished = false;
-  bool tuFinished = false;
-  int tuIndex = -1;
   bool towerReady = false;
   bool towerCleared = false;
   bool resetPending = false;
-  int currTower = 0;
-  int lastTower = 0;
-  int currTopFloor = 1;
   int birthFloor = 1;
-  int treasureFloor = 0;
-  int topTower = 0;
   int maxHero = 5;
-  int magicLv[MAGIC_COUNT] = {};
   TrillionNumber magicPrice[MAGIC_COUNT];
-  int summonLv[SUMMON_COUNT] = {};
   TrillionNumber summonPrice[SUMMON_COUNT];
-  float summonCooldown[SUMMON_COUNT] = {};
-  float summonActive[SUMMON_COUNT] = {};
-  int itemLv[ITEM_COUNT] = {};
-  int movieAdsHeroLv = 0;
-  TrillionNumber currCoin;
-  TrillionNumber currRdTotalCoin;
-  int64_t currRdTotalPlayTime = 0;
-  TrillionNumber allRdTotalCoin;
-  int64_t allRdTotalPlayTime = 0;
-  TrillionNumber towerTotalCoin;
-  int64_t towerTotalPlayTime = 0;
-  int allRdTopTower = 0;
-  int allRdTopTowerFloor = 1;
-  int totalClearTower = 0;
-  int64_t totalSummonHero = 0;
-  int heroLv = 1;
   TrillionNumber heroHP;
   TrillionNumber heroAttk;
   TrillionNumber heroPrice;
   float heroSpeed = 1.0f;
-  int soldierLv[JOB_COUNT] = {};
   TrillionNumber soldierHP[JOB_COUNT];
   TrillionNumber soldierAttk[JOB_COUNT];
   TrillionNumber soldierPrice[JOB_COUNT];
   float soldierSpeed[JOB_COUNT] = {};
   float soldierAppearRate[JOB_COUNT] = {};
-  int64_t lastSaveTime = 0;
-  TrillionNumber sleepCoin;
-  int64_t lastMovieAdsTime = 0;
   bool interstitialToggle = false;
   bool movieAdsPlaying = false;
   bool launchInterstitialShown = false;

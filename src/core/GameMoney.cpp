@@ -10,6 +10,7 @@
 #include "engine/services/SettingsStore.h"
 #include "persistence/DataManager.h"
 #include "persistence/SaveKeys.h"
+#include "persistence/SavedGameRules.h"
 
 namespace {
 
@@ -78,46 +79,11 @@ bool Game::buySummon(int i) {
   return true;
 }
 
-std::vector<Game::ResetWrite> Game::resetWrites() {
-  std::vector<ResetWrite> writes;
-  writes.reserve(MAGIC_COUNT + SUMMON_COUNT + JOB_COUNT + 5);
-  for (int i = 0; i < MAGIC_COUNT; ++i)
-    writes.push_back({DataManager::indexedKey(MAGIC_LV_KEY, i), 0, false});
-  for (int i = 0; i < SUMMON_COUNT; ++i)
-    writes.push_back({DataManager::indexedKey(SUMMON_LV_KEY, i), 0, false});
-  for (int j = 0; j < JOB_COUNT; ++j)
-    writes.push_back({DataManager::indexedKey(SOLDIER_LV_KEY, j), 0, false});
-  writes.push_back({HERO_LV_KEY, 1, false});
-  writes.push_back({CURR_COIN_KEY, 0, true});
-  writes.push_back({CURR_TOP_FLOOR_KEY, 1, false});
-  writes.push_back({TOP_TOWER_KEY, 0, false});
-  writes.push_back({CURR_TOWER_KEY, 0, false});
-  return writes;
-}
-
-void Game::ResetWrite::save() const {
-  if (asDigits) {
-    DataManager::encryptAndSave(key.c_str(), std::to_string(value));
-  } else {
-    DataManager::saveData(key.c_str(), value);
-  }
-}
-
 bool Game::buyResetMagic() {
   if (currCoin < magicPrice[RESET_MAGIC]) return false;
   resetPending = true;
-  for (int& level : magicLv) level = 0;
-  for (int& level : summonLv) level = 0;
-  for (int& level : soldierLv) level = 0;
-  heroLv = 1;
-  currCoin = TrillionNumber();
-  currTopFloor = 1;
-  topTower = 0;
-  currTower = 0;
-  {
-    ke::SettingsStore::Transaction together(ke::context().store());
-    for (const ResetWrite& w : resetWrites()) w.save();
-  }
+  // The levels, the coins and the towers, as the table of saved values has them.
+  resetSavedValues(*this);
   updateGameValue();
   return true;
 }

@@ -80,9 +80,10 @@ std::optional<std::string> storedPlain(const std::string& key) {
   return plain;
 }
 
-int storedTower(const char* key, int fallback) {
+int storedTower(const char* key, int fallback, const SavedValueTable& table) {
   std::optional<std::string> plain = storedPlain(key);
-  const SavedValueRule* rule = savedGameRule(key);
+  const SavedValueRule* rule = savedGameRule(key, table);
+  if (!rule) return fallback;
   return static_cast<int>(clampTo(plain ? storedTextToInt64(*plain) : fallback, rule->lowest, rule->highest));
 }
 
@@ -144,10 +145,10 @@ bool takeValue(const SavedValueRule& rule, int index, const ke::JsonValue& v, in
 }
 
 // The tower a floor range follows, as the file gives it (or its default).
-int fileTower(const ke::JsonValue& values, const char* key) {
-  const SavedValueRule* rule = savedGameRule(key);
+int fileTower(const ke::JsonValue& values, const char* key, const SavedValueTable& table) {
+  const SavedValueRule* rule = savedGameRule(key, table);
   std::optional<int64_t> n = values.member(key).asInt();
-  if (!n || *n < rule->lowest || *n > rule->highest) return 0;
+  if (!rule || !n || *n < rule->lowest || *n > rule->highest) return 0;
   return static_cast<int>(*n);
 }
 
@@ -158,7 +159,7 @@ std::string printable(const std::string& text) {
   return out;
 }
 
-bool readValues(const std::string& text, Incoming& in) {
+bool readValues(const std::string& text, Incoming& in, const SavedValueTable& table) {
   ke::JsonDocument::ParseError broken;
   std::optional<ke::JsonDocument> doc = ke::JsonDocument::parse(text, broken);
   if (!doc)
@@ -175,11 +176,11 @@ bool readValues(const std::string& text, Incoming& in) {
                           std::to_string(SavedGameFile::kVersion) + ")");
   const ke::JsonValue values = root.member("values");
   if (!values.isObject()) return refuse(in, "values must be an object");
-  const int currTower = fileTower(values, CURR_TOWER_KEY);
-  const int topTower = fileTower(values, ALL_RD_TOP_TOWER_KEY);
+  const int currTower = fileTower(values, CURR_TOWER_KEY, table);
+  const int topTower = fileTower(values, ALL_RD_TOP_TOWER_KEY, table);
   for (const std::string& name : values.memberNames()) {
-    const SavedValueRule* rule = savedGameRule(name);
-    if (!rule) return refuse(in, name + " is not a saved game value");
+    const SavedValueRule* rule = savedGameRule(name, table);
+    if (!rule || !rule->transferred) return refuse(in, name + " is not a saved game value");
     const ke::JsonValue v = values.member(name);
     const int64_t highest = rule->highestFor(currTower, topTower);
     if (!rule->isArray()) {
@@ -193,7 +194,7 @@ bool readValues(const std::string& text, Incoming& in) {
   }
   // Every export writes these; a file without one of them is not a whole saved game, and taking
   // it would wipe what it lacks.
-  for (const SavedValueRule& rule : savedGameRules()) {
+  for (const SavedValueRule& rule : table) {
     if (rule.required() && !in.plain.count(keyOf(rule, 0)))
       return refuse(in, std::string("the file lacks ") + rule.key + ", which every saved game holds");
   }
@@ -347,14 +348,19 @@ bool isBackupName(const std::string& name) {
 }  // namespace
 
 bool SavedGameFile::exportText(std::string& text, std::string& error) {
+  return exportText(savedGameRules(), text, error);
+}
+
+bool SavedGameFile::exportText(const SavedValueTable& table, std::string& text, std::string& error) {
   if (!storeReadable(error)) return false;
-  const int currTower = storedTower(CURR_TOWER_KEY, 0);
-  const int topTower = storedTower(ALL_RD_TOP_TOWER_KEY, 0);
+  const int currTower = storedTower(CURR_TOWER_KEY, 0, table);
+  const int topTower = storedTower(ALL_RD_TOP_TOWER_KEY, 0, table);
   std::ostringstream out;
   out << "{\n  \"format\": \"" << kFormat << "\",\n  \"version\": " << kVersion << ",\n  \"values\": {";
   bool first = true;
-  for (const SavedValueRule& rule : savedGameRules()) {
-    const int n = rule.isArray() ? rule.count : 1;
+  for (const SavedValueRule& rule : table) {
+    if (!rule.transferred) continue;
+    const int n = rule.elements();
     std::vector<std::optional<std::string>> plains;
     bool any = false;
     for (int i = 0; i < n; ++i) {
@@ -381,7 +387,10 @@ bool SavedGameFile::exportText(std::string& text, std::string& error) {
 
 bool SavedGameFile::exportToFile(const std::string& path, std::string& error) {
   std::string text;
-  if (!exportText(text, error)) return false;
+  return exportText(text, error) && writeFileWhole(path, text, error);
+}
+
+bool SavedGameFile::writeFileWhole(const std::string& path, const std::string& text, std::string& error) {
   if (!checkExportTarget(path, error)) return false;
   // Written beside under a fresh name and renamed, so an existing file is replaced whole or not
   // at all; the fresh name is made with O_EXCL, so nothing standing there is written through.
@@ -415,6 +424,11 @@ bool SavedGameFile::importText(const std::string& text, std::string& error) {
 }
 
 bool SavedGameFile::importText(const std::string& text, std::string& error, std::string& backup) {
+  return importText(savedGameRules(), text, error, backup);
+}
+
+bool SavedGameFile::importText(const SavedValueTable& table, const std::string& text, std::string& error,
+                               std::string& backup) {
   backup.clear();
   ke::SettingsStore& store = ke::context().store();
   if (store.health() == ke::SettingsStore::Health::InUse) {
@@ -427,18 +441,20 @@ bool SavedGameFile::importText(const std::string& text, std::string& error, std:
   }
   if (!storeReadable(error)) return false;
   Incoming in;
-  if (!readValues(text, in)) {
+  if (!readValues(text, in, table)) {
     error = in.error;
     return false;
   }
-  if (!keepBackup(backup, error)) {
+  if (!keepBackup(table, backup, error)) {
     error = "no backup of the save it would replace could be kept (" + error + "); nothing was changed";
     return false;
   }
   ke::SettingsStore::Batch batch;
   DataEncryptor* cipher = DataEncryptor::getInstance();
-  for (const SavedValueRule& rule : savedGameRules()) {
-    for (int i = 0; i < (rule.isArray() ? rule.count : 1); ++i) {
+  // Values the file leaves out are removed, so they load as their defaults; so are those files
+  // never carry (the reward the replaced game was offering is that game's).
+  for (const SavedValueRule& rule : table) {
+    for (int i = 0; i < rule.elements(); ++i) {
       const std::string key = keyOf(rule, i);
       auto it = in.plain.find(key);
       if (it == in.plain.end())
@@ -447,8 +463,6 @@ bool SavedGameFile::importText(const std::string& text, std::string& error, std:
         batch.emplace_back(key, cipher->encrypt(it->second, persistenceStoreKey()));
     }
   }
-  // A reward the replaced game was offering is that game's.
-  batch.emplace_back(SLEEP_COIN_KEY, std::nullopt);
   if (!ke::context().store().setStrings(batch)) {
     const std::string why = ke::context().store().healthText();
     error = "the store could not be written" + (why.empty() ? std::string() : ": " + why) +
@@ -474,9 +488,9 @@ bool SavedGameFile::importFromFile(const std::string& path, std::string& error, 
   return importText(text, error, backup);
 }
 
-bool SavedGameFile::holdsGame() {
-  for (const SavedValueRule& rule : savedGameRules()) {
-    for (int i = 0; i < (rule.isArray() ? rule.count : 1); ++i)
+bool SavedGameFile::holdsGame(const SavedValueTable& table) {
+  for (const SavedValueRule& rule : table) {
+    for (int i = 0; i < rule.elements(); ++i)
       if (storedPlain(keyOf(rule, i))) return true;
   }
   return false;
@@ -509,9 +523,9 @@ std::vector<std::string> SavedGameFile::backups() {
   return found;
 }
 
-bool SavedGameFile::keepBackup(std::string& backup, std::string& error) {
+bool SavedGameFile::keepBackup(const SavedValueTable& table, std::string& backup, std::string& error) {
   backup.clear();
-  if (!holdsGame()) return true;  // nothing to lose
+  if (!holdsGame(table)) return true;  // nothing to lose
   const std::string dir = backupFolder();
   const std::string stamp = backupStamp(wallClockNow());
   std::string base = dir;
@@ -526,7 +540,8 @@ bool SavedGameFile::keepBackup(std::string& backup, std::string& error) {
     path += std::to_string(n);
     path += ".json";
   }
-  if (!exportToFile(path, error)) return false;
+  std::string text;
+  if (!exportText(table, text, error) || !writeFileWhole(path, text, error)) return false;
   backup = path;
   // Only the newest few stay; only files of our own naming are ever removed.
   std::vector<std::string> all = backups();

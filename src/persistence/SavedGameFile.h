@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "persistence/SavedGameRules.h"
+
 class SavedGameFile {
  public:
   static constexpr const char* kFormat = "kestrune-saved-game";
@@ -38,13 +40,17 @@ class SavedGameFile {
   // As above; `backup` names the backup of the replaced game ("" when the store held none).
   static bool importText(const std::string& text, std::string& error, std::string& backup);
   static bool importFromFile(const std::string& path, std::string& error, std::string& backup);
+  // As above, for the values of `table` instead of the game's.
+  static bool exportText(const SavedValueTable& table, std::string& text, std::string& error);
+  static bool importText(const SavedValueTable& table, const std::string& text, std::string& error,
+                         std::string& backup);
 
   static constexpr const char* kBackupPrefix = "saved-game-backup-";
   static constexpr size_t kBackupsKept = 3;
   // The backups beside the shared store, oldest first.
   static std::vector<std::string> backups();
   // Whether the shared store holds any game value.
-  static bool holdsGame();
+  static bool holdsGame(const SavedValueTable& table = savedGameRules());
 
   // What a shell's --export-save FILE or --import-save FILE does, on the shared store (the shell
   // has opened the data folder's): one line saying what happened (standard output on success,
@@ -53,5 +59,7 @@ class SavedGameFile {
 
  private:
   // Exports the shared store's game as the next backup and drops the oldest beyond kBackupsKept.
-  static bool keepBackup(std::string& backup, std::string& error);
+  static bool keepBackup(const SavedValueTable& table, std::string& backup, std::string& error);
+  // `text` written to `path` whole or not at all, replacing nothing but a regular file.
+  static bool writeFileWhole(const std::string& path, const std::string& text, std::string& error);
 };

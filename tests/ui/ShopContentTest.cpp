@@ -377,19 +377,4 @@ TEST_F(ResetTest, TheResetMagicStartsOverAndKeepsTheRest) {
   EXPECT_NE(dynamic_cast<SelectScene*>(now->children().front()), nullptr);
 }
 
-TEST_F(ResetTest, AResetCutShortNeverPairsATowerWithAnotherTowersFloor) {
-  const std::vector<Game::ResetWrite> writes = Game::resetWrites();
-  ASSERT_FALSE(writes.empty());
-  EXPECT_EQ(writes.back().key, CURR_TOWER_KEY);
-  // Killed after any number of the writes, the store still holds a tower with one of its own
-  // floors: tower 3's floor 120, or floor 1, which every tower has.
-  for (size_t done = 0; done <= writes.size(); ++done) {
-    farAlong();
-    for (size_t k = 0; k < done; ++k) writes[k].save();
-    const int tower = savedInt(CURR_TOWER_KEY), floor = savedInt(CURR_TOP_FLOOR_KEY);
-    EXPECT_TRUE((tower == 3 && (floor == 120 || floor == 1)) || (tower == 0 && floor == 1))
-        << "after " << done << " writes: tower " << tower << " floor " << floor;
-  }
-}
-
 }  // namespace
