@@ -29,6 +29,7 @@
 #include "ui/ShopContent.h"
 #include "ui/SleepCoinWindow.h"
 #include "ui/StatusNode.h"
+#include "ui/TutorialHand.h"
 
 namespace {
 
@@ -385,7 +386,7 @@ bool StoryPlayer::answerOverlays(GameScene* screen) {
 }
 
 void StoryPlayer::followTutorial(GameScene* screen) {
-  ke::Sprite* hand = screen->tutorialHand;
+  ke::Sprite* hand = screen->tutorialHand();
   if (!hand || !hand->isVisible()) {
     frames(10);
     return;

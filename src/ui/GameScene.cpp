@@ -687,7 +687,7 @@ void GameScene::placeWebViewAds() {
 void GameScene::runTutorialTriggers() {
   // The tutorial's widgets are made when the fade in ends, and the screen updates from its start:
   // a game saved at step 3 (no hero on the field yet) would trigger the next step before then.
-  if (game->tuFinished || !tutorialTalkLabel) return;
+  if (game->tuFinished || !tutorialTalk_) return;
   if ((game->tuIndex == 2 && game->currCoin >= game->heroPrice) ||
       (game->tuIndex == 3 && tower->heroes.empty()) || (game->tuIndex == 7 && game->heroLv > 1)) {
     nextTutorState();

@@ -38,6 +38,8 @@ class PartyContent;
 class ShopContent;
 class SleepCoinWindow;
 class StatusNode;
+class TutorialHand;
+class TutorialTalk;
 class Tower;
 
 class GameScene : public ke::Layer, public ke::ScrollViewDelegate {
@@ -90,11 +92,7 @@ class GameScene : public ke::Layer, public ke::ScrollViewDelegate {
 
   // Tutorial.
   void nextTutorState();
-  void showTutorialTalk(const std::string& text, float delay, float showTime, float handMoveTime, float handX,
-                        float handY, bool autoHide);
   void lowerTalkBelowFirstCompanion();
-  void hideTutorialTalk(float duration);
-  void handClick();
 
   // Lifecycle, frame and input.
   void onEnterTransitionFinished() override;
@@ -184,20 +182,17 @@ class GameScene : public ke::Layer, public ke::ScrollViewDelegate {
   InventoryContent* inventoryContent = nullptr;
   ke::ScrollView* inventoryScrollView = nullptr;
 
-  // Tutorial overlay (built by setupTutorial).
-  ke::Node* tutorialTalkNode = nullptr;
-  ke::Label* tutorialTalkLabel = nullptr;
-  ke::Sprite* tutorialHand = nullptr;
-  ke::RefPtr<ke::FrameAnimation> handClickAnimation;
-
   MovieAdsDialog* movieAdsDialog = nullptr;
 
   InfoBar* infoBar = nullptr;
 
   // ---- the screen's parts, for tests, benchmarks and the headless players ----
-  // Each is also found by its name in the scene dump ("movieAdsButton", "sleepCoinNode").
+  // Each is also found by its name in the scene dump ("movieAdsButton", "sleepCoinNode",
+  // "tutorialTalkNode", "tutorialHand"). The tutorial's two are null on a screen without it.
   MovieAdsOffer* movieAdsOffer() const { return movieAdsOffer_; }
   SleepCoinWindow* sleepCoinWindow() const { return sleepCoinWindow_; }
+  TutorialTalk* tutorialTalk() const { return tutorialTalk_; }
+  TutorialHand* tutorialHand() const { return tutorialHand_; }
 
  private:
   bool setupTowerView();
@@ -227,4 +222,6 @@ class GameScene : public ke::Layer, public ke::ScrollViewDelegate {
   ke::BackKeyListener* backKeyListener = nullptr;
   MovieAdsOffer* movieAdsOffer_ = nullptr;
   SleepCoinWindow* sleepCoinWindow_ = nullptr;
+  TutorialTalk* tutorialTalk_ = nullptr;
+  TutorialHand* tutorialHand_ = nullptr;
 };

@@ -18,52 +18,20 @@
 #include "ui/MovieAdsDialog.h"
 #include "ui/PartyContent.h"
 #include "ui/SleepCoinWindow.h"
+#include "ui/TutorialHand.h"
+#include "ui/TutorialTalk.h"
 
 namespace {
 
-constexpr const char* kFont = "fonts/Hiragino Kaku Gothic ProN W6.otf";
-constexpr const char* kHand = "Tutorial/obj_hand.png";
-constexpr const char* kHandClick = "Tutorial/obj_hand_click.png";
-// How far below its shown place the speech panel (and the resting hand) waits.
-constexpr float kRestDrop = 300;
-constexpr float kHandRestDx = -200;
-constexpr float kHandRaiseSeconds = 0.7f;
-constexpr float kHandWaitSeconds = 2.5f;
 constexpr int kLastState = 10;
 
 }  // namespace
 
 void GameScene::setupTutorial() {
-  const ke::Vec2 c = Util::POINT_CENTER();
-  tutorialTalkNode = ke::Node::create();
-  tutorialTalkNode->setName("tutorialTalkNode");
-  tutorialTalkNode->setPosition(0, 0);
-  footerNode->addChild(tutorialTalkNode, Util::LAYER_UI - 4);
-
-  ke::Sprite* background = ke::Sprite::create("UI/bg_foot.png");
-  background->setName("tutorialTalkBackground");
-  background->setAnchorPoint({0.5f, 0.0f});
-  background->setPosition(c.x, -kRestDrop);
-  tutorialTalkNode->addChild(background, Util::LAYER_BG);
-
-  tutorialTalkLabel = ke::Label::create("", kFont, 21, ke::TextAlign::Left);
-  tutorialTalkLabel->setName("tutorialTalkLabel");
-  tutorialTalkLabel->setAnchorPoint({0.5f, 0.5f});
-  tutorialTalkLabel->setPosition(background->position() + ke::Vec2(0, 540));
-  tutorialTalkLabel->setColor(ke::Color3B::white());
-  tutorialTalkLabel->setVisible(false);
-  tutorialTalkNode->addChild(tutorialTalkLabel, Util::LAYER_OBJ);
-
-  tutorialHand = ke::Sprite::create(kHand);
-  tutorialHand->setName("tutorialHand");
-  tutorialHand->setPosition(c.x + kHandRestDx, 240);
-  tutorialHand->setVisible(false);
-  addChild(tutorialHand, Util::LAYER_UI + 100);
-
-  handClickAnimation = ke::FrameAnimation::create({kHandClick, kHand}, 0.5f);
-
-  tutorialTalkNode->setPosition(tutorialTalkNode->position() + ke::Vec2(0, -kRestDrop));
-  tutorialHand->setPosition(tutorialHand->position() + ke::Vec2(0, -kRestDrop));
+  tutorialTalk_ = TutorialTalk::create();
+  tutorialHand_ = TutorialHand::create();
+  footerNode->addChild(tutorialTalk_, Util::LAYER_UI - 4);
+  addChild(tutorialHand_, Util::LAYER_UI + 100);
 
   // Only "3" is ever stored; an index no step leads on from would leave every input off for good.
   if (game->tuIndex < -1 || game->tuIndex > 8) {
@@ -89,7 +57,8 @@ void GameScene::nextTutorState() {
   const ke::Vec2 c = Util::POINT_CENTER();
   switch (game->tuIndex) {
     case 0:
-      showTutorialTalk("首先点击一下1层", 0.7f, 2.0f, 0.5f, c.x + 150, 497, true);
+      tutorialTalk_->say("首先点击一下1层", 0.7f, 2.0f, true);
+      tutorialHand_->rise({c.x + 150, 497}, 0.5f);
       after(this, 4.0f, [this] { nextTutorState(); });
       break;
     case 1:
@@ -97,27 +66,22 @@ void GameScene::nextTutorState() {
       break;
     case 2:
       touchListener->setEnabled(false);
-      tutorialHand->stopAllActions();
-      tutorialHand->setPosition(c.x + kHandRestDx, 240 - kRestDrop);
-      tutorialHand->setVisible(false);
+      tutorialHand_->rest();
       break;
     case 3:
       DataManager::encryptAndSave(TU_INDEX_KEY, "3");
       game->autoSave();
       break;
     case 4:
-      showTutorialTalk("提升勇者的等级吧。", 0.7f, 2.0f, 0.3f, c.x - 200, 135, false);
+      tutorialTalk_->say("提升勇者的等级吧。", 0.7f, 2.0f, false);
+      tutorialHand_->rise({c.x - 200, 135}, 0.3f);
       after(this, 4.0f, [this] { nextTutorState(); });
       break;
     case 5:
       partyMenu->setEnabled(true);
       break;
     case 6:
-      tutorialHand->stopAllActions();
-      tutorialHand->setPicture(kHand);
-      tutorialHand->runAction(ke::Sequence::create(ke::DelayTime::create(0.8f),
-                                                   ke::MoveTo::create(0.6f, ke::Vec2(c.x + 200, 410)),
-                                                   ke::CallFunc::create([this] { handClick(); })));
+      tutorialHand_->pointAt({c.x + 200, 410}, 0.6f, 0.8f);
       after(this, 0.9f, [this] { nextTutorState(); });
       break;
     case 7:
@@ -126,11 +90,8 @@ void GameScene::nextTutorState() {
       break;
     case 8:
       touchListener->setEnabled(false);
-      tutorialHand->stopAllActions();
-      tutorialHand->setPicture(kHand);
-      tutorialHand->runAction(ke::Sequence::create(ke::MoveTo::create(0.3f, ke::Vec2(c.x + 270, 590)),
-                                                   ke::CallFunc::create([this] { handClick(); })));
-      hideTutorialTalk(0.4f);
+      tutorialHand_->pointAt({c.x + 270, 590}, 0.3f);
+      tutorialTalk_->hide(0.4f);
       after(this, 0.3f, [this] { nextTutorState(); });
       game->tuFinished = true;
       DataManager::encryptAndSave(TU_FINISHED_KEY, "1");
@@ -139,8 +100,7 @@ void GameScene::nextTutorState() {
       closeMenu->setEnabled(true);
       break;
     case 10:
-      tutorialHand->stopAllActions();
-      tutorialHand->setVisible(false);
+      tutorialHand_->putAway();
       setTouchEnable(true);
       if (adsManager) adsManager->setCanShowBannerAds(true);
       break;
@@ -149,54 +109,15 @@ void GameScene::nextTutorState() {
   }
 }
 
-void GameScene::showTutorialTalk(const std::string& text, float delay, float showTime, float handMoveTime,
-                                 float handX, float handY, bool autoHide) {
-  tutorialTalkLabel->setString(text);
-  tutorialTalkLabel->runAction(ke::Sequence::create(ke::DelayTime::create(delay), ke::Show::create()));
-  tutorialTalkNode->runAction(ke::MoveBy::create(delay, ke::Vec2(0, kRestDrop)));
-  if (autoHide) {
-    tutorialTalkNode->runAction(
-        ke::Sequence::create(ke::DelayTime::create(delay + showTime),
-                             ke::CallFunc::create([this, delay] { hideTutorialTalk(delay); })));
-  }
-  tutorialHand->stopAllActions();
-  tutorialHand->setPicture(kHand);
-  tutorialHand->runAction(ke::Sequence::create(ke::MoveBy::create(kHandRaiseSeconds, ke::Vec2(0, kRestDrop)),
-                                               ke::Show::create(), ke::DelayTime::create(kHandWaitSeconds),
-                                               ke::MoveTo::create(handMoveTime, ke::Vec2(handX, handY)),
-                                               ke::CallFunc::create([this] { handClick(); })));
-}
-
 // While the hero is levelled up the speech panel, which rises over the open party list, drops
 // until its top meets the bottom of the list's second row (the first companion): the player sees
-// both rows and the instruction below them.
+// both rows and the instruction below them, kept clear of the footer's black band.
 void GameScene::lowerTalkBelowFirstCompanion() {
-  if (!partyContent || !partyContent->soldierRows[0].frame) return;
-  const ke::Node* background = tutorialTalkNode->childByName("tutorialTalkBackground");
-  if (!background) return;
+  if (!tutorialTalk_ || !partyContent || !partyContent->soldierRows[0].frame) return;
   const float rowBottom = partyContent->soldierRows[0].frame->convertToWorldSpace({0, 0}).y;
-  const float panelTop = background->convertToWorldSpace({0, background->contentSize().height}).y;
-  if (panelTop <= rowBottom) return;
-  const float drop = panelTop - rowBottom;
-  tutorialTalkNode->runAction(ke::MoveBy::create(0.2f, {0, -drop}));
-  // The instruction keeps clear of the footer's black band, higher in the panel where it must.
   const ke::Node* band = footerNode->childByName("footerBand");
   const float bandTop = band ? band->convertToWorldSpace({0, band->contentSize().height}).y : 0;
-  const float labelBottom = tutorialTalkLabel->convertToWorldSpace({0, 0}).y - drop;
-  constexpr float kClearance = 8;
-  if (labelBottom < bandTop + kClearance)
-    tutorialTalkLabel->setPosition(tutorialTalkLabel->position() +
-                                   ke::Vec2(0, bandTop + kClearance - labelBottom));
-}
-
-void GameScene::hideTutorialTalk(float duration) {
-  tutorialTalkLabel->setVisible(false);
-  tutorialTalkNode->runAction(ke::MoveTo::create(duration, ke::Vec2(0, -kRestDrop)));
-}
-
-void GameScene::handClick() {
-  tutorialHand->stopAllActions();
-  tutorialHand->runAction(ke::RepeatForever::create(ke::PlayAnimation::create(handClickAnimation.get())));
+  tutorialTalk_->dropBelow(rowBottom, bandTop);
 }
 
 void GameScene::applyTutorialTouch() {
@@ -227,7 +148,7 @@ bool GameScene::isModalShown() const {
   return false;
 }
 
-bool GameScene::isTutorialRunning() const { return tutorialHand && game->tuIndex < kLastState; }
+bool GameScene::isTutorialRunning() const { return tutorialHand_ && game->tuIndex < kLastState; }
 
 void GameScene::restoreTouchAfterDialog() {
   if (isModalShown()) return;

@@ -17,6 +17,8 @@
 #include "ui/PartyContent.h"
 #include "ui/SleepCoinWindow.h"
 #include "ui/StatusNode.h"
+#include "ui/TutorialHand.h"
+#include "ui/TutorialTalk.h"
 
 namespace {
 
@@ -50,27 +52,27 @@ class TutorialTest : public MainScreenTest {
   }
   ke::Vec2 c() const { return Util::POINT_CENTER(); }
   ke::Vec2 heroLevelUp() const { return c() + ke::Vec2(200, 410 - c().y); }
-  ke::Vec2 handAt() const { return screen->tutorialHand->position(); }
+  ke::Vec2 handAt() const { return screen->tutorialHand()->position(); }
   static void expectNear(ke::Vec2 a, ke::Vec2 b) {
     EXPECT_NEAR(a.x, b.x, 0.01f);
     EXPECT_NEAR(a.y, b.y, 0.01f);
   }
-  float talkPanelY() const { return screen->tutorialTalkNode->positionY(); }
+  float talkPanelY() const { return screen->tutorialTalk()->positionY(); }
 };
 
 TEST_F(TutorialTest, AFreshInstallIsLedThroughEveryStep) {
   open();
   // Step 0: the panel rises in 0.7 s with its text, the hand rises, waits and glides to floor 1.
-  ASSERT_NE(screen->tutorialHand, nullptr);
+  ASSERT_NE(screen->tutorialHand(), nullptr);
   EXPECT_EQ(state(), 0);
-  EXPECT_EQ(screen->tutorialTalkLabel->string(), "首先点击一下1层");
-  EXPECT_FALSE(screen->tutorialTalkLabel->isVisible());
+  EXPECT_EQ(screen->tutorialTalk()->text(), "首先点击一下1层");
+  EXPECT_FALSE(screen->tutorialTalk()->isTextShown());
   EXPECT_LT(talkPanelY(), -290) << "one frame into its rise from 300 below";
   stepSeconds(0.75f);
-  EXPECT_TRUE(screen->tutorialTalkLabel->isVisible());
+  EXPECT_TRUE(screen->tutorialTalk()->isTextShown());
   EXPECT_NEAR(talkPanelY(), 0, 0.01f);
   shots::shot("tutorial_0_panel_up");
-  EXPECT_TRUE(screen->tutorialHand->isVisible());
+  EXPECT_TRUE(screen->tutorialHand()->isVisible());
   expectNear(handAt(), ke::Vec2(c().x - 200, 240));
   tap(floorCentre(1));  // nothing answers before the 4 s are over
   tap(centreOf(screen->partyButton));
@@ -98,7 +100,7 @@ TEST_F(TutorialTest, AFreshInstallIsLedThroughEveryStep) {
 
   // Step 2: nothing takes input while the first coins come in.
   EXPECT_EQ(state(), 2);
-  EXPECT_FALSE(screen->tutorialHand->isVisible());
+  EXPECT_FALSE(screen->tutorialHand()->isVisible());
   shots::shot("tutorial_2_first_hero");
   tap(floorCentre(1));
   EXPECT_EQ(tower->heroes.size(), 1u);
@@ -108,7 +110,7 @@ TEST_F(TutorialTest, AFreshInstallIsLedThroughEveryStep) {
   EXPECT_EQ(DataManager::loadAndDecrypt(TU_INDEX_KEY), "3");
   ASSERT_TRUE(waitFor(4, 300.0f));
   EXPECT_TRUE(tower->heroes.empty());
-  EXPECT_EQ(screen->tutorialTalkLabel->string(), "提升勇者的等级吧。");
+  EXPECT_EQ(screen->tutorialTalk()->text(), "提升勇者的等级吧。");
   tap(floorCentre(1));
   EXPECT_TRUE(tower->heroes.empty());
   stepSeconds(0.7f + 2.5f + 0.35f);
@@ -137,14 +139,15 @@ TEST_F(TutorialTest, AFreshInstallIsLedThroughEveryStep) {
   {
     stepSeconds(0.3f);
     shots::shot("tutorial_7_talk_below_the_rows");
-    const ke::Node* talk = findNode(screen->tutorialTalkNode, "tutorialTalkBackground");
+    const ke::Node* talk = findNode(screen->tutorialTalk(), "tutorialTalkBackground");
     ASSERT_NE(talk, nullptr);
     const float talkTop = talk->convertToWorldSpace({0, talk->contentSize().height}).y;
     const ke::Node* row = screen->partyContent->soldierRows[0].frame;
     EXPECT_LE(talkTop, row->convertToWorldSpace({0, 0}).y + 0.5f) << "the panel covers the second row";
-    EXPECT_TRUE(screen->tutorialTalkLabel->isVisible());
-    EXPECT_GT(centreOf(screen->tutorialTalkLabel).y - screen->tutorialTalkLabel->contentSize().height / 2,
-              100);
+    EXPECT_TRUE(screen->tutorialTalk()->isTextShown());
+    const ke::Node* line = findNode(screen->tutorialTalk(), "tutorialTalkLabel");
+    ASSERT_NE(line, nullptr);
+    EXPECT_GT(centreOf(line).y - line->contentSize().height / 2, 100);
   }
   EXPECT_FALSE(screen->closeButton->isVisible() && screen->closeMenu->isEnabled());
   const int level = game().heroLv;
@@ -165,7 +168,7 @@ TEST_F(TutorialTest, AFreshInstallIsLedThroughEveryStep) {
 
   // Step 10: the hand goes and the whole screen takes input.
   EXPECT_EQ(state(), 10);
-  EXPECT_FALSE(screen->tutorialHand->isVisible());
+  EXPECT_FALSE(screen->tutorialHand()->isVisible());
   stepSeconds(0.4f);
   EXPECT_FALSE(screen->partyNode->isVisible());
   tap(floorCentre(1));
@@ -203,7 +206,7 @@ TEST_F(TutorialTest, AStoredStepThreeOpenedThroughAFadeWaitsForTheTutorial) {
   tower = screen->tower;
   ke::context().runner().replaceScene(scene, 1.0f);
   step(90);  // the whole fade, the screen updating all the while
-  ASSERT_NE(screen->tutorialHand, nullptr);
+  ASSERT_NE(screen->tutorialHand(), nullptr);
   EXPECT_EQ(state(), 4) << "resumed at the step after the stored one";
 }
 
@@ -228,12 +231,12 @@ TEST_F(TutorialTest, ARestartResumesWhereTheSavedStepSays) {
     if (c.killedIn >= 8) DataManager::encryptAndSave(TU_FINISHED_KEY, "1");
     restart();
     if (c.resumesAt < 0) {
-      EXPECT_EQ(screen->tutorialHand, nullptr) << "killed in " << c.killedIn;
+      EXPECT_EQ(screen->tutorialHand(), nullptr) << "killed in " << c.killedIn;
       tap(floorCentre(1));
       EXPECT_EQ(tower->heroes.size(), 1u) << "the whole screen takes input";
     } else {
       EXPECT_EQ(state(), c.resumesAt) << "killed in " << c.killedIn;
-      ASSERT_NE(screen->tutorialHand, nullptr);
+      ASSERT_NE(screen->tutorialHand(), nullptr);
     }
     TearDown();
     SetUp();
@@ -256,7 +259,7 @@ TEST_F(TutorialTest, OfflineEarningsInTheLastStepsEndTheTutorialInsteadOfStrandi
   EXPECT_FALSE(screen->closeButton->isVisible());
   screen->getSleepCoinBtnCallback();
   EXPECT_EQ(state(), 10);
-  EXPECT_FALSE(screen->tutorialHand->isVisible());
+  EXPECT_FALSE(screen->tutorialHand()->isVisible());
   tap(floorCentre(1));
   EXPECT_EQ(tower->heroes.size(), 1u) << "the whole screen takes input";
 }
