@@ -61,23 +61,29 @@ class WithAds : public MainScreenTest {
     MainScreenTest::TearDown();
     delete ads;
   }
+  // A finished download of a plain grey picture of the given size, as the ad service answers.
+  ke::HttpResponse pictureAnswer(const std::string& tag, int width, int height) {
+    ke::Image picture;
+    picture.width = width;
+    picture.height = height;
+    picture.rgba.assign(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 200);
+    const std::string file = dataDir + "/" + tag + ".png";
+    ke::HttpResponse answer;
+    answer.tag = tag;
+    answer.succeeded = true;
+    answer.statusCode = 200;
+    if (ke::writeImageFile(file, picture))
+      answer.body = ke::context().files().readAll(file).value_or(std::vector<uint8_t>{});
+    return answer;
+  }
   AdvertisementManager* ads = new AdvertisementManager();
 };
 
 TEST_F(WithAds, TheSlotBelowTheTowerMakesWayForTheHouseAd) {
   open();
   ASSERT_NE(panel("webviewad:0"), nullptr) << "below the tower's foot on an empty screen";
-  ke::Image picture;
-  picture.width = 260;
-  picture.height = 350;
-  picture.rgba.assign(static_cast<size_t>(picture.width) * picture.height * 4, 200);
-  const std::string file = dataDir + "/house.png";
-  ASSERT_TRUE(ke::writeImageFile(file, picture));
-  ke::HttpResponse answer;
-  answer.tag = "HOUSEADS";
-  answer.succeeded = true;
-  answer.statusCode = 200;
-  answer.body = ke::context().files().readAll(file).value_or(std::vector<uint8_t>{});
+  const ke::HttpResponse answer = pictureAnswer("HOUSEADS", 260, 350);
+  ASSERT_FALSE(answer.body.empty());
   ads->setHouseAds("http://127.0.0.1:1/house", "house.example", 1);  // at most once a minute
   ads->onHttpRequestHouseAdsCompleted(answer);
   ads->setCanShowHouseAds(true);
@@ -94,17 +100,8 @@ TEST_F(WithAds, TheSlotBelowTheTowerMakesWayForTheHouseAd) {
 TEST_F(WithAds, TheIconAdKeepsClearOfTheFloorNumbers) {
   open();
   ads->setIconPos(AdvertisementManager::gameIconPos());
-  ke::Image picture;
-  picture.width = 100;
-  picture.height = 100;
-  picture.rgba.assign(static_cast<size_t>(picture.width) * picture.height * 4, 180);
-  const std::string file = dataDir + "/icon.png";
-  ASSERT_TRUE(ke::writeImageFile(file, picture));
-  ke::HttpResponse answer;
-  answer.tag = "0";
-  answer.succeeded = true;
-  answer.statusCode = 200;
-  answer.body = ke::context().files().readAll(file).value_or(std::vector<uint8_t>{});
+  const ke::HttpResponse answer = pictureAnswer("0", 100, 100);
+  ASSERT_FALSE(answer.body.empty());
   ads->onHttpRequestIconAdsCompleted(answer);
   ads->setcanShowIconAds(true);
   step(120);  // the screen shows the icon ad at its next turn
