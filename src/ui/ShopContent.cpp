@@ -182,8 +182,8 @@ void ShopContent::refreshRow(InfoNode& row, bool shown, bool unlocked, const std
   }
   row.nameLabel->setString(made.text, true);
   // A row not yet shown keeps its secret: its icon, whose picture carries the name, is a dark
-  // silhouette until then.
-  row.icon->setColor(shown ? ke::Color3B::white() : ke::Color3B(40, 40, 40));
+  // silhouette until then, all one black so that no letter of it shows.
+  row.icon->setColor(shown ? ke::Color3B::white() : ke::Color3B(0, 0, 0));
   row.descLabel->setVisible(shown);
   row.requirementLabel->setVisible(shown && !unlocked);
   row.arrow->setVisible(shown && showsEffects);
