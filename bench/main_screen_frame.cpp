@@ -117,7 +117,7 @@ ke::Vec2 centreOf(const ke::Node* node) {
 
 struct PanelOpen {
   const char* name;
-  ke::Node* button;  // opens it
+  const ke::Node* button;  // opens it
   std::function<ke::Vec2()> closeAt;
 };
 
@@ -177,7 +177,7 @@ int main() {
       {"party", screen->partyButton, [&] { return centreOf(screen->closeButton); }},
       {"shop", screen->shopButton, [&] { return centreOf(screen->closeButton); }},
       {"status", screen->statusButton, [] { return ke::Vec2(320, 480); }},
-      {"inventory", screen->inventoryButton, [&] { return centreOf(closeInventory); }},
+      {"inventory", screen->header()->inventoryButton(), [&] { return centreOf(closeInventory); }},
   };
   double worstRatio = 0, controlRatio = 0;
   for (const PanelOpen& p : panels) {

@@ -452,7 +452,7 @@ void StoryPlayer::holdToSummon(ke::Vec2 at) {
 void StoryPlayer::useSummons(GameScene* screen) {
   const Game& g = game();
   for (int i = 0; i < GameScene::kSummonCount; ++i) {
-    ke::MenuItem* button = screen->summonButtons[i];
+    const ke::MenuItem* button = screen->header()->summonButton(i);
     if (!button || !button->isVisible() || !button->isEnabled()) continue;
     if (g.summonLv[i] <= 0 || g.summonCooldown[i] > 0 || g.summonActive[i] > 0) continue;
     tap(centreOf(button));

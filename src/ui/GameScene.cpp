@@ -4,6 +4,7 @@
 #include <cinttypes>
 #include <cstdio>
 #include <new>
+#include <string>
 
 #include "base/DataTables.h"
 #include "battle/Floor.h"
@@ -46,6 +47,12 @@ constexpr const char* kFooterPicture = "UI/bg_foot.png";
 constexpr const char* kBackgroundMusic = "sounds/378-14.mp3";
 constexpr float kPanelViewHeight = 561.0f;
 constexpr float kFooterButtonSpacing = 210.0f;
+constexpr const char* kSummonSound = "sounds/S282-64.mp3";
+constexpr float kSummonRunSeconds = 30.0f;
+// The inventory adds the level of summon i's book, in whole seconds, to its running time.
+constexpr int kFirstSummonTimeItem = ITEM_GRIFFIN_BOOK;
+// The green grimoire shortens every cooldown.
+constexpr int kCooldownItem = ITEM_GREEN_GRIMOIRE;
 
 // A panel counts as open (or opening) once it has left its closed place.
 bool isAboveClosed(const ke::Node* panel) { return panel && panel->positionY() > GameScene::kPanelClosedY; }
@@ -83,14 +90,13 @@ bool GameScene::init() {
     ke::log("GameScene: no tower %d, playing tower 0", game->currTower);
     game->currTower = 0;
   }
-  coinDigitImage = "UI/number/JP/number_coin_head_digit";
 
   game->towerReady = false;
   game->towerCleared = false;
   game->resetPending = false;
   playTimeTimer = 0;
 
-  setupHeaderNode();
+  if (!setupHeaderNode()) return false;
   setupFooterNode();
 
   const float sw = Util::POINT_SCREEN().x, sh = Util::POINT_SCREEN().y;
@@ -113,7 +119,7 @@ bool GameScene::init() {
     cutin->setName("cutinSprites[" + std::to_string(i) + "]");
     cutin->setPosition(sw + cutin->contentSize().width, sh - 360);
     addChild(cutin, Util::LAYER_OBJ + 100);
-    cutinSprites[i] = cutin;
+    cutinSprites_[i] = cutin;
   }
 
   movieAdsDialog = MovieAdsDialog::create(this);
@@ -219,7 +225,7 @@ void GameScene::onEnterTransitionFinished() {
 
 void GameScene::setTouchEnable(bool on) {
   if (touchListener) touchListener->setEnabled(on);
-  if (headerMenu) headerMenu->setEnabled(on);
+  if (header_) header_->setMenuEnabled(on);
   for (ke::ScrollView* view : {towerScrollView, partyScrollView, shopScrollView}) {
     if (view) view->setTouchEnabled(on);
   }
@@ -751,7 +757,7 @@ void GameScene::updateTowerCleared() {
   }
   closeMenu->setVisible(false);
   statusNode->setVisible(false);
-  headerNode->setVisible(false);
+  header_->setVisible(false);
   footerNode->setVisible(false);
   if (adsManager) adsManager->setCanShowBannerAds(false);
 
@@ -770,4 +776,64 @@ void GameScene::updateTowerCleared() {
   setTouchEnable(false);
   touchListener->setEnabled(true);
   isClearing = true;
+}
+
+bool GameScene::setupHeaderNode() {
+  header_ = GameSceneHeader::create(
+      game, [this](ke::MenuItem* sender) { inventoryBtnCallback(sender); },
+      [this](ke::MenuItem* sender, int summon) { summonBtnCallback(sender, summon); });
+  if (!header_) return false;
+  addChild(header_, Util::LAYER_UI);
+  setupInventoryNode();
+  return true;
+}
+
+void GameScene::updateHeaderNode() { header_->refresh(static_cast<int>(tower->heroes.size())); }
+
+std::string GameScene::summonTimeText(float seconds) {
+  const int s = static_cast<int>(seconds + 1);
+  // "%02d:%02d" of minutes and seconds, without a printf every frame for every summon.
+  if (s >= 0 && s < 100 * 60) {
+    const int m = s / 60, r = s % 60;
+    return {static_cast<char>('0' + m / 10), static_cast<char>('0' + m % 10), ':',
+            static_cast<char>('0' + r / 10), static_cast<char>('0' + r % 10)};
+  }
+  char text[32];
+  std::snprintf(text, sizeof text, "%02d:%02d", s / 60, s % 60);
+  return text;
+}
+
+float GameScene::summonCooldownSeconds(int summon, int cooldownItemLevel) {
+  const auto divisor = static_cast<float>(1 + 0.05 * cooldownItemLevel);
+  return SUMMON_COOLDOWN[summon] * (1 / divisor);
+}
+
+void GameScene::summonBtnCallback(ke::MenuItem* sender, int summon) {
+  (void)sender;
+  if (summon < 0 || summon >= kSummonCount) return;
+  if (game->summonLv[summon] <= 0 || game->summonCooldown[summon] > 0) return;
+  if (AudioManager::loadSoundSettings()) AudioManager::playEff(kSummonSound);
+
+  ke::Sprite* cutin = cutinSprites_[summon];
+  const float sw = Util::POINT_SCREEN().x, y = cutin->positionY();
+  const float width = cutin->contentSize().width;
+  cutin->runAction(
+      ke::Sequence::create(ke::EaseOut::create(ke::MoveTo::create(0.8f, {Util::POINT_CENTER().x, y}), 9),
+                           ke::MoveTo::create(0.2f, {-width / 2, y}), ke::Place::create({sw + width, y}),
+                           ke::CallFunc::create([this, summon] { activateSummonEffect(summon); })));
+  setTouchEnable(false);
+}
+
+void GameScene::activateSummonEffect(int summon) {
+  // The cut-in turned input off; a window that opened meanwhile (the sleep coins, the movie dialog,
+  // the clear) keeps it off.
+  const bool windowUp = isClearing || game->towerCleared || game->resetPending ||
+                        (sleepCoinWindow_ && sleepCoinWindow_->isShown()) ||
+                        (movieAdsDialog && movieAdsDialog->isVisible());
+  if (!windowUp) setTouchEnable(true);
+  game->summonCooldown[summon] = summonCooldownSeconds(summon, game->itemLv[kCooldownItem]);
+  game->summonActive[summon] =
+      kSummonRunSeconds + static_cast<float>(game->itemLv[kFirstSummonTimeItem + summon]);
+  game->updateArmyValue();
+  game->updateMaxHero();
 }

@@ -10,15 +10,14 @@
 // Node fields are not owning: the scene graph keeps the nodes. The two animations are retained.
 #include <string>
 
-#include "base/TrillionNumber.h"
 #include "engine/base/RefPtr.h"
 #include "engine/event/Touch.h"
 #include "engine/scene/FrameAnimation.h"
 #include "engine/scene/Layer.h"
 #include "engine/widgets/ScrollView.h"
+#include "ui/GameSceneHeader.h"
 
 namespace ke {
-class AtlasLabel;
 class BackKeyListener;
 class Label;
 class Menu;
@@ -48,7 +47,7 @@ class GameScene : public ke::Layer, public ke::ScrollViewDelegate {
   static constexpr float kPanelSlideSeconds = 0.3f;
   static constexpr float kAutoSaveSeconds = 5.0f;
   static constexpr int kMovieAdsOfferPause = 600;  // seconds after the offer was last taken
-  static constexpr int kSummonCount = 5;
+  static constexpr int kSummonCount = GameSceneHeader::kSummonCount;
   // Glyph cells of the summon timers' digit strip: five fit a button's 72-point pitch with room
   // between neighbouring timers.
   static constexpr int kSummonDigitWidth = 12;
@@ -74,7 +73,6 @@ class GameScene : public ke::Layer, public ke::ScrollViewDelegate {
   void footerMenuShowCompleted();
 
   // Set-up steps, in the order initialisation runs them.
-  void setupHeaderNode();
   void setupFooterNode();
   void setupPartyNode(ke::Node* footer);
   void setupShopNode(ke::Node* footer);
@@ -82,6 +80,7 @@ class GameScene : public ke::Layer, public ke::ScrollViewDelegate {
   void setupTutorial();
 
   // Header and summons.
+  // Draws the header again from the game (the frame does it every time).
   void updateHeaderNode();
   void summonBtnCallback(ke::MenuItem* sender, int summon);
   void activateSummonEffect(int summon);
@@ -129,7 +128,6 @@ class GameScene : public ke::Layer, public ke::ScrollViewDelegate {
   // ---- fields, in this order ----
   AdvertisementManager* adsManager = nullptr;
   Game* game = nullptr;
-  std::string coinDigitImage;
   bool isClearing = false;
   ke::TouchListener* touchListener = nullptr;
   float autoSaveTimer = 0;
@@ -138,27 +136,8 @@ class GameScene : public ke::Layer, public ke::ScrollViewDelegate {
   ke::ScrollView* towerScrollView = nullptr;
   ClearNode* clearNode = nullptr;
 
-  // Header.
-  ke::Node* headerNode = nullptr;
-  ke::Menu* headerMenu = nullptr;
-  ke::Label* inventoryEmptyLabel = nullptr;  // "no items yet" while the inventory is empty
-  ke::MenuItem* inventoryButton = nullptr;
-  ke::MenuItem* summonButtons[kSummonCount] = {};
-  ke::Sprite* summonLockSprites[kSummonCount] = {};
-  ke::Sprite* summonActiveSprites[kSummonCount] = {};
-  ke::AtlasLabel* summonTimeLabels[kSummonCount] = {};
-  ke::AtlasLabel* totalFloorLabel = nullptr;
-  ke::AtlasLabel* topFloorLabel = nullptr;
-  ke::AtlasLabel* coinLabels[2] = {};
-  ke::Sprite* coinDigitSprites[2] = {};
-  ke::Sprite* coinGSprite = nullptr;
-  // The coins the header's digits show: they are laid out again only when the coins change.
-  bool coinsShown = false;
-  TrillionNumber shownCoins;
-  ke::AtlasLabel* heroCountLabel = nullptr;
-  ke::AtlasLabel* maxHeroLabel = nullptr;
-  ke::Sprite* heroSlashSprite = nullptr;
-  ke::Sprite* cutinSprites[kSummonCount] = {};
+  // The "no items yet" line of the inventory, shown while it is empty.
+  ke::Label* inventoryEmptyLabel = nullptr;
 
   // Footer and panels.
   ke::Node* footerNode = nullptr;
@@ -193,15 +172,15 @@ class GameScene : public ke::Layer, public ke::ScrollViewDelegate {
   SleepCoinWindow* sleepCoinWindow() const { return sleepCoinWindow_; }
   TutorialTalk* tutorialTalk() const { return tutorialTalk_; }
   TutorialHand* tutorialHand() const { return tutorialHand_; }
+  // The header ("headerNode") and summon i's cut-in ("cutinSprites[i]").
+  GameSceneHeader* header() const { return header_; }
+  const ke::Sprite* summonCutin(int i) const { return cutinSprites_[i]; }
 
  private:
+  bool setupHeaderNode();
   bool setupTowerView();
   // Draws every window once, out of sight, so that its first opening finds its text ready.
   void preparePanelPictures();
-  void setupCoinDisplay(ke::Vec2 headerPos);
-  void setupHeroPlate(ke::Vec2 headerPos);
-  void setupSummonButtons(ke::Vec2 headerPos);
-  void updateSummonButton(int summon);
   ke::Layer* makePanelFrame(ke::Node* footer, const char* name, const char* buttonPicture, float buttonX);
   ke::ScrollView* makePanelScrollView(ke::Node* frame, const char* name);
   static void scrollToTop(ke::ScrollView* view);
@@ -224,4 +203,6 @@ class GameScene : public ke::Layer, public ke::ScrollViewDelegate {
   SleepCoinWindow* sleepCoinWindow_ = nullptr;
   TutorialTalk* tutorialTalk_ = nullptr;
   TutorialHand* tutorialHand_ = nullptr;
+  GameSceneHeader* header_ = nullptr;
+  ke::Sprite* cutinSprites_[kSummonCount] = {};
 };

@@ -1,34 +1,24 @@
-// The main screen's header: floor progress, coins, the hero's name, heroes on the field against
-// the maximum, the inventory button and the five summon buttons with their cut-ins and timers.
-#include <charconv>
+#include "ui/GameSceneHeader.h"
+
 #include <cstdio>
 #include <string>
+#include <utility>
 
 #include "base/DataTables.h"
-#include "battle/Tower.h"
-#include "core/AudioManager.h"
 #include "core/Game.h"
 #include "core/Util.h"
-#include "engine/action/Actions.h"
 #include "engine/scene/Sprite.h"
 #include "engine/widgets/AtlasLabel.h"
 #include "engine/widgets/Label.h"
 #include "engine/widgets/Menu.h"
 #include "engine/widgets/MenuItem.h"
 #include "ui/GameScene.h"
-#include "ui/MovieAdsDialog.h"
-#include "ui/SleepCoinWindow.h"
 
 namespace {
 
 constexpr const char* kHeaderFont = "fonts/Hiragino Kaku Gothic ProN W6.otf";
-constexpr const char* kSummonSound = "sounds/S282-64.mp3";
+constexpr const char* kCoinUnitPrefix = "UI/number/JP/number_coin_head_digit";
 constexpr float kSummonButtonPitch = 72.0f;
-constexpr float kSummonRunSeconds = 30.0f;
-// The inventory adds the level of summon i's book, in whole seconds, to its running time.
-constexpr int kFirstSummonTimeItem = ITEM_GRIFFIN_BOOK;
-// The green grimoire shortens every cooldown.
-constexpr int kCooldownItem = ITEM_GREEN_GRIMOIRE;
 
 // Digit strips start at ',' so they hold ",-./0123456789:".
 ke::AtlasLabel* makeDigits(const char* text, const char* strip, int glyphWidth, int glyphHeight) {
@@ -51,127 +41,117 @@ std::string indexed(const char* field, int i) { return std::string(field) + "[" 
 
 }  // namespace
 
-std::string GameScene::summonTimeText(float seconds) {
-  const int s = static_cast<int>(seconds + 1);
-  // "%02d:%02d" of minutes and seconds, without a printf every frame for every summon.
-  if (s >= 0 && s < 100 * 60) {
-    const int m = s / 60, r = s % 60;
-    return {static_cast<char>('0' + m / 10), static_cast<char>('0' + m % 10), ':',
-            static_cast<char>('0' + r / 10), static_cast<char>('0' + r % 10)};
-  }
-  char text[32];
-  std::snprintf(text, sizeof text, "%02d:%02d", s / 60, s % 60);
-  return text;
+GameSceneHeader* GameSceneHeader::create(Game* game, std::function<void(ke::MenuItem*)> onInventory,
+                                         const std::function<void(ke::MenuItem*, int)>& onSummon) {
+  auto* header = ke::createNode<GameSceneHeader>();
+  if (header && !header->setup(game, std::move(onInventory), onSummon)) return nullptr;
+  return header;
 }
 
-float GameScene::summonCooldownSeconds(int summon, int cooldownItemLevel) {
-  const auto divisor = static_cast<float>(1 + 0.05 * cooldownItemLevel);
-  return SUMMON_COOLDOWN[summon] * (1 / divisor);
-}
-
-void GameScene::setupHeaderNode() {
+bool GameSceneHeader::setup(Game* game, std::function<void(ke::MenuItem*)> onInventory,
+                            const std::function<void(ke::MenuItem*, int)>& onSummon) {
+  if (!game) return false;
+  game_ = game;
   const float sh = Util::POINT_SCREEN().y;
   const ke::Vec2 b(Util::POINT_CENTER().x, sh);
-  headerNode = ke::Node::create();
-  headerNode->setName("headerNode");
-  addChild(headerNode, Util::LAYER_UI);
+  setName("headerNode");
 
   ke::Sprite* background = makeSprite("UI/bg_head.png", {0.5f, 1}, b);
   background->setName("headerBackground");
-  headerNode->addChild(background, Util::LAYER_BG);
+  addChild(background, Util::LAYER_BG);
 
   ke::Sprite* title = makeSprite("UI/tower_head.png", {0.5f, 0.5f}, b + ke::Vec2(65, -26));
   title->setName("towerTitle");
-  headerNode->addChild(title, Util::LAYER_BG + 5);
+  addChild(title, Util::LAYER_BG + 5);
   ke::Sprite* floorMark =
       makeSprite("UI/number/number_tower_head_f.png", {1, 0}, title->position() + ke::Vec2(175, -15));
   floorMark->setName("floorMark");
-  headerNode->addChild(floorMark, Util::LAYER_OBJ);
+  addChild(floorMark, Util::LAYER_OBJ);
 
   char text[16];
-  std::snprintf(text, sizeof text, "%d", TOTAL_FLOOR[game->currTower]);
-  totalFloorLabel = makeDigits(text, "UI/number/number_tower_head_small.png", 16, 20);
-  totalFloorLabel->setName("totalFloorLabel");
-  totalFloorLabel->setAnchorPoint({1, 0});
-  totalFloorLabel->setPosition(leftOf(floorMark));
-  headerNode->addChild(totalFloorLabel, Util::LAYER_OBJ);
+  std::snprintf(text, sizeof text, "%d", TOTAL_FLOOR[game_->currTower]);
+  totalFloorLabel_ = makeDigits(text, "UI/number/number_tower_head_small.png", 16, 20);
+  totalFloorLabel_->setName("totalFloorLabel");
+  totalFloorLabel_->setAnchorPoint({1, 0});
+  totalFloorLabel_->setPosition(leftOf(floorMark));
+  addChild(totalFloorLabel_, Util::LAYER_OBJ);
   ke::Sprite* floorSlash =
-      makeSprite("UI/number/number_tower_head_slash.png", {1, 0}, leftOf(totalFloorLabel));
+      makeSprite("UI/number/number_tower_head_slash.png", {1, 0}, leftOf(totalFloorLabel_));
   floorSlash->setName("floorSlash");
-  headerNode->addChild(floorSlash, Util::LAYER_OBJ);
-  std::snprintf(text, sizeof text, "%d", game->currTopFloor);
-  topFloorLabel = makeDigits(text, "UI/number/number_tower_head.png", 22, 28);
-  topFloorLabel->setName("topFloorLabel");
-  topFloorLabel->setAnchorPoint({1, 0});
-  topFloorLabel->setPosition(leftOf(floorSlash));
-  headerNode->addChild(topFloorLabel, Util::LAYER_OBJ);
+  addChild(floorSlash, Util::LAYER_OBJ);
+  std::snprintf(text, sizeof text, "%d", game_->currTopFloor);
+  topFloorLabel_ = makeDigits(text, "UI/number/number_tower_head.png", 22, 28);
+  topFloorLabel_->setName("topFloorLabel");
+  topFloorLabel_->setAnchorPoint({1, 0});
+  topFloorLabel_->setPosition(leftOf(floorSlash));
+  addChild(topFloorLabel_, Util::LAYER_OBJ);
 
   setupCoinDisplay(b);
   setupHeroPlate(b);
 
-  headerMenu = ke::Menu::create();
-  headerMenu->setName("headerMenu");
-  headerMenu->setPosition(0, 0);
-  headerNode->addChild(headerMenu, Util::LAYER_UI);
-  inventoryButton = ke::ImageMenuItem::create("UI/btn_menu_off.png", "UI/btn_menu_on.png",
-                                              [this](ke::MenuItem* sender) { inventoryBtnCallback(sender); });
-  inventoryButton->setName("inventoryButton");
-  inventoryButton->setPosition(b + ke::Vec2(280, -25));
-  headerMenu->addItem(inventoryButton);
-  setupSummonButtons(b);
-
-  setupInventoryNode();
+  menu_ = ke::Menu::create();
+  menu_->setName("headerMenu");
+  menu_->setPosition(0, 0);
+  addChild(menu_, Util::LAYER_UI);
+  inventoryButton_ =
+      ke::ImageMenuItem::create("UI/btn_menu_off.png", "UI/btn_menu_on.png", std::move(onInventory));
+  inventoryButton_->setName("inventoryButton");
+  inventoryButton_->setPosition(b + ke::Vec2(280, -25));
+  menu_->addItem(inventoryButton_);
+  setupSummonButtons(b, onSummon);
+  return true;
 }
 
-void GameScene::setupCoinDisplay(ke::Vec2 b) {
+void GameSceneHeader::setupCoinDisplay(ke::Vec2 b) {
   ke::Sprite* icon = makeSprite("UI/coin_head.png", {0, 0}, b + ke::Vec2(-310, -42));
   icon->setName("coinIcon");
-  headerNode->addChild(icon, Util::LAYER_BG + 5);
+  addChild(icon, Util::LAYER_BG + 5);
   for (int k = 0; k < 2; ++k) {
-    coinLabels[k] = makeDigits("0000", "UI/number/number_coin_head.png", 24, 32);
-    coinLabels[k]->setName(indexed("coinLabels", k));
-    coinLabels[k]->setAnchorPoint({0, 0});
-    headerNode->addChild(coinLabels[k], Util::LAYER_OBJ);
-    coinDigitSprites[k] = makeSprite("UI/number/JP/number_coin_head_digit_00.png", {0, 0}, icon->position());
-    coinDigitSprites[k]->setName(indexed("coinDigitSprites", k));
-    headerNode->addChild(coinDigitSprites[k], Util::LAYER_OBJ);
+    coinLabels_[k] = makeDigits("0000", "UI/number/number_coin_head.png", 24, 32);
+    coinLabels_[k]->setName(indexed("coinLabels", k));
+    coinLabels_[k]->setAnchorPoint({0, 0});
+    addChild(coinLabels_[k], Util::LAYER_OBJ);
+    coinDigitSprites_[k] = makeSprite("UI/number/JP/number_coin_head_digit_00.png", {0, 0}, icon->position());
+    coinDigitSprites_[k]->setName(indexed("coinDigitSprites", k));
+    addChild(coinDigitSprites_[k], Util::LAYER_OBJ);
   }
-  coinLabels[0]->setPosition(icon->position() + ke::Vec2(icon->contentSize().width + 10, 0));
-  coinLabels[1]->setPosition(coinLabels[0]->position());
-  coinGSprite = makeSprite("UI/number/number_head_g.png", {0, 0}, coinLabels[0]->position());
-  coinGSprite->setName("coinGSprite");
-  headerNode->addChild(coinGSprite, Util::LAYER_OBJ);
+  coinLabels_[0]->setPosition(icon->position() + ke::Vec2(icon->contentSize().width + 10, 0));
+  coinLabels_[1]->setPosition(coinLabels_[0]->position());
+  coinGSprite_ = makeSprite("UI/number/number_head_g.png", {0, 0}, coinLabels_[0]->position());
+  coinGSprite_->setName("coinGSprite");
+  addChild(coinGSprite_, Util::LAYER_OBJ);
 }
 
-void GameScene::setupHeroPlate(ke::Vec2 b) {
+void GameSceneHeader::setupHeroPlate(ke::Vec2 b) {
   ke::Sprite* plate = makeSprite("UI/bg_hero_head.png", {0, 1}, b + ke::Vec2(-320, -50));
   plate->setName("heroPlate");
-  headerNode->addChild(plate, Util::LAYER_BG + 5);
+  addChild(plate, Util::LAYER_BG + 5);
   const ke::Size plateSize = plate->contentSize();
 
-  const int nameIndex = game->topTower >= 0 && game->topTower < 6 ? game->topTower : 0;
+  const int nameIndex = game_->topTower >= 0 && game_->topTower < 6 ? game_->topTower : 0;
   ke::Label* name = ke::Label::create(HERO_NAME[nameIndex], kHeaderFont, 27);
   name->setName("heroNameLabel");
   name->setAnchorPoint({0, 0.5f});
   name->setPosition(plate->position() + ke::Vec2(80, -32));
-  headerNode->addChild(name, Util::LAYER_OBJ);
+  addChild(name, Util::LAYER_OBJ);
 
-  maxHeroLabel = makeDigits("000", "UI/number/number_tower_head.png", 22, 28);
-  maxHeroLabel->setName("maxHeroLabel");
-  maxHeroLabel->setAnchorPoint({1, 0});
-  maxHeroLabel->setPosition(plate->position() + ke::Vec2(plateSize.width - 10, 10 - plateSize.height));
-  headerNode->addChild(maxHeroLabel, Util::LAYER_OBJ);
-  heroSlashSprite = makeSprite("UI/number/number_tower_head_slash.png", {1, 0}, leftOf(maxHeroLabel));
-  heroSlashSprite->setName("heroSlashSprite");
-  headerNode->addChild(heroSlashSprite, Util::LAYER_OBJ);
-  heroCountLabel = makeDigits("000", "UI/number/number_tower_head.png", 22, 28);
-  heroCountLabel->setName("heroCountLabel");
-  heroCountLabel->setAnchorPoint({1, 0});
-  heroCountLabel->setPosition(leftOf(heroSlashSprite));
-  headerNode->addChild(heroCountLabel, Util::LAYER_OBJ);
+  maxHeroLabel_ = makeDigits("000", "UI/number/number_tower_head.png", 22, 28);
+  maxHeroLabel_->setName("maxHeroLabel");
+  maxHeroLabel_->setAnchorPoint({1, 0});
+  maxHeroLabel_->setPosition(plate->position() + ke::Vec2(plateSize.width - 10, 10 - plateSize.height));
+  addChild(maxHeroLabel_, Util::LAYER_OBJ);
+  heroSlashSprite_ = makeSprite("UI/number/number_tower_head_slash.png", {1, 0}, leftOf(maxHeroLabel_));
+  heroSlashSprite_->setName("heroSlashSprite");
+  addChild(heroSlashSprite_, Util::LAYER_OBJ);
+  heroCountLabel_ = makeDigits("000", "UI/number/number_tower_head.png", 22, 28);
+  heroCountLabel_->setName("heroCountLabel");
+  heroCountLabel_->setAnchorPoint({1, 0});
+  heroCountLabel_->setPosition(leftOf(heroSlashSprite_));
+  addChild(heroCountLabel_, Util::LAYER_OBJ);
 }
 
-void GameScene::setupSummonButtons(ke::Vec2 b) {
+void GameSceneHeader::setupSummonButtons(ke::Vec2 b,
+                                         const std::function<void(ke::MenuItem*, int)>& onSummon) {
   char off[64], on[64], lock[64];
   for (int i = 0; i < kSummonCount; ++i) {
     std::snprintf(off, sizeof off, "UI/btn_summon_%02d_off.png", i);
@@ -180,96 +160,71 @@ void GameScene::setupSummonButtons(ke::Vec2 b) {
     const ke::Vec2 at = b + ke::Vec2(320 - kSummonButtonPitch * static_cast<float>(i), -50);
 
     ke::MenuItem* button =
-        ke::ImageMenuItem::create(off, on, [this, i](ke::MenuItem* sender) { summonBtnCallback(sender, i); });
+        ke::ImageMenuItem::create(off, on, [onSummon, i](ke::MenuItem* sender) { onSummon(sender, i); });
     button->setName(indexed("summonButtons", i));
     button->setAnchorPoint({1, 1});
     button->setPosition(at);
     button->setVisible(false);
-    headerMenu->addItem(button);
-    summonButtons[i] = button;
+    menu_->addItem(button);
+    summonButtons_[i] = button;
 
-    summonLockSprites[i] = makeSprite(lock, {1, 1}, at);
-    summonLockSprites[i]->setName(indexed("summonLockSprites", i));
-    headerNode->addChild(summonLockSprites[i], Util::LAYER_UI);
-    summonActiveSprites[i] = makeSprite(on, {1, 1}, at);
-    summonActiveSprites[i]->setName(indexed("summonActiveSprites", i));
-    summonActiveSprites[i]->setVisible(false);
-    headerNode->addChild(summonActiveSprites[i], Util::LAYER_UI);
+    summonLockSprites_[i] = makeSprite(lock, {1, 1}, at);
+    summonLockSprites_[i]->setName(indexed("summonLockSprites", i));
+    addChild(summonLockSprites_[i], Util::LAYER_UI);
+    summonActiveSprites_[i] = makeSprite(on, {1, 1}, at);
+    summonActiveSprites_[i]->setName(indexed("summonActiveSprites", i));
+    summonActiveSprites_[i]->setVisible(false);
+    addChild(summonActiveSprites_[i], Util::LAYER_UI);
 
     const ke::Size size = button->contentSize();
-    summonTimeLabels[i] =
-        makeDigits("00:00", "UI/number/number_summon_gray.png", kSummonDigitWidth, kSummonDigitHeight);
-    summonTimeLabels[i]->setName(indexed("summonTimeLabels", i));
-    summonTimeLabels[i]->setAnchorPoint({0.5f, 0});
-    summonTimeLabels[i]->setPosition(at + ke::Vec2(-size.width / 2, 8 - size.height));
-    summonTimeLabels[i]->setVisible(false);
-    headerNode->addChild(summonTimeLabels[i], Util::LAYER_UI + 10);
+    summonTimeLabels_[i] = makeDigits("00:00", "UI/number/number_summon_gray.png",
+                                      GameScene::kSummonDigitWidth, GameScene::kSummonDigitHeight);
+    summonTimeLabels_[i]->setName(indexed("summonTimeLabels", i));
+    summonTimeLabels_[i]->setAnchorPoint({0.5f, 0});
+    summonTimeLabels_[i]->setPosition(at + ke::Vec2(-size.width / 2, 8 - size.height));
+    summonTimeLabels_[i]->setVisible(false);
+    addChild(summonTimeLabels_[i], Util::LAYER_UI + 10);
   }
 }
 
-void GameScene::updateHeaderNode() {
+void GameSceneHeader::refresh(int heroesOnField) {
   for (int i = 0; i < kSummonCount; ++i) updateSummonButton(i);
 
-  topFloorLabel->setString(std::to_string(game->currTopFloor));
+  topFloorLabel_->setString(std::to_string(game_->currTopFloor));
 
-  if (!coinsShown || !(shownCoins == game->currCoin)) {
-    game->setTrillionImg(coinLabels, coinDigitSprites, coinDigitImage, 2, game->currCoin, true, coinGSprite);
-    coinsShown = true;
-    shownCoins = game->currCoin;
+  if (!coinsShown_ || !(shownCoins_ == game_->currCoin)) {
+    game_->setTrillionImg(coinLabels_, coinDigitSprites_, kCoinUnitPrefix, 2, game_->currCoin, true,
+                          coinGSprite_);
+    coinsShown_ = true;
+    shownCoins_ = game_->currCoin;
   }
 
-  maxHeroLabel->setString(std::to_string(game->maxHero));
-  heroSlashSprite->setPosition(leftOf(maxHeroLabel));
-  heroCountLabel->setString(std::to_string(static_cast<int>(tower->heroes.size())));
-  heroCountLabel->setPosition(leftOf(heroSlashSprite));
+  maxHeroLabel_->setString(std::to_string(game_->maxHero));
+  heroSlashSprite_->setPosition(leftOf(maxHeroLabel_));
+  heroCountLabel_->setString(std::to_string(heroesOnField));
+  heroCountLabel_->setPosition(leftOf(heroSlashSprite_));
 }
 
-void GameScene::updateSummonButton(int i) {
-  const int level = game->summonLv[i];
-  const float cooldown = game->summonCooldown[i];
-  const float running = game->summonActive[i];
-  summonButtons[i]->setVisible(cooldown <= 0 && running <= 0 && level > 0);
-  summonLockSprites[i]->setVisible(cooldown > 0 || level <= 0);
-  summonActiveSprites[i]->setVisible(running > 0 && level > 0);
+void GameSceneHeader::updateSummonButton(int i) {
+  const int level = game_->summonLv[i];
+  const float cooldown = game_->summonCooldown[i];
+  const float running = game_->summonActive[i];
+  summonButtons_[i]->setVisible(cooldown <= 0 && running <= 0 && level > 0);
+  summonLockSprites_[i]->setVisible(cooldown > 0 || level <= 0);
+  summonActiveSprites_[i]->setVisible(running > 0 && level > 0);
 
-  ke::AtlasLabel* label = summonTimeLabels[i];
+  ke::AtlasLabel* label = summonTimeLabels_[i];
   if (cooldown > 0 && running <= 0) {
-    label->setString(summonTimeText(cooldown));
+    label->setString(GameScene::summonTimeText(cooldown));
     label->setVisible(true);
   } else if (running > 0 && level > 0) {
-    label->setString(summonTimeText(running));
+    label->setString(GameScene::summonTimeText(running));
     label->setVisible(true);
   } else {
     label->setVisible(false);
   }
 }
 
-void GameScene::summonBtnCallback(ke::MenuItem* sender, int summon) {
-  (void)sender;
-  if (summon < 0 || summon >= kSummonCount) return;
-  if (game->summonLv[summon] <= 0 || game->summonCooldown[summon] > 0) return;
-  if (AudioManager::loadSoundSettings()) AudioManager::playEff(kSummonSound);
+void GameSceneHeader::setMenuEnabled(bool on) { menu_->setEnabled(on); }
 
-  ke::Sprite* cutin = cutinSprites[summon];
-  const float sw = Util::POINT_SCREEN().x, y = cutin->positionY();
-  const float width = cutin->contentSize().width;
-  cutin->runAction(
-      ke::Sequence::create(ke::EaseOut::create(ke::MoveTo::create(0.8f, {Util::POINT_CENTER().x, y}), 9),
-                           ke::MoveTo::create(0.2f, {-width / 2, y}), ke::Place::create({sw + width, y}),
-                           ke::CallFunc::create([this, summon] { activateSummonEffect(summon); })));
-  setTouchEnable(false);
-}
-
-void GameScene::activateSummonEffect(int summon) {
-  // The cut-in turned input off; a window that opened meanwhile (the sleep coins, the movie dialog,
-  // the clear) keeps it off.
-  const bool windowUp = isClearing || game->towerCleared || game->resetPending ||
-                        (sleepCoinWindow_ && sleepCoinWindow_->isShown()) ||
-                        (movieAdsDialog && movieAdsDialog->isVisible());
-  if (!windowUp) setTouchEnable(true);
-  game->summonCooldown[summon] = summonCooldownSeconds(summon, game->itemLv[kCooldownItem]);
-  game->summonActive[summon] =
-      kSummonRunSeconds + static_cast<float>(game->itemLv[kFirstSummonTimeItem + summon]);
-  game->updateArmyValue();
-  game->updateMaxHero();
-}
+bool GameSceneHeader::isMenuEnabled() const { return menu_->isEnabled(); }

@@ -143,7 +143,7 @@ bool GameScene::isModalShown() const {
   if (isClearing || game->towerCleared) return true;
   if (sleepCoinWindow_ && sleepCoinWindow_->isShown()) return true;
   if (movieAdsDialog && movieAdsDialog->isVisible()) return true;
-  for (ke::Sprite* cutin : cutinSprites)
+  for (ke::Sprite* cutin : cutinSprites_)
     if (cutin && cutin->runningActionCount() > 0) return true;
   return false;
 }

@@ -73,7 +73,7 @@ TEST_F(MainScreenTest, TheOfferButtonHangsBelowTheHeaderWhereItCanBeSeen) {
   stepSeconds(5.8f);
   ASSERT_TRUE(screen->movieAdsOffer()->isOffered());
   // Drawn under the header, its picture must show its face below the hero plate.
-  const ke::Node* plate = findNode(screen->headerNode, "heroPlate");
+  const ke::Node* plate = findNode(screen->header(), "heroPlate");
   ASSERT_NE(plate, nullptr);
   EXPECT_LT(screen->movieAdsOffer()->boundingBox().minY(), plate->boundingBox().minY() - 60);
 }
@@ -168,9 +168,9 @@ TEST_F(MainScreenTest, TheClearSequenceWaitsForAnEmptyFieldAndStartsOnce) {
   ASSERT_TRUE(screen->isClearing);
   ClearNode* clear = screen->clearNode;
   ASSERT_NE(clear, nullptr);
-  EXPECT_FALSE(screen->headerNode->isVisible());
+  EXPECT_FALSE(screen->header()->isVisible());
   EXPECT_FALSE(screen->footerNode->isVisible());
-  EXPECT_FALSE(screen->headerMenu->isEnabled());
+  EXPECT_FALSE(screen->header()->isMenuEnabled());
   EXPECT_TRUE(screen->touchListener->isEnabled()) << "taps go on to the clear node";
   stepSeconds(1);
   EXPECT_EQ(screen->clearNode, clear);

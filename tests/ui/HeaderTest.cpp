@@ -35,19 +35,19 @@ TEST_F(MainScreenTest, SummonButtonsShowTheirStateAndTime) {
     game().summonCooldown[2] = c.cooldown;
     game().summonActive[2] = c.running;
     screen->updateHeaderNode();
-    EXPECT_EQ(screen->summonButtons[2]->isVisible(), c.button);
-    EXPECT_EQ(screen->summonLockSprites[2]->isVisible(), c.lock);
-    EXPECT_EQ(screen->summonActiveSprites[2]->isVisible(), c.active);
-    EXPECT_EQ(screen->summonTimeLabels[2]->isVisible(), c.label != nullptr);
+    EXPECT_EQ(screen->header()->summonButton(2)->isVisible(), c.button);
+    EXPECT_EQ(screen->header()->summonLock(2)->isVisible(), c.lock);
+    EXPECT_EQ(screen->header()->summonRunning(2)->isVisible(), c.active);
+    EXPECT_EQ(screen->header()->summonTime(2)->isVisible(), c.label != nullptr);
     if (c.label) {
-      EXPECT_EQ(screen->summonTimeLabels[2]->string(), c.label);
+      EXPECT_EQ(screen->header()->summonTime(2)->string(), c.label);
     }
   }
 }
 
 TEST_F(MainScreenTest, ASummonNotBoughtIgnoresAPressWhereItsButtonWouldBe) {
   open();
-  tap(centreOf(screen->summonLockSprites[0]));
+  tap(centreOf(screen->header()->summonLock(0)));
   stepSeconds(1.2f);
   EXPECT_EQ(game().summonActive[0], 0);
   EXPECT_EQ(game().summonCooldown[0], 0);
@@ -59,14 +59,14 @@ TEST_F(MainScreenTest, ASummonPlaysItsCutInThenRunsAndOnlyThenCoolsDown) {
   game().itemLv[9] = 7;   // the item of summon 0's running time
   game().itemLv[10] = 4;  // another summon's: no effect on summon 0
   open();
-  ke::Sprite* cutin = screen->cutinSprites[0];
+  const ke::Sprite* cutin = screen->summonCutin(0);
   const ke::Vec2 resting = cutin->position();
   EXPECT_GT(resting.x, 640) << "the cut-in waits off the right edge";
 
-  tap(centreOf(screen->summonButtons[0]));
+  tap(centreOf(screen->header()->summonButton(0)));
   // Input is off for the cut-in's second.
   EXPECT_FALSE(screen->touchListener->isEnabled());
-  EXPECT_FALSE(screen->headerMenu->isEnabled());
+  EXPECT_FALSE(screen->header()->isMenuEnabled());
   stepSeconds(0.5f);
   EXPECT_LT(cutin->positionX(), resting.x);
   EXPECT_EQ(game().summonActive[0], 0);
@@ -75,7 +75,7 @@ TEST_F(MainScreenTest, ASummonPlaysItsCutInThenRunsAndOnlyThenCoolsDown) {
   EXPECT_TRUE(screen->touchListener->isEnabled());
   EXPECT_FLOAT_EQ(game().summonCooldown[0], 600);
   EXPECT_NEAR(game().summonActive[0], 37, 0.1f);
-  EXPECT_EQ(screen->summonTimeLabels[0]->string(), "00:37");
+  EXPECT_EQ(screen->header()->summonTime(0)->string(), "00:37");
 
   // 30 s later the cooldown has not moved.
   stepSeconds(30);
@@ -84,11 +84,11 @@ TEST_F(MainScreenTest, ASummonPlaysItsCutInThenRunsAndOnlyThenCoolsDown) {
   stepSeconds(7.1f);
   EXPECT_LT(game().summonActive[0], 0);
   EXPECT_GT(game().summonCooldown[0], 599);
-  EXPECT_FALSE(screen->summonActiveSprites[0]->isVisible());
+  EXPECT_FALSE(screen->header()->summonRunning(0)->isVisible());
   stepSeconds(10);
   EXPECT_NEAR(game().summonCooldown[0], 590, 0.2f);
-  EXPECT_EQ(screen->summonTimeLabels[0]->string(), "09:50");
-  EXPECT_FALSE(screen->summonButtons[0]->isVisible());
+  EXPECT_EQ(screen->header()->summonTime(0)->string(), "09:50");
+  EXPECT_FALSE(screen->header()->summonButton(0)->isVisible());
 }
 
 TEST_F(MainScreenTest, EverySummonRunsForItsOwnItemsSeconds) {
@@ -100,7 +100,7 @@ TEST_F(MainScreenTest, EverySummonRunsForItsOwnItemsSeconds) {
   open();
   for (int i = 0; i < kSummonCount; ++i) {
     SCOPED_TRACE(i);
-    tap(centreOf(screen->summonButtons[i]));
+    tap(centreOf(screen->header()->summonButton(i)));
     ASSERT_TRUE(stepUntil([&] { return game().summonActive[i] > 0; }, 120));
     EXPECT_NEAR(game().summonActive[i], 30 + items[i], 0.05f);
     ASSERT_TRUE(stepUntil([&] { return screen->touchListener->isEnabled(); }, 120));
@@ -167,35 +167,37 @@ TEST_F(MainScreenTest, HeaderCountsFloorsCoinsAndHeroes) {
   game().currTopFloor = 12;
   game().currCoin = TrillionNumber("123456789");  // 1億 2345万 6789
   open();
-  EXPECT_EQ(screen->topFloorLabel->string(), "12");
-  EXPECT_EQ(screen->totalFloorLabel->string(), "50");
+  EXPECT_EQ(screen->header()->topFloorDigits()->string(), "12");
+  EXPECT_EQ(screen->header()->totalFloorDigits()->string(), "50");
   // Right-aligned against the "F": the total's right edge meets the mark's left edge, and so on.
-  const ke::Node* floorMark = findNode(screen->headerNode, "floorMark");
+  const ke::Node* floorMark = findNode(screen->header(), "floorMark");
   ASSERT_NE(floorMark, nullptr);
-  EXPECT_FLOAT_EQ(screen->totalFloorLabel->boundingBox().maxX(), floorMark->boundingBox().minX());
-  EXPECT_LT(screen->topFloorLabel->boundingBox().maxX(), screen->totalFloorLabel->boundingBox().minX());
+  EXPECT_FLOAT_EQ(screen->header()->totalFloorDigits()->boundingBox().maxX(),
+                  floorMark->boundingBox().minX());
+  EXPECT_LT(screen->header()->topFloorDigits()->boundingBox().maxX(),
+            screen->header()->totalFloorDigits()->boundingBox().minX());
 
-  EXPECT_EQ(screen->coinLabels[0]->string(), "1");
-  EXPECT_EQ(screen->coinLabels[1]->string(), "2345");
-  EXPECT_TRUE(screen->coinDigitSprites[0]->isVisible());
-  EXPECT_TRUE(screen->coinDigitSprites[1]->isVisible());
+  EXPECT_EQ(screen->header()->coinDigits(0)->string(), "1");
+  EXPECT_EQ(screen->header()->coinDigits(1)->string(), "2345");
+  EXPECT_TRUE(screen->header()->coinUnit(0)->isVisible());
+  EXPECT_TRUE(screen->header()->coinUnit(1)->isVisible());
   // The header keeps the coins clear of the tower title even for the widest two units.
   game().currCoin = TrillionNumber("99999999999999999999");
   step();
-  EXPECT_LT(screen->coinGSprite->boundingBox().maxX(), 346);
+  EXPECT_LT(screen->header()->coinG()->boundingBox().maxX(), 346);
   game().currCoin = TrillionNumber();
   step();
-  EXPECT_EQ(screen->coinLabels[0]->string(), "0");
-  EXPECT_FALSE(screen->coinDigitSprites[0]->isVisible());
-  EXPECT_TRUE(screen->coinGSprite->isVisible());
+  EXPECT_EQ(screen->header()->coinDigits(0)->string(), "0");
+  EXPECT_FALSE(screen->header()->coinUnit(0)->isVisible());
+  EXPECT_TRUE(screen->header()->coinG()->isVisible());
 
   tap(floorCentre(1));
   char max[16];
   std::snprintf(max, sizeof max, "%d", game().maxHero);
-  EXPECT_EQ(screen->heroCountLabel->string(), "1");
-  EXPECT_EQ(screen->maxHeroLabel->string(), max);
-  EXPECT_FLOAT_EQ(screen->heroCountLabel->boundingBox().maxX(),
-                  screen->heroSlashSprite->boundingBox().minX());
+  EXPECT_EQ(screen->header()->heroCount()->string(), "1");
+  EXPECT_EQ(screen->header()->maxHero()->string(), max);
+  EXPECT_FLOAT_EQ(screen->header()->heroCount()->boundingBox().maxX(),
+                  screen->header()->heroSlash()->boundingBox().minX());
 }
 
 }  // namespace

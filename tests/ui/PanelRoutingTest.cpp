@@ -92,14 +92,14 @@ TEST_F(MainScreenTest, AnyTapClosesTheStatusPanelAndTurnsInputBackOn) {
   tap(centreOf(screen->statusButton));
   ASSERT_TRUE(screen->statusNode->isVisible());
   EXPECT_TRUE(screen->statusOnSprite->isVisible());
-  EXPECT_FALSE(screen->headerMenu->isEnabled());
+  EXPECT_FALSE(screen->header()->isMenuEnabled());
   EXPECT_FALSE(screen->towerScrollView->isTouchEnabled());
   EXPECT_TRUE(screen->statusMenu->isEnabled());
 
   tap(floorCentre(1));  // closes the panel and nothing else
   EXPECT_FALSE(screen->statusNode->isVisible());
   EXPECT_FALSE(screen->statusOnSprite->isVisible());
-  EXPECT_TRUE(screen->headerMenu->isEnabled());
+  EXPECT_TRUE(screen->header()->isMenuEnabled());
   EXPECT_TRUE(tower->heroes.empty());
   tap(floorCentre(1));
   EXPECT_EQ(tower->heroes.size(), 1u);
@@ -109,7 +109,7 @@ TEST_F(MainScreenTest, TheInventorySnapsPanelsShutAndHoldsInputUntilItCloses) {
   open();
   tap(centreOf(screen->shopButton));
   stepSeconds(0.35f);
-  tap(centreOf(screen->inventoryButton));
+  tap(centreOf(screen->header()->inventoryButton()));
   EXPECT_TRUE(screen->inventoryNode->isVisible());
   EXPECT_EQ(screen->shopNode->positionY(), GameScene::kPanelClosedY);
   EXPECT_FALSE(screen->shopNode->isVisible());
@@ -169,7 +169,7 @@ TEST_F(MainScreenTest, AResetStopsInputAndTheFrameForGood) {
   game().resetPending = true;
   step();
   EXPECT_FALSE(screen->touchListener->isEnabled());
-  EXPECT_FALSE(screen->headerMenu->isEnabled());
+  EXPECT_FALSE(screen->header()->isMenuEnabled());
   EXPECT_FALSE(screen->isUpdateScheduled());
   const float cooldown = game().summonCooldown[0] = 50;
   stepSeconds(1.0f);

@@ -24,17 +24,17 @@ ke::Rect onScreen(const ke::Node* node) {
 
 TEST_F(MainScreenTest, TheInventoryIsDrawnOverTheBarsItOverlapsAndSaysWhenItIsEmpty) {
   open();
-  tap(centreOf(screen->inventoryButton));
+  tap(centreOf(screen->header()->inventoryButton()));
   ASSERT_TRUE(screen->inventoryNode->isVisible());
   const ke::Node* frame = findNode(screen->inventoryNode, "inventoryBackground");
-  const ke::Node* plate = findNode(screen->headerNode, "heroPlate");
+  const ke::Node* plate = findNode(screen->header(), "heroPlate");
   ASSERT_NE(frame, nullptr);
   ASSERT_NE(plate, nullptr);
   // The frame reaches over the footer's buttons and under the hero plate, so it is drawn after
   // both bars, whole.
   ASSERT_TRUE(onScreen(frame).intersects(onScreen(screen->partyButton)));
   EXPECT_GT(screen->inventoryNode->localZOrder(), screen->footerNode->localZOrder());
-  EXPECT_GT(screen->inventoryNode->localZOrder(), screen->headerNode->localZOrder());
+  EXPECT_GT(screen->inventoryNode->localZOrder(), screen->header()->localZOrder());
 
   auto* empty = dynamic_cast<ke::Label*>(findNode(screen->inventoryNode, "inventoryEmptyLabel"));
   ASSERT_NE(empty, nullptr);

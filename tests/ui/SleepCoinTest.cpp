@@ -93,7 +93,7 @@ TEST_F(SleepCoinTest, OnAStartNothingUnderTheWindowReactsUntilOk) {
   const float offset = screen->towerScrollView->contentOffset().y;
   tap(floorCentre(1));
   drag({320, 300}, {320, 700});
-  tap(centreOf(screen->inventoryButton));
+  tap(centreOf(screen->header()->inventoryButton()));
   tap(centreOf(screen->partyButton));
   stepSeconds(0.5f);
   EXPECT_TRUE(tower->heroes.empty()) << "a tap on floor 1 summoned a hero under the window";
@@ -120,7 +120,7 @@ TEST_F(SleepCoinTest, TheStatusPanelAndTheInventoryCloseForIt) {
   EXPECT_FALSE(screen->statusOnSprite->isVisible()) << "the status button does not stay pressed";
   tap(centreOf(okButton()));
 
-  tap(centreOf(screen->inventoryButton));
+  tap(centreOf(screen->header()->inventoryButton()));
   ASSERT_TRUE(screen->inventoryNode->isVisible());
   step();
   shots::shot("inventory_empty");

@@ -272,7 +272,7 @@ TEST_F(TutorialTest, ADialogClosedDuringTheTutorialGivesBackOnlyTheStepsInput) {
   screen->movieAdsDialog->hide();
   EXPECT_TRUE(screen->touchListener->isEnabled());
   EXPECT_FALSE(screen->partyMenu->isEnabled());
-  EXPECT_FALSE(screen->headerMenu->isEnabled());
+  EXPECT_FALSE(screen->header()->isMenuEnabled());
   tap(floorCentre(1));
   EXPECT_EQ(state(), 2) << "the step still advances as taught";
 }
