@@ -40,6 +40,7 @@
 #include "engine/widgets/MenuItem.h"
 #include "engine/widgets/ScrollView.h"
 #include "ui/GameScene.h"
+#include "ui/InventoryWindow.h"
 
 namespace {
 
@@ -170,7 +171,7 @@ int main() {
   frames(120);  // units born and fighting
 
   ke::Node* closeInventory = nullptr;
-  for (ke::Node* child : screen->inventoryNode->children()) {
+  for (ke::Node* child : screen->inventoryWindow()->children()) {
     if (ke::Node* found = child->childByName("closeInventoryButton")) closeInventory = found;
   }
   const PanelOpen panels[] = {

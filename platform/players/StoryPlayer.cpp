@@ -23,6 +23,7 @@
 #include "scenes/SelectScene.h"
 #include "scenes/SplashScene.h"
 #include "ui/GameScene.h"
+#include "ui/InventoryWindow.h"
 #include "ui/MovieAdsDialog.h"
 #include "ui/MovieAdsOffer.h"
 #include "ui/PartyContent.h"
@@ -371,8 +372,8 @@ bool StoryPlayer::answerOverlays(GameScene* screen) {
     tap(Util::POINT_CENTER());
     return true;
   }
-  if (screen->inventoryNode && screen->inventoryNode->isVisible()) {
-    if (ke::MenuItem* close = firstItem(screen->inventoryNode)) tap(centreOf(close));
+  if (screen->inventoryWindow() && screen->inventoryWindow()->isVisible()) {
+    if (ke::MenuItem* close = firstItem(screen->inventoryWindow())) tap(centreOf(close));
     frames(5);
     return true;
   }

@@ -34,6 +34,7 @@
 #include "services/CommonFunction.h"
 #include "services/GameConfig.h"
 #include "ui/InventoryContent.h"
+#include "ui/InventoryWindow.h"
 #include "ui/MovieAdsDialog.h"
 #include "ui/MovieAdsOffer.h"
 #include "ui/PartyContent.h"
@@ -180,10 +181,10 @@ void GameScene::preparePanelPictures() {
     for (int job = 0; job < 9; ++job) partyContent->updateSoldierInfo(job);
     partyContent->updateHeroInfo();
   }
-  if (inventoryContent) inventoryContent->update();
+  if (inventoryWindow_->content()) inventoryWindow_->content()->update();
   if (statusNode) statusNode->update();
   ke::Renderer& renderer = ke::context().runner().renderer();
-  ke::Node* windows[] = {partyNode, shopNode, statusNode, inventoryNode, movieAdsDialog, sleepCoinWindow_};
+  ke::Node* windows[] = {partyNode, shopNode, statusNode, inventoryWindow_, movieAdsDialog, sleepCoinWindow_};
   for (ke::Node* window : windows) {
     if (!window) continue;
     const bool wasVisible = window->isVisible();
@@ -369,53 +370,14 @@ void GameScene::setupShopNode(ke::Node* footer) {
   scrollToTop(shopScrollView);
 }
 
-void GameScene::setupInventoryNode() {
-  const float cx = Util::POINT_CENTER().x, cy = Util::POINT_CENTER().y;
-  inventoryNode = ke::Layer::create();
-  inventoryNode->setName("inventoryNode");
-  inventoryNode->setPosition(0, 0);
-  inventoryNode->setVisible(false);
+bool GameScene::setupInventoryNode() {
+  inventoryWindow_ =
+      InventoryWindow::create(game, this, [this](ke::MenuItem* s) { closeInventoryBtnCallback(s); });
+  if (!inventoryWindow_) return false;
   // Above the header and the footer, which it overlaps top and bottom: the window is modal, and
   // its frame and title are drawn whole over the bars it covers.
-  addChild(inventoryNode, Util::LAYER_UI + 200);
-
-  ke::Sprite* background = ke::Sprite::create("UI/bg_itemlist.png");
-  background->setName("inventoryBackground");
-  background->setPosition(cx, cy);
-  inventoryNode->addChild(background, Util::LAYER_BG);
-  const ke::Size size = background->contentSize();
-  const ke::Vec2 at = background->position();
-
-  ke::Sprite* title = ke::Sprite::create("UI/yyl_itemkist.png");
-  title->setPosition(at + ke::Vec2(0, size.height / 2));
-  inventoryNode->addChild(title, Util::LAYER_UI);
-
-  ke::MenuItem* close =
-      ke::ImageMenuItem::create("UI/btn_close_off.png", "UI/btn_close_on.png",
-                                [this](ke::MenuItem* sender) { closeInventoryBtnCallback(sender); });
-  close->setName("closeInventoryButton");
-  close->setPosition(at + ke::Vec2(size.width / 2 - 70, size.height / 2));
-  inventoryNode->addChild(makeButtonMenu(close));
-
-  inventoryScrollView = ke::ScrollView::create(ke::Size(size.width, size.height - 100));
-  inventoryScrollView->setName("inventoryScrollView");
-  inventoryContent = InventoryContent::create(inventoryScrollView);
-  if (inventoryContent) {
-    inventoryContent->setName("inventoryContent");
-    inventoryScrollView->setContainer(inventoryContent);
-  }
-  inventoryScrollView->setDirection(ke::ScrollDirection::Vertical);
-  inventoryScrollView->setPosition(at - ke::Vec2(size.width / 2, size.height / 2 - 50));
-  inventoryScrollView->setBounceable(true);
-  inventoryScrollView->setDelegate(this);
-  inventoryNode->addChild(inventoryScrollView, Util::LAYER_OBJ);
-
-  // Until the first treasure is found the list says so, instead of being an empty box.
-  inventoryEmptyLabel = ke::Label::create("还没有道具", "fonts/Hiragino Kaku Gothic ProN W6.otf", 26);
-  inventoryEmptyLabel->setName("inventoryEmptyLabel");
-  inventoryEmptyLabel->setColor(ke::Color3B(230, 220, 200));
-  inventoryEmptyLabel->setPosition(at);
-  inventoryNode->addChild(inventoryEmptyLabel, Util::LAYER_OBJ + 10);
+  addChild(inventoryWindow_, Util::LAYER_UI + 200);
+  return true;
 }
 
 void GameScene::scrollToTop(ke::ScrollView* view) {
@@ -505,22 +467,13 @@ void GameScene::inventoryBtnCallback(ke::MenuItem* sender) {
   closePanels(0);
   setTouchEnable(false);
   touchListener->setEnabled(true);
-  if (inventoryContent) inventoryContent->updateLayout();
-  scrollToTop(inventoryScrollView);
-  showInventoryEmptyLine();
-  inventoryNode->setVisible(true);
-}
-
-void GameScene::showInventoryEmptyLine() {
-  const bool none =
-      std::none_of(std::begin(game->itemLv), std::end(game->itemLv), [](int l) { return l >= 1; });
-  inventoryEmptyLabel->setVisible(none);
+  inventoryWindow_->open();
 }
 
 void GameScene::closeInventoryBtnCallback(ke::MenuItem* sender) {
   (void)sender;
   setTouchEnable(true);
-  inventoryNode->setVisible(false);
+  inventoryWindow_->close();
 }
 
 // ---- touch ----
@@ -534,7 +487,7 @@ bool GameScene::onTouchBegan(const ke::Touch& touch) {
       clearNode->onTouchBegan(touch);
     return false;
   }
-  if (shown(inventoryNode)) {
+  if (shown(inventoryWindow_)) {
     towerScrollView->setTouchEnabled(false);
     partyScrollView->setTouchEnabled(false);
     shopScrollView->setTouchEnabled(false);
@@ -623,10 +576,7 @@ void GameScene::update(float dt) {
   }
   if (adsManager) adsManager->tick(dt, this);
   if (movieAdsDialog->isVisible()) movieAdsDialog->update();
-  if (inventoryNode->isVisible() && inventoryContent) {
-    inventoryContent->update();
-    showInventoryEmptyLine();
-  }
+  if (inventoryWindow_->isShown()) inventoryWindow_->refresh();
   placeWebViewAds();
   if (!game->towerReady || game->resetPending) return;
   runTutorialTriggers();
@@ -663,7 +613,7 @@ void GameScene::placeWebViewAds() {
   // The house ad counts as a window: the slot, drawn by the platform over everything, would
   // cover its buttons and take their taps.
   const bool anyWindowOpen = shown(partyNode) || shown(shopNode) || shown(statusNode) ||
-                             shown(movieAdsDialog) || shown(inventoryNode) || shown(sleepCoinWindow_) ||
+                             shown(movieAdsDialog) || shown(inventoryWindow_) || shown(sleepCoinWindow_) ||
                              (adsManager && adsManager->houseAdsShowing());
   if (transitionFinished && y0 - 80 > partyButtonTop && !anyWindowOpen && game->tuFinished) {
     bridge->showWebViewAds(0);
@@ -784,8 +734,7 @@ bool GameScene::setupHeaderNode() {
       [this](ke::MenuItem* sender, int summon) { summonBtnCallback(sender, summon); });
   if (!header_) return false;
   addChild(header_, Util::LAYER_UI);
-  setupInventoryNode();
-  return true;
+  return setupInventoryNode();
 }
 
 void GameScene::updateHeaderNode() { header_->refresh(static_cast<int>(tower->heroes.size())); }

@@ -30,7 +30,7 @@ class AdvertisementManager;
 class ClearNode;
 class Game;
 class InfoBar;
-class InventoryContent;
+class InventoryWindow;
 class MovieAdsDialog;
 class MovieAdsOffer;
 class PartyContent;
@@ -67,7 +67,6 @@ class GameScene : public ke::Layer, public ke::ScrollViewDelegate {
   void statusBtnCallback(ke::MenuItem* sender = nullptr);
   void closeBtnCallback(ke::MenuItem* sender = nullptr);
   void inventoryBtnCallback(ke::MenuItem* sender = nullptr);
-  void showInventoryEmptyLine();
   void closeInventoryBtnCallback(ke::MenuItem* sender = nullptr);
   void footerMenuHideCompleted();
   void footerMenuShowCompleted();
@@ -76,7 +75,6 @@ class GameScene : public ke::Layer, public ke::ScrollViewDelegate {
   void setupFooterNode();
   void setupPartyNode(ke::Node* footer);
   void setupShopNode(ke::Node* footer);
-  void setupInventoryNode();
   void setupTutorial();
 
   // Header and summons.
@@ -136,9 +134,6 @@ class GameScene : public ke::Layer, public ke::ScrollViewDelegate {
   ke::ScrollView* towerScrollView = nullptr;
   ClearNode* clearNode = nullptr;
 
-  // The "no items yet" line of the inventory, shown while it is empty.
-  ke::Label* inventoryEmptyLabel = nullptr;
-
   // Footer and panels.
   ke::Node* footerNode = nullptr;
   ke::Menu* partyMenu = nullptr;
@@ -157,9 +152,6 @@ class GameScene : public ke::Layer, public ke::ScrollViewDelegate {
   ke::MenuItem* statusButton = nullptr;
   ke::Sprite* statusOnSprite = nullptr;
   StatusNode* statusNode = nullptr;
-  ke::Layer* inventoryNode = nullptr;
-  InventoryContent* inventoryContent = nullptr;
-  ke::ScrollView* inventoryScrollView = nullptr;
 
   MovieAdsDialog* movieAdsDialog = nullptr;
 
@@ -175,9 +167,12 @@ class GameScene : public ke::Layer, public ke::ScrollViewDelegate {
   // The header ("headerNode") and summon i's cut-in ("cutinSprites[i]").
   GameSceneHeader* header() const { return header_; }
   const ke::Sprite* summonCutin(int i) const { return cutinSprites_[i]; }
+  // The inventory window ("inventoryNode").
+  InventoryWindow* inventoryWindow() const { return inventoryWindow_; }
 
  private:
   bool setupHeaderNode();
+  bool setupInventoryNode();
   bool setupTowerView();
   // Draws every window once, out of sight, so that its first opening finds its text ready.
   void preparePanelPictures();
@@ -205,4 +200,5 @@ class GameScene : public ke::Layer, public ke::ScrollViewDelegate {
   TutorialHand* tutorialHand_ = nullptr;
   GameSceneHeader* header_ = nullptr;
   ke::Sprite* cutinSprites_[kSummonCount] = {};
+  InventoryWindow* inventoryWindow_ = nullptr;
 };

@@ -3,6 +3,7 @@
 #include "core/Game.h"
 #include "engine/widgets/MenuItem.h"
 #include "ui/GameScene.h"
+#include "ui/InventoryWindow.h"
 #include "ui/SleepCoinWindow.h"
 #include "ui/StatusNode.h"
 
@@ -20,7 +21,7 @@ void GameScene::showSleepCoinNode() {
     }
   }
   if (snapped) footerMenuHideCompleted();
-  if (inventoryNode) inventoryNode->setVisible(false);
+  if (inventoryWindow_) inventoryWindow_->close();
 
   setTouchEnable(false);
   sleepCoinWindow_->show(game->sleepCoin);

@@ -5,6 +5,7 @@
 #include "engine/widgets/MenuItem.h"
 #include "services/CommonFunction.h"
 #include "ui/InventoryContent.h"
+#include "ui/InventoryWindow.h"
 #include "ui/StatusNode.h"
 
 namespace {
@@ -110,7 +111,7 @@ TEST_F(MainScreenTest, TheInventorySnapsPanelsShutAndHoldsInputUntilItCloses) {
   tap(centreOf(screen->shopButton));
   stepSeconds(0.35f);
   tap(centreOf(screen->header()->inventoryButton()));
-  EXPECT_TRUE(screen->inventoryNode->isVisible());
+  EXPECT_TRUE(screen->inventoryWindow()->isVisible());
   EXPECT_EQ(screen->shopNode->positionY(), GameScene::kPanelClosedY);
   EXPECT_FALSE(screen->shopNode->isVisible());
   EXPECT_TRUE(screen->shopMenu->isVisible());
@@ -121,10 +122,10 @@ TEST_F(MainScreenTest, TheInventorySnapsPanelsShutAndHoldsInputUntilItCloses) {
   EXPECT_TRUE(tower->heroes.empty());
   EXPECT_FALSE(screen->partyNode->isVisible());
 
-  ke::Node* close = findNode(screen->inventoryNode, "closeInventoryButton");
+  ke::Node* close = findNode(screen->inventoryWindow(), "closeInventoryButton");
   ASSERT_NE(close, nullptr);
   tap(centreOf(close));
-  EXPECT_FALSE(screen->inventoryNode->isVisible());
+  EXPECT_FALSE(screen->inventoryWindow()->isVisible());
   tap(floorCentre(1));
   EXPECT_EQ(tower->heroes.size(), 1u);
 }

@@ -11,6 +11,7 @@
 #include "engine/widgets/AtlasLabel.h"
 #include "engine/widgets/Label.h"
 #include "services/AdvertisementManager.h"
+#include "ui/InventoryWindow.h"
 
 namespace {
 
@@ -25,18 +26,18 @@ ke::Rect onScreen(const ke::Node* node) {
 TEST_F(MainScreenTest, TheInventoryIsDrawnOverTheBarsItOverlapsAndSaysWhenItIsEmpty) {
   open();
   tap(centreOf(screen->header()->inventoryButton()));
-  ASSERT_TRUE(screen->inventoryNode->isVisible());
-  const ke::Node* frame = findNode(screen->inventoryNode, "inventoryBackground");
+  ASSERT_TRUE(screen->inventoryWindow()->isVisible());
+  const ke::Node* frame = findNode(screen->inventoryWindow(), "inventoryBackground");
   const ke::Node* plate = findNode(screen->header(), "heroPlate");
   ASSERT_NE(frame, nullptr);
   ASSERT_NE(plate, nullptr);
   // The frame reaches over the footer's buttons and under the hero plate, so it is drawn after
   // both bars, whole.
   ASSERT_TRUE(onScreen(frame).intersects(onScreen(screen->partyButton)));
-  EXPECT_GT(screen->inventoryNode->localZOrder(), screen->footerNode->localZOrder());
-  EXPECT_GT(screen->inventoryNode->localZOrder(), screen->header()->localZOrder());
+  EXPECT_GT(screen->inventoryWindow()->localZOrder(), screen->footerNode->localZOrder());
+  EXPECT_GT(screen->inventoryWindow()->localZOrder(), screen->header()->localZOrder());
 
-  auto* empty = dynamic_cast<ke::Label*>(findNode(screen->inventoryNode, "inventoryEmptyLabel"));
+  auto* empty = dynamic_cast<ke::Label*>(findNode(screen->inventoryWindow(), "inventoryEmptyLabel"));
   ASSERT_NE(empty, nullptr);
   EXPECT_TRUE(empty->isVisible()) << "no item yet: the list says so";
   EXPECT_EQ(empty->string(), "还没有道具");

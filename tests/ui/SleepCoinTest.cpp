@@ -9,6 +9,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/widgets/AtlasLabel.h"
 #include "engine/widgets/ScrollView.h"
+#include "ui/InventoryWindow.h"
 #include "ui/MovieAdsDialog.h"
 #include "ui/SleepCoinWindow.h"
 #include "ui/StatusNode.h"
@@ -98,7 +99,7 @@ TEST_F(SleepCoinTest, OnAStartNothingUnderTheWindowReactsUntilOk) {
   stepSeconds(0.5f);
   EXPECT_TRUE(tower->heroes.empty()) << "a tap on floor 1 summoned a hero under the window";
   EXPECT_FLOAT_EQ(screen->towerScrollView->contentOffset().y, offset) << "the tower scrolled under it";
-  EXPECT_FALSE(screen->inventoryNode->isVisible());
+  EXPECT_FALSE(screen->inventoryWindow()->isVisible());
   EXPECT_EQ(screen->partyNode->positionY(), GameScene::kPanelClosedY);
 
   tap(centreOf(okButton()));
@@ -121,12 +122,12 @@ TEST_F(SleepCoinTest, TheStatusPanelAndTheInventoryCloseForIt) {
   tap(centreOf(okButton()));
 
   tap(centreOf(screen->header()->inventoryButton()));
-  ASSERT_TRUE(screen->inventoryNode->isVisible());
+  ASSERT_TRUE(screen->inventoryWindow()->isVisible());
   step();
   shots::shot("inventory_empty");
   game().sleepCoin = TrillionNumber(7);
   step();
-  EXPECT_FALSE(screen->inventoryNode->isVisible());
+  EXPECT_FALSE(screen->inventoryWindow()->isVisible());
   EXPECT_EQ(screen->sleepCoinWindow()->digits(0)->string(), "7");
   EXPECT_FALSE(screen->sleepCoinWindow()->unitPicture(0)->isVisible());
 }
