@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "KilledChild.h"
 #include "StoreFixture.h"
 #include "core/Game.h"
 #include "engine/base/Log.h"
@@ -21,42 +22,6 @@
 namespace {
 
 constexpr int64_t kStep = 1000;  // coins earned between two autosaves
-
-// The helper (AutosaveChild.cc) runs in a process of its own, started fresh by exec: a forked
-// copy of this process would inherit the store's threads and locks.
-class AutosaveChild {
- public:
-  AutosaveChild(const std::string& storePath, int reportFd) {
-    const std::string step = std::to_string(kStep);  // nothing but system calls after the fork
-    pid_ = ::fork();
-    if (pid_ == 0) {
-      if (reportFd == 3) {
-        ::fcntl(3, F_SETFD, 0);
-      } else {
-        ::dup2(reportFd, 3);
-      }
-      ::execl(KESTRUNE_AUTOSAVE_CHILD, KESTRUNE_AUTOSAVE_CHILD, storePath.c_str(), step.c_str(),
-              static_cast<char*>(nullptr));
-      ::_exit(127);
-    }
-  }
-  // Whatever the test concluded, the child does not outlive it.
-  ~AutosaveChild() {
-    if (pid_ > 0) kill();
-  }
-  bool started() const { return pid_ > 0; }
-  // SIGKILL and reap; true when it was the signal that ended it.
-  bool kill() {
-    ::kill(pid_, SIGKILL);
-    int status = 0;
-    const pid_t reaped = ::waitpid(pid_, &status, 0);
-    pid_ = -1;
-    return reaped > 0 && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
-  }
-
- private:
-  pid_t pid_ = -1;
-};
 
 // One report, waiting up to `waitMs` for it.
 bool readOne(int fd, int64_t& value, int waitMs) {
@@ -94,7 +59,7 @@ TEST_F(KillDuringAutosaveTest, EveryKillLeavesALoadableStoreWithNoCoinsLost) {
     int64_t loadedByChild = -1;
     bool loaded = false, acknowledged = false, killedBySignal = false;
     {
-      AutosaveChild child(storePath(), fds[1]);
+      kst::KilledChild child(KESTRUNE_AUTOSAVE_CHILD, {storePath(), std::to_string(kStep)}, fds[1]);
       ::close(fds[1]);
       ASSERT_TRUE(child.started());
       // The first report is what the child loaded; every later one follows a finished autosave.

@@ -12,39 +12,12 @@
 #include <random>
 #include <string>
 
+#include "KilledChild.h"
 #include "StoreFixture.h"
 #include "core/Game.h"
 #include "engine/base/Log.h"
 
 namespace {
-
-// The helper (StoreTransactionChild.cpp) in a process of its own, started fresh by exec.
-class TransactionChild {
- public:
-  TransactionChild(const std::string& storePath, const char* mode, int reportFd) {
-    pid_ = ::fork();
-    if (pid_ == 0) {
-      ::dup2(reportFd, 3);
-      ::execl(KESTRUNE_TRANSACTION_CHILD, KESTRUNE_TRANSACTION_CHILD, storePath.c_str(), mode,
-              static_cast<char*>(nullptr));
-      ::_exit(127);
-    }
-  }
-  ~TransactionChild() {
-    if (pid_ > 0) kill();
-  }
-  bool started() const { return pid_ > 0; }
-  bool kill() {
-    ::kill(pid_, SIGKILL);
-    int status = 0;
-    const pid_t reaped = ::waitpid(pid_, &status, 0);
-    pid_ = -1;
-    return reaped > 0 && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
-  }
-
- private:
-  pid_t pid_ = -1;
-};
 
 bool readReport(int fd, char want, int waitMs) {
   pollfd p{fd, POLLIN, 0};
@@ -97,7 +70,7 @@ TEST_P(KillDuringResetTest, EveryKillLeavesTheGameWhollyBeforeOrWhollyAfter) {
     ASSERT_EQ(::pipe2(fds, O_CLOEXEC), 0);
     bool farAlong = false, killedBySignal = false;
     {
-      TransactionChild child(storePath(), GetParam().mode, fds[1]);
+      kst::KilledChild child(KESTRUNE_TRANSACTION_CHILD, {storePath(), GetParam().mode}, fds[1]);
       ::close(fds[1]);
       ASSERT_TRUE(child.started());
       // Kill anywhere from the first far-along game written to a few resets later.
