@@ -175,9 +175,9 @@ int main() {
     if (ke::Node* found = child->childByName("closeInventoryButton")) closeInventory = found;
   }
   const PanelOpen panels[] = {
-      {"party", screen->partyButton, [&] { return centreOf(screen->closeButton); }},
-      {"shop", screen->shopButton, [&] { return centreOf(screen->closeButton); }},
-      {"status", screen->statusButton, [] { return ke::Vec2(320, 480); }},
+      {"party", screen->footer()->partyButton(), [&] { return centreOf(screen->footer()->closeButton()); }},
+      {"shop", screen->footer()->shopButton(), [&] { return centreOf(screen->footer()->closeButton()); }},
+      {"status", screen->footer()->statusButton(), [] { return ke::Vec2(320, 480); }},
       {"inventory", screen->header()->inventoryButton(), [&] { return centreOf(closeInventory); }},
   };
   double worstRatio = 0, controlRatio = 0;

@@ -368,7 +368,7 @@ bool StoryPlayer::answerOverlays(GameScene* screen) {
     frames(20);
     return true;
   }
-  if (screen->statusNode && screen->statusNode->isVisible()) {
+  if (screen->footer()->statusNode() && screen->footer()->statusNode()->isVisible()) {
     tap(Util::POINT_CENTER());
     return true;
   }
@@ -464,7 +464,8 @@ void StoryPlayer::useSummons(GameScene* screen) {
 
 void StoryPlayer::closePanel(GameScene* screen) {
   frames(25);
-  if (screen->closeButton && screen->closeButton->isVisible()) tap(centreOf(screen->closeButton));
+  if (screen->footer()->closeButton() && screen->footer()->closeButton()->isVisible())
+    tap(centreOf(screen->footer()->closeButton()));
   frames(25);
 }
 
@@ -589,10 +590,11 @@ bool StoryPlayer::buyInPanel(ke::ScrollView* list, const std::function<std::vect
 }
 
 bool StoryPlayer::shopInParty(GameScene* screen) {
-  PartyContent* party = screen->partyContent;
-  if (!party || !screen->partyButton || !screen->partyButton->isVisible()) return false;
+  PartyContent* party = screen->footer()->partyContent();
+  if (!party || !screen->footer()->partyButton() || !screen->footer()->partyButton()->isVisible())
+    return false;
   incomePerSecond();
-  tap(centreOf(screen->partyButton));
+  tap(centreOf(screen->footer()->partyButton()));
   frames(25);
   const bool cheapest = policy_.buying == AutoplayPolicy::Buying::Cheapest;
   const bool bought = buyInPanel(
@@ -604,13 +606,13 @@ bool StoryPlayer::shopInParty(GameScene* screen) {
 }
 
 bool StoryPlayer::shopInMagic(GameScene* screen) {
-  ShopContent* shop = screen->shopContent;
-  if (!shop || !screen->shopButton || !screen->shopButton->isVisible()) return false;
-  tap(centreOf(screen->shopButton));
+  ShopContent* shop = screen->footer()->shopContent();
+  if (!shop || !screen->footer()->shopButton() || !screen->footer()->shopButton()->isVisible()) return false;
+  tap(centreOf(screen->footer()->shopButton()));
   frames(25);
   const bool cheapest = policy_.buying == AutoplayPolicy::Buying::Cheapest;
   const bool bought = buyInPanel(
-      screen->shopScrollView, [&] { return shopOffers(shop); }, rememberedParty_,
+      screen->footer()->shopScrollView(), [&] { return shopOffers(shop); }, rememberedParty_,
       std::max(policy_.buyRounds - 1, 1), cheapest ? 0.6f : 0.0f);
   rememberedShop_ = shopOffers(shop);
   closePanel(screen);
@@ -618,19 +620,19 @@ bool StoryPlayer::shopInMagic(GameScene* screen) {
 }
 
 bool StoryPlayer::buyReset(GameScene* screen) {
-  ShopContent* shop = screen->shopContent;
+  ShopContent* shop = screen->footer()->shopContent();
   Game& g = game();
-  if (!shop || !screen->shopButton || !screen->shopButton->isVisible() ||
+  if (!shop || !screen->footer()->shopButton() || !screen->footer()->shopButton()->isVisible() ||
       g.currCoin < g.magicPrice[kResetMagic])
     return false;
-  tap(centreOf(screen->shopButton));
+  tap(centreOf(screen->footer()->shopButton()));
   frames(25);
   PanelRow& row = shop->magicRows[kResetMagic];
   if (!shop->magicShown[kResetMagic] || !row.node || !row.buyButton || !row.buyButton->isVisible()) {
     closePanel(screen);
     return false;
   }
-  scrollToShow(screen->shopScrollView, row.frame ? static_cast<ke::Node*>(row.frame) : row.node);
+  scrollToShow(screen->footer()->shopScrollView(), row.frame ? static_cast<ke::Node*>(row.frame) : row.node);
   frames(2);
   const TrillionNumber price = g.magicPrice[kResetMagic];
   tap(centreOf(row.buyButton));

@@ -44,10 +44,7 @@
 
 namespace {
 
-constexpr const char* kFooterPicture = "UI/bg_foot.png";
 constexpr const char* kBackgroundMusic = "sounds/378-14.mp3";
-constexpr float kPanelViewHeight = 561.0f;
-constexpr float kFooterButtonSpacing = 210.0f;
 constexpr const char* kSummonSound = "sounds/S282-64.mp3";
 constexpr float kSummonRunSeconds = 30.0f;
 // The inventory adds the level of summon i's book, in whole seconds, to its running time.
@@ -55,17 +52,7 @@ constexpr int kFirstSummonTimeItem = ITEM_GRIFFIN_BOOK;
 // The green grimoire shortens every cooldown.
 constexpr int kCooldownItem = ITEM_GREEN_GRIMOIRE;
 
-// A panel counts as open (or opening) once it has left its closed place.
-bool isAboveClosed(const ke::Node* panel) { return panel && panel->positionY() > GameScene::kPanelClosedY; }
-
 bool shown(const ke::Node* node) { return node && node->isVisible(); }
-
-// One picture button in its own menu at (0, 0), so item positions are screen positions.
-ke::Menu* makeButtonMenu(ke::MenuItem* item) {
-  ke::Menu* menu = ke::Menu::create({item});
-  menu->setPosition(0, 0);
-  return menu;
-}
 
 }  // namespace
 
@@ -98,7 +85,7 @@ bool GameScene::init() {
   playTimeTimer = 0;
 
   if (!setupHeaderNode()) return false;
-  setupFooterNode();
+  if (!setupFooterNode()) return false;
 
   const float sw = Util::POINT_SCREEN().x, sh = Util::POINT_SCREEN().y;
   infoBar = InfoBar::create();
@@ -176,24 +163,17 @@ void GameScene::preparePanelPictures() {
   // Text is rasterised for the screen, and its texture made, the first time it is drawn. Drawing
   // every window once now, opened where it opens, does that while the screen fades in, so the
   // first opening of a panel does not stall a frame.
-  // The texts are filled in first, as opening each window fills them.
-  if (partyContent) {
-    for (int job = 0; job < 9; ++job) partyContent->updateSoldierInfo(job);
-    partyContent->updateHeroInfo();
-  }
-  if (inventoryWindow_->content()) inventoryWindow_->content()->update();
-  if (statusNode) statusNode->update();
+  // The texts are filled in first, as opening each window fills them. The footer does its panels.
   ke::Renderer& renderer = ke::context().runner().renderer();
-  ke::Node* windows[] = {partyNode, shopNode, statusNode, inventoryWindow_, movieAdsDialog, sleepCoinWindow_};
+  footer_->preparePictures(renderer);
+  if (inventoryWindow_->content()) inventoryWindow_->content()->update();
+  ke::Node* windows[] = {inventoryWindow_, movieAdsDialog, sleepCoinWindow_};
   for (ke::Node* window : windows) {
     if (!window) continue;
     const bool wasVisible = window->isVisible();
-    const ke::Vec2 wasAt = window->position();
-    if (window == partyNode || window == shopNode) window->setPosition(0, 0);
     window->setVisible(true);
     window->visitInPlace(renderer);
     window->setVisible(wasVisible);
-    window->setPosition(wasAt);
   }
 }
 
@@ -227,147 +207,18 @@ void GameScene::onEnterTransitionFinished() {
 void GameScene::setTouchEnable(bool on) {
   if (touchListener) touchListener->setEnabled(on);
   if (header_) header_->setMenuEnabled(on);
-  for (ke::ScrollView* view : {towerScrollView, partyScrollView, shopScrollView}) {
-    if (view) view->setTouchEnabled(on);
-  }
-  if (partyContent) partyContent->setTouchEnable(on);
-  if (shopContent) shopContent->setTouchEnable(on);
-  for (ke::Menu* menu : {partyMenu, shopMenu, statusMenu, closeMenu}) {
-    if (menu) menu->setEnabled(on);
-  }
+  if (towerScrollView) towerScrollView->setTouchEnabled(on);
+  if (footer_) footer_->setTouchEnable(on);
 }
 
 // ---- footer and panels ----
 
-void GameScene::setupFooterNode() {
-  const float cx = Util::POINT_CENTER().x, sw = Util::POINT_SCREEN().x;
-  footerNode = ke::Node::create();
-  footerNode->setName("footerNode");
-  addChild(footerNode, Util::LAYER_UI);
-
-  ke::Sprite* background = ke::Sprite::create(kFooterPicture);
-  background->setName("footerBackground");
-  background->setAnchorPoint({0.5f, 0});
-  background->setPosition(cx, kPanelClosedY);
-  footerNode->addChild(background, Util::LAYER_BG);
-  const float backgroundHeight = background->contentSize().height;
-  const float footerTop = background->positionY() + backgroundHeight;
-
-  ke::Sprite* band = ke::Sprite::create("UI/black.png");
-  band->setName("footerBand");
-  const ke::Size bandPicture = band->contentSize();
-  if (bandPicture.width > 0 && bandPicture.height > 0) {
-    band->setScale(sw / bandPicture.width, 100 / bandPicture.height);
-  }
-  band->setAnchorPoint({0.5f, 0});
-  band->setPosition(cx, 0);
-  footerNode->addChild(band, Util::LAYER_UI + 100);
-
-  partyButton = ke::ImageMenuItem::create("UI/btn_party_off.png", "UI/btn_party_on.png",
-                                          [this](ke::MenuItem* sender) { partyBtnCallback(sender); });
-  partyButton->setName("partyButton");
-  partyButton->setPosition(cx - kFooterButtonSpacing, footerTop + 5);
-  partyMenu = makeButtonMenu(partyButton);
-  partyMenu->setName("partyMenu");
-  footerNode->addChild(partyMenu, Util::LAYER_UI);
-
-  shopButton = ke::ImageMenuItem::create("UI/btn_magic_off.png", "UI/btn_magic_on.png",
-                                         [this](ke::MenuItem* sender) { shopBtnCallback(sender); });
-  shopButton->setName("shopButton");
-  shopButton->setPosition(cx, footerTop + 5);
-  shopMenu = makeButtonMenu(shopButton);
-  shopMenu->setName("shopMenu");
-  footerNode->addChild(shopMenu, Util::LAYER_UI);
-
-  statusButton = ke::ImageMenuItem::create("UI/btn_status_off.png", "UI/btn_status_on.png",
-                                           [this](ke::MenuItem* sender) { statusBtnCallback(sender); });
-  statusButton->setName("statusButton");
-  statusButton->setPosition(cx + kFooterButtonSpacing, footerTop + 5);
-  statusMenu = makeButtonMenu(statusButton);
-  statusMenu->setName("statusMenu");
-  footerNode->addChild(statusMenu, Util::LAYER_UI);
-
-  statusOnSprite = ke::Sprite::create("UI/btn_status_on.png");
-  statusOnSprite->setName("statusOnSprite");
-  statusOnSprite->setPosition(statusButton->position());
-  statusOnSprite->setVisible(false);
-  footerNode->addChild(statusOnSprite, Util::LAYER_UI + 10);
-
-  closeButton = ke::ImageMenuItem::create("UI/btn_close_off.png", "UI/btn_close_on.png",
-                                          [this](ke::MenuItem* sender) { closeBtnCallback(sender); });
-  closeButton->setName("closeButton");
-  closeButton->setPosition(cx + 260, backgroundHeight);
-  closeButton->setVisible(false);
-  closeMenu = makeButtonMenu(closeButton);
-  closeMenu->setName("closeMenu");
-  addChild(closeMenu, Util::LAYER_UI);
-
-  setupPartyNode(footerNode);
-  setupShopNode(footerNode);
-
-  statusNode = StatusNode::create();
-  statusNode->setName("statusNode");
-  addChild(statusNode, Util::LAYER_UI - 5);
-}
-
-ke::Layer* GameScene::makePanelFrame(ke::Node* footer, const char* name, const char* buttonPicture,
-                                     float buttonX) {
-  const float cx = Util::POINT_CENTER().x, sw = Util::POINT_SCREEN().x;
-  ke::Layer* frame = ke::Layer::create();
-  frame->setName(name);
-  frame->setPosition(0, kPanelClosedY);
-  frame->setVisible(false);
-  footer->addChild(frame, Util::LAYER_UI - 5);
-
-  ke::Sprite* background = ke::Sprite::create(kFooterPicture);
-  background->setAnchorPoint({0.5f, 0});
-  background->setPosition(cx, 0);
-  frame->addChild(background, Util::LAYER_BG);
-  const float backgroundHeight = background->contentSize().height;
-  frame->setContentSize(ke::Size(sw, backgroundHeight));
-
-  // The footer button's picture rides on the panel where the button stands while it is closed.
-  ke::Sprite* tab = ke::Sprite::create(buttonPicture);
-  tab->setPosition(buttonX, backgroundHeight + 5);
-  frame->addChild(tab, Util::LAYER_BG);
-  return frame;
-}
-
-ke::ScrollView* GameScene::makePanelScrollView(ke::Node* frame, const char* name) {
-  ke::ScrollView* view = ke::ScrollView::create(ke::Size(Util::POINT_SCREEN().x, kPanelViewHeight));
-  view->setName(name);
-  view->setAnchorPoint({0.5f, 0});
-  view->setDirection(ke::ScrollDirection::Vertical);
-  view->setPosition(0, 0);
-  view->setBounceable(true);
-  view->setDelegate(this);
-  frame->addChild(view, Util::LAYER_UI);
-  return view;
-}
-
-void GameScene::setupPartyNode(ke::Node* footer) {
-  const float cx = Util::POINT_CENTER().x;
-  partyNode = makePanelFrame(footer, "partyNode", "UI/btn_party_off.png", cx - kFooterButtonSpacing);
-  partyScrollView = makePanelScrollView(partyNode, "partyScrollView");
-  partyContent = PartyContent::create(partyScrollView);
-  if (partyContent) {
-    partyContent->setName("partyContent");
-    partyScrollView->setContainer(partyContent);
-    partyContent->updatePartyNodeLayout();
-  }
-}
-
-void GameScene::setupShopNode(ke::Node* footer) {
-  const float cx = Util::POINT_CENTER().x, sw = Util::POINT_SCREEN().x;
-  shopNode = makePanelFrame(footer, "shopNode", "UI/btn_magic_off.png", cx);
-  shopScrollView = makePanelScrollView(shopNode, "shopScrollView");
-  shopContent = ShopContent::create();
-  if (shopContent) {
-    shopContent->setName("shopContent");
-    shopScrollView->setContainer(shopContent);
-  }
-  shopScrollView->setContentSize(ke::Size(sw, CommonFunction::getInstance()->isTablet() ? 3520.0f : 3710.0f));
-  scrollToTop(shopScrollView);
+bool GameScene::setupFooterNode() {
+  footer_ = GameSceneFooter::create(
+      this, this,
+      {[this](ke::MenuItem* s) { partyBtnCallback(s); }, [this](ke::MenuItem* s) { shopBtnCallback(s); },
+       [this](ke::MenuItem* s) { statusBtnCallback(s); }, [this](ke::MenuItem* s) { closeBtnCallback(s); }});
+  return footer_ != nullptr;
 }
 
 bool GameScene::setupInventoryNode() {
@@ -380,91 +231,37 @@ bool GameScene::setupInventoryNode() {
   return true;
 }
 
-void GameScene::scrollToTop(ke::ScrollView* view) {
-  if (!view) return;
-  view->setContentOffset({0, view->viewSize().height - view->contentSize().height}, false);
-}
-
-void GameScene::hideFooterMenus() {
-  partyMenu->setVisible(false);
-  shopMenu->setVisible(false);
-  statusMenu->setVisible(false);
-}
-
-void GameScene::slidePanelOpen(ke::Node* panel, ke::ScrollView* view) {
-  hideFooterMenus();
-  panel->stopAllActions();
-  panel->setVisible(true);
-  scrollToTop(view);
-  // The slide's steps add up to about 0; placing it exactly there is what "fully open" tests.
-  panel->runAction(ke::Sequence::create(ke::MoveTo::create(kPanelSlideSeconds, {0, 0}),
-                                        ke::Place::create({0, 0}),
-                                        ke::CallFunc::create([this] { footerMenuShowCompleted(); })));
-}
-
-void GameScene::closePanels(float seconds) {
-  for (ke::Node* panel : {static_cast<ke::Node*>(partyNode), shopNode}) {
-    if (!isAboveClosed(panel)) continue;
-    panel->stopAllActions();
-    if (seconds > 0) {
-      panel->runAction(ke::Sequence::create(ke::MoveTo::create(seconds, {0, kPanelClosedY}),
-                                            ke::Place::create({0, kPanelClosedY}),
-                                            ke::CallFunc::create([this] { footerMenuHideCompleted(); })));
-    } else {
-      panel->setPosition(0, kPanelClosedY);
-      footerMenuHideCompleted();
-    }
-  }
-}
-
 void GameScene::partyBtnCallback(ke::MenuItem* sender) {
   (void)sender;
   if (!game->tuFinished && game->tuIndex == 5) nextTutorState();
-  hideFooterMenus();
-  if (partyContent) {
-    for (int job = 0; job < 9; ++job) partyContent->updateSoldierInfo(job);
-    partyContent->updateHeroInfo();
-  }
-  slidePanelOpen(partyNode, partyScrollView);
+  footer_->openParty();
 }
 
 void GameScene::shopBtnCallback(ke::MenuItem* sender) {
   (void)sender;
-  slidePanelOpen(shopNode, shopScrollView);
+  footer_->openShop();
 }
-
-void GameScene::footerMenuShowCompleted() { closeButton->setVisible(true); }
 
 void GameScene::closeBtnCallback(ke::MenuItem* sender) {
   (void)sender;
   if (game->tuIndex == 9) nextTutorState();
-  closeButton->setVisible(false);
-  closePanels(kPanelSlideSeconds);
-}
-
-void GameScene::footerMenuHideCompleted() {
-  partyMenu->setVisible(true);
-  shopMenu->setVisible(true);
-  statusMenu->setVisible(true);
-  partyNode->setVisible(false);
-  shopNode->setVisible(false);
+  footer_->closePanels(kPanelSlideSeconds);
 }
 
 void GameScene::statusBtnCallback(ke::MenuItem* sender) {
   (void)sender;
-  if (statusNode->isVisible()) return;
-  statusOnSprite->setVisible(true);
+  if (footer_->isStatusShown()) return;
+  // Only the status button and the screen's listener (any tap closes the panel) stay live.
+  footer_->openStatus();
   setTouchEnable(false);
-  statusMenu->setEnabled(true);
+  footer_->setStatusMenuEnabled(true);
   touchListener->setEnabled(true);
-  statusNode->show();
 }
 
 void GameScene::inventoryBtnCallback(ke::MenuItem* sender) {
   (void)sender;
-  statusNode->hide();
-  closeButton->setVisible(false);
-  closePanels(0);
+  footer_->statusNode()->hide();
+  footer_->closePanels(0);
   setTouchEnable(false);
   touchListener->setEnabled(true);
   inventoryWindow_->open();
@@ -489,31 +286,23 @@ bool GameScene::onTouchBegan(const ke::Touch& touch) {
   }
   if (shown(inventoryWindow_)) {
     towerScrollView->setTouchEnabled(false);
-    partyScrollView->setTouchEnabled(false);
-    shopScrollView->setTouchEnabled(false);
+    footer_->setPanelScrolling(false);
     return false;
   }
-  if (shown(statusNode)) {
-    statusOnSprite->setVisible(false);
+  if (footer_->isStatusShown()) {
     setTouchEnable(true);
-    statusNode->hide();
+    footer_->closeStatus();
     return false;  // any tap closes the status panel
   }
   if (movieAdsOffer_->isOffered() && movieAdsOffer_->boundingBox().containsPoint(p)) {
     takeMovieAdsOffer();
     return true;
   }
-  const bool inParty = partyNode->boundingBox().containsPoint(p);
-  const bool inShop = shopNode->boundingBox().containsPoint(p);
-  if (inParty || inShop) {
+  if (footer_->panelTouchBegan(touch, p)) {
     towerScrollView->setTouchEnabled(false);
-    // A closed panel is hidden below the footer: its rows must not take a touch on the footer.
-    if (inParty && partyNode->isVisible() && partyContent) partyContent->onTouchBegan(touch);
-    if (inShop && shopNode->isVisible() && shopContent) shopContent->onTouchBegan(touch);
     return true;
   }
-  partyScrollView->setTouchEnabled(false);
-  shopScrollView->setTouchEnabled(false);
+  footer_->setPanelScrolling(false);
   if (game->tuFinished) {
     tower->onTouchBegan(touch);
   } else if (!tower->floors.empty() && tower->floors[0]->boundingBox().containsPoint(p)) {
@@ -535,20 +324,17 @@ void GameScene::takeMovieAdsOffer() {
 void GameScene::onTouchMoved(const ke::Touch& touch) {
   if (isClearing) return;
   if (towerScrollView->isTouchEnabled()) tower->onTouchMoved(touch);
-  if (partyContent) partyContent->onTouchMoved(touch);
-  if (shopContent) shopContent->onTouchMoved(touch);
+  footer_->panelTouchMoved(touch);
 }
 
 void GameScene::onTouchEnded(const ke::Touch& touch) {
   if (isClearing) return;  // the tower's scrolling stays off to the end of the clear
   if (game->tuFinished) {
     towerScrollView->setTouchEnabled(true);
-    partyScrollView->setTouchEnabled(true);
-    shopScrollView->setTouchEnabled(true);
+    footer_->setPanelScrolling(true);
   }
   tower->onTouchEnded(touch);
-  if (partyContent) partyContent->onTouchEnded(touch);
-  if (shopContent) shopContent->onTouchEnded(touch);
+  footer_->panelTouchEnded(touch);
 }
 
 void GameScene::onTouchCancelled(const ke::Touch& touch) { onTouchEnded(touch); }
@@ -609,10 +395,11 @@ void GameScene::placeWebViewAds() {
   const float y0 =
       towerScrollView->contentOffset().y + (tower->floors.empty() ? 0 : tower->floors[0]->positionY()) - 80;
   bridge->setWebViewAdsPos(0, cx, y0);
+  const ke::MenuItem* partyButton = footer_->partyButton();
   const float partyButtonTop = partyButton->positionY() + partyButton->contentSize().height / 2;
   // The house ad counts as a window: the slot, drawn by the platform over everything, would
   // cover its buttons and take their taps.
-  const bool anyWindowOpen = shown(partyNode) || shown(shopNode) || shown(statusNode) ||
+  const bool anyWindowOpen = footer_->isPartyShown() || footer_->isShopShown() || footer_->isStatusShown() ||
                              shown(movieAdsDialog) || shown(inventoryWindow_) || shown(sleepCoinWindow_) ||
                              (adsManager && adsManager->houseAdsShowing());
   if (transitionFinished && y0 - 80 > partyButtonTop && !anyWindowOpen && game->tuFinished) {
@@ -622,18 +409,18 @@ void GameScene::placeWebViewAds() {
   }
 
   bridge->setWebViewAdsPos(1, cx, cy + 250);
-  if (shown(statusNode)) {
+  if (footer_->isStatusShown()) {
     bridge->showWebViewAds(1);
   } else {
     bridge->hideWebViewAds(1);
   }
 
   // Slot 2 sits in the shop list below the last summon row.
-  const float y2 = shopScrollView->contentOffset().y + 3595;
+  const ke::ScrollView* shopList = footer_->shopScrollView();
+  const float y2 = shopList->contentOffset().y + 3595;
   bridge->setWebViewAdsPos(2, cx, y2);
-  const float viewTop = shopScrollView->positionY() + shopScrollView->viewSize().height;
-  if (y2 - 75 > 100 && y2 + 75 < viewTop && shown(shopNode) && shopNode->positionY() == 0 &&
-      !shown(movieAdsDialog)) {
+  const float viewTop = shopList->positionY() + shopList->viewSize().height;
+  if (y2 - 75 > 100 && y2 + 75 < viewTop && footer_->isShopOpen() && !shown(movieAdsDialog)) {
     bridge->showWebViewAds(2);
   } else {
     bridge->hideWebViewAds(2);
@@ -654,9 +441,7 @@ void GameScene::updateNormalPlay(float dt) {
   if (game->sleepCoin > TrillionNumber() && !sleepCoinWindow_->isShown()) showSleepCoinNode();
   movieAdsOffer_->count(dt);
   updateHeaderNode();
-  if (shopNode->isVisible() && shopContent) shopContent->update(dt);
-  if (partyNode->isVisible() && partyContent) partyContent->update(dt);
-  if (statusNode->isVisible()) statusNode->update();
+  footer_->updatePanels(dt);
 
   autoSaveTimer += dt;
   if (autoSaveTimer > kAutoSaveSeconds) {
@@ -700,15 +485,8 @@ void GameScene::updateTowerCleared() {
   if (!tower->heroes.empty() || !tower->soldiers.empty() || isClearing) return;
 
   game->autoSave();
-  for (ke::Node* panel : {static_cast<ke::Node*>(partyNode), shopNode}) {
-    if (!isAboveClosed(panel)) continue;
-    panel->stopAllActions();
-    panel->setPosition(0, kPanelClosedY);
-  }
-  closeMenu->setVisible(false);
-  statusNode->setVisible(false);
+  footer_->hideForClear();
   header_->setVisible(false);
-  footerNode->setVisible(false);
   if (adsManager) adsManager->setCanShowBannerAds(false);
 
   const ke::Size view = towerScrollView->viewSize();

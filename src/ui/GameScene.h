@@ -15,6 +15,7 @@
 #include "engine/scene/FrameAnimation.h"
 #include "engine/scene/Layer.h"
 #include "engine/widgets/ScrollView.h"
+#include "ui/GameSceneFooter.h"
 #include "ui/GameSceneHeader.h"
 
 namespace ke {
@@ -33,18 +34,15 @@ class InfoBar;
 class InventoryWindow;
 class MovieAdsDialog;
 class MovieAdsOffer;
-class PartyContent;
-class ShopContent;
 class SleepCoinWindow;
-class StatusNode;
 class TutorialHand;
 class TutorialTalk;
 class Tower;
 
 class GameScene : public ke::Layer, public ke::ScrollViewDelegate {
  public:
-  static constexpr float kPanelClosedY = -470.0f;
-  static constexpr float kPanelSlideSeconds = 0.3f;
+  static constexpr float kPanelClosedY = GameSceneFooter::kPanelClosedY;
+  static constexpr float kPanelSlideSeconds = GameSceneFooter::kPanelSlideSeconds;
   static constexpr float kAutoSaveSeconds = 5.0f;
   static constexpr int kMovieAdsOfferPause = 600;  // seconds after the offer was last taken
   static constexpr int kSummonCount = GameSceneHeader::kSummonCount;
@@ -68,13 +66,9 @@ class GameScene : public ke::Layer, public ke::ScrollViewDelegate {
   void closeBtnCallback(ke::MenuItem* sender = nullptr);
   void inventoryBtnCallback(ke::MenuItem* sender = nullptr);
   void closeInventoryBtnCallback(ke::MenuItem* sender = nullptr);
-  void footerMenuHideCompleted();
-  void footerMenuShowCompleted();
 
   // Set-up steps, in the order initialisation runs them.
-  void setupFooterNode();
-  void setupPartyNode(ke::Node* footer);
-  void setupShopNode(ke::Node* footer);
+  bool setupFooterNode();
   void setupTutorial();
 
   // Header and summons.
@@ -134,25 +128,6 @@ class GameScene : public ke::Layer, public ke::ScrollViewDelegate {
   ke::ScrollView* towerScrollView = nullptr;
   ClearNode* clearNode = nullptr;
 
-  // Footer and panels.
-  ke::Node* footerNode = nullptr;
-  ke::Menu* partyMenu = nullptr;
-  ke::Menu* shopMenu = nullptr;
-  ke::Menu* statusMenu = nullptr;
-  ke::Menu* closeMenu = nullptr;
-  ke::MenuItem* closeButton = nullptr;
-  ke::Layer* partyNode = nullptr;
-  ke::MenuItem* partyButton = nullptr;
-  PartyContent* partyContent = nullptr;
-  ke::ScrollView* partyScrollView = nullptr;
-  ke::Node* shopNode = nullptr;
-  ke::MenuItem* shopButton = nullptr;
-  ShopContent* shopContent = nullptr;
-  ke::ScrollView* shopScrollView = nullptr;
-  ke::MenuItem* statusButton = nullptr;
-  ke::Sprite* statusOnSprite = nullptr;
-  StatusNode* statusNode = nullptr;
-
   MovieAdsDialog* movieAdsDialog = nullptr;
 
   InfoBar* infoBar = nullptr;
@@ -169,6 +144,8 @@ class GameScene : public ke::Layer, public ke::ScrollViewDelegate {
   const ke::Sprite* summonCutin(int i) const { return cutinSprites_[i]; }
   // The inventory window ("inventoryNode").
   InventoryWindow* inventoryWindow() const { return inventoryWindow_; }
+  // The footer ("footerNode") with its buttons and the party, shop and status panels.
+  GameSceneFooter* footer() const { return footer_; }
 
  private:
   bool setupHeaderNode();
@@ -176,13 +153,6 @@ class GameScene : public ke::Layer, public ke::ScrollViewDelegate {
   bool setupTowerView();
   // Draws every window once, out of sight, so that its first opening finds its text ready.
   void preparePanelPictures();
-  ke::Layer* makePanelFrame(ke::Node* footer, const char* name, const char* buttonPicture, float buttonX);
-  ke::ScrollView* makePanelScrollView(ke::Node* frame, const char* name);
-  static void scrollToTop(ke::ScrollView* view);
-  void hideFooterMenus();
-  void slidePanelOpen(ke::Node* panel, ke::ScrollView* view);
-  // Moves every panel that is open or opening down to its closed place (at once when seconds is 0).
-  void closePanels(float seconds);
   void takeMovieAdsOffer();
   void showLaunchInterstitial();
   void placeWebViewAds();
@@ -201,4 +171,5 @@ class GameScene : public ke::Layer, public ke::ScrollViewDelegate {
   GameSceneHeader* header_ = nullptr;
   ke::Sprite* cutinSprites_[kSummonCount] = {};
   InventoryWindow* inventoryWindow_ = nullptr;
+  GameSceneFooter* footer_ = nullptr;
 };

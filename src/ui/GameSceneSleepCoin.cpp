@@ -5,22 +5,11 @@
 #include "ui/GameScene.h"
 #include "ui/InventoryWindow.h"
 #include "ui/SleepCoinWindow.h"
-#include "ui/StatusNode.h"
 
 void GameScene::showSleepCoinNode() {
   // Everything else closes at once.
-  if (statusNode) statusNode->hide();
-  if (statusOnSprite) statusOnSprite->setVisible(false);
-  if (closeButton) closeButton->setVisible(false);
-  bool snapped = false;
-  for (ke::Node* panel : {static_cast<ke::Node*>(partyNode), shopNode}) {
-    if (panel && panel->positionY() > kPanelClosedY) {
-      panel->stopAllActions();
-      panel->setPosition(0, kPanelClosedY);
-      snapped = true;
-    }
-  }
-  if (snapped) footerMenuHideCompleted();
+  footer_->closeStatus();
+  footer_->closePanels(0);
   if (inventoryWindow_) inventoryWindow_->close();
 
   setTouchEnable(false);

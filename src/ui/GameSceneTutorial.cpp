@@ -30,7 +30,7 @@ constexpr int kLastState = 10;
 void GameScene::setupTutorial() {
   tutorialTalk_ = TutorialTalk::create();
   tutorialHand_ = TutorialHand::create();
-  footerNode->addChild(tutorialTalk_, Util::LAYER_UI - 4);
+  footer_->addChild(tutorialTalk_, Util::LAYER_UI - 4);
   addChild(tutorialHand_, Util::LAYER_UI + 100);
 
   // Only "3" is ever stored; an index no step leads on from would leave every input off for good.
@@ -78,7 +78,7 @@ void GameScene::nextTutorState() {
       after(this, 4.0f, [this] { nextTutorState(); });
       break;
     case 5:
-      partyMenu->setEnabled(true);
+      footer_->setPartyMenuEnabled(true);
       break;
     case 6:
       tutorialHand_->pointAt({c.x + 200, 410}, 0.6f, 0.8f);
@@ -97,7 +97,7 @@ void GameScene::nextTutorState() {
       DataManager::encryptAndSave(TU_FINISHED_KEY, "1");
       break;
     case 9:
-      closeMenu->setEnabled(true);
+      footer_->setCloseMenuEnabled(true);
       break;
     case 10:
       tutorialHand_->putAway();
@@ -113,11 +113,10 @@ void GameScene::nextTutorState() {
 // until its top meets the bottom of the list's second row (the first companion): the player sees
 // both rows and the instruction below them, kept clear of the footer's black band.
 void GameScene::lowerTalkBelowFirstCompanion() {
-  if (!tutorialTalk_ || !partyContent || !partyContent->soldierRows[0].frame) return;
-  const float rowBottom = partyContent->soldierRows[0].frame->convertToWorldSpace({0, 0}).y;
-  const ke::Node* band = footerNode->childByName("footerBand");
-  const float bandTop = band ? band->convertToWorldSpace({0, band->contentSize().height}).y : 0;
-  tutorialTalk_->dropBelow(rowBottom, bandTop);
+  const PartyContent* party = footer_->partyContent();
+  if (!tutorialTalk_ || !party || !party->soldierRows[0].frame) return;
+  const float rowBottom = party->soldierRows[0].frame->convertToWorldSpace({0, 0}).y;
+  tutorialTalk_->dropBelow(rowBottom, footer_->bandTop());
 }
 
 void GameScene::applyTutorialTouch() {
@@ -129,10 +128,10 @@ void GameScene::applyTutorialTouch() {
       lowerTalkBelowFirstCompanion();
       break;
     case 5:
-      partyMenu->setEnabled(true);
+      footer_->setPartyMenuEnabled(true);
       break;
     case 9:
-      closeMenu->setEnabled(true);
+      footer_->setCloseMenuEnabled(true);
       break;
     default:
       break;

@@ -106,15 +106,15 @@ TEST_F(MainScreenTest, WebViewSlotsShowOnlyWhereNothingCoversThem) {
   EXPECT_EQ(panel("webviewad:1"), nullptr);
   EXPECT_EQ(panel("webviewad:2"), nullptr);
 
-  tap(centreOf(screen->shopButton));
+  tap(centreOf(screen->footer()->shopButton()));
   EXPECT_EQ(panel("webviewad:0"), nullptr);
   EXPECT_EQ(panel("webviewad:2"), nullptr) << "not while the shop slides up";
   stepSeconds(0.35f);
   const platform::Panel* inShop = panel("webviewad:2");
   ASSERT_NE(inShop, nullptr);
-  EXPECT_FLOAT_EQ(inShop->rect.midY(), screen->shopScrollView->contentOffset().y + 3595);
+  EXPECT_FLOAT_EQ(inShop->rect.midY(), screen->footer()->shopScrollView()->contentOffset().y + 3595);
   // Scrolled so that the slot would reach below the list's bottom edge.
-  screen->shopScrollView->setContentOffset({0, -3595 + 120}, false);
+  screen->footer()->shopScrollView()->setContentOffset({0, -3595 + 120}, false);
   step();
   EXPECT_EQ(panel("webviewad:2"), nullptr);
   screen->closeBtnCallback();
@@ -126,7 +126,7 @@ TEST_F(MainScreenTest, WebViewSlotsShowOnlyWhereNothingCoversThem) {
   step();
   EXPECT_EQ(panel("webviewad:0"), nullptr);
 
-  tap(centreOf(screen->statusButton));
+  tap(centreOf(screen->footer()->statusButton()));
   EXPECT_NE(panel("webviewad:1"), nullptr);
   tap({320, 480});
   EXPECT_EQ(panel("webviewad:1"), nullptr);
@@ -169,7 +169,7 @@ TEST_F(MainScreenTest, TheClearSequenceWaitsForAnEmptyFieldAndStartsOnce) {
   ClearNode* clear = screen->clearNode;
   ASSERT_NE(clear, nullptr);
   EXPECT_FALSE(screen->header()->isVisible());
-  EXPECT_FALSE(screen->footerNode->isVisible());
+  EXPECT_FALSE(screen->footer()->isVisible());
   EXPECT_FALSE(screen->header()->isMenuEnabled());
   EXPECT_TRUE(screen->touchListener->isEnabled()) << "taps go on to the clear node";
   stepSeconds(1);

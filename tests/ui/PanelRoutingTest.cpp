@@ -4,6 +4,7 @@
 #include "engine/widgets/Menu.h"
 #include "engine/widgets/MenuItem.h"
 #include "services/CommonFunction.h"
+#include "ui/GameSceneFooter.h"
 #include "ui/InventoryContent.h"
 #include "ui/InventoryWindow.h"
 #include "ui/StatusNode.h"
@@ -12,39 +13,39 @@ namespace {
 
 TEST_F(MainScreenTest, FooterButtonsOpenOnePanelAndOnlyTheCloseButtonBringsThemBack) {
   open();
-  ASSERT_TRUE(screen->partyMenu->isVisible());
-  tap(centreOf(screen->partyButton));
-  EXPECT_TRUE(screen->partyNode->isVisible());
-  EXPECT_FALSE(screen->partyMenu->isVisible());
-  EXPECT_FALSE(screen->shopMenu->isVisible());
-  EXPECT_FALSE(screen->statusMenu->isVisible());
-  EXPECT_FALSE(screen->closeButton->isVisible()) << "the close button waits for the slide to end";
+  ASSERT_TRUE(screen->footer()->partyMenu()->isVisible());
+  tap(centreOf(screen->footer()->partyButton()));
+  EXPECT_TRUE(screen->footer()->partyNode()->isVisible());
+  EXPECT_FALSE(screen->footer()->partyMenu()->isVisible());
+  EXPECT_FALSE(screen->footer()->shopMenu()->isVisible());
+  EXPECT_FALSE(screen->footer()->statusMenu()->isVisible());
+  EXPECT_FALSE(screen->footer()->closeButton()->isVisible()) << "the close button waits for the slide to end";
   stepSeconds(0.35f);
-  EXPECT_EQ(screen->partyNode->position(), ke::Vec2(0, 0));
-  EXPECT_TRUE(screen->closeButton->isVisible());
+  EXPECT_EQ(screen->footer()->partyNode()->position(), ke::Vec2(0, 0));
+  EXPECT_TRUE(screen->footer()->closeButton()->isVisible());
 
   // The magic button is hidden under the open panel: pressing its place opens nothing.
-  tap(centreOf(screen->shopButton));
+  tap(centreOf(screen->footer()->shopButton()));
   stepSeconds(0.35f);
-  EXPECT_FALSE(screen->shopNode->isVisible());
-  EXPECT_EQ(screen->partyNode->position(), ke::Vec2(0, 0));
+  EXPECT_FALSE(screen->footer()->shopNode()->isVisible());
+  EXPECT_EQ(screen->footer()->partyNode()->position(), ke::Vec2(0, 0));
 
-  tap(centreOf(screen->closeButton));
-  EXPECT_FALSE(screen->closeButton->isVisible());
+  tap(centreOf(screen->footer()->closeButton()));
+  EXPECT_FALSE(screen->footer()->closeButton()->isVisible());
   stepSeconds(0.35f);
-  EXPECT_EQ(screen->partyNode->positionY(), GameScene::kPanelClosedY);
-  EXPECT_FALSE(screen->partyNode->isVisible());
-  EXPECT_TRUE(screen->partyMenu->isVisible());
-  EXPECT_TRUE(screen->shopMenu->isVisible());
-  EXPECT_TRUE(screen->statusMenu->isVisible());
+  EXPECT_EQ(screen->footer()->partyNode()->positionY(), GameScene::kPanelClosedY);
+  EXPECT_FALSE(screen->footer()->partyNode()->isVisible());
+  EXPECT_TRUE(screen->footer()->partyMenu()->isVisible());
+  EXPECT_TRUE(screen->footer()->shopMenu()->isVisible());
+  EXPECT_TRUE(screen->footer()->statusMenu()->isVisible());
 
-  tap(centreOf(screen->shopButton));
+  tap(centreOf(screen->footer()->shopButton()));
   stepSeconds(0.35f);
-  EXPECT_TRUE(screen->shopNode->isVisible());
-  EXPECT_EQ(screen->shopNode->position(), ke::Vec2(0, 0));
-  EXPECT_FALSE(screen->partyNode->isVisible());
+  EXPECT_TRUE(screen->footer()->shopNode()->isVisible());
+  EXPECT_EQ(screen->footer()->shopNode()->position(), ke::Vec2(0, 0));
+  EXPECT_FALSE(screen->footer()->partyNode()->isVisible());
   // The shop opens at the top of its list.
-  const ke::ScrollView* shop = screen->shopScrollView;
+  const ke::ScrollView* shop = screen->footer()->shopScrollView();
   EXPECT_EQ(shop->contentOffset().y, shop->viewSize().height - shop->contentSize().height);
 }
 
@@ -52,9 +53,9 @@ TEST_F(MainScreenTest, WhileAPanelIsOpenTheTowerHearsOnlyTouchesThatBeginOutside
   game().currTopFloor = 3;
   game().updateGameValue();
   open();
-  tap(centreOf(screen->partyButton));
+  tap(centreOf(screen->footer()->partyButton()));
   stepSeconds(0.35f);
-  const ke::Rect frame = screen->partyNode->boundingBox();
+  const ke::Rect frame = screen->footer()->partyNode()->boundingBox();
   ASSERT_TRUE(frame.containsPoint(floorCentre(1)));
   ASSERT_FALSE(frame.containsPoint(floorCentre(2)));
 
@@ -67,16 +68,16 @@ TEST_F(MainScreenTest, WhileAPanelIsOpenTheTowerHearsOnlyTouchesThatBeginOutside
   EXPECT_EQ(screen->towerScrollView->contentOffset(), towerOffset);
 
   // Floor 2 is above the panel: the tower takes the tap, and a drag up there leaves the list be.
-  const ke::Vec2 listOffset = screen->partyScrollView->contentOffset();
+  const ke::Vec2 listOffset = screen->footer()->partyScrollView()->contentOffset();
   tap(floorCentre(2));
   EXPECT_EQ(tower->heroes.size(), 1u);
   drag({320, 800}, {320, 700});
   stepSeconds(0.5f);
-  EXPECT_EQ(screen->partyScrollView->contentOffset(), listOffset);
+  EXPECT_EQ(screen->footer()->partyScrollView()->contentOffset(), listOffset);
 
   // Touch-end turned every scroll view back on.
   EXPECT_TRUE(screen->towerScrollView->isTouchEnabled());
-  EXPECT_TRUE(screen->partyScrollView->isTouchEnabled());
+  EXPECT_TRUE(screen->footer()->partyScrollView()->isTouchEnabled());
 }
 
 TEST_F(MainScreenTest, WithNoPanelOpenATapSummonsAndADragScrollsTheTower) {
@@ -90,16 +91,16 @@ TEST_F(MainScreenTest, WithNoPanelOpenATapSummonsAndADragScrollsTheTower) {
 
 TEST_F(MainScreenTest, AnyTapClosesTheStatusPanelAndTurnsInputBackOn) {
   open();
-  tap(centreOf(screen->statusButton));
-  ASSERT_TRUE(screen->statusNode->isVisible());
-  EXPECT_TRUE(screen->statusOnSprite->isVisible());
+  tap(centreOf(screen->footer()->statusButton()));
+  ASSERT_TRUE(screen->footer()->statusNode()->isVisible());
+  EXPECT_TRUE(screen->footer()->statusOnSprite()->isVisible());
   EXPECT_FALSE(screen->header()->isMenuEnabled());
   EXPECT_FALSE(screen->towerScrollView->isTouchEnabled());
-  EXPECT_TRUE(screen->statusMenu->isEnabled());
+  EXPECT_TRUE(screen->footer()->statusMenu()->isEnabled());
 
   tap(floorCentre(1));  // closes the panel and nothing else
-  EXPECT_FALSE(screen->statusNode->isVisible());
-  EXPECT_FALSE(screen->statusOnSprite->isVisible());
+  EXPECT_FALSE(screen->footer()->statusNode()->isVisible());
+  EXPECT_FALSE(screen->footer()->statusOnSprite()->isVisible());
   EXPECT_TRUE(screen->header()->isMenuEnabled());
   EXPECT_TRUE(tower->heroes.empty());
   tap(floorCentre(1));
@@ -108,19 +109,19 @@ TEST_F(MainScreenTest, AnyTapClosesTheStatusPanelAndTurnsInputBackOn) {
 
 TEST_F(MainScreenTest, TheInventorySnapsPanelsShutAndHoldsInputUntilItCloses) {
   open();
-  tap(centreOf(screen->shopButton));
+  tap(centreOf(screen->footer()->shopButton()));
   stepSeconds(0.35f);
   tap(centreOf(screen->header()->inventoryButton()));
   EXPECT_TRUE(screen->inventoryWindow()->isVisible());
-  EXPECT_EQ(screen->shopNode->positionY(), GameScene::kPanelClosedY);
-  EXPECT_FALSE(screen->shopNode->isVisible());
-  EXPECT_TRUE(screen->shopMenu->isVisible());
-  EXPECT_FALSE(screen->closeButton->isVisible());
+  EXPECT_EQ(screen->footer()->shopNode()->positionY(), GameScene::kPanelClosedY);
+  EXPECT_FALSE(screen->footer()->shopNode()->isVisible());
+  EXPECT_TRUE(screen->footer()->shopMenu()->isVisible());
+  EXPECT_FALSE(screen->footer()->closeButton()->isVisible());
 
   tap(floorCentre(1));
-  tap(centreOf(screen->partyButton));
+  tap(centreOf(screen->footer()->partyButton()));
   EXPECT_TRUE(tower->heroes.empty());
-  EXPECT_FALSE(screen->partyNode->isVisible());
+  EXPECT_FALSE(screen->footer()->partyNode()->isVisible());
 
   ke::Node* close = findNode(screen->inventoryWindow(), "closeInventoryButton");
   ASSERT_NE(close, nullptr);
@@ -175,6 +176,46 @@ TEST_F(MainScreenTest, AResetStopsInputAndTheFrameForGood) {
   const float cooldown = game().summonCooldown[0] = 50;
   stepSeconds(1.0f);
   EXPECT_EQ(game().summonCooldown[0], cooldown);
+}
+
+// Tests, benchmarks and the players reach the footer's parts through its accessors, and the scene
+// dump names the same nodes: each accessor is the node of its name, where the screen's depths put
+// it (the close button over the panels and the status panel stand on the screen, not the footer).
+TEST_F(MainScreenTest, TheFootersPartsAreTheNodesTheSceneDumpNames) {
+  open();
+  GameSceneFooter* footer = screen->footer();
+  ASSERT_NE(footer, nullptr);
+  EXPECT_EQ(footer->name(), "footerNode");
+  EXPECT_EQ(footer->parent(), screen);
+  struct Part {
+    const char* name;
+    const ke::Node* node;
+    const ke::Node* parent;
+  };
+  const Part parts[] = {
+      {"partyMenu", footer->partyMenu(), footer},
+      {"shopMenu", footer->shopMenu(), footer},
+      {"statusMenu", footer->statusMenu(), footer},
+      {"statusOnSprite", footer->statusOnSprite(), footer},
+      {"partyNode", footer->partyNode(), footer},
+      {"shopNode", footer->shopNode(), footer},
+      {"closeMenu", footer->closeMenu(), screen},
+      {"statusNode", footer->statusNode(), screen},
+      {"partyButton", footer->partyButton(), footer->partyMenu()},
+      {"shopButton", footer->shopButton(), footer->shopMenu()},
+      {"statusButton", footer->statusButton(), footer->statusMenu()},
+      {"closeButton", footer->closeButton(), footer->closeMenu()},
+      {"partyScrollView", footer->partyScrollView(), footer->partyNode()},
+      {"shopScrollView", footer->shopScrollView(), footer->shopNode()},
+  };
+  for (const Part& part : parts) {
+    SCOPED_TRACE(part.name);
+    ASSERT_NE(part.node, nullptr);
+    EXPECT_EQ(part.node->name(), part.name);
+    EXPECT_EQ(part.node->parent(), part.parent);
+  }
+  EXPECT_EQ(findNode(footer->partyScrollView(), "partyContent"), footer->partyContent());
+  EXPECT_EQ(findNode(footer->shopScrollView(), "shopContent"), footer->shopContent());
 }
 
 }  // namespace

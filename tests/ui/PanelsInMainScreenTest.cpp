@@ -19,15 +19,15 @@ class PanelsInMainScreenTest : public MainScreenTest {
  protected:
   PartyContent& openParty() {
     open();
-    tap(centreOf(screen->partyButton));
+    tap(centreOf(screen->footer()->partyButton()));
     stepSeconds(0.35f);
-    return *screen->partyContent;
+    return *screen->footer()->partyContent();
   }
   ShopContent& openShop() {
     open();
-    tap(centreOf(screen->shopButton));
+    tap(centreOf(screen->footer()->shopButton()));
     stepSeconds(0.35f);
-    return *screen->shopContent;
+    return *screen->footer()->shopContent();
   }
   // Scrolls a list so the row's button stands in the middle of the panel.
   ke::Vec2 bringIntoView(ke::ScrollView* view, const PanelRow& row) {
@@ -94,7 +94,7 @@ TEST_F(PanelsInMainScreenTest, TheShopSellsAMagicAndTheResetLeavesForTheTowerSel
   EXPECT_EQ(game().maxHero, 9) << "the hold's end recomputes what the magic changes";
 
   const ShopContent::InfoNode& reset = shop.magicRows[RESET_MAGIC];
-  bringIntoView(screen->shopScrollView, reset);
+  bringIntoView(screen->footer()->shopScrollView(), reset);
   ASSERT_TRUE(reset.buyButton->isVisible());
   ke::Scene* before = ke::context().runner().runningScene();
   tap(onScreen(reset, reset.buyButton));

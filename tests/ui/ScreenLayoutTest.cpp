@@ -33,8 +33,8 @@ TEST_F(MainScreenTest, TheInventoryIsDrawnOverTheBarsItOverlapsAndSaysWhenItIsEm
   ASSERT_NE(plate, nullptr);
   // The frame reaches over the footer's buttons and under the hero plate, so it is drawn after
   // both bars, whole.
-  ASSERT_TRUE(onScreen(frame).intersects(onScreen(screen->partyButton)));
-  EXPECT_GT(screen->inventoryWindow()->localZOrder(), screen->footerNode->localZOrder());
+  ASSERT_TRUE(onScreen(frame).intersects(onScreen(screen->footer()->partyButton())));
+  EXPECT_GT(screen->inventoryWindow()->localZOrder(), screen->footer()->localZOrder());
   EXPECT_GT(screen->inventoryWindow()->localZOrder(), screen->header()->localZOrder());
 
   auto* empty = dynamic_cast<ke::Label*>(findNode(screen->inventoryWindow(), "inventoryEmptyLabel"));

@@ -33,17 +33,17 @@ TEST_F(SleepCoinTest, EarningsArrivingWithThePartyPanelOpenSnapItShutAndOkCollec
   open();
   stepSeconds(1.0f);
   EXPECT_FALSE(screen->sleepCoinWindow()->isShown()) << "nothing to collect, no window";
-  tap(centreOf(screen->partyButton));
+  tap(centreOf(screen->footer()->partyButton()));
   stepSeconds(0.35f);
-  ASSERT_EQ(screen->partyNode->position(), ke::Vec2(0, 0));
+  ASSERT_EQ(screen->footer()->partyNode()->position(), ke::Vec2(0, 0));
 
   game().sleepCoin = TrillionNumber("123456789");  // a return from the background
   step();
   EXPECT_TRUE(screen->sleepCoinWindow()->isShown());
-  EXPECT_EQ(screen->partyNode->positionY(), GameScene::kPanelClosedY);
-  EXPECT_FALSE(screen->partyNode->isVisible());
-  EXPECT_TRUE(screen->partyMenu->isVisible()) << "the footer buttons are back";
-  EXPECT_FALSE(screen->closeButton->isVisible());
+  EXPECT_EQ(screen->footer()->partyNode()->positionY(), GameScene::kPanelClosedY);
+  EXPECT_FALSE(screen->footer()->partyNode()->isVisible());
+  EXPECT_TRUE(screen->footer()->partyMenu()->isVisible()) << "the footer buttons are back";
+  EXPECT_FALSE(screen->footer()->closeButton()->isVisible());
   EXPECT_EQ(screen->sleepCoinWindow()->digits(0)->string(), "1");
   EXPECT_EQ(screen->sleepCoinWindow()->digits(1)->string(), "2345");
   EXPECT_TRUE(screen->sleepCoinWindow()->unitPicture(1)->isVisible());
@@ -55,9 +55,9 @@ TEST_F(SleepCoinTest, EarningsArrivingWithThePartyPanelOpenSnapItShutAndOkCollec
               0.01f);
 
   // The rest of the screen is off while the window is up.
-  tap(centreOf(screen->partyButton));
+  tap(centreOf(screen->footer()->partyButton()));
   tap(floorCentre(1));
-  EXPECT_FALSE(screen->partyNode->isVisible());
+  EXPECT_FALSE(screen->footer()->partyNode()->isVisible());
   EXPECT_TRUE(tower->heroes.empty());
 
   tap(centreOf(okButton()));
@@ -95,12 +95,12 @@ TEST_F(SleepCoinTest, OnAStartNothingUnderTheWindowReactsUntilOk) {
   tap(floorCentre(1));
   drag({320, 300}, {320, 700});
   tap(centreOf(screen->header()->inventoryButton()));
-  tap(centreOf(screen->partyButton));
+  tap(centreOf(screen->footer()->partyButton()));
   stepSeconds(0.5f);
   EXPECT_TRUE(tower->heroes.empty()) << "a tap on floor 1 summoned a hero under the window";
   EXPECT_FLOAT_EQ(screen->towerScrollView->contentOffset().y, offset) << "the tower scrolled under it";
   EXPECT_FALSE(screen->inventoryWindow()->isVisible());
-  EXPECT_EQ(screen->partyNode->positionY(), GameScene::kPanelClosedY);
+  EXPECT_EQ(screen->footer()->partyNode()->positionY(), GameScene::kPanelClosedY);
 
   tap(centreOf(okButton()));
   EXPECT_FALSE(screen->sleepCoinWindow()->isShown());
@@ -112,13 +112,13 @@ TEST_F(SleepCoinTest, OnAStartNothingUnderTheWindowReactsUntilOk) {
 TEST_F(SleepCoinTest, TheStatusPanelAndTheInventoryCloseForIt) {
   for (int i : {0, 2, 5, 9, 16, 23}) game().itemLv[i] = i + 1;
   open();
-  tap(centreOf(screen->statusButton));
-  ASSERT_TRUE(screen->statusNode->isVisible());
+  tap(centreOf(screen->footer()->statusButton()));
+  ASSERT_TRUE(screen->footer()->statusNode()->isVisible());
   game().sleepCoin = TrillionNumber(5000);
   step();
   EXPECT_TRUE(screen->sleepCoinWindow()->isShown());
-  EXPECT_FALSE(screen->statusNode->isVisible());
-  EXPECT_FALSE(screen->statusOnSprite->isVisible()) << "the status button does not stay pressed";
+  EXPECT_FALSE(screen->footer()->statusNode()->isVisible());
+  EXPECT_FALSE(screen->footer()->statusOnSprite()->isVisible()) << "the status button does not stay pressed";
   tap(centreOf(okButton()));
 
   tap(centreOf(screen->header()->inventoryButton()));
@@ -159,7 +159,7 @@ TEST_F(SleepCoinTest, TheDialogHandsInputBackOnlyWhenNoOtherWindowIsUp) {
   EXPECT_FALSE(screen->touchListener->isEnabled());
   dialog->closeBtnCallback();
   EXPECT_TRUE(screen->touchListener->isEnabled());
-  EXPECT_TRUE(screen->partyMenu->isEnabled());
+  EXPECT_TRUE(screen->footer()->partyMenu()->isEnabled());
 
   // The tower is cleared while the dialog is up: it goes once and the input stays off.
   dialog->show();
@@ -168,7 +168,7 @@ TEST_F(SleepCoinTest, TheDialogHandsInputBackOnlyWhenNoOtherWindowIsUp) {
   EXPECT_FALSE(dialog->isVisible());
   EXPECT_FALSE(screen->touchListener->isEnabled() && screen->towerScrollView->isTouchEnabled())
       << "the cleared tower cannot be dragged";
-  EXPECT_FALSE(screen->partyMenu->isEnabled());
+  EXPECT_FALSE(screen->footer()->partyMenu()->isEnabled());
 }
 
 }  // namespace

@@ -75,9 +75,9 @@ TEST_F(TutorialTest, AFreshInstallIsLedThroughEveryStep) {
   EXPECT_TRUE(screen->tutorialHand()->isVisible());
   expectNear(handAt(), ke::Vec2(c().x - 200, 240));
   tap(floorCentre(1));  // nothing answers before the 4 s are over
-  tap(centreOf(screen->partyButton));
+  tap(centreOf(screen->footer()->partyButton()));
   EXPECT_TRUE(tower->heroes.empty());
-  EXPECT_FALSE(screen->partyNode->isVisible());
+  EXPECT_FALSE(screen->footer()->partyNode()->isVisible());
   stepSeconds(2.5f);  // waited, then gliding
   stepSeconds(0.6f);
   expectNear(handAt(), ke::Vec2(c().x + 150, 497));
@@ -90,8 +90,8 @@ TEST_F(TutorialTest, AFreshInstallIsLedThroughEveryStep) {
   const float offset = screen->towerScrollView->contentOffset().y;
   drag(floorCentre(1) + ke::Vec2(0, 300), floorCentre(1) + ke::Vec2(0, 100));
   EXPECT_EQ(screen->towerScrollView->contentOffset().y, offset) << "the tower does not scroll";
-  tap(centreOf(screen->statusButton));
-  EXPECT_FALSE(screen->statusNode->isVisible());
+  tap(centreOf(screen->footer()->statusButton()));
+  EXPECT_FALSE(screen->footer()->statusNode()->isVisible());
   tap(floorCentre(2));
   EXPECT_TRUE(tower->heroes.empty());
   EXPECT_EQ(state(), 1);
@@ -119,15 +119,15 @@ TEST_F(TutorialTest, AFreshInstallIsLedThroughEveryStep) {
 
   // Step 5: only the party button.
   ASSERT_TRUE(waitFor(5, 1.0f));
-  tap(centreOf(screen->shopButton));
-  tap(centreOf(screen->statusButton));
+  tap(centreOf(screen->footer()->shopButton()));
+  tap(centreOf(screen->footer()->statusButton()));
   tap(floorCentre(1));
-  EXPECT_FALSE(screen->shopNode->isVisible());
-  EXPECT_FALSE(screen->statusNode->isVisible());
+  EXPECT_FALSE(screen->footer()->shopNode()->isVisible());
+  EXPECT_FALSE(screen->footer()->statusNode()->isVisible());
   EXPECT_TRUE(tower->heroes.empty());
-  tap(centreOf(screen->partyButton));
+  tap(centreOf(screen->footer()->partyButton()));
   EXPECT_EQ(state(), 6);
-  EXPECT_TRUE(screen->partyNode->isVisible());
+  EXPECT_TRUE(screen->footer()->partyNode()->isVisible());
 
   // Step 6 moves the hand to the hero's level-up; step 7 lets the party content hear touches.
   ASSERT_TRUE(waitFor(7, 1.0f));
@@ -142,14 +142,14 @@ TEST_F(TutorialTest, AFreshInstallIsLedThroughEveryStep) {
     const ke::Node* talk = findNode(screen->tutorialTalk(), "tutorialTalkBackground");
     ASSERT_NE(talk, nullptr);
     const float talkTop = talk->convertToWorldSpace({0, talk->contentSize().height}).y;
-    const ke::Node* row = screen->partyContent->soldierRows[0].frame;
+    const ke::Node* row = screen->footer()->partyContent()->soldierRows[0].frame;
     EXPECT_LE(talkTop, row->convertToWorldSpace({0, 0}).y + 0.5f) << "the panel covers the second row";
     EXPECT_TRUE(screen->tutorialTalk()->isTextShown());
     const ke::Node* line = findNode(screen->tutorialTalk(), "tutorialTalkLabel");
     ASSERT_NE(line, nullptr);
     EXPECT_GT(centreOf(line).y - line->contentSize().height / 2, 100);
   }
-  EXPECT_FALSE(screen->closeButton->isVisible() && screen->closeMenu->isEnabled());
+  EXPECT_FALSE(screen->footer()->closeButton()->isVisible() && screen->footer()->closeMenu()->isEnabled());
   const int level = game().heroLv;
   tap(heroLevelUp());
   EXPECT_EQ(game().heroLv, level + 1);
@@ -164,17 +164,17 @@ TEST_F(TutorialTest, AFreshInstallIsLedThroughEveryStep) {
   shots::shot("tutorial_9_close_button");
   tap(heroLevelUp());
   EXPECT_EQ(game().heroLv, level + 1) << "the panel no longer answers";
-  tap(centreOf(screen->closeButton));
+  tap(centreOf(screen->footer()->closeButton()));
 
   // Step 10: the hand goes and the whole screen takes input.
   EXPECT_EQ(state(), 10);
   EXPECT_FALSE(screen->tutorialHand()->isVisible());
   stepSeconds(0.4f);
-  EXPECT_FALSE(screen->partyNode->isVisible());
+  EXPECT_FALSE(screen->footer()->partyNode()->isVisible());
   tap(floorCentre(1));
   EXPECT_EQ(tower->heroes.size(), 1u);
-  tap(centreOf(screen->statusButton));
-  EXPECT_TRUE(screen->statusNode->isVisible());
+  tap(centreOf(screen->footer()->statusButton()));
+  EXPECT_TRUE(screen->footer()->statusNode()->isVisible());
   step();
   shots::shot("tutorial_10_status");
 }
@@ -256,7 +256,7 @@ TEST_F(TutorialTest, OfflineEarningsInTheLastStepsEndTheTutorialInsteadOfStrandi
   game().sleepCoin = TrillionNumber(40);
   step();
   ASSERT_TRUE(screen->sleepCoinWindow()->isShown());
-  EXPECT_FALSE(screen->closeButton->isVisible());
+  EXPECT_FALSE(screen->footer()->closeButton()->isVisible());
   screen->getSleepCoinBtnCallback();
   EXPECT_EQ(state(), 10);
   EXPECT_FALSE(screen->tutorialHand()->isVisible());
@@ -271,7 +271,7 @@ TEST_F(TutorialTest, ADialogClosedDuringTheTutorialGivesBackOnlyTheStepsInput) {
   EXPECT_FALSE(screen->touchListener->isEnabled());
   screen->movieAdsDialog->hide();
   EXPECT_TRUE(screen->touchListener->isEnabled());
-  EXPECT_FALSE(screen->partyMenu->isEnabled());
+  EXPECT_FALSE(screen->footer()->partyMenu()->isEnabled());
   EXPECT_FALSE(screen->header()->isMenuEnabled());
   tap(floorCentre(1));
   EXPECT_EQ(state(), 2) << "the step still advances as taught";
