@@ -7,6 +7,8 @@
 #include "ui/GameSceneFooter.h"
 #include "ui/InventoryContent.h"
 #include "ui/InventoryWindow.h"
+#include "ui/PartyContent.h"
+#include "ui/ShopContent.h"
 #include "ui/StatusNode.h"
 
 namespace {
