@@ -1,8 +1,11 @@
 #include "core/GrowthCache.h"
 
 #include <algorithm>
+#include <bit>
+#include <string_view>
 
 #include "base/DataTables.h"
+#include "engine/base/Log.h"
 
 namespace {
 
@@ -82,54 +85,120 @@ TrillionNumber growPlain(const TrillionNumber& start, int fromLevel, int toLevel
   return v;
 }
 
-namespace {
-
-// The factors of each kind by level, computed once per process and shared by every chain of
-// that kind (the nine companions' chains walk the same levels). Grown on demand.
-const float* factorTable(GrowthKind kind, int upTo) {
-  static std::vector<float> tables[7];
-  std::vector<float>& t = tables[static_cast<int>(kind)];
-  if (static_cast<int>(t.size()) <= upTo) {
-    const int from = static_cast<int>(t.size());
-    t.resize(static_cast<size_t>(upTo) + 1);
-    for (int i = from; i <= upTo; ++i) t[static_cast<size_t>(i)] = i == 0 ? 1.0f : growthFactor(kind, i);
-  }
-  return t.data();
+std::vector<GrowthChainSpec> growth_table::chains() {
+  std::vector<GrowthChainSpec> specs;
+  specs.push_back({GrowthKind::HeroStat, TrillionNumber(HERO_HP[9]), 10});
+  specs.push_back({GrowthKind::HeroStat, TrillionNumber(HERO_ATTK[9]), 10});
+  specs.push_back({GrowthKind::HeroPrice, TrillionNumber(HERO_PRICE[9]), 10});
+  for (int j = 0; j < JOB_COUNT; ++j)
+    specs.push_back({GrowthKind::SoldierHP, TrillionNumber(SOLDIER_HP_BASE[j]), 0});
+  for (int j = 0; j < JOB_COUNT; ++j)
+    specs.push_back({GrowthKind::SoldierAttk, TrillionNumber(SOLDIER_ATTK_BASE[j]), 0});
+  for (int j = 0; j < JOB_COUNT; ++j)
+    specs.push_back({GrowthKind::SoldierPrice, TrillionNumber(SOLDIER_PRICE_BASE[j]), 0});
+  return specs;
 }
 
-}  // namespace
+uint64_t growth_table::factorPrint() {
+  uint64_t h = 0xcbf29ce484222325ull;
+  auto mix = [&h](uint64_t v) {
+    for (int b = 0; b < 8; ++b) h = (h ^ ((v >> (8 * b)) & 0xff)) * 0x100000001b3ull;
+  };
+  for (const GrowthChainSpec& spec : chains()) {
+    mix(static_cast<uint64_t>(spec.kind));
+    mix(static_cast<uint64_t>(spec.startLevel));
+    for (char c : spec.start.toNumString()) mix(static_cast<unsigned char>(c));
+  }
+  for (GrowthKind kind : {GrowthKind::HeroStat, GrowthKind::HeroPrice, GrowthKind::SoldierHP,
+                          GrowthKind::SoldierAttk, GrowthKind::SoldierPrice}) {
+    for (int i = 1; i <= kMaxGrowthLevel; i += i < 20000 ? 1 : 101) {
+      mix(std::bit_cast<uint32_t>(growthFactor(kind, i)));
+    }
+  }
+  return h;
+}
 
-GrowthChain::GrowthChain(GrowthKind kind, const TrillionNumber& start, int startLevel)
-    : kind_(kind), startLevel_(startLevel), level_(startLevel), value_(start), checkpoints_{start} {}
+GrowthChain::GrowthChain(GrowthKind kind, const TrillionNumber& start, int startLevel,
+                         const char* const* anchors)
+    : kind_(kind),
+      startLevel_(startLevel),
+      level_(startLevel),
+      value_(start),
+      committed_(anchors),
+      walkedAnchors_{start},
+      checkpoints_{start} {}
+
+int GrowthChain::knownAnchors() const {
+  // The committed digits are values of the myriad numbers the game runs with.
+  const int committed = committed_ && TrillionNumber::myType == 0 ? growth_table::kAnchors + 1 : 0;
+  return std::max(committed, static_cast<int>(walkedAnchors_.size()));
+}
+
+TrillionNumber GrowthChain::anchorValue(int k) const {
+  if (k < static_cast<int>(walkedAnchors_.size())) return walkedAnchors_[static_cast<size_t>(k)];
+  return TrillionNumber(std::string_view(committed_[k - 1]));
+}
+
+void GrowthChain::enterStretch(int k, const TrillionNumber& value) {
+  stretch_ = k;
+  level_ = anchorLevel(k);
+  value_ = value;
+  checkpoints_.assign(1, value);
+}
 
 const TrillionNumber& GrowthChain::at(int level) {
   level = std::clamp(level, startLevel_, kMaxGrowthLevel);
-  if (level < level_) {
-    // Back to the last checkpoint at or below the level asked for.
-    const size_t k = static_cast<size_t>((level - startLevel_) / kCheckpointEvery);
-    value_ = checkpoints_[k];
-    level_ = startLevel_ + static_cast<int>(k) * kCheckpointEvery;
+  if (level == level_) return value_;
+  // Start from the nearest known value at or below the level: where the chain is, a checkpoint
+  // of its stretch, or an anchor.
+  const int target =
+      level / kAnchorEvery;  // the stretch of the level (every start is below the first anchor)
+  int from = level_ <= level ? level_ : -1;
+  if (stretch_ <= target) {
+    const int base = anchorLevel(stretch_);
+    const int j = std::min((level - base) / kCheckpointEvery, static_cast<int>(checkpoints_.size()) - 1);
+    const int at = base + j * kCheckpointEvery;
+    if (at > from) {
+      from = at;
+      level_ = at;
+      value_ = checkpoints_[static_cast<size_t>(j)];
+    }
   }
-  const float* factors = level_ < level ? factorTable(kind_, level) : nullptr;
+  const int k = std::min(target, knownAnchors() - 1);
+  if (anchorLevel(k) > from) enterStretch(k, anchorValue(k));
+
   while (level_ < level) {
     ++level_;
-    value_ *= factors[level_];
-    if ((level_ - startLevel_) % kCheckpointEvery == 0) {
-      const size_t k = static_cast<size_t>((level_ - startLevel_) / kCheckpointEvery);
-      if (k == checkpoints_.size()) checkpoints_.push_back(value_);
+    value_ *= growthFactor(kind_, level_);
+    if (level_ % kAnchorEvery == 0) {
+      const int a = level_ / kAnchorEvery;
+      if (a == static_cast<int>(walkedAnchors_.size())) walkedAnchors_.push_back(value_);
+      stretch_ = a;
+      checkpoints_.assign(1, value_);
+    } else if ((level_ - anchorLevel(stretch_)) % kCheckpointEvery == 0) {
+      const size_t j = static_cast<size_t>((level_ - anchorLevel(stretch_)) / kCheckpointEvery);
+      if (j == checkpoints_.size()) checkpoints_.push_back(value_);
     }
   }
   return value_;
 }
 
 GrowthCache::GrowthCache() {
-  heroHP = GrowthChain(GrowthKind::HeroStat, TrillionNumber(HERO_HP[9]), 10);
-  heroAttk = GrowthChain(GrowthKind::HeroStat, TrillionNumber(HERO_ATTK[9]), 10);
-  heroPrice = GrowthChain(GrowthKind::HeroPrice, TrillionNumber(HERO_PRICE[9]), 10);
+  const std::vector<GrowthChainSpec> specs = growth_table::chains();
+  const bool committed = growth_table::factorPrint() == growth_table::kFactorPrint;
+  if (!committed)
+    ke::log("GrowthCache: the growth formulas are not the committed ones; every chain walks from its base");
+  auto chain = [&specs, committed](int c) {
+    const GrowthChainSpec& s = specs[static_cast<size_t>(c)];
+    return GrowthChain(s.kind, s.start, s.startLevel, committed ? growth_table::kDigits[c] : nullptr);
+  };
+  heroHP = chain(0);
+  heroAttk = chain(1);
+  heroPrice = chain(2);
   for (int j = 0; j < JOB_COUNT; ++j) {
-    soldierHP[j] = GrowthChain(GrowthKind::SoldierHP, TrillionNumber(SOLDIER_HP_BASE[j]), 0);
-    soldierAttk[j] = GrowthChain(GrowthKind::SoldierAttk, TrillionNumber(SOLDIER_ATTK_BASE[j]), 0);
-    soldierPrice[j] = GrowthChain(GrowthKind::SoldierPrice, TrillionNumber(SOLDIER_PRICE_BASE[j]), 0);
+    soldierHP[j] = chain(3 + j);
+    soldierAttk[j] = chain(3 + JOB_COUNT + j);
+    soldierPrice[j] = chain(3 + 2 * JOB_COUNT + j);
   }
   for (int i = 0; i < RESET_MAGIC; ++i)
     magicPrice[i] = GrowthChain(GrowthKind::MagicPrice, TrillionNumber(MAGIC_BASE_PRICE[i]), 0);

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+#include <map>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "base/DataTables.h"
 #include "core/Game.h"
@@ -310,4 +314,87 @@ TEST(Formulas, DamagedLevelsStayBounded) {
   g.magicLv[3] = -3;
   g.updateMagicPrice(3);
   EXPECT_EQ(s(g.magicPrice[3]), "50000");
+}
+
+namespace {
+
+// The factor of chain c of the committed table at level i, as the test's own formulas give it.
+float tableFactor(int c, int i) {
+  if (c < 2) return Plain::heroStat(i);
+  if (c == 2) return Plain::heroPrice(i);
+  const int kind = (c - 3) / JOB_COUNT;
+  if (i <= 10) {
+    const float* table[3] = {SOLDIER_HP_MULTIPLIER, SOLDIER_ATTK_MULTIPLIER, SOLDIER_PRICE_MULTIPLIER};
+    return table[kind][i - 1];
+  }
+  return kind == 0 ? Plain::soldierHP(i) : kind == 1 ? Plain::soldierAttk(i) : Plain::soldierPrice(i);
+}
+
+}  // namespace
+
+// The committed anchors are the level-by-level walk of the written-out formulas, every chain to
+// the top level: a changed factor, base or number rule that was not followed by a new table fails
+// here, at the first anchor that differs.
+TEST(Formulas, CommittedGrowthAnchorsAreTheWalkedValues) {
+  // Else the game ignores the anchors and walks.
+  EXPECT_EQ(growth_table::factorPrint(), growth_table::kFactorPrint);
+  const std::vector<GrowthChainSpec> specs = growth_table::chains();
+  ASSERT_EQ(static_cast<int>(specs.size()), growth_table::kChains);
+  const TrillionNumber bases[3] = {TrillionNumber(HERO_HP[9]), TrillionNumber(HERO_ATTK[9]),
+                                   TrillionNumber(HERO_PRICE[9])};
+  for (int c = 0; c < growth_table::kChains; ++c) {
+    // The table's order, checked against the base tables themselves.
+    const int j = (c - 3) % JOB_COUNT;
+    const TrillionNumber base = c < 3                   ? bases[c]
+                                : c < 3 + JOB_COUNT     ? TrillionNumber(SOLDIER_HP_BASE[j])
+                                : c < 3 + 2 * JOB_COUNT ? TrillionNumber(SOLDIER_ATTK_BASE[j])
+                                                        : TrillionNumber(SOLDIER_PRICE_BASE[j]);
+    const int start = c < 3 ? 10 : 0;
+    ASSERT_EQ(specs[static_cast<size_t>(c)].startLevel, start) << "chain " << c;
+    ASSERT_EQ(s(specs[static_cast<size_t>(c)].start), s(base)) << "chain " << c;
+    TrillionNumber v = base;
+    for (int i = start + 1; i <= kMaxGrowthLevel; ++i) {
+      v *= tableFactor(c, i);
+      if (i % growth_table::kAnchorEvery != 0) continue;
+      ASSERT_EQ(std::string(growth_table::kDigits[c][i / growth_table::kAnchorEvery - 1]), s(v))
+          << "chain " << c << " at level " << i;
+    }
+  }
+}
+
+// Chains asked for levels across the anchors in rising, falling and jumping order, with the
+// committed anchors and without (walking past the anchors themselves): always the plain walk.
+TEST(Formulas, GrowthChainsJumpAcrossAnchorsExactly) {
+  const int levels[] = {10,     11,     64,    9999,   10000,  10001,  10064, 10063,
+                        30000,  29999,  20000, 15000,  999999, 990000, 12,    1000000,
+                        990001, 500000, 10000, 123457, 123456, 123393, 5,     1000000};
+  struct Case {
+    const char* name;
+    GrowthChainSpec spec;
+    int tableRow;  // -1: none
+  };
+  const std::vector<GrowthChainSpec> specs = growth_table::chains();
+  const Case cases[] = {
+      {"hero hit points, committed", specs[0], 0},
+      {"hero hit points, walked", specs[0], -1},
+      {"companion 4 price, committed", specs[3 + 2 * JOB_COUNT + 4], 3 + 2 * JOB_COUNT + 4},
+      {"magic 2 price", {GrowthKind::MagicPrice, TrillionNumber(MAGIC_BASE_PRICE[2]), 0}, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // The plain values at every level asked for, from one walk.
+    std::vector<int> sorted(std::begin(levels), std::end(levels));
+    std::sort(sorted.begin(), sorted.end());
+    std::map<int, std::string> plain;
+    TrillionNumber v = c.spec.start;
+    int at = c.spec.startLevel;
+    for (int lv : sorted) {
+      v = growPlain(v, at, std::max(lv, at), c.spec.kind);
+      at = std::max(lv, at);
+      plain[lv] = s(v);
+    }
+    GrowthChain chain(c.spec.kind, c.spec.start, c.spec.startLevel,
+                      c.tableRow >= 0 ? growth_table::kDigits[c.tableRow] : nullptr);
+    for (int lv : levels) ASSERT_EQ(s(chain.at(lv)), plain[lv]) << "level " << lv;
+  }
 }
