@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/base/EngineContext.h"
@@ -19,6 +20,12 @@ class Files {
   // Sub-folders tried inside every root before the root itself (the game sets {"hd"}).
   void setSearchPaths(std::vector<std::string> paths);
   const std::vector<std::string>& searchPaths() const { return searchPaths_; }
+
+  // The edition of the game's texts and lettered pictures ("zh" until a shell sets another): the
+  // game picks its text table by it, and a picture that carries letters may have a twin in the
+  // edition's own resource folder.
+  void setEdition(std::string edition) { edition_ = std::move(edition); }
+  const std::string& edition() const { return edition_; }
 
   // Full path of a resource, or "" when no file stands at any candidate.
   std::string fullPath(const std::string& path) const;
@@ -41,6 +48,7 @@ class Files {
   std::vector<std::string> roots_;
   std::vector<std::string> searchPaths_;
   std::string writable_;
+  std::string edition_ = "zh";
 };
 
 }  // namespace ke

@@ -10,6 +10,7 @@
 #include <functional>
 #include <nlohmann/json.hpp>
 
+#include "base/GameTexts.h"
 #include "engine/app/SceneRunner.h"
 #include "engine/base/Files.h"
 #include "engine/base/Log.h"
@@ -426,16 +427,18 @@ void SimulatedPlatform::showSharePanel(const std::string& where) {
 
 void SimulatedPlatform::showExitDialog() {
   // The player's question in the game's own language: Japanese on a Japanese device, otherwise
-  // the Chinese every other text of the game is written in.
+  // the edition every other text of the game is shown in.
   const bool ja = options_.device.language == "ja";
+  const GameTexts& t = gameTexts();
   Panel p;
   p.id = "exit";
   p.kind = PanelKind::Dialog;
-  p.title = ja ? "ゲームを終了しますか？" : "要退出游戏吗？";
-  p.detail = ja ? "進行状況は保存されています。" : "游戏进度已保存。";
+  p.title = ja ? "ゲームを終了しますか？" : t.exitTitle;
+  p.detail = ja ? "進行状況は保存されています。" : t.exitDetail;
   p.modal = true;
-  p.buttons.push_back({ja ? "はい" : "退出", ke::Rect(-220, -170, 200, 80), PanelButton::Action::Quit});
-  p.buttons.push_back({ja ? "いいえ" : "取消", ke::Rect(20, -170, 200, 80), PanelButton::Action::Close});
+  p.buttons.push_back({ja ? "はい" : t.exitQuit, ke::Rect(-220, -170, 200, 80), PanelButton::Action::Quit});
+  p.buttons.push_back(
+      {ja ? "いいえ" : t.exitCancel, ke::Rect(20, -170, 200, 80), PanelButton::Action::Close});
   setPanel(p);
   ke::log("Platform: exit dialog shown (simulated)");
 }

@@ -5,6 +5,7 @@
 
 #include "TowerBot.h"
 #include "base/DataTables.h"
+#include "base/GameTexts.h"
 #include "battle/BattleRules.h"
 #include "battle/InfoBar.h"
 #include "battle/Tower.h"
@@ -112,10 +113,10 @@ void TowerStage::update(float dt) {
   } else if (!clearShown && tower->heroes.empty() && tower->soldiers.empty()) {
     clearShown = true;
     game->autoSave();
-    infoBar->show("[塔已通关！]");
+    infoBar->show(gameTexts().stageCleared);
   }
   if (autoPlay) TowerBot::playStep(tower, towerScrollView, dt, autoPlayTimer);
   tower->update(dt);
-  coinLabel->setString("金币 " + game->currCoin.toUnitString(2) + "   " + std::to_string(game->currTopFloor) +
-                       "F / " + std::to_string(tower->floorCount) + "F");
+  coinLabel->setString(gameTexts().stageCoins + game->currCoin.toUnitString(2) + "   " +
+                       std::to_string(game->currTopFloor) + "F / " + std::to_string(tower->floorCount) + "F");
 }

@@ -1,16 +1,9 @@
 #include "base/DataTables.h"
 
+#include "base/EditionTables.h"
+
 // Built in this order and destroyed in the reverse order at exit.
 
-const std::string TOWER_NAME[TOWER_COUNT] = {
-    "团地之塔", "粗点心店之塔", "教室之塔", "秘密基地之塔", "神社之塔",
-};
-const std::string TOWER_BOSS_NAME[TOWER_COUNT] = {
-    "竹笋之王", "不良胡渣兄弟", "不发光源氏", "灵巧的弥诺陶洛斯", "大魔王诺斯特拉",
-};
-const std::string SOLDIER_NAME_JP[JOB_COUNT] = {
-    "战士", "黑魔导士", "格斗家", "舞者", "猎人", "魔物使", "侍", "贤者", "传说的勇者",
-};
 const std::string SOLDIER_HP_BASE[JOB_COUNT] = {
     "39", "151", "1093", "9011", "87328", "1182000", "17833000", "389921000", "10179000000",
 };
@@ -20,145 +13,50 @@ const std::string SOLDIER_ATTK_BASE[JOB_COUNT] = {
 const std::string SOLDIER_PRICE_BASE[JOB_COUNT] = {
     "13", "45", "501", "5901", "62667", "1062196", "19698878", "434550000", "15058400000",
 };
-const std::string HERO_NAME[6] = {
-    "勇者米●共", "勇者喜欢", "勇者啊啊啊啊", "勇者？", "勇者恭喜", "勇者和食蚁兽",
-};
 const std::string HERO_PRICE[10] = {
     "3", "8", "14", "20", "28", "37", "47", "58", "76", "92",
-};
-const std::string MAGIC_NAME[MAGIC_COUNT] = {
-    "勇者之魂", "记录点", "托兰斯",     "卡涅菲尔", "阿拉菲尔", "暴击狙击手", "暴击风暴",
-    "龙之信条", "B冲刺",  "欧布利维奥", "拜西利姆", "同伴之绊", "灵魂反转",
-};
-const std::string MAGIC_DESC[MAGIC_COUNT] = {
-    "增加勇者的召唤数",
-    "把存档点放到上层",
-    "强化勇者的出现率增加",
-    "金币获得量增加",
-    "金鲤鱼出现频率増加",
-    "会心一击发生率上升",
-    "会心一击伤害上升",
-    "同伴的出现频率增加",
-    "勇者/同伴的速度增加",
-    "勇者/同伴的HP増加",
-    "勇者/同伴的攻击力增加",
-    "用全攻击力增加勇者攻击力",
-    "重置塔",
 };
 const std::string MAGIC_BASE_PRICE[MAGIC_COUNT] = {
     "300",    "23000",  "400000", "50000",  "80000",  "110000",      "130000",
     "150000", "180000", "200000", "230000", "250000", "20000000000",
 };
-const std::string MAGIC_UNLOCK_REQUIREMENT[MAGIC_COUNT] = {
-    "", "", "", "", "", "", "", "", "", "", "", "", "",
-};
-const std::string SUMMON_NAME[SUMMON_COUNT] = {
-    "召唤狮鹫", "召唤魔狼", "召唤海怪", "召唤翼龙", "召唤奥丁",
-};
-const std::string SUMMON_DESC[SUMMON_COUNT] = {
-    "同伴的出现率和速度增加", "获得金币增加", "将同伴移动到最上层", "勇者增加，长按召唤", "怪物的攻击无效化",
-};
 const std::string SUMMON_BASE_PRICE[SUMMON_COUNT] = {
     "20000", "1000000", "600000000", "400000000000", "300000000000000",
-};
-const std::string SUMMON_UNLOCK_REQUIREMENT[SUMMON_COUNT] = {
-    "＊勇者 lv30以上", "＊勇者 lv70以上", "＊勇者 lv100以上", "＊勇者 lv200以上", "＊勇者 lv300以上",
-};
-const std::string OPENING_BG1_TALK[12] = {
-    "[勇者米＊共]打倒了魔王！",
-    "[勇者米＊共]打倒了魔王！\n世界恢复了和平！",
-    "总算打倒魔王了･･････",
-    "多亏了[勇者米＊共]世界恢复了和平",
-    "多亏了[勇者米＊共]世界恢复了和平\n[勇者米＊共]！干得好！",
-    "烦死了！",
-    "现在！现在总算能说出来了！\n我一直想说的话！",
-    "[米＊共]这名字什么鬼啦！喂！",
-    "绝对是嫌麻烦随便取的吧！喂！",
-    "･･････",
-    "我要到游戏外面去！\n去见见取这个混账名字的神！",
-    "下次一定要让他\n取个最帅气的名字！",
-};
-const std::string OPENING_BG3_TALK[5] = {
-    "[勇者米＊共]为了见命名神，\n飞到了游戏外的世界。",
-    "但是，游戏世界里的怪物也一起\n飞出来了！",
-    "命名神住在1980年代后半的一个小岛国。",
-    "首先到命名神居住的住宅区找找看吧！",
-    "[因为怪物的影响，住宅区已经迷宫化了，]\n[请组队进行挑战。]",
-};
-const std::string TOWER_0_TALK[13] = {
-    "可恶，命名神不在这里！\n这、这是带有麦克风的2p手柄！\n用这个的话我的声音就能传给他了！」",
-    "啊、啊啊、喂喂！！",
-    "诶，什么？你是……勇者？打倒魔王\n之后还有后续？",
-    "当然有了！怎么能在名字还是[米＊共]的情况下结束！\n这样的结局完全没法感动啊！！",
-    "那啥，我没想到到最后\n都不能再改名字呢。\n[米＊共]对不起。",
-    "所以为了改名我才到这里来的！",
-    "诶，就为了这个？跑来这里了？\n真拿你没办法。",
-    "请输入名字",
-    "[喜欢]",
-    "[勇者喜欢]啊！多亏了有你世界又恢复和平了！\n ",
-    "[勇者喜欢]よ！多亏了有你世界又恢复和平了！\n[勇者喜欢]！干得好！",
-    "我讨厌你！！我讨厌你！！",
-    "重新取一个！！",
-};
-const std::string TOWER_1_TALK[9] = {
-    "嘁，也不在这里！喂喂！！",
-    "诶，什么，你又来了？",
-    "来吧！来吧！取个新名字吧！!\n先慢慢想好！我不急！",
-    "啊，我刚才灵光一闪了",
-    "请输入名字",
-    "[啊啊啊啊]",
-    "[勇者啊啊啊啊]！多亏了有你世界又恢复和平了！\n ",
-    "[勇者啊啊啊啊]！多亏了有你世界又恢复和平了！\n[勇者啊啊啊啊]！干得好！",
-    "[啊啊啊啊啊啊啊啊啊啊啊啊！！]",
-};
-const std::string TOWER_2_TALK[9] = {
-    "嘁，也不在这里！喂喂！！",
-    "今天又不用上学，\n今天可是星期天，你傻吗。",
-    "总之快给我改个名字！\n你把为了生活而拼命的人当什么了！！",
-    "别哭啊，搞得好像是\n我错了一样。",
-    "请输入名字",
-    "[？]",
-    "[勇者？]啊！多亏了有你世界又\n恢复和平了！\n ",
-    "[勇者？]啊！多亏了有你世界又\n恢复和平了！[勇者？]啊！干得好！",
-    "为什么要搞得连是不是勇者都不确定了啊！！",
-};
-const std::string TOWER_3_TALK[9] = {
-    "嘁，也不在这里！喂喂！！",
-    "啊啊这里可是秘密啊……\n千万别告诉我老妈啊……",
-    "所以给我取个名字啊！就算不帅气也行啊！\n普通的就行了！",
-    "你怎么这么难缠啊，明明\n在游戏里一下就死了。",
-    "请输入名字",
-    "[恭喜]",
-    "[勇者恭喜]啊！多亏了有你世界又恢复和平了！\n ",
-    "[勇者おめでた]よ！多亏了有你世界又恢复和平了！\n[勇者恭喜]啊！干得好！",
-    "有什么好恭喜的！又不是怀孕了！！",
-};
-const std::string TOWER_4_TALK[11] = {
-    "嘁，也不在这里！喂喂！！",
-    "你真是烦人啊。",
-    "你也差不多该给我取个靠谱的名字了吧，\n我求你了。",
-    "诶，怎么搞得好像我是坏人一样。",
-    "请输入名字",
-    "[和食蚁兽]",
-    "[勇者和食蚁兽]！多亏了有你世界又恢复和平了！\n ",
-    "[勇者和食蚁兽]！多亏了有你世界又恢复和平了！\n[勇者和食蚁兽]！干得好！",
-    "[食蚁兽]是从哪里冒出来的啊！我没这名字的同伴好吗！",
-    "而且听上去功劳全是[食蚁兽]\n一个人的啊！！",
-    "我没办法接受啊！！",
-};
-const std::string ENDING_TALK[3] = {
-    "勇者改名的旅途就这样迎来了终点。",
-    "不，我还没接受呢！还没取得平和呢。",
-    "待续(请期待后续更新)",
-};
-const std::string ITEM_NAME[ITEM_COUNT] = {
-    "恶魔的尾巴", "生命戒指",   "祈祷戒指",   "珍珠手镯",   "天马之羽",   "绿之魔法书",
-    "熏制肉",     "发臭奶酪",   "黄金勾玉",   "狮鹫之书",   "魔狼之书",   "海怪之书",
-    "飞龙之书",   "奥丁之书",   "可疑液体",   "黄金皇冠",   "女神的果实", "诅咒的面具",
-    "狮鹫的果实", "魔狼的果实", "海怪的果实", "飞龙的果实", "奥丁的果实", "女神的皇冠",
 };
 const std::string EFF_SOLDIER_ATTK[JOB_COUNT] = {
     "sounds/S282-39.mp3",  "sounds/S282-44.mp3",   "sounds/S101-0505.mp3",
     "sounds/S391-014.mp3", "sounds/S321-0826.mp3", "sounds/S321-1006.mp3",
     "sounds/S172-59.mp3",  "sounds/S282-46.mp3",   "sounds/S282-38.mp3",
+};
+
+// The text tables: the entries of the current edition.
+constinit const TextList TOWER_NAME{zh_text::TOWER_NAME, en_text::TOWER_NAME, TOWER_COUNT};
+constinit const TextList TOWER_BOSS_NAME{zh_text::TOWER_BOSS_NAME, en_text::TOWER_BOSS_NAME, TOWER_COUNT};
+constinit const TextList SOLDIER_NAME_JP{zh_text::SOLDIER_NAME_JP, en_text::SOLDIER_NAME_JP, JOB_COUNT};
+constinit const TextList HERO_NAME{zh_text::HERO_NAME, en_text::HERO_NAME, 6};
+constinit const TextList MAGIC_NAME{zh_text::MAGIC_NAME, en_text::MAGIC_NAME, MAGIC_COUNT};
+constinit const TextList MAGIC_DESC{zh_text::MAGIC_DESC, en_text::MAGIC_DESC, MAGIC_COUNT};
+constinit const TextList MAGIC_UNLOCK_REQUIREMENT{zh_text::MAGIC_UNLOCK_REQUIREMENT,
+                                                  en_text::MAGIC_UNLOCK_REQUIREMENT, MAGIC_COUNT};
+constinit const TextList SUMMON_NAME{zh_text::SUMMON_NAME, en_text::SUMMON_NAME, SUMMON_COUNT};
+constinit const TextList SUMMON_DESC{zh_text::SUMMON_DESC, en_text::SUMMON_DESC, SUMMON_COUNT};
+constinit const TextList SUMMON_UNLOCK_REQUIREMENT{zh_text::SUMMON_UNLOCK_REQUIREMENT,
+                                                   en_text::SUMMON_UNLOCK_REQUIREMENT, SUMMON_COUNT};
+constinit const TextList OPENING_BG1_TALK{zh_text::OPENING_BG1_TALK, en_text::OPENING_BG1_TALK,
+                                          OPENING_BG1_TALK_COUNT};
+constinit const TextList OPENING_BG3_TALK{zh_text::OPENING_BG3_TALK, en_text::OPENING_BG3_TALK,
+                                          OPENING_BG3_TALK_COUNT};
+constinit const TextList TOWER_0_TALK{zh_text::TOWER_0_TALK, en_text::TOWER_0_TALK, TOWER_0_TALK_COUNT};
+constinit const TextList TOWER_1_TALK{zh_text::TOWER_1_TALK, en_text::TOWER_1_TALK, TOWER_1_TALK_COUNT};
+constinit const TextList TOWER_2_TALK{zh_text::TOWER_2_TALK, en_text::TOWER_2_TALK, TOWER_2_TALK_COUNT};
+constinit const TextList TOWER_3_TALK{zh_text::TOWER_3_TALK, en_text::TOWER_3_TALK, TOWER_3_TALK_COUNT};
+constinit const TextList TOWER_4_TALK{zh_text::TOWER_4_TALK, en_text::TOWER_4_TALK, TOWER_4_TALK_COUNT};
+constinit const TextList ENDING_TALK{zh_text::ENDING_TALK, en_text::ENDING_TALK, ENDING_TALK_COUNT};
+constinit const TextList ITEM_NAME{zh_text::ITEM_NAME, en_text::ITEM_NAME, ITEM_COUNT};
+constinit const TextList TOWER_TALK[TOWER_COUNT] = {
+    {zh_text::TOWER_0_TALK, en_text::TOWER_0_TALK, TOWER_0_TALK_COUNT},
+    {zh_text::TOWER_1_TALK, en_text::TOWER_1_TALK, TOWER_1_TALK_COUNT},
+    {zh_text::TOWER_2_TALK, en_text::TOWER_2_TALK, TOWER_2_TALK_COUNT},
+    {zh_text::TOWER_3_TALK, en_text::TOWER_3_TALK, TOWER_3_TALK_COUNT},
+    {zh_text::TOWER_4_TALK, en_text::TOWER_4_TALK, TOWER_4_TALK_COUNT},
 };

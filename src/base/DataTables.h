@@ -6,6 +6,8 @@
 // Square brackets inside a story line mark words the text widget draws in its second colour.
 #include <string>
 
+#include "base/TextEdition.h"
+
 // ---- sizes: every array indexed by a tower, job, magic, summon or item has this many entries ----
 inline constexpr int TOWER_COUNT = 5;   // towers 0..4
 inline constexpr int JOB_COUNT = 9;     // companion jobs 0..8
@@ -71,9 +73,9 @@ static_assert(ITEM_ODIN_BOOK == ITEM_GRIFFIN_BOOK + SUMMON_ODIN &&
 
 // ---- towers (index 0..4) ----
 // Tower names.
-extern const std::string TOWER_NAME[TOWER_COUNT];
+extern const TextList TOWER_NAME;
 // The boss on the top floor of each tower.
-extern const std::string TOWER_BOSS_NAME[TOWER_COUNT];
+extern const TextList TOWER_BOSS_NAME;
 // Floors per tower.
 inline constexpr int TOTAL_FLOOR[TOWER_COUNT] = {50, 80, 110, 140, 170};
 // Horizontal offset of the boss body in pixels.
@@ -107,11 +109,11 @@ inline constexpr int HERO_ATTK[10] = {2, 4, 7, 11, 15, 18, 21, 25, 29, 33};
 extern const std::string HERO_PRICE[10];
 // The hero's name as the story goes on: entry topTower in the party panel, the entry after
 // the cleared tower on the tower-clear picture.
-extern const std::string HERO_NAME[6];
+extern const TextList HERO_NAME;
 
 // ---- companion jobs (index 0..8) ----
 // Job names.
-extern const std::string SOLDIER_NAME_JP[JOB_COUNT];
+extern const TextList SOLDIER_NAME_JP;
 // Hit points before the level multipliers (decimal).
 extern const std::string SOLDIER_HP_BASE[JOB_COUNT];
 // Attack before the level multipliers (decimal).
@@ -142,75 +144,74 @@ inline constexpr float SOLDIER_PRICE_MULTIPLIER[10] = {1.6f,  1.42f, 1.33f, 1.25
 
 // ---- magics (index 0..12; 12 resets the towers) ----
 // Names.
-extern const std::string MAGIC_NAME[MAGIC_COUNT];
+extern const TextList MAGIC_NAME;
 // What each does.
-extern const std::string MAGIC_DESC[MAGIC_COUNT];
+extern const TextList MAGIC_DESC;
 // Price at level 0 (decimal).
 extern const std::string MAGIC_BASE_PRICE[MAGIC_COUNT];
 // Unlock texts (all empty).
-extern const std::string MAGIC_UNLOCK_REQUIREMENT[MAGIC_COUNT];
+extern const TextList MAGIC_UNLOCK_REQUIREMENT;
 
 // ---- summons (index 0..4) ----
 // Names.
-extern const std::string SUMMON_NAME[SUMMON_COUNT];
+extern const TextList SUMMON_NAME;
 // What each does.
-extern const std::string SUMMON_DESC[SUMMON_COUNT];
+extern const TextList SUMMON_DESC;
 // Price at level 0 (decimal).
 extern const std::string SUMMON_BASE_PRICE[SUMMON_COUNT];
 // Unlock texts.
-extern const std::string SUMMON_UNLOCK_REQUIREMENT[SUMMON_COUNT];
+extern const TextList SUMMON_UNLOCK_REQUIREMENT;
 // Seconds to wait after a summon is used.
 inline constexpr float SUMMON_COOLDOWN[SUMMON_COUNT] = {600.0f, 900.0f, 1800.0f, 2400.0f, 3000.0f};
 
 // ---- treasure items (index 0..23) ----
 // Names.
-extern const std::string ITEM_NAME[ITEM_COUNT];
+extern const TextList ITEM_NAME;
 
 // ---- story ----
 // Speaker codes: 0 the hero; 1 and 2 the scene's other two text presentations.
 inline constexpr int OPENING_BG1_TALK_COUNT = 12;
 // Opening, first picture.
-extern const std::string OPENING_BG1_TALK[12];
+extern const TextList OPENING_BG1_TALK;
 // Speakers.
 inline constexpr int OPENING_BG1_TALK_SPEAKER[12] = {2, 2, 0, 2, 2, 0, 0, 0, 0, 2, 0, 0};
 inline constexpr int OPENING_BG3_TALK_COUNT = 5;
 // Opening, third picture (no speakers).
-extern const std::string OPENING_BG3_TALK[5];
+extern const TextList OPENING_BG3_TALK;
 inline constexpr int TOWER_0_TALK_COUNT = 13;
 // After tower 0 is cleared.
-extern const std::string TOWER_0_TALK[13];
+extern const TextList TOWER_0_TALK;
 // Speakers.
 inline constexpr int TOWER_0_TALK_SPEAKER[13] = {0, 0, 1, 0, 1, 0, 1, 2, 1, 2, 2, 0, 0};
 inline constexpr int TOWER_1_TALK_COUNT = 9;
 // After tower 1 is cleared.
-extern const std::string TOWER_1_TALK[9];
+extern const TextList TOWER_1_TALK;
 // Speakers.
 inline constexpr int TOWER_1_TALK_SPEAKER[9] = {0, 1, 0, 1, 2, 1, 2, 2, 0};
 inline constexpr int TOWER_2_TALK_COUNT = 9;
 // After tower 2 is cleared.
-extern const std::string TOWER_2_TALK[9];
+extern const TextList TOWER_2_TALK;
 // Speakers.
 inline constexpr int TOWER_2_TALK_SPEAKER[9] = {0, 1, 0, 1, 2, 1, 2, 2, 0};
 inline constexpr int TOWER_3_TALK_COUNT = 9;
 // After tower 3 is cleared.
-extern const std::string TOWER_3_TALK[9];
+extern const TextList TOWER_3_TALK;
 // Speakers.
 inline constexpr int TOWER_3_TALK_SPEAKER[9] = {0, 1, 0, 1, 2, 1, 2, 2, 0};
 inline constexpr int TOWER_4_TALK_COUNT = 11;
 // After tower 4 is cleared.
-extern const std::string TOWER_4_TALK[11];
+extern const TextList TOWER_4_TALK;
 // Speakers.
 inline constexpr int TOWER_4_TALK_SPEAKER[11] = {0, 1, 0, 1, 2, 1, 2, 2, 0, 0, 0};
 inline constexpr int ENDING_TALK_COUNT = 3;
 // The end of the story.
-extern const std::string ENDING_TALK[3];
+extern const TextList ENDING_TALK;
 // Speakers.
 inline constexpr int ENDING_TALK_SPEAKER[3] = {1, 0, 1};
 // The line of each tower's talk that holds the proposed new name.
 inline constexpr int TOWER_NEW_HERO_NAME_INDEX[TOWER_COUNT] = {8, 5, 5, 5, 5};
 // The talk of tower t, its speakers and its length.
-inline constexpr const std::string* TOWER_TALK[TOWER_COUNT] = {TOWER_0_TALK, TOWER_1_TALK, TOWER_2_TALK,
-                                                               TOWER_3_TALK, TOWER_4_TALK};
+extern const TextList TOWER_TALK[TOWER_COUNT];
 inline constexpr const int* TOWER_TALK_SPEAKER[TOWER_COUNT] = {TOWER_0_TALK_SPEAKER, TOWER_1_TALK_SPEAKER,
                                                                TOWER_2_TALK_SPEAKER, TOWER_3_TALK_SPEAKER,
                                                                TOWER_4_TALK_SPEAKER};

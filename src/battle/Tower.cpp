@@ -6,6 +6,7 @@
 #include <new>
 
 #include "base/DataTables.h"
+#include "base/GameTexts.h"
 #include "battle/Army.h"
 #include "battle/BattleRules.h"
 #include "battle/Floor.h"
@@ -276,7 +277,7 @@ void Tower::process(const std::vector<ke::RefPtr<Army>>& units, float dt) {
       const int item = floor->treasure->open();
       if (infoBar) {
         char text[256];
-        std::snprintf(text, sizeof text, "发现宝箱了！\n获得了[%s]！", ITEM_NAME[item].c_str());
+        std::snprintf(text, sizeof text, gameTexts().chestFoundFormat, ITEM_NAME[item].c_str());
         infoBar->show(text);
       }
     }

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "base/GameTexts.h"
 #include "core/AudioManager.h"
 #include "core/Game.h"
 #include "core/LaunchSettings.h"
@@ -31,8 +32,6 @@ ke::Scene* plainSplash() {
   scene->addChild(splash, 0);
   return scene;
 }
-
-const char* const kReminderTexts[2] = {"帮勇者改名吧。", "勇者「快点改名吧。」"};
 
 }  // namespace
 
@@ -92,7 +91,8 @@ void AppDelegate::onEnterBackground() {
 
   // The game's clock: a headless run that plays days in minutes schedules from its own time.
   const int delay = dailyReminderDelayMinutes(static_cast<std::time_t>(wallClockNow()));
-  notifications->scheduleNotification(kReminderTexts[lrand48() % 2], kDailyReminderKey, delay, 0, true, 1440);
+  notifications->scheduleNotification(gameTexts().reminder[lrand48() % 2], kDailyReminderKey, delay, 0, true,
+                                      1440);
 }
 
 void AppDelegate::onEnterForeground() {

@@ -6,6 +6,7 @@
 #include <initializer_list>
 
 #include "base/DataTables.h"
+#include "base/GameTexts.h"
 #include "battle/Tower.h"
 #include "core/AppDelegate.h"
 #include "core/AudioManager.h"
@@ -33,8 +34,6 @@ namespace {
 
 const char* const kFont = "fonts/Hiragino Kaku Gothic ProN W6.otf";
 const ke::Color3B kYellow{255, 255, 0};
-const char* const kShareFormat =
-    "通关%s，成功改名了！\n刚才在%s战斗的\n勇者改名 ～「竟然取这么混账的名字！」";
 const char* const kSharePath = "/r/kestrune/a/";
 constexpr int kLastTower = 4;
 
@@ -168,8 +167,8 @@ void ClearNode::setupScoreRows() {
   const ke::Color3B white = ke::Color3B::white();
   ke::Label** names[4] = {&coinNameLabel, &timeNameLabel, &floorNameLabel, &bossNameLabel};
   ke::Label** values[4] = {&coinValueLabel, &timeValueLabel, &floorValueLabel, &bossValueLabel};
-  const char* nameTexts[4] = {"总获得G", "时间", "最上层", "BOSS"};
-  const char* valueTexts[4] = {"XXXX兆XXXX亿 G", "XX:XX:XX", "xxx层", ""};
+  const char* const* nameTexts = gameTexts().clearScoreName;
+  const char* const* valueTexts = gameTexts().clearScorePlaceholder;
   ke::Vec2 at = scoreFrame->position() + ke::Vec2(-180, 32);
   for (int row = 0; row < 4; ++row) {
     *names[row] = scoreLabel(nameTexts[row], {0, 0.5f}, white);
@@ -308,7 +307,9 @@ void ClearNode::fillScores() {
   const int t = validTower(game->currTower) ? game->currTower : 0;
   coinValueLabel->setString(game->currRdTotalCoin.toUnitString(2) + " G");
   timeValueLabel->setString(playTimeText(game->currRdTotalPlayTime));
-  floorValueLabel->setString(std::to_string(TOTAL_FLOOR[t]) + "层");
+  char floor[32];
+  std::snprintf(floor, sizeof floor, gameTexts().floorFormat, TOTAL_FLOOR[t]);
+  floorValueLabel->setString(floor);
   bossValueLabel->setString(TOWER_BOSS_NAME[t]);
 }
 
@@ -371,7 +372,7 @@ std::string ClearNode::playTimeText(int64_t t) {
 std::string ClearNode::shareText(int t) {
   if (!validTower(t)) t = 0;
   char text[512];
-  std::snprintf(text, sizeof text, kShareFormat, TOWER_NAME[t].c_str(), HERO_NAME[t + 1].c_str());
+  std::snprintf(text, sizeof text, gameTexts().shareFormat, TOWER_NAME[t].c_str(), HERO_NAME[t + 1].c_str());
   return text;
 }
 

@@ -4,6 +4,7 @@
 // closes the panel.
 #include <cstdio>
 
+#include "base/GameTexts.h"
 #include "core/Game.h"
 #include "core/Util.h"
 #include "engine/action/Actions.h"
@@ -57,7 +58,7 @@ void GameScene::nextTutorState() {
   const ke::Vec2 c = Util::POINT_CENTER();
   switch (game->tuIndex) {
     case 0:
-      tutorialTalk_->say("首先点击一下1层", 0.7f, 2.0f, true);
+      tutorialTalk_->say(gameTexts().tutorialTapFloor, 0.7f, 2.0f, true);
       tutorialHand_->rise({c.x + 150, 497}, 0.5f);
       after(this, 4.0f, [this] { nextTutorState(); });
       break;
@@ -73,7 +74,7 @@ void GameScene::nextTutorState() {
       game->autoSave();
       break;
     case 4:
-      tutorialTalk_->say("提升勇者的等级吧。", 0.7f, 2.0f, false);
+      tutorialTalk_->say(gameTexts().tutorialLevelUp, 0.7f, 2.0f, false);
       tutorialHand_->rise({c.x - 200, 135}, 0.3f);
       after(this, 4.0f, [this] { nextTutorState(); });
       break;

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "base/DataTables.h"
+#include "base/GameTexts.h"
 #include "battle/BattleRules.h"
 #include "core/Game.h"
 #include "core/Util.h"
@@ -16,46 +17,19 @@ namespace {
 
 constexpr const char* kFont = "fonts/Hiragino Kaku Gothic ProN W6.otf";
 
-// How each item's effect is worded: the level times `perLevel` (already in percent for the
-// percentage items), with its unit.
-struct EffectText {
-  const char* format;
-  double perLevel;
-  const char* unit;
-};
-
-constexpr EffectText kEffects[InventoryContent::kItemCount] = {
-    {"勇者和战士的攻击力增加 %d%s", 0.5 * 100, "%"},
-    {"勇者和战士的HP增加 %d%s", 0.3 * 100, "%"},
-    {"强化勇者的召唤率增加 %d%s", 5, "%"},
-    {"战士的出现速度增加 %d%s", 0.02 * 100, "%"},
-    {"勇者和战士的移动速度增加 %d%s", 0.03 * 100, "%"},
-    {"召唤兽的恢复速度增加 %d%s", 0.05 * 100, "%"},
-    {"强化勇者的HP增加 %d%s", 0.1 * 100, "%"},
-    {"怪物攻击力减少 %d%s", 0.05 * 100, "%"},
-    {"金鲤鱼出现频率增加 %d%s", 0.1 * 100, "%"},
-    {"狮鹫时间增加 %d%s", 1, "秒"},
-    {"魔狼时间增加 %d%s", 1, "秒"},
-    {"海怪时间增加 %d%s", 1, "秒"},
-    {"飞龙时间增加 %d%s", 1, "秒"},
-    {"奥丁时间增加 %d%s", 1, "秒"},
-    {"怪物HP减少 %d%s", 0.05 * 100, "%"},
-    {"放置时金币获得量增加 %d%s", 0.1 * 100, "%"},
-    {"点击时勇者召唤数增加 %d%s", 1, "人"},
-    {"怪物恢复速度降低 %d%s", 0.1 * 100, "%"},
-    {"强化召唤狮鹫 %d%s", 0.05 * 100, "%"},
-    {"强化召唤魔狼 %d%s", 0.1 * 100, "%"},
-    {"强化召唤海怪 %d%s", 0.05 * 100, "%"},
-    {"强化召唤飞龙 %d%s", 0.05 * 100, "%"},
-    {"强化召唤奥丁 %d%s", 0.05 * 100, "%"},
-    {"召唤战士时所需的金币减少 %d%s", 0.05 * 100, "%"},
+// What a level of each item adds, already in percent for the percentage items; the words and
+// the unit are the edition's (GameTexts::itemEffect, itemEffectUnit).
+constexpr double kEffectPerLevel[InventoryContent::kItemCount] = {
+    0.5 * 100, 0.3 * 100, 5,          0.02 * 100, 0.03 * 100, 0.05 * 100, 0.1 * 100,  0.05 * 100,
+    0.1 * 100, 1,         1,          1,          1,          1,          0.05 * 100, 0.1 * 100,
+    1,         0.1 * 100, 0.05 * 100, 0.1 * 100,  0.05 * 100, 0.05 * 100, 0.05 * 100, 0.05 * 100,
 };
 
 // The shown whole number, truncated. Taken as level x (percent per level): level x 0.3 x 100 in
 // that order lands a hair below the integer it stands for (3 -> 89.99999999999999) and would
 // truncate one short; the small nudge guards the other factors the same way.
 int effectValue(int index, int level) {
-  const double v = static_cast<double>(level) * kEffects[index].perLevel + 1e-7;
+  const double v = static_cast<double>(level) * kEffectPerLevel[index] + 1e-7;
   if (v >= static_cast<double>(INT_MAX)) return INT_MAX;
   if (v <= static_cast<double>(INT_MIN)) return INT_MIN;
   return static_cast<int>(v);
@@ -159,7 +133,9 @@ std::string InventoryContent::titleText(int index, int level) {
 
 std::string InventoryContent::effectText(int index, int level) {
   char buf[200];
-  std::snprintf(buf, sizeof buf, kEffects[index].format, effectValue(index, level), kEffects[index].unit);
+  const GameTexts& texts = gameTexts();
+  std::snprintf(buf, sizeof buf, texts.itemEffect[index], effectValue(index, level),
+                texts.itemEffectUnit[index]);
   return buf;
 }
 

@@ -4,6 +4,7 @@
 #include <iterator>
 #include <utility>
 
+#include "base/GameTexts.h"
 #include "core/Game.h"
 #include "core/Util.h"
 #include "engine/scene/Sprite.h"
@@ -62,7 +63,7 @@ bool InventoryWindow::setup(Game* game, ke::ScrollViewDelegate* delegate,
   addChild(scrollView_, Util::LAYER_OBJ);
 
   // Until the first treasure is found the list says so, instead of being an empty box.
-  emptyLabel_ = ke::Label::create("还没有道具", "fonts/Hiragino Kaku Gothic ProN W6.otf", 26);
+  emptyLabel_ = ke::Label::create(gameTexts().inventoryEmpty, "fonts/Hiragino Kaku Gothic ProN W6.otf", 26);
   emptyLabel_->setName("inventoryEmptyLabel");
   emptyLabel_->setColor(ke::Color3B(230, 220, 200));
   emptyLabel_->setPosition(at);

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "base/DataTables.h"
+#include "base/GameTexts.h"
 #include "battle/BattleRules.h"
 #include "core/AudioManager.h"
 #include "core/Game.h"
@@ -65,7 +66,7 @@ bool MovieAdsDialog::setup(GameScene* scene) {
   invite->setPosition(p + ke::Vec2(0, 140));
   beforePlayingNode->addChild(invite, Util::LAYER_BG);
   char text[256];
-  std::snprintf(text, sizeof text, "这游戏真有趣！\n%s也一起来玩吧！",
+  std::snprintf(text, sizeof text, gameTexts().movieInviteFormat,
                 HERO_NAME[std::clamp(game->topTower, 0, 5)].c_str());
   inviteLabel = ke::Label::create(text, kFont, 20);
   inviteLabel->setColor(ke::Color3B::white());

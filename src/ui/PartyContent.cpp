@@ -5,6 +5,7 @@
 #include <new>
 
 #include "base/DataTables.h"
+#include "base/GameTexts.h"
 #include "core/AppDelegate.h"
 #include "core/AudioManager.h"
 #include "core/Game.h"
@@ -35,7 +36,7 @@ std::string levelName(const std::string& name, int level) {
 
 // The hero's name follows the towers reached; a stored value out of range reads as the nearest.
 int heroNameIndex(const Game& game) {
-  constexpr int last = static_cast<int>(sizeof HERO_NAME / sizeof HERO_NAME[0]) - 1;
+  const int last = HERO_NAME.size() - 1;
   return std::clamp(game.topTower, 0, last);
 }
 
@@ -110,9 +111,9 @@ bool PartyContent::createInfoNode(InfoNode& row, int index, int level, ke::MenuI
                  [this](ke::MenuItem* s) { cantUpgradeCallback(s); })) {
     return false;
   }
-  row.hpLabel = valueLine(row.node, row.framePos, 0, "HP", "hpLabel");
-  row.attkLabel = valueLine(row.node, row.framePos, 1, "攻击力", "attkLabel");
-  row.speedLabel = valueLine(row.node, row.framePos, 2, "移动速度", "speedLabel");
+  row.hpLabel = valueLine(row.node, row.framePos, 0, gameTexts().partyHp, "hpLabel");
+  row.attkLabel = valueLine(row.node, row.framePos, 1, gameTexts().partyAttk, "attkLabel");
+  row.speedLabel = valueLine(row.node, row.framePos, 2, gameTexts().partySpeed, "speedLabel");
   if (level > 0) row.useLevelUpLooks();
   return true;
 }
@@ -154,7 +155,7 @@ void PartyContent::showValues(InfoNode& row, const std::string& name, int level,
   row.hpLabel->setString(hp.toUnitString(2));
   row.attkLabel->setString(attk.toUnitString(2));
   char buf[32];
-  std::snprintf(buf, sizeof buf, "%.2f秒", speed);
+  std::snprintf(buf, sizeof buf, gameTexts().speedFormat, speed);
   row.speedLabel->setString(buf);
   row.showPrice(*game, digitImage, price);
   row.shown.level = level;

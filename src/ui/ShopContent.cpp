@@ -5,6 +5,7 @@
 #include <new>
 
 #include "base/DataTables.h"
+#include "base/GameTexts.h"
 #include "core/AppDelegate.h"
 #include "core/AudioManager.h"
 #include "core/Game.h"
@@ -198,7 +199,8 @@ void ShopContent::updateMagicInfo(int i) {
   if (i == MAGIC_SAVE_POINT && requirementLevel != game->magicLv[MAGIC_SAVE_POINT]) {
     requirementLevel = game->magicLv[MAGIC_SAVE_POINT];
     char buf[64];
-    std::snprintf(buf, sizeof buf, "＊最上层%d以上", game->magicLv[MAGIC_SAVE_POINT] * 10 + 21);
+    std::snprintf(buf, sizeof buf, gameTexts().savePointRequirement,
+                  game->magicLv[MAGIC_SAVE_POINT] * 10 + 21);
     magicRows[MAGIC_SAVE_POINT].requirementLabel->setString(buf);
   }
   refreshRow(magicRows[i], magicShown[i], magicUnlocked[i], MAGIC_NAME[i], game->magicLv[i],
@@ -220,7 +222,8 @@ ShopContent::EffectTexts ShopContent::magicEffectTexts(int i, int level) {
     case 0:
       return {formatInt("%d", 2 * level + 5), formatInt("%d", 2 * level + 7)};
     case 1:
-      return {formatInt("%d层", 10 * level + 1), formatInt("%d层", 10 * level + 11)};
+      return {formatInt(gameTexts().floorFormat, 10 * level + 1),
+              formatInt(gameTexts().floorFormat, 10 * level + 11)};
     case 2:
       return {bought ? formatInt("%d%%", level + 2) : "0%", formatInt("%d%%", level + 3)};
     case 3:
@@ -262,8 +265,8 @@ ShopContent::EffectTexts ShopContent::summonEffectTexts(int i, int level, int it
     case 2:
       return {format("%.0f%%", now(3 * l + 37)), format("%.0f%%", (3 * l + 40) * b)};
     case 3:
-      return {format("%.0f\n%.0f/秒", now(l + 49), now(l + 9)),
-              format("%.0f\n%.0f/秒", (l + 50) * b, (l + 10) * b)};
+      return {format(gameTexts().wyvernEffectFormat, now(l + 49), now(l + 9)),
+              format(gameTexts().wyvernEffectFormat, (l + 50) * b, (l + 10) * b)};
     case 4:
       return {format("%.0f%%", now(100 * (0.05 * p + 0.2))), format("%.0f%%", 100 * (0.05 * l + 0.2) * b)};
     default:

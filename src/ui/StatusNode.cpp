@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "base/DataTables.h"
+#include "base/GameTexts.h"
 #include "battle/BattleRules.h"
 #include "core/Game.h"
 #include "core/Util.h"
@@ -53,6 +54,7 @@ ke::Label* StatusNode::addRow(const std::string& name, const std::string& placeh
 
 void StatusNode::setup() {
   game = BattleRules::game();
+  const GameTexts& t = gameTexts();
   const ke::Vec2 centre = Util::POINT_CENTER();
 
   ke::Sprite* upper = ke::Sprite::create("Game/bg_status_00.png");
@@ -64,36 +66,36 @@ void StatusNode::setup() {
   addChild(towerTitle, Util::LAYER_UI);
 
   ke::Vec2 row = upper->position() + ke::Vec2(-190, 10);
-  towerCoinValue = addRow("获得G", "获得G", row, true);
+  towerCoinValue = addRow(t.statusTowerCoin, t.statusPlaceholder[0], row, true);
   towerCoinValue->setName("towerCoinValue");
   row.y -= kRowPitch;
-  towerTimeValue = addRow("游戏时间", "时间", row, false);
+  towerTimeValue = addRow(t.statusTowerTime, t.statusPlaceholder[1], row, false);
   towerTimeValue->setName("towerTimeValue");
   row.y -= kRowPitch;
-  towerFloorValue = addRow("攻略层", "攻略层", row, false);
+  towerFloorValue = addRow(t.statusTowerFloor, t.statusPlaceholder[2], row, false);
   towerFloorValue->setName("towerFloorValue");
 
   ke::Sprite* lower = ke::Sprite::create("Game/bg_status_01.png");
   lower->setPosition(centre + ke::Vec2(0, -130));
   addChild(lower, Util::LAYER_BG + 10);
-  ke::Label* totalTitle = ke::Label::create("总计", kFont, kTextSize);
+  ke::Label* totalTitle = ke::Label::create(t.statusTotal, kFont, kTextSize);
   totalTitle->setPosition(lower->position() + ke::Vec2(0, 80));
   addChild(totalTitle, Util::LAYER_UI);
 
   row = lower->position() + ke::Vec2(-190, 40);
-  totalCoinValue = addRow("总获得G", "获得G", row, true);
+  totalCoinValue = addRow(t.statusTotalCoin, t.statusPlaceholder[3], row, true);
   totalCoinValue->setName("totalCoinValue");
   row.y -= kRowPitch;
-  totalTimeValue = addRow("总游戏时间", "庴間", row, false);
+  totalTimeValue = addRow(t.statusTotalTime, t.statusPlaceholder[4], row, false);
   totalTimeValue->setName("totalTimeValue");
   row.y -= kRowPitch;
-  heroCountValue = addRow("勇者召唤数", "勇者", row, false);
+  heroCountValue = addRow(t.statusHeroCount, t.statusPlaceholder[5], row, false);
   heroCountValue->setName("heroCountValue");
   row.y -= kRowPitch;
-  topFloorValue = addRow("最上层", "上层", row, false);
+  topFloorValue = addRow(t.statusTopFloor, t.statusPlaceholder[6], row, false);
   topFloorValue->setName("topFloorValue");
   row.y -= kRowPitch;
-  clearCountValue = addRow("通关的塔", "上层", row, false);
+  clearCountValue = addRow(t.statusClearCount, t.statusPlaceholder[7], row, false);
   clearCountValue->setName("clearCountValue");
 
   setVisible(false);
@@ -108,7 +110,7 @@ std::string StatusNode::timeText(int64_t seconds) {
 
 void StatusNode::update() {
   char buf[160];
-  std::snprintf(buf, sizeof buf, "%d层", game->currTopFloor);
+  std::snprintf(buf, sizeof buf, gameTexts().floorFormat, game->currTopFloor);
   towerFloorValue->setString(buf);
   towerCoinValue->setString(game->towerTotalCoin.toUnitString(2) + " G");
   towerTimeValue->setString(timeText(game->towerTotalPlayTime));
@@ -116,7 +118,8 @@ void StatusNode::update() {
   totalTimeValue->setString(timeText(game->allRdTotalPlayTime));
   std::snprintf(buf, sizeof buf, "%lld", static_cast<long long>(game->totalSummonHero));
   heroCountValue->setString(buf);
-  std::snprintf(buf, sizeof buf, "%s %d层", towerName(game->allRdTopTower).c_str(), game->allRdTopTowerFloor);
+  std::snprintf(buf, sizeof buf, gameTexts().topFloorFormat, towerName(game->allRdTopTower).c_str(),
+                game->allRdTopTowerFloor);
   topFloorValue->setString(buf);
   std::snprintf(buf, sizeof buf, "%d", game->totalClearTower);
   clearCountValue->setString(buf);
