@@ -80,11 +80,13 @@ int runSaveTransfer(const ShellOptions& o, const std::string& dataDir, const cha
 
 GameSession& GameSession::current() { return ke::context().object<GameSession>(); }
 
-void GameSession::installPlatform(const ShellOptions& o, const std::string& dataDir, UrlOpener urlOpener) {
+void GameSession::installPlatform(const ShellOptions& o, const std::string& dataDir, UrlOpener urlOpener,
+                                  PlatformServices services) {
   SimulatedPlatformOptions p;
   p.device = DeviceFacts::fromMachine(o.tablet, o.language);
   p.dataDir = dataDir;
   p.urlOpener = std::move(urlOpener);
+  p.services = std::move(services);
   registerSimulatedPlatform(p);
   platformInstalled_ = true;
   SimulatedPlatform::current().setQuitHandler([this] { quit(); });

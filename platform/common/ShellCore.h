@@ -42,8 +42,10 @@ class GameSession {
   static GameSession& current();
 
   // The simulated platform side for a game saving in `dataDir` (--ads-demo switches every ad
-  // kind on over time). `urlOpener` opens a link (a shell without a browser leaves it empty).
-  void installPlatform(const ShellOptions& o, const std::string& dataDir, UrlOpener urlOpener = nullptr);
+  // kind on over time). `urlOpener` opens a link (a shell without a browser leaves it empty);
+  // `services` are what the shell's platform does for real (the web page shares and reminds).
+  void installPlatform(const ShellOptions& o, const std::string& dataDir, UrlOpener urlOpener = nullptr,
+                       PlatformServices services = {});
   // The game's own application object (the splash scene first), or another one for a launcher
   // that does not play the game.
   void useApplication(std::unique_ptr<ke::Application> app, const std::string& language);

@@ -758,7 +758,7 @@ void SimulatedPlatform::registerBridge() {
               printable(share_.title).c_str(), printable(share_.description).c_str(),
               printable(share_.url).c_str(), printable(share_.image).c_str());
       shared_ = true;
-      showSharePanel(where);
+      if (!options_.services.share || !options_.services.share(share_, where)) showSharePanel(where);
       return BridgeValue{};
     });
   }
@@ -785,6 +785,8 @@ void SimulatedPlatform::registerBridge() {
     ke::log("Platform: notification %s scheduled in %d minutes%s: %s", printable(key).c_str(), n.delayMinutes,
             n.repeat ? (", every " + std::to_string(n.intervalMinutes) + " minutes").c_str() : "",
             printable(n.message).c_str());
+    if (options_.services.scheduleReminder)
+      options_.services.scheduleReminder(key, n.message, n.delayMinutes, n.repeat, n.intervalMinutes);
     return BridgeValue{};
   });
   reg("isNotificationScheduled",
@@ -800,6 +802,7 @@ void SimulatedPlatform::registerBridge() {
     nlohmann::json line = {{"event", "cancel"}, {"key", key}, {"at", wallClockNow()}};
     appendNotificationLine(line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
     ke::log("Platform: notification %s cancelled", printable(key).c_str());
+    if (options_.services.cancelReminder && !key.empty()) options_.services.cancelReminder(key);
     return BridgeValue{};
   });
   reg("cancelAllNotifications", [this](const BridgeArgs&) {
@@ -807,6 +810,7 @@ void SimulatedPlatform::registerBridge() {
     nlohmann::json line = {{"event", "cancelAll"}, {"at", wallClockNow()}};
     appendNotificationLine(line.dump());
     ke::log("Platform: all notifications cancelled");
+    if (options_.services.cancelReminder) options_.services.cancelReminder("");
     return BridgeValue{};
   });
 

@@ -11,6 +11,8 @@
 //   - sharing logged and shown as a panel with the text, the link and the picture's path;
 //   - openUrl logged, and opened only as an http or https address through the shell's URL opener
 //     when it gave one (never through a shell).
+// A shell whose platform has some of these services for real (the browser shares a picture and
+// shows notifications) hands them in as PlatformServices; the rest stays simulated.
 // Identifiers and keys the game passes to the ad networks are configuration values and are
 // never logged. Everything runs on the main thread.
 #include <cstdint>
@@ -42,12 +44,31 @@ struct DeviceFacts {
   static DeviceFacts fromMachine(bool tablet, const std::string& language);
 };
 
+// What was set to be shared (setGameShareInfo): the picture is a path in the writable folder, or "".
+struct ShareContent {
+  std::string title, description, url, image;
+};
+
+// Services a shell's platform has for real. Each is optional; what is missing stays simulated.
+struct PlatformServices {
+  // Shares the content (`where` names the target the game asked for: "Twitter", "chooser" ...).
+  // True when the platform took it; false shows the simulated share panel instead.
+  std::function<bool(const ShareContent& content, const std::string& where)> share;
+  // A reminder scheduled under `key`, after it is logged and written to notifications.jsonl.
+  std::function<void(const std::string& key, const std::string& message, int delayMinutes, bool repeat,
+                     int intervalMinutes)>
+      scheduleReminder;
+  // A reminder cancelled: its key, or "" for every one.
+  std::function<void(const std::string& key)> cancelReminder;
+};
+
 struct SimulatedPlatformOptions {
   DeviceFacts device;
   std::string dataDir;  // where notifications.jsonl goes; "" = ke::context().files().writableDir()
   float rewardPrepareSeconds = 3.0f;
   float rewardPlaySeconds = 5.0f;
   UrlOpener urlOpener;  // null: links are only logged
+  PlatformServices services;
 };
 
 enum class PanelKind { Banner, IconAds, WebViewAd, Interstitial, Dialog, WebView, RewardVideo };
@@ -176,9 +197,7 @@ class SimulatedPlatform {
   std::vector<WebViewAdSlot> webViewAds_;
   bool adStirBannerCreated_ = false;
   std::string adStirGravity_ = "bottom";
-  struct ShareInfo {
-    std::string title, description, url, image;
-  } share_;
+  ShareContent share_;
   bool shared_ = false;
   bool signedIn_ = false;
   std::map<std::string, Notification> notifications_;

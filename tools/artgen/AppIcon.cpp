@@ -44,4 +44,21 @@ bool writeAppIcons(const std::string& dir) {
   return ok;
 }
 
+bool writeWebIcons(const std::string& dir) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  fs::create_directories(dir, ec);
+  bool ok = !ec;
+  for (int size : {192, 512}) {
+    Canvas c(size, size);
+    drawAppIcon(c);
+    const fs::path file = fs::path(dir) / ("icon-" + std::to_string(size) + ".png");
+    if (ec || !c.savePng(file.string())) {
+      std::fprintf(stderr, "artgen: cannot write %s\n", file.string().c_str());
+      ok = false;
+    }
+  }
+  return ok;
+}
+
 }  // namespace artgen

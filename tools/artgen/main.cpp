@@ -3,12 +3,14 @@
 //   artgen --out DIR [--list FILE] [--sheet FILE] [--stamp FILE] [--jobs N]
 //   artgen --print-list
 //   artgen --app-icons DIR
+//   artgen --web-icons DIR
 //
 // --list compares the catalogue with the committed list of resource paths and fails on any
 // difference, so the list, the generator and the game cannot drift apart silently.
 // --print-list writes that list: one resource path per line, every pattern expanded; it also
 // names the two copied text files and the font path (resolved by fontconfig, never shipped).
 // --app-icons writes the desktop menu's icon at every size of the icon theme (DIR/NxN/apps/).
+// --web-icons writes the same icon as the web page's home-screen icons (DIR/icon-192.png, -512).
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -159,7 +161,7 @@ int main(int argc, char** argv) {
   std::string out, listFile, sheetFile, stampFile;
   int jobs = int(std::max(1u, std::thread::hardware_concurrency()));
   bool printList = false;
-  std::string appIcons;
+  std::string appIcons, webIcons;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     auto next = [&]() -> std::string { return i + 1 < argc ? argv[++i] : ""; };
@@ -177,15 +179,18 @@ int main(int argc, char** argv) {
       printList = true;
     else if (a == "--app-icons")
       appIcons = next();
+    else if (a == "--web-icons")
+      webIcons = next();
     else {
       std::fprintf(
           stderr,
           "usage: artgen --out DIR [--list FILE] [--sheet FILE] [--stamp FILE] [--jobs N] | --print-list"
-          " | --app-icons DIR\n");
+          " | --app-icons DIR | --web-icons DIR\n");
       return 2;
     }
   }
   if (!appIcons.empty()) return writeAppIcons(appIcons) ? 0 : 1;
+  if (!webIcons.empty()) return writeWebIcons(webIcons) ? 0 : 1;
   if (printList) {
     for (const auto& p : allListedPaths()) std::printf("%s\n", p.c_str());
     return 0;

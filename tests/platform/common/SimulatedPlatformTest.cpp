@@ -346,6 +346,53 @@ TEST_F(SimulatedPlatformTest, ASharePostsNothingAndShowsItsTextLinkAndPicture) {
   EXPECT_EQ(panel("share"), nullptr);
 }
 
+TEST_F(SimulatedPlatformTest, APlatformsOwnSharingAndRemindersTakeOverFromTheSimulation) {
+  std::vector<std::string> calls;
+  bool shareTaken = true;
+  platform::SimulatedPlatformOptions o;
+  o.dataDir = dir_.path();
+  o.services.share = [&](const platform::ShareContent& c, const std::string& where) {
+    calls.push_back("share " + where + " " + c.title + "|" + c.description + "|" + c.url + "|" + c.image);
+    return shareTaken;
+  };
+  o.services.scheduleReminder = [&](const std::string& key, const std::string& message, int delay,
+                                    bool repeat, int interval) {
+    calls.push_back("schedule " + key + " " + message + " " + std::to_string(delay) +
+                    (repeat ? " every " : " once ") + std::to_string(interval));
+  };
+  o.services.cancelReminder = [&](const std::string& key) { calls.push_back("cancel [" + key + "]"); };
+  platform::registerSimulatedPlatform(o);
+  sim().setVisibleArea({0, 0}, {640, 1136});
+
+  call("setGameShareInfo", {std::string("Kestrune"), std::string("cleared"),
+                            std::string("http://share.invalid"), dir_.file("captureScene1.png")});
+  call("showGameShareTwitter");
+  EXPECT_EQ(panel("share"), nullptr) << "the platform shared it: no simulated panel";
+  EXPECT_TRUE(callBool("isGameShared"));
+  shareTaken = false;  // the platform could not share: the player still sees what would be sent
+  call("showGameShareTwitter");
+  EXPECT_NE(panel("share"), nullptr);
+
+  call("scheduleNotification", {std::string("帮勇者改名吧。"), std::string("DAILY_2100"), int32_t{61},
+                                int32_t{0}, true, int32_t{1440}});
+  call("cancelNotification", {std::string("DAILY_2100")});
+  call("cancelAllNotifications");
+  const std::vector<std::string> expected = {
+      "share Twitter Kestrune|cleared|http://share.invalid|" + dir_.file("captureScene1.png"),
+      "share Twitter Kestrune|cleared|http://share.invalid|" + dir_.file("captureScene1.png"),
+      "schedule DAILY_2100 帮勇者改名吧。 61 every 1440",
+      "cancel [DAILY_2100]",
+      "cancel []",
+  };
+  EXPECT_EQ(calls, expected);
+  // The simulation's own record goes on beside the platform's.
+  std::ifstream in(dir_.file("notifications.jsonl"));
+  std::string line;
+  int lines = 0;
+  while (std::getline(in, line)) ++lines;
+  EXPECT_EQ(lines, 3);
+}
+
 struct RecordingListener : ke::AdsListener {
   std::vector<int> codes;
   void onAdsResult(int code, const std::string&) override { codes.push_back(code); }
