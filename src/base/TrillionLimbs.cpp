@@ -82,6 +82,8 @@ void plainMulTerms(const int32_t* a, int top, float x, int64_t* term) {
 
 bool plainMul(int32_t*, const int32_t*, float) { return false; }
 
+int plainMulSmall(uint16_t*, const int32_t*, float) { return -1; }
+
 // True when limbs 16..56 of both numbers are zero.
 bool plainHighZero(const int32_t* a, const int32_t* b) {
   int32_t o = 0;
@@ -553,10 +555,177 @@ bool detectAvx2() {
   return __builtin_cpu_supports("avx2");
 }
 
+#if defined(__GNUC__) && !defined(__clang__)
+// GCC 12 warns inside its own AVX-512 headers, whose intrinsics start from undefined vectors.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Wuninitialized"
 #endif
 
-const Kernels kPlain = {plainAdd,      plainSub, plainCompare,  plainHighest,
-                        plainMulTerms, plainMul, plainAddSmall, plainSubSmall};
+// ---- AVX-512: sixteen limbs a vector, the 57 limbs in four ----
+//
+// The last vector holds limbs 48..56 and zeros. It is read and written as eight limbs and one, so
+// that every load and store stays within the number, and a value written is read back from the
+// store that wrote it: a store that covered the next number's limbs under a mask, or vectors that
+// overlap, would make a read of the number soon after wait until the stores reach the cache. Every
+// operation takes all four vectors, whatever the size of the numbers: no branch depends on how
+// many limbs a number has, and the carries of all limbs are resolved at once from one bit a limb.
+// Numbers below 10^64 (limbs 16..56 zero) multiply in one vector.
+#define KESTRUNE_AVX512 __attribute__((target("avx512f")))
+
+KESTRUNE_AVX512 inline __m512i load16(const int32_t* p, int k) {
+  if (k < 3) return _mm512_loadu_si512(p + 16 * k);
+  const __m512i v = _mm512_zextsi256_si512(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 48)));
+  return _mm512_mask_set1_epi32(v, 0x0100, p[56]);
+}
+
+KESTRUNE_AVX512 inline void store16(int32_t* p, int k, __m512i v) {
+  if (k < 3) {
+    _mm512_storeu_si512(p + 16 * k, v);
+    return;
+  }
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(p + 48), _mm512_castsi512_si256(v));
+  p[56] = _mm_cvtsi128_si32(_mm512_extracti32x4_epi32(v, 2));
+}
+
+// One bit a limb (bit 16k + lane), from the lane mask of vector k, and back.
+inline uint64_t limbBits(__mmask16 m, int k) { return static_cast<uint64_t>(m) << (16 * k); }
+inline __mmask16 vectorBits(uint64_t bits, int k) { return static_cast<__mmask16>(bits >> (16 * k)); }
+
+KESTRUNE_AVX512 int wideHighest(const int32_t* l) {
+  uint64_t nz = 0;
+  _Pragma("GCC unroll 4") for (int k = 0; k < 4; ++k) {
+    const __m512i v = load16(l, k);
+    nz |= limbBits(_mm512_test_epi32_mask(v, v), k);
+  }
+  return nz ? 63 - __builtin_clzll(nz) : -1;
+}
+
+KESTRUNE_AVX512 int wideCompare(const int32_t* a, const int32_t* b) {
+  uint64_t diff = 0;
+  _Pragma("GCC unroll 4") for (int k = 0; k < 4; ++k) diff |=
+      limbBits(_mm512_cmpneq_epi32_mask(load16(a, k), load16(b, k)), k);
+  if (!diff) return 0;
+  const int i = 63 - __builtin_clzll(diff);
+  return a[i] > b[i] ? 1 : -1;
+}
+
+// The limbs of `s` after the carries of `carries` (bit i: one into limb i) and one subtraction of
+// the base wherever a limb then exceeds 9999.
+KESTRUNE_AVX512 inline __m512i withCarries(__m512i s, uint64_t carries, int k) {
+  const __m512i one = _mm512_set1_epi32(1);
+  const __m512i top = _mm512_set1_epi32(B - 1);
+  s = _mm512_mask_add_epi32(s, vectorBits(carries, k), s, one);
+  return _mm512_mask_sub_epi32(s, _mm512_cmpgt_epu32_mask(s, top), s, _mm512_set1_epi32(B));
+}
+
+// Exact t / 10000 for 0 <= t < 2^32 in every lane (the even and the odd lanes in turn).
+KESTRUNE_AVX512 inline __m512i quotient16(__m512i t) {
+  const __m512i magic = _mm512_set1_epi64(0xD1B71759);
+  const __m512i qEven = _mm512_srli_epi64(_mm512_mul_epu32(t, magic), 45);
+  const __m512i qOdd = _mm512_srli_epi64(_mm512_mul_epu32(_mm512_srli_epi64(t, 32), magic), 45);
+  return _mm512_or_si512(qEven, _mm512_slli_epi64(qOdd, 32));
+}
+
+// One vector of a product by 0 < x < 21: each limb's term (the same single-precision products as
+// the plain loop) split at 10000 into a low part and the part for the limb above (at most 21). The
+// low parts come back; `above` holds the parts for the limbs above. term / 10000 is
+// (term / 16) / 625, exact through the multiplier 6711 for every term below 2^18 (the largest is
+// 9999 * 21 + 9999).
+KESTRUNE_AVX512 inline __m512i productParts(__m512i own, __m512i next, __m512 vx, __m512i& above) {
+  const __m512i vb = _mm512_set1_epi32(B);
+  const __m512i ownProduct = _mm512_cvttps_epi32(_mm512_mul_ps(_mm512_cvtepi32_ps(own), vx));
+  // float(next * 10000) is the product rounded to a float once, as float(next) * 10000.0f is.
+  const __m512i spill = _mm512_cvttps_epi32(
+      _mm512_mul_ps(_mm512_mul_ps(_mm512_cvtepi32_ps(next), _mm512_set1_ps(static_cast<float>(B))), vx));
+  const __m512i term =
+      _mm512_add_epi32(ownProduct, _mm512_sub_epi32(spill, _mm512_mullo_epi32(quotient16(spill), vb)));
+  above = _mm512_srli_epi32(_mm512_mullo_epi32(_mm512_srli_epi32(term, 4), _mm512_set1_epi32(6711)), 22);
+  return _mm512_sub_epi32(term, _mm512_mullo_epi32(above, vb));
+}
+
+inline bool growthFactor(float x) { return x > 0.0f && x < 21.0f; }
+
+// Limbs 0..15 of a * x when limbs 16..56 of a are zero, into `sum`, and limb 16 as the result; -1
+// when a is larger, a limb lies outside 0..9999 or x is not a growth factor.
+KESTRUNE_AVX512 inline int smallProduct(const int32_t* a, float x, __m512i& sum) {
+  if (!growthFactor(x)) return -1;
+  const __m512i highs = _mm512_or_si512(_mm512_or_si512(load16(a, 1), load16(a, 2)), load16(a, 3));
+  const __m512i own = load16(a, 0);
+  const __m512i top = _mm512_set1_epi32(B - 1);
+  if (_mm512_test_epi32_mask(highs, highs) | _mm512_cmpgt_epu32_mask(own, top)) return -1;
+  __m512i above;
+  // Limb 16 is zero: the next limbs of 0..15 are limbs 1..16.
+  const __m512i low = productParts(own, _mm512_loadu_si512(a + 1), _mm512_set1_ps(x), above);
+  const __m512i s = _mm512_add_epi32(low, _mm512_alignr_epi32(above, _mm512_setzero_si512(), 15));
+  const __mmask16 gen = _mm512_cmpgt_epu32_mask(s, top), prop = _mm512_cmpeq_epi32_mask(s, top);
+  const uint64_t carries = resolveCarries(gen, prop);
+  sum = withCarries(s, carries, 0);
+  // What limb 15 passes up, and the carry out of it.
+  return _mm_extract_epi32(_mm512_extracti32x4_epi32(above, 3), 3) + static_cast<int>((carries >> 16) & 1);
+}
+
+KESTRUNE_AVX512 int wideMulSmall(uint16_t* low, const int32_t* a, float x) {
+  __m512i sum;
+  const int limb16 = smallProduct(a, x, sum);
+  if (limb16 >= 0) _mm256_storeu_si256(reinterpret_cast<__m256i*>(low), _mm512_cvtepi32_epi16(sum));
+  return limb16;
+}
+
+KESTRUNE_AVX512 bool wideMul(int32_t* r, const int32_t* a, float x) {
+  __m512i sum;
+  const int limb16 = smallProduct(a, x, sum);
+  if (limb16 >= 0) {
+    const __m512i zero = _mm512_setzero_si512();
+    store16(r, 0, sum);
+    store16(r, 1, _mm512_maskz_set1_epi32(1, limb16));
+    store16(r, 2, zero);
+    store16(r, 3, zero);
+    return true;
+  }
+  if (!growthFactor(x)) return false;
+  const __m512 vx = _mm512_set1_ps(x);
+  const __m512i top = _mm512_set1_epi32(B - 1);
+  const __m512i zero = _mm512_setzero_si512();
+  __m512i own[4], low[4], above[4];
+  __mmask16 outside = 0;
+  _Pragma("GCC unroll 4") for (int k = 0; k < 4; ++k) {
+    own[k] = load16(a, k);
+    outside |= _mm512_cmpgt_epu32_mask(own[k], top);
+  }
+  if (outside) return false;
+  _Pragma("GCC unroll 4") for (int k = 0; k < 4; ++k) {
+    // The next limbs; limb 56 has none, and its lane takes the zero above it.
+    const __m512i next = k < 3 ? _mm512_loadu_si512(a + 16 * k + 1) : _mm512_alignr_epi32(zero, own[3], 1);
+    low[k] = productParts(own[k], next, vx, above[k]);
+  }
+  __m512i s[4];
+  uint64_t gen = 0, prop = 0;
+  _Pragma("GCC unroll 4") for (int k = 0; k < 4; ++k) {
+    // Each limb's low part plus the part from the limb below (lane 0 takes lane 15 of the vector
+    // below). What limb 56 passes up lands past it and is dropped.
+    s[k] = _mm512_add_epi32(low[k], _mm512_alignr_epi32(above[k], k == 0 ? zero : above[k - 1], 15));
+    gen |= limbBits(_mm512_cmpgt_epu32_mask(s[k], top), k);
+    prop |= limbBits(_mm512_cmpeq_epi32_mask(s[k], top), k);
+  }
+  const uint64_t carries = resolveCarries(gen, prop);  // the carry out of limb 56 is dropped
+  _Pragma("GCC unroll 4") for (int k = 0; k < 4; ++k) store16(r, k, withCarries(s[k], carries, k));
+  return true;
+}
+
+bool detectAvx512() {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx512f");
+}
+
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
+
+#endif
+
+const Kernels kPlain = {plainAdd, plainSub,      plainCompare,  plainHighest, plainMulTerms,
+                        plainMul, plainMulSmall, plainAddSmall, plainSubSmall};
 
 }  // namespace
 
@@ -566,16 +735,34 @@ const Kernels* gKernels = &kPlain;
 
 #ifdef KESTRUNE_TRILLION_AVX2
 namespace {
-const Kernels kVector = {avxAdd,      avxSub, avxCompare,  avxHighest,
-                         avxMulTerms, avxMul, avxAddSmall, avxSubSmall};
+const Kernels kVector = {avxAdd, avxSub,        avxCompare,  avxHighest, avxMulTerms,
+                         avxMul, plainMulSmall, avxAddSmall, avxSubSmall};
+// Sums and differences stay with the AVX2 kernels, which take the numbers below 10^64 in two
+// vectors: measured as fast as four vectors of sixteen for the larger ones.
+const Kernels kWide = {avxAdd,  avxSub,       wideCompare, wideHighest, avxMulTerms,
+                       wideMul, wideMulSmall, avxAddSmall, avxSubSmall};
+const bool kHaveAvx2 = detectAvx2();
+const bool kHaveAvx512 = kHaveAvx2 && detectAvx512();
 // Chosen before main; code running earlier still gets correct (plain) results.
 const bool kChosen = [] {
-  if (detectAvx2()) gKernels = &kVector;
+  if (kHaveAvx512)
+    gKernels = &kWide;
+  else if (kHaveAvx2)
+    gKernels = &kVector;
   return true;
 }();
 }  // namespace
 #endif
 
 bool usingVectorKernels() { return gKernels != &kPlain; }
+
+std::vector<NamedKernels> availableKernels() {
+  std::vector<NamedKernels> sets = {{"plain", &kPlain}};
+#ifdef KESTRUNE_TRILLION_AVX2
+  if (kHaveAvx2) sets.push_back({"avx2", &kVector});
+  if (kHaveAvx512) sets.push_back({"avx512", &kWide});
+#endif
+  return sets;
+}
 
 }  // namespace trillion_limbs

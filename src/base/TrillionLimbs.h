@@ -1,8 +1,9 @@
 #pragma once
-// Limb-wise kernels of TrillionNumber for base 10000, chosen once at start: AVX2 versions where
-// the processor has it, plain loops elsewhere. Both give the same limbs for every number whose
-// limbs lie within 0..9999. Internal to the big-number module.
+// Limb-wise kernels of TrillionNumber for base 10000, chosen once at start: AVX-512 or AVX2
+// versions where the processor has them, plain loops elsewhere. All give the same limbs for every
+// number whose limbs lie within 0..9999. Internal to the big-number module.
 #include <cstdint>
+#include <vector>
 
 namespace trillion_limbs {
 
@@ -26,6 +27,10 @@ struct Kernels {
   // for the growth factors 0 < x < 21 and limbs within 0..9999. False, with r untouched, for
   // anything else (the caller then takes the terms). r may be a.
   bool (*mul)(int32_t* r, const int32_t* a, float x);
+  // The same product for numbers below 10^64 (limbs 16..56 zero): limbs 0..15 into low (16-byte
+  // aligned) and limb 16 as the result; every limb above is zero. -1, with low unspecified, for
+  // anything mul declines, for larger numbers, and always where there is no such kernel.
+  int (*mulSmall)(uint16_t* low, const int32_t* a, float x);
   // Sums and differences of numbers below 10^64 (limbs 16..56 zero on both sides), the size of
   // nearly every coin, price and hit-point value the game adds: limbs 0..15 of a + b (or a - b)
   // into low (16-byte aligned), and limb 16 (the carry out of limb 15) as the result; every limb
@@ -41,7 +46,14 @@ extern const Kernels* gKernels;
 inline const Kernels& kernels() { return *gKernels; }
 // The plain loops, whatever the processor (tests compare the two).
 const Kernels& plainKernels();
-// True when kernels() are the AVX2 ones.
+// True when kernels() are not the plain loops.
 bool usingVectorKernels();
+struct NamedKernels {
+  const char* name;
+  const Kernels* kernels;
+};
+// Every set this processor can run, the plain loops first (the tests hold them all to the same
+// limbs).
+std::vector<NamedKernels> availableKernels();
 
 }  // namespace trillion_limbs

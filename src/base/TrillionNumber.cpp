@@ -226,13 +226,12 @@ void TrillionNumber::subAnyBase(TrillionNumber& r, const TrillionNumber& o) cons
   subInto<1000>(r.limbs_, limbs_, o.limbs_);
 }
 
-TrillionNumber TrillionNumber::operator*(float x) const {
-  // The growth factors go straight into the result; everything else through the terms.
-  if (currentType() == 0) {
-    TrillionNumber r{Unset{}};  // written whole by the kernel when it takes the product
-    if (trillion_limbs::kernels().mul(r.limbs_, limbs_, x)) return r;
-  }
-  TrillionNumber r = *this;
+TrillionNumber TrillionNumber::mulLarge(float x) const {
+  // One result on every path, built in the caller's place. The growth factors go straight into
+  // it; everything else through the terms.
+  TrillionNumber r{Unset{}};  // written whole by the kernel when it takes the product
+  if (currentType() == 0 && trillion_limbs::kernels().mul(r.limbs_, limbs_, x)) return r;
+  r = *this;
   r *= x;
   return r;
 }

@@ -86,8 +86,14 @@ class TrillionNumber {
 
   // Limb by limb in single precision with truncation, each limb taking the part of the next
   // limb's product that falls below that limb's unit. A factor that is not a positive number
-  // (zero, negative, NaN) gives 0.
-  TrillionNumber operator*(float x) const;
+  // (zero, negative, NaN) gives 0. A product below 10^64 comes back as its low limbs and is
+  // stored inline, as the sum is.
+  [[gnu::always_inline]] TrillionNumber operator*(float x) const {
+    alignas(16) uint16_t low[trillion_limbs::kSmallLimbs];
+    const int limb16 = myType == 0 ? trillion_limbs::kernels().mulSmall(low, limbs_, x) : -1;
+    if (limb16 >= 0) return fromSmall(low, limb16);
+    return mulLarge(x);
+  }
   TrillionNumber& operator*=(float x);
 
   // The ratio of the two leading limbs of the larger number: good for bars, not for arithmetic.
@@ -157,6 +163,7 @@ class TrillionNumber {
   // *this + o and *this - o (stopping at zero) through the kernels or the other base.
   TrillionNumber addLarge(const TrillionNumber& o) const;
   TrillionNumber subLarge(const TrillionNumber& o) const;
+  TrillionNumber mulLarge(float x) const;
   // r = *this + o (or - o, stopping at zero) in the current base; r may be *this.
   void addAnyBase(TrillionNumber& r, const TrillionNumber& o) const;
   void subAnyBase(TrillionNumber& r, const TrillionNumber& o) const;

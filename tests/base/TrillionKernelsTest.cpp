@@ -30,22 +30,28 @@ Limbs nines(int from, int to, const std::vector<int>& holes = {}) {
   return l;
 }
 
-const trillion_limbs::Kernels& fast() { return trillion_limbs::kernels(); }
 const trillion_limbs::Kernels& plain() { return trillion_limbs::plainKernels(); }
 
-void expectSame(const Limbs& a, const Limbs& b) {
+// Every set of kernels but the plain loops that this processor can run.
+std::vector<trillion_limbs::NamedKernels> vectorSets() {
+  std::vector<trillion_limbs::NamedKernels> sets = trillion_limbs::availableKernels();
+  sets.erase(sets.begin());
+  return sets;
+}
+
+void expectSame(const trillion_limbs::Kernels& fast, const Limbs& a, const Limbs& b) {
   Limbs r1(N, -1), r2(N, -2);
-  fast().add(r1.data(), a.data(), b.data());
+  fast.add(r1.data(), a.data(), b.data());
   plain().add(r2.data(), a.data(), b.data());
   ASSERT_EQ(r1, r2) << "add";
-  fast().sub(r1.data(), a.data(), b.data());
+  fast.sub(r1.data(), a.data(), b.data());
   plain().sub(r2.data(), a.data(), b.data());
   ASSERT_EQ(r1, r2) << "sub";
-  ASSERT_EQ(fast().compare(a.data(), b.data()), plain().compare(a.data(), b.data()));
-  ASSERT_EQ(fast().highestNonZero(a.data()), plain().highestNonZero(a.data()));
+  ASSERT_EQ(fast.compare(a.data(), b.data()), plain().compare(a.data(), b.data()));
+  ASSERT_EQ(fast.highestNonZero(a.data()), plain().highestNonZero(a.data()));
   // In place, as += and -= use them.
   Limbs in = a;
-  fast().add(in.data(), in.data(), b.data());
+  fast.add(in.data(), in.data(), b.data());
   plain().add(r2.data(), a.data(), b.data());
   ASSERT_EQ(in, r2) << "add in place";
 }
@@ -53,12 +59,15 @@ void expectSame(const Limbs& a, const Limbs& b) {
 }  // namespace
 
 TEST(TrillionKernels, AddSubCompareMatchThePlainLoops) {
-  if (!trillion_limbs::usingVectorKernels()) GTEST_SKIP() << "no vector kernels on this processor";
-  std::mt19937 rng(11);
-  for (int round = 0; round < 4000; ++round) {
-    const int ta = static_cast<int>(rng() % 58) - 1, tb = static_cast<int>(rng() % 58) - 1;
-    SCOPED_TRACE(testing::Message() << "tops " << ta << ", " << tb);
-    expectSame(randomLimbs(rng, ta), randomLimbs(rng, tb));
+  if (vectorSets().empty()) GTEST_SKIP() << "no vector kernels on this processor";
+  for (const auto& [name, fast] : vectorSets()) {
+    SCOPED_TRACE(name);
+    std::mt19937 rng(11);
+    for (int round = 0; round < 4000; ++round) {
+      const int ta = static_cast<int>(rng() % 58) - 1, tb = static_cast<int>(rng() % 58) - 1;
+      SCOPED_TRACE(testing::Message() << "tops " << ta << ", " << tb);
+      expectSame(*fast, randomLimbs(rng, ta), randomLimbs(rng, tb));
+    }
   }
   const Limbs one = [] {
     Limbs l(N, 0);
@@ -69,28 +78,59 @@ TEST(TrillionKernels, AddSubCompareMatchThePlainLoops) {
   const std::vector<Limbs> edges = {zero,          one,           nines(0, 15), nines(0, 16),
                                     nines(0, 7),   nines(0, 56),  nines(0, 55), nines(3, 40, {8, 16, 24}),
                                     nines(16, 56), nines(56, 56), nines(15, 15)};
-  for (const Limbs& a : edges)
-    for (const Limbs& b : edges) expectSame(a, b);
+  for (const auto& [name, fast] : vectorSets()) {
+    SCOPED_TRACE(name);
+    for (const Limbs& a : edges)
+      for (const Limbs& b : edges) expectSame(*fast, a, b);
+  }
 }
 
 TEST(TrillionKernels, MultiplyTermsMatchThePlainLoops) {
-  if (!trillion_limbs::usingVectorKernels()) GTEST_SKIP() << "no vector kernels on this processor";
-  std::mt19937 rng(5);
-  const float factors[] = {1.03f,  1.08f,   3.7f,      2.4f,      0.5f,        0.1f,  1.0f,
-                           360.0f, 1.0e-3f, 199999.0f, 200000.0f, 7.0f / 1001, 1.16f, 0.952381f};
-  for (int round = 0; round < 3000; ++round) {
-    const int top = static_cast<int>(rng() % 57);
-    Limbs a = randomLimbs(rng, top);
-    if (round % 7 == 0)
-      for (int i = 0; i <= top; ++i) a[i] = 9999;
-    const float x = round % 3 == 0 ? factors[rng() % std::size(factors)]
-                                   : std::uniform_real_distribution<float>(0.0001f, 400.0f)(rng);
-    std::vector<int64_t> t1(N + 8, -1), t2(N + 8, -2);
-    fast().mulTerms(a.data(), top, x, t1.data());
-    plain().mulTerms(a.data(), top, x, t2.data());
-    t1.resize(static_cast<size_t>(top) + 1);
-    t2.resize(static_cast<size_t>(top) + 1);
-    ASSERT_EQ(t1, t2) << "top " << top << " x " << x;
+  if (vectorSets().empty()) GTEST_SKIP() << "no vector kernels on this processor";
+  for (const auto& [name, fast] : vectorSets()) {
+    SCOPED_TRACE(name);
+    std::mt19937 rng(5);
+    const float factors[] = {1.03f,  1.08f,   3.7f,      2.4f,      0.5f,        0.1f,  1.0f,
+                             360.0f, 1.0e-3f, 199999.0f, 200000.0f, 7.0f / 1001, 1.16f, 0.952381f};
+    for (int round = 0; round < 3000; ++round) {
+      const int top = static_cast<int>(rng() % 57);
+      Limbs a = randomLimbs(rng, top);
+      if (round % 7 == 0)
+        for (int i = 0; i <= top; ++i) a[i] = 9999;
+      const float x = round % 3 == 0 ? factors[rng() % std::size(factors)]
+                                     : std::uniform_real_distribution<float>(0.0001f, 400.0f)(rng);
+      std::vector<int64_t> t1(N + 8, -1), t2(N + 8, -2);
+      fast->mulTerms(a.data(), top, x, t1.data());
+      plain().mulTerms(a.data(), top, x, t2.data());
+      t1.resize(static_cast<size_t>(top) + 1);
+      t2.resize(static_cast<size_t>(top) + 1);
+      ASSERT_EQ(t1, t2) << "top " << top << " x " << x;
+    }
+  }
+}
+
+// A limb outside 0..9999 (written through data()) is left to the general routine, which gives it
+// the plain loop's limbs: the fast products would read it as a digit or wrap it.
+TEST(TrillionKernels, ProductsDeclineLimbsOutsideTheBase) {
+  struct Case {
+    int limb;
+    int32_t value;
+  };
+  const Case cases[] = {{0, 10000}, {3, -1},          {15, 65535}, {16, 10000},
+                        {40, -7},   {56, 2000000000}, {56, 10000}};
+  for (const auto& [name, fast] : vectorSets()) {
+    SCOPED_TRACE(name);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << "limb " << c.limb << " = " << c.value);
+      Limbs a(N, 0);
+      a[0] = 1234;
+      a[c.limb] = c.value;
+      Limbs r(N, -1);
+      alignas(16) uint16_t low[trillion_limbs::kSmallLimbs];
+      EXPECT_FALSE(fast->mul(r.data(), a.data(), 1.08f));
+      EXPECT_EQ(fast->mulSmall(low, a.data(), 1.08f), -1);
+      EXPECT_EQ(r, Limbs(N, -1)) << "a declined product leaves the result alone";
+    }
   }
 }
 
@@ -170,9 +210,7 @@ TEST(TrillionKernels, SmallSumsAnswerWheneverTheyCanWithTheFullKernelsLimbs) {
     cases.push_back(l);
   }
   for (int i = 0; i < 60; ++i) cases.push_back(randomLimbs(rng, static_cast<int>(rng() % 19) - 1));
-  std::vector<std::pair<const char*, const trillion_limbs::Kernels*>> sets = {{"plain", &plain()}};
-  if (trillion_limbs::usingVectorKernels()) sets.push_back({"vector", &fast()});
-  for (const auto& [name, k] : sets) {
+  for (const auto& [name, k] : trillion_limbs::availableKernels()) {
     SCOPED_TRACE(name);
     for (const Limbs& a : cases) {
       for (const Limbs& b : cases) {

@@ -202,6 +202,43 @@ TEST_F(TrillionReference, ProductsAndTextsOfRandomNumbersAreTheFormerOnes) {
   }
 }
 
+// Each set of kernels this processor can run, called directly (the numbers use the one chosen at
+// start): its products, also written over the number itself, and its products below 10^64 given as
+// their low limbs are the former ones, on numbers of every size and half of them below 10^64.
+TEST_F(TrillionReference, ProductsOfEveryKernelSetAreTheFormerOnes) {
+  const std::vector<float> fixed = gameFactors();
+  for (const auto& [name, kernels] : trillion_limbs::availableKernels()) {
+    SCOPED_TRACE(name);
+    std::mt19937 rng(52);
+    for (int k = 0; k < 1000000; ++k) {
+      TrillionNumber a = randomNumber(rng);
+      if (k % 2 == 0)
+        for (int i = trillion_limbs::kSmallLimbs; i < N; ++i) a.data()[i] = 0;
+      const float x =
+          k % 3 == 0 ? std::uniform_real_distribution<float>(0.0f, 21.0f)(rng) : randomFactor(rng, fixed);
+      int32_t expected[N];
+      std::memcpy(expected, a.data(), sizeof expected);
+      referenceMul(expected, x);
+      int32_t product[N];
+      std::memset(product, 0xff, sizeof product);
+      if (kernels->mul(product, a.data(), x)) {
+        ASSERT_EQ(std::memcmp(product, expected, sizeof expected), 0)
+            << "case " << k << ": " << a.toNumString();
+      }
+      std::memcpy(product, a.data(), sizeof product);
+      if (kernels->mul(product, product, x)) {
+        ASSERT_EQ(std::memcmp(product, expected, sizeof expected), 0) << "case " << k << " in place";
+      }
+      alignas(16) uint16_t low[trillion_limbs::kSmallLimbs];
+      const int limb16 = kernels->mulSmall(low, a.data(), x);
+      if (limb16 < 0) continue;
+      for (int i = 0; i < trillion_limbs::kSmallLimbs; ++i) ASSERT_EQ(low[i], expected[i]) << "case " << k;
+      ASSERT_EQ(limb16, expected[trillion_limbs::kSmallLimbs]) << "case " << k;
+      for (int i = trillion_limbs::kSmallLimbs + 1; i < N; ++i) ASSERT_EQ(expected[i], 0) << "case " << k;
+    }
+  }
+}
+
 // Growth chains as the game runs them: a value multiplied over and over by the same factor, up to
 // the top limb and past it (the carry out of the top is dropped), and down to zero.
 TEST_F(TrillionReference, GrowthChainsAreTheFormerOnes) {
