@@ -99,18 +99,9 @@
   // --- the service worker ---------------------------------------------------------------------
 
   let gameStarted = false;
-  let waitingWorker = null;
 
-  // A new build found by the worker waits until this page has its game running (so no page ever
-  // runs files of two builds), then takes over: the next start is the new build.
-  function takeUpdateWhenReady() {
-    if (gameStarted && waitingWorker) {
-      waitingWorker.postMessage({ type: 'take-update' });
-      log('a new version was downloaded; it starts next time');
-      waitingWorker = null;
-    }
-  }
-
+  // A new build found by the worker waits until no page of the old one is open (the browser then
+  // lets it take over), so no page ever runs files of two builds: the next start is the new build.
   function registerWorker() {
     if (!('serviceWorker' in navigator)) {
       log('no service worker in this browser: the game needs the network to start');
@@ -123,8 +114,7 @@
           if (!worker) return;
           const check = () => {
             if (worker.state === 'installed' && navigator.serviceWorker.controller) {
-              waitingWorker = worker;
-              takeUpdateWhenReady();
+              log('a new version was downloaded; it starts when the game is opened again');
             }
           };
           worker.addEventListener('statechange', check);
@@ -171,6 +161,8 @@
   }
 
   const page = {
+    version: null, // the build this page started
+
     // The first frame of the game is on the canvas: the loading screen goes.
     firstFrame() {
       if (gameStarted) return;
@@ -181,7 +173,6 @@
       $('menu-button').hidden = false;
       log('the game is running');
       registerWorker();
-      takeUpdateWhenReady();
     },
 
     // The saved game as a file the browser downloads.
@@ -388,6 +379,7 @@
       return;
     }
     setProgress(1, 'Starting…');
+    page.version = build.version;
     keepForOffline(build.version, fetched);
 
     const byName = (path) => fetched[String(path).split('/').pop()];

@@ -74,14 +74,17 @@ export class PhoneBrowser {
     this.context = null;
   }
 
-  async launch() {
+  // `device` overrides the phone's viewport, pixel ratio or touch (the benchmarks draw the same
+  // pixels as a desktop window of the design aspect).
+  async launch(device = {}) {
+    this.device = { ...PHONE, ...this.device, ...device };
     const args = ['--disable-gpu', '--no-first-run', '--disable-background-timer-throttling'];
     if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
     this.context = await chromium.launchPersistentContext(this.profile, {
       executablePath: chromiumPath(),
       headless: true,
       args,
-      ...PHONE,
+      ...this.device,
       acceptDownloads: true,
     });
     await this.context.addInitScript(pageHooks);
@@ -118,6 +121,29 @@ export class PhoneBrowser {
   // Ends the browser (its storage stays in the profile for the next launch).
   async close() {
     if (this.context) await this.context.close();
+    this.context = null;
+  }
+
+  // Kills every process of this browser at once (SIGKILL): no page hears that it goes. The profile
+  // stays for the next launch.
+  async kill() {
+    const { readdirSync, readFileSync } = await import('node:fs');
+    for (const pid of readdirSync('/proc').filter((d) => /^\d+$/.test(d))) {
+      let cmdline = '';
+      try {
+        cmdline = readFileSync(`/proc/${pid}/cmdline`, 'utf8');
+      } catch {
+        continue;
+      }
+      if (cmdline.includes(this.profile)) {
+        try {
+          process.kill(Number(pid), 'SIGKILL');
+        } catch {
+          /* gone already */
+        }
+      }
+    }
+    await this.context?.close().catch(() => {});
     this.context = null;
   }
 

@@ -65,7 +65,7 @@ export async function serveFolder(root, { gzip = true } = {}) {
     const ext = extname(file);
     const headers = { 'Content-Type': TYPES[ext] || 'application/octet-stream', 'Cache-Control': 'no-cache', ETag: etag };
     if (gzip && !COMPRESSED.has(ext) && /\bgzip\b/.test(req.headers['accept-encoding'] || '')) {
-      const key = `${file}:${body.length}`;
+      const key = `${file}:${etag}`;
       if (!cache.has(key)) cache.set(key, gzipSync(body, { level: 9 }));
       body = cache.get(key);
       headers['Content-Encoding'] = 'gzip';

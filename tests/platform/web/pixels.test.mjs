@@ -1,0 +1,64 @@
+// The main screen in the browser against the headless shell's picture of the same game at the same
+// frame: tower 0 from its own save, the same seed and clock, taps on floor 1 at the same frames,
+// both drawn at 1170 x 2532 (the phone's 390 x 844 at a pixel ratio of 3).
+//
+// How close: every pixel outside text must be the same (no channel off by more than 2 of 255, for
+// the last bit of blending); text is drawn by the browser's font engine in the page and by FreeType
+// in the headless shell, so inside the labels' boxes (grown by 3 pixels) at most a fifth of the
+// pixels may differ by more than 64 in a channel, which a missing, moved or wrongly sized text
+// breaks and anti-aliased glyph edges do not.
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { after, test } from 'node:test';
+import { PhoneBrowser } from './lib/browser.mjs';
+import { openGame, scene, shotsDir } from './lib/game.mjs';
+import { compare, readPicture, textBoxes } from './lib/pixels.mjs';
+import { serveFolder } from './lib/server.mjs';
+
+const site = process.env.KESTRUNE_WEB_SITE;
+const headless = process.env.KESTRUNE_HEADLESS;
+const FRAME = 600;
+const TAPS = '60:320,500;120:320,500;180:320,500';
+const flags = ['--tower', '0', '--seed', '3', '--clock', '1700000000'];
+const work = mkdtempSync(join(tmpdir(), 'kestrune-pixels-'));
+after(() => rmSync(work, { recursive: true, force: true }));
+
+test(`the main screen at frame ${FRAME} is the headless shell's outside text, and close in text`, async () => {
+  assert.ok(headless, 'KESTRUNE_HEADLESS names the headless shell');
+  execFileSync(headless, ['tower', ...flags, '--size', '1170x2532', '--frames', String(FRAME), '--taps', TAPS,
+    '--shots', String(FRAME), '--dump-scene', String(FRAME), '--out', work, '--mute'], { stdio: 'pipe' });
+  const expected = readPicture(join(work, `tower0_${String(FRAME).padStart(5, '0')}.png`));
+  const layout = JSON.parse(readFileSync(join(work, `scene_${FRAME}.json`), 'utf8'));
+
+  const server = await serveFolder(site);
+  const browser = await new PhoneBrowser().launch();
+  try {
+    const page = await browser.page();
+    const query = new URLSearchParams({ tower: '0', seed: '3', clock: '1700000000', frames: String(FRAME), taps: TAPS, mute: '' });
+    await openGame(page, `${server.url}?${query}`);
+    await page.waitForFunction((f) => {
+      Module._kestrune_page_scene_dump();
+      return JSON.parse(Module.kestrunePage.sceneText).frame >= f;
+    }, FRAME, { timeout: 60000, polling: 100 });
+    const dump = await scene(page);
+    assert.equal(dump.frame, FRAME, 'the page holds the frame asked for');
+    const canvas = await page.locator('#canvas').boundingBox();
+    const path = join(shotsDir(), 'pixels-web.png');
+    await page.screenshot({ path, clip: canvas });
+    execFileSync('cp', [join(work, `tower0_${String(FRAME).padStart(5, '0')}.png`), join(shotsDir(), 'pixels-headless.png')]);
+    const actual = readPicture(path);
+    const result = compare(actual, expected, textBoxes(layout, expected.width, expected.height), 2);
+    const strong = compare(actual, expected, textBoxes(layout, expected.width, expected.height), 64);
+    console.log(`outside text: ${result.outside.differing} of ${result.outside.pixels} pixels differ; ` +
+      `in text: ${strong.text.differing} of ${strong.text.pixels} by more than 64 (mean difference ${result.text.meanDifference.toFixed(1)})`);
+    assert.equal(result.outside.differing, 0, 'outside text every pixel is the same');
+    assert.ok(strong.text.differing <= strong.text.pixels / 5, 'text within the tolerance');
+    assert.deepEqual(browser.takeProblems(), []);
+  } finally {
+    await browser.dispose();
+    await server.close();
+  }
+});
