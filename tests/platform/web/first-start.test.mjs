@@ -121,7 +121,9 @@ test('the save is kept across a reload, a closed and reopened page and a killed 
   await waitForScene(page, (d) => sceneKind(d) === 'GameScene', { what: 'the main screen in a new tab', timeout: 20000 });
   assertKept(progress(await exportSave(page)), first, 'after the tab was closed and the game opened again');
 
-  // Killed: no page is told it goes away. What the store had taken is still there.
+  // Killed: no page is told it goes away. What the store had taken is still there. (Tried here:
+  // a completed IndexedDB transaction survives the kill; a localStorage value set a second before
+  // it does not, Chromium writes those to disk seconds later.)
   await browser.kill();
   await browser.launch();
   page = await browser.page();
