@@ -168,6 +168,7 @@ void releaseLock(const std::pair<dev_t, ino_t>& key) {
 
 struct SettingsStore::Impl {
   std::string path;
+  Checkpoints checkpoints = Checkpoints::OnThread;
   sqlite3* db = nullptr;
   sqlite3_stmt* getStmt = nullptr;
   sqlite3_stmt* setStmt = nullptr;
@@ -241,6 +242,11 @@ struct SettingsStore::Impl {
   }
 
   void requestCheckpoint() {
+    if (checkpoints == Checkpoints::Inline) {
+      // Passive, as the thread's: it never waits, and what it cannot copy now is copied next time.
+      if (db) sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+      return;
+    }
     {
       std::lock_guard<std::mutex> lock(checkpointMutex);
       if (checkpointRequested) return;
@@ -250,6 +256,7 @@ struct SettingsStore::Impl {
   }
 
   void startCheckpointer() {
+    if (checkpoints == Checkpoints::Inline) return;
     checkpointer = std::thread([this] {
       sqlite3* own = nullptr;
       for (;;) {
@@ -336,6 +343,12 @@ struct SettingsStore::Impl {
           this);
       // WAL with NORMAL sync: a committed transaction is in the log before the commit returns, so
       // a killed process never loses it; only a power cut may lose the newest commits.
+      // One connection alone keeps the log's index in its memory when it locks the file for
+      // itself before the first access in WAL mode, so no shared-memory file is needed.
+      if (checkpoints == Checkpoints::Inline) {
+        rc = sqlite3_exec(db, "PRAGMA locking_mode=EXCLUSIVE;", nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) return rc;
+      }
       const char* setup =
           "PRAGMA journal_mode=WAL;"
           "PRAGMA synchronous=NORMAL;"
@@ -741,8 +754,10 @@ struct SettingsStore::Impl {
   }
 };
 
-SettingsStore::SettingsStore(const std::string& path) : impl_(std::make_unique<Impl>()) {
+SettingsStore::SettingsStore(const std::string& path, Checkpoints checkpoints)
+    : impl_(std::make_unique<Impl>()) {
   impl_->path = path;
+  impl_->checkpoints = checkpoints;
   std::error_code ec;
   fs::path parent = fs::path(path).parent_path();
   if (!parent.empty()) fs::create_directories(parent, ec);

@@ -3,9 +3,9 @@
 // or 64-bit integers. Backed by one SQLite file (WAL) in the writable folder. Every set is
 // committed before it returns, so a value survives the process being killed at any moment after
 // that; flush() keeps the write-ahead log short (a thread of the store copies it back into the
-// main file and syncs the disk, off the caller's thread). A corrupt or unreadable file is moved
-// aside under a timestamped name and a fresh store is opened, with one log line; so is a file of
-// another program (other tables under our name). A store the process may not write (a read-only
+// main file and syncs the disk, off the caller's thread; without threads the writer does it). A corrupt or
+// unreadable file is moved aside under a timestamped name and a fresh store is opened, with one log line; so
+// is a file of another program (other tables under our name). A store the process may not write (a read-only
 // folder) is opened read-only and keeps what it holds. A full disk fails the write that hit it and
 // keeps the previous value; the store recovers by itself once a write succeeds again.
 //
@@ -35,7 +35,18 @@ class SettingsStore {
     InUse,        // another process holds the store's lock: read, never written
   };
 
-  explicit SettingsStore(const std::string& path);
+  // Who copies the write-ahead log back into the main file: a thread of the store's own, or the
+  // writer itself once the log has grown, on one connection that keeps the log's index in its own
+  // memory (exclusive locking: no other connection, not even a reader, shares the file while it is
+  // open). A build without threads (the web) has only the second.
+  enum class Checkpoints { OnThread, Inline };
+#ifdef __EMSCRIPTEN__
+  static constexpr Checkpoints kDefaultCheckpoints = Checkpoints::Inline;
+#else
+  static constexpr Checkpoints kDefaultCheckpoints = Checkpoints::OnThread;
+#endif
+
+  explicit SettingsStore(const std::string& path, Checkpoints checkpoints = kDefaultCheckpoints);
   ~SettingsStore();
   SettingsStore(const SettingsStore&) = delete;
   SettingsStore& operator=(const SettingsStore&) = delete;

@@ -2,7 +2,6 @@
 
 #include <cxxabi.h>
 
-#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -10,6 +9,7 @@
 #include <typeinfo>
 
 #include "engine/app/SceneRunner.h"
+#include "engine/base/FloatText.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
@@ -99,9 +99,7 @@ class Writer {
       out += "null";  // JSON has no NaN or infinity
       return;
     }
-    char buf[32];
-    auto res = std::to_chars(buf, buf + sizeof buf, static_cast<float>(v));
-    out.append(buf, res.ptr);
+    out += shortestFloatText(static_cast<float>(v));
   }
   void integer(int64_t v) {
     comma();

@@ -5,6 +5,7 @@
 //   window    SDL with video and events, picture codec and text; the shell opens the window
 //   software  SDL without video, picture codec and text, an off-screen software renderer
 //   null      nothing started: the engine's null twins (no pictures, no text, no drawing)
+//   web       (the web build, which has no SDL) the browser's canvas, pictures, text and sound
 //
 // The desktop shell plays on "window", the headless shell on "software", and a save export or
 // import, which starts no game, on "null".
@@ -25,6 +26,7 @@ struct Backend {
   bool startsSdl = false;       // SDL is started before the engine and stopped after it
   bool opensWindow = false;     // SDL's video and events; the shell opens the window itself
   bool drawsOffscreen = false;  // a software renderer of the view size, made with the engine
+  bool browser = false;         // the web backend (engine/backend/web) is put into the engine
 };
 
 const std::vector<Backend>& backends();

@@ -29,6 +29,16 @@ ViewRect letterboxToAspect(int w, int h, double heightOverWidth) {
   return fitBetween(w, h, heightOverWidth, heightOverWidth);
 }
 
+double viewAspectFor(int w, int h, bool tablet) {
+  if (tablet || w <= 0 || h <= 0) return designAspect(tablet);
+  return std::clamp(static_cast<double>(h) / w, designAspect(false), kTallestPhoneAspect);
+}
+
+bool prefersTablet(int w, int h) {
+  if (w <= 0 || h <= 0) return false;
+  return static_cast<double>(h) / w < (designAspect(false) + designAspect(true)) / 2;
+}
+
 void initialWindowSize(int screenHeight, bool tablet, int& width, int& height) {
   int usable = screenHeight > 0 ? static_cast<int>(screenHeight * 0.85) : 960;
   height = std::clamp(usable, 240, 960);

@@ -15,6 +15,14 @@ double designAspect(bool tablet);
 // The largest rectangle of exactly `heightOverWidth` inside the window, centred.
 ViewRect letterboxToAspect(int windowWidth, int windowHeight, double heightOverWidth);
 
+// The browser's view: a phone's viewport (portrait) is filled, its visible height following its
+// aspect from the design's 3:2 up to kTallestPhoneAspect (beyond that bars above and below); a
+// tablet's is 4:3 as in a window. The aspect is chosen once, at launch, from the viewport.
+inline constexpr double kTallestPhoneAspect = 2.2;
+double viewAspectFor(int viewportWidth, int viewportHeight, bool tablet);
+// A viewport wide enough for the tablet layout (nearer to 4:3 than to 3:2, or wider).
+bool prefersTablet(int viewportWidth, int viewportHeight);
+
 // A window size for a first start: the design aspect at most `maxHeight` high (most of the
 // screen), never larger than the 960 design pixels are high.
 void initialWindowSize(int screenHeight, bool tablet, int& width, int& height);

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <system_error>
 
+#include "engine/base/FloatText.h"
+
 namespace platform {
 
 bool parseWholeNumber(std::string_view text, int64_t lowest, int64_t highest, int64_t& out) {
@@ -20,7 +22,7 @@ bool parseDecimalNumber(std::string_view text, double lowest, double highest, bo
   const char* begin = text.data();
   const char* end = begin + text.size();
   double d = 0;
-  auto [ptr, ec] = std::from_chars(begin, end, d, std::chars_format::general);
+  auto [ptr, ec] = ke::readDecimal(begin, end, d);
   if (ec != std::errc() || ptr != end || ptr == begin || !std::isfinite(d)) return false;
   if (d < lowest || d > highest || (aboveLowest && d == lowest)) return false;
   out = d;

@@ -6,6 +6,7 @@
 #include <limits>
 #include <sstream>
 
+#include "engine/base/FloatText.h"
 #include "persistence/DataEncryptor.h"
 
 std::optional<std::string> decodeStoredValue(std::string_view stored, const std::string& key,
@@ -107,7 +108,7 @@ int storedTimerTextToSeconds(std::string_view text) {
   double seconds = 0;
   const char* first = text.data() + i;
   const char* last = text.data() + text.size();
-  const std::from_chars_result got = std::from_chars(first, last, seconds, std::chars_format::general);
+  const ke::DecimalRead got = ke::readDecimal(first, last, seconds);
   if (got.ec == std::errc::result_out_of_range) {
     // Too small for a double is 0 seconds; too large stops at the int's limits.
     const std::string_view number(first, static_cast<size_t>(got.ptr - first));

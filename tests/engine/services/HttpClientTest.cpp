@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <memory>
 #include <optional>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "LocalHttpServer.h"
 #include "engine/base/MainThreadQueue.h"
@@ -216,6 +219,76 @@ TEST(HttpClient, DestroyedClientLeavesNoCallbackBehind) {
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
     ASSERT_GT(ke::context().mainThread().pending(), 0u);
   }
+  ke::context().mainThread().drain();
+  EXPECT_FALSE(called);
+}
+
+// A transport without a thread of its own (the browser's fetch answers on the main thread, and a
+// refused request inside start() itself): the callback still waits for the frame start and runs
+// once, the answer's check still turns a refused body into a failure, and what a transport still
+// holds when the client goes is never answered.
+class InlineTransport : public ke::HttpTransport {
+ public:
+  explicit InlineTransport(std::vector<Done>* held) : held_(held) {}
+  void start(HttpRequest request, Done done) override {
+    if (request.url == "hold") {
+      held_->push_back(std::move(done));
+      return;
+    }
+    HttpResponse r;
+    r.tag = request.tag;
+    r.statusCode = 200;
+    r.succeeded = true;
+    r.body = {'o', 'k'};
+    done(std::move(r));
+  }
+
+ private:
+  std::vector<Done>* held_;
+};
+
+TEST(HttpClient, ATransportAnsweringAtOnceStillAnswersAtTheFrameStart) {
+  std::vector<ke::HttpTransport::Done> held;
+  HttpClient client(std::make_unique<InlineTransport>(&held));
+  std::vector<std::string> answers;
+  client.send(get("now", "plain"),
+              [&](const HttpResponse& r) { answers.push_back(r.tag + ":" + r.bodyText()); });
+  HttpRequest refused = get("now", "checked");
+  refused.check = [](const std::vector<uint8_t>& body) { return body.size() == 2 ? "not a picture" : ""; };
+  client.send(refused, [&](const HttpResponse& r) {
+    answers.push_back(r.tag + ":" + (r.succeeded ? "ok" : r.error));
+  });
+  EXPECT_TRUE(answers.empty()) << "a callback ran inside send()";
+  EXPECT_EQ(client.inFlight(), 2u);
+  ke::context().mainThread().drain();
+  ke::context().mainThread().drain();
+  EXPECT_EQ(answers, (std::vector<std::string>{"plain:ok", "checked:answer refused: not a picture"}));
+  EXPECT_EQ(client.inFlight(), 0u);
+}
+
+TEST(HttpClient, WithoutATransportEveryRequestFailsAsUnreachable) {
+  HttpClient client(nullptr);
+  std::optional<HttpResponse> answer;
+  client.send(get("http://127.0.0.1:9/x", "TARNO"), [&](const HttpResponse& r) { answer = r; });
+  ke::context().mainThread().drain();
+  ASSERT_TRUE(answer.has_value());
+  EXPECT_FALSE(answer->succeeded);
+  EXPECT_EQ(answer->statusCode, 0);
+  EXPECT_EQ(answer->tag, "TARNO");
+  EXPECT_FALSE(answer->error.empty());
+}
+
+TEST(HttpClient, AnAnswerAfterTheClientIsGoneIsDropped) {
+  std::vector<ke::HttpTransport::Done> held;
+  bool called = false;
+  {
+    HttpClient client(std::make_unique<InlineTransport>(&held));
+    client.send(get("hold"), [&](const HttpResponse&) { called = true; });
+  }
+  ASSERT_EQ(held.size(), 1u);
+  HttpResponse late;
+  late.succeeded = true;
+  held[0](late);  // a browser answering after the page dropped the client
   ke::context().mainThread().drain();
   EXPECT_FALSE(called);
 }

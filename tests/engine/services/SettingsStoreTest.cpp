@@ -226,6 +226,47 @@ TEST(SettingsStore, TransactionWritesEverythingAtItsEnd) {
   sqlite3_close(db);
 }
 
+size_t threadsOfThisProcess() {
+  size_t n = 0;
+  for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator("/proc/self/task")) ++n;
+  return n;
+}
+
+// A store of a build without threads (the web's) starts none, copies its log back itself so that
+// a long burst of saves leaves a short log, and keeps every value for a later store of either kind.
+TEST(SettingsStore, InlineCheckpointsStartNoThreadAndKeepTheLogShort) {
+  struct Case {
+    SettingsStore::Checkpoints mode;
+    size_t extraThreads;
+  };
+  for (const Case& c :
+       {Case{SettingsStore::Checkpoints::OnThread, 1}, Case{SettingsStore::Checkpoints::Inline, 0}}) {
+    SCOPED_TRACE(c.mode == SettingsStore::Checkpoints::Inline ? "inline" : "on a thread");
+    kst::TempDir dir;
+    const std::string path = dir.file("s.sqlite");
+    const size_t before = threadsOfThisProcess();
+    {
+      SettingsStore s(path, c.mode);
+      EXPECT_EQ(threadsOfThisProcess(), before + c.extraThreads);
+      for (int i = 0; i < 600; ++i) {
+        s.setInt64("count" + std::to_string(i % 40), i);
+        s.setString("text", std::string(900, 'x') + std::to_string(i));
+      }
+      s.flush();
+      EXPECT_EQ(s.health(), SettingsStore::Health::Ok);
+      if (c.mode == SettingsStore::Checkpoints::Inline) {
+        // Each save is a page or two of the log; without copying back it would pass 1000 pages.
+        std::error_code ec;
+        const auto logBytes = std::filesystem::file_size(path + "-wal", ec);
+        EXPECT_LT(ec ? 0 : logBytes, 40u * 4120u);
+      }
+    }
+    SettingsStore reread(path);
+    EXPECT_EQ(reread.getInt64("count39"), 599);
+    EXPECT_EQ(reread.getString("text"), std::string(900, 'x') + "599");
+  }
+}
+
 TEST(SettingsStore, SharedStoreReopensAtAGivenPath) {
   kst::TempDir dir;
   ke::reopenStore(dir.file("a.sqlite"));

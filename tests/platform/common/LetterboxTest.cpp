@@ -31,6 +31,32 @@ TEST(Letterbox, ViewKeepsTheDesignAspectCentredInAnyWindow) {
   }
 }
 
+// A browser's viewport: a phone in portrait is filled up to the tallest phone aspect, a wide
+// viewport (a tablet, a desktop browser) plays the tablet layout at 4:3, and one without area
+// falls back to the design aspect.
+TEST(Letterbox, BrowserViewportPicksTheLayoutAndTheAspect) {
+  struct Case {
+    int w, h;
+    bool tabletFlag;
+    bool prefersTablet;
+    double aspect;
+  } cases[] = {
+      {1170, 2532, false, false, 2532.0 / 1170.0},  // a 390 x 844 phone at pixel ratio 3: filled
+      {640, 960, false, false, 1.5},                // the design aspect itself
+      {640, 930, false, false, 1.5},                // a little wider than 2:3: bars at the sides
+      {600, 1800, false, false, 2.2},               // taller than any phone: bars above and below
+      {1536, 2048, false, true, 4.0 / 3.0},         // a tablet in portrait
+      {1920, 1080, false, true, 4.0 / 3.0},         // a desktop browser
+      {1170, 2532, true, false, 4.0 / 3.0},         // --tablet on a phone
+      {0, 0, false, false, 1.5},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << (c.tabletFlag ? " --tablet" : ""));
+    EXPECT_EQ(platform::prefersTablet(c.w, c.h), c.prefersTablet);
+    EXPECT_DOUBLE_EQ(platform::viewAspectFor(c.w, c.h, c.tabletFlag || c.prefersTablet), c.aspect);
+  }
+}
+
 TEST(Letterbox, FirstWindowFollowsTheScreen) {
   int w = 0, h = 0;
   platform::initialWindowSize(1080, false, w, h);

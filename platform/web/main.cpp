@@ -1,0 +1,414 @@
+// kestrune in a browser: the game compiled to WebAssembly, on the page of platform/web/page. The
+// main loop runs on requestAnimationFrame with fixed 1/60 s steps (a bounded catch-up after a
+// stall), a pointer (touch or mouse) is the finger, Escape and the browser's back gesture are the
+// back key, a hidden page is "going to the background" and a shown one the foreground, and the
+// view fills the viewport with the design aspect at the device's pixel ratio.
+//
+// The page reaches the shell through the functions below (called from shell.js) and through
+// Module.kestrune, the hooks the browser tests use (frame, exportSave, importSave, sceneDump...).
+#include <emscripten/emscripten.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Backends.h"
+#include "Letterbox.h"
+#include "PanelOverlay.h"
+#include "QueryArgs.h"
+#include "ResourceRoot.h"
+#include "ShellCore.h"
+#include "SimulatedPlatform.h"
+#include "core/AppDelegate.h"
+#include "core/LaunchSettings.h"
+#include "engine/app/SceneRunner.h"
+#include "engine/base/Files.h"
+#include "engine/base/Log.h"
+#include "engine/context/Engine.h"
+#include "engine/scene/Scene.h"
+#include "engine/services/PlatformBridge.h"
+#include "engine/services/SettingsStore.h"
+#include "engine/widgets/SceneDump.h"
+#include "persistence/SavedGameFile.h"
+#include "persistence/WallClock.h"
+
+#ifndef KESTRUNE_VERSION
+#define KESTRUNE_VERSION "0.0.0"
+#endif
+
+// What shell.js gives the shell (platform/web/shell.js).
+extern "C" {
+void kestrune_js_log(const char* line);
+// The page's address query ("?tower=4&lang=ja"), without the "?"; malloc'ed, freed by the caller.
+char* kestrune_js_query();
+// The viewport in CSS pixels and the device's pixel ratio.
+double kestrune_js_viewport_width();
+double kestrune_js_viewport_height();
+double kestrune_js_pixel_ratio();
+// Places the canvas over the view (CSS pixels from the top-left) with a drawing buffer of
+// width x height device pixels.
+void kestrune_js_place_canvas(double left, double top, double cssWidth, double cssHeight, int width,
+                              int height);
+// The browser's language ("ja-JP"); malloc'ed, freed by the caller.
+char* kestrune_js_language();
+// Listens to the page's pointer, key, history, visibility and resize events.
+void kestrune_js_listen();
+// Copies the data folder to the browser's persistent storage (asynchronous).
+void kestrune_js_persist();
+}
+
+namespace {
+
+constexpr double kStep = 1.0 / 60.0;
+// After a stall (a busy tab, a debugger) at most this many steps are caught up; the rest of the
+// time is dropped: units move per step, and many at once would only freeze the page longer.
+constexpr int kMostCatchUpSteps = 4;
+// A display's frames come a little early or late; a step is taken once this close to due, so
+// a 60 Hz display gives one step per frame and not an alternation of none and two.
+constexpr double kStepSlack = 0.002;
+
+const char* const kDataDir = "/kestrune";
+const char* const kResourceDir = "/resources";
+
+struct WebOptions : platform::ShellOptions {
+  WebOptions() : ShellOptions("web") {}
+};
+
+class WebShell {
+ public:
+  int start(const WebOptions& o);
+  void tick();
+  void steps(int n);
+  void pointer(int phase, double fx, double fy);
+  void back();
+  void visibility(bool visible);
+  void viewport(double cssWidth, double cssHeight, double ratio);
+  void setPaused(bool paused) { paused_ = paused; }
+
+ private:
+  void layout();
+  void goBackground(const char* why);
+  void goForeground(const char* why);
+
+  WebOptions o_;
+  std::unique_ptr<ke::Engine> engine_;
+  platform::StartedBackend backend_;
+  double aspect_ = 1.5;  // height / width of the view, fixed at launch
+  platform::ViewRect view_;
+  double cssWidth_ = 0, cssHeight_ = 0, ratio_ = 1;
+  double last_ = 0, owed_ = 0;
+  bool started_ = false, paused_ = false, pointerDown_ = false, pointerToGame_ = false;
+};
+
+void importPending();
+
+WebShell& shell() {
+  static WebShell s;
+  return s;
+}
+
+void WebShell::layout() {
+  const int w = static_cast<int>(std::lround(cssWidth_ * ratio_));
+  const int h = static_cast<int>(std::lround(cssHeight_ * ratio_));
+  view_ = platform::letterboxToAspect(w, h, aspect_);
+  if (view_.width <= 0 || view_.height <= 0) return;
+  kestrune_js_place_canvas(view_.x / ratio_, view_.y / ratio_, view_.width / ratio_, view_.height / ratio_,
+                           view_.width, view_.height);
+  ke::context().runner().setViewSize(
+      ke::Size(static_cast<float>(view_.width), static_cast<float>(view_.height)));
+}
+
+int WebShell::start(const WebOptions& o) {
+  o_ = o;
+  engine_ = std::make_unique<ke::Engine>();
+  std::string error;
+  const platform::Backend* web = platform::findBackend("web");
+  backend_.start(*web, error);
+  ke::context().bridge().setRecording(false);
+  // The page's file system holds the resources at one place (game.data); --resources adds folders
+  // tried first.
+  std::vector<std::string> roots = o_.resources;
+  roots.emplace_back(kResourceDir);
+  if (!platform::holdsGameResources(kResourceDir))
+    ke::log("web: %s holds no pictures and texts (game.data not loaded)", kResourceDir);
+  ke::context().files().setResourceRoots(roots);
+  platform::openDataFolder(o_.dataDir.empty() ? kDataDir : o_.dataDir, "web");
+  importPending();
+  platform::GameSession::current().installPlatform(o_, ke::context().files().writableDir());
+
+  // The view: a phone's viewport in portrait is filled (the width fixed, the visible height
+  // following); a wide one plays as a tablet, as --tablet does.
+  cssWidth_ = kestrune_js_viewport_width();
+  cssHeight_ = kestrune_js_viewport_height();
+  ratio_ = std::clamp(kestrune_js_pixel_ratio(), 0.5, 8.0);
+  const int w = static_cast<int>(std::lround(cssWidth_ * ratio_));
+  const int h = static_cast<int>(std::lround(cssHeight_ * ratio_));
+  if (!o_.tablet && platform::prefersTablet(w, h)) o_.tablet = true;
+  aspect_ = platform::viewAspectFor(w, h, o_.tablet);
+  ke::log("web: viewport %.0f x %.0f CSS pixels at %.2f, %s view of aspect %.3f", cssWidth_, cssHeight_,
+          ratio_, o_.tablet ? "tablet" : "phone", aspect_);
+  backend_.install(*engine_, 0, 0);
+  layout();
+
+  auto& session = platform::GameSession::current();
+  bool launched = false;
+  if (const platform::Launcher* l = platform::launcherFor(o_)) {
+    ke::log("web: starting --%s", l->flag.c_str());
+    session.useGame(o_.language);
+    applyLaunchSettings(o_.tablet);
+    launched = l->launch(o_);
+  } else {
+    session.useGame(o_.language);
+    launched = session.launch();
+  }
+  if (!launched) {
+    ke::log("web: the game did not start");
+    return 1;
+  }
+  // The screens were laid out for the view made above; re-placing it keeps their aspect.
+  layout();
+  if (o_.has("seed")) srand48(o_.getInt("seed", 1));
+  // --clock S: the wall clock starts at S seconds and follows the game's time, so that a test
+  // gets the same offline reward however fast the page runs.
+  if (o_.has("clock")) {
+    const int64_t startClock = o_.getInt("clock", 0);
+    setWallClock(
+        [startClock] { return startClock + static_cast<int64_t>(ke::context().runner().totalTime()); });
+  }
+  kestrune_js_listen();
+  started_ = true;
+  last_ = emscripten_get_now() / 1000.0;
+  return 0;
+}
+
+void WebShell::steps(int n) {
+  auto& runner = ke::context().runner();
+  auto& session = platform::GameSession::current();
+  for (int i = 0; i < n; ++i) {
+    // Only the last step of a catch-up is drawn: the page shows one picture per display frame.
+    runner.setDrawEveryFrame(i == n - 1);
+    session.frame(static_cast<float>(kStep));
+  }
+  runner.setDrawEveryFrame(true);
+}
+
+void WebShell::tick() {
+  if (!started_) return;
+  const double now = emscripten_get_now() / 1000.0;
+  double elapsed = now - last_;
+  last_ = now;
+  auto& session = platform::GameSession::current();
+  if (paused_ || session.inBackground() || !ke::context().runner().isAnimating()) {
+    owed_ = 0;
+    return;
+  }
+  owed_ = std::min(owed_ + std::max(elapsed, 0.0), kMostCatchUpSteps * kStep);
+  int n = 0;
+  while (owed_ + kStepSlack >= kStep && n < kMostCatchUpSteps) {
+    owed_ -= kStep;
+    ++n;
+  }
+  if (n > 0) steps(n);
+}
+
+void WebShell::pointer(int phase, double fx, double fy) {
+  if (!started_ || platform::GameSession::current().inBackground()) return;
+  auto& runner = ke::context().runner();
+  const bool inside = fx >= 0 && fy >= 0 && fx < 1 && fy < 1;
+  ke::Vec2 px(static_cast<float>(std::clamp(fx, 0.0, 1.0) * std::max(0, view_.width - 1)),
+              static_cast<float>(std::clamp(fy, 0.0, 1.0) * std::max(0, view_.height - 1)));
+  switch (phase) {
+    case 0:  // down
+      if (pointerDown_ || !inside) return;
+      pointerDown_ = true;
+      pointerToGame_ = !platform::SimulatedPlatform::current().handleTap(runner.viewToDesign(px));
+      if (pointerToGame_) runner.queueTouch(ke::TouchPhase::Began, px);
+      break;
+    case 1:  // move
+      if (pointerDown_ && pointerToGame_) runner.queueTouch(ke::TouchPhase::Moved, px);
+      break;
+    case 2:  // up
+      if (!pointerDown_) return;
+      pointerDown_ = false;
+      if (pointerToGame_) runner.queueTouch(ke::TouchPhase::Ended, px);
+      break;
+    default:  // cancelled (the browser took the gesture)
+      if (!pointerDown_) return;
+      pointerDown_ = false;
+      if (pointerToGame_) runner.queueTouch(ke::TouchPhase::Cancelled, px);
+      break;
+  }
+}
+
+void WebShell::back() {
+  if (!started_ || platform::GameSession::current().inBackground()) return;
+  if (!platform::SimulatedPlatform::current().handleBackKey()) ke::context().runner().queueBackKey();
+}
+
+void WebShell::goBackground(const char* why) {
+  auto& session = platform::GameSession::current();
+  if (session.inBackground()) return;
+  ke::log("web: to the background (%s)", why);
+  if (pointerDown_ && pointerToGame_) {
+    ke::context().runner().queueTouch(ke::TouchPhase::Cancelled, {0, 0});
+    ke::context().runner().deliverInput(true);
+  }
+  pointerDown_ = false;
+  session.toBackground();
+  ke::context().store().flush();
+  kestrune_js_persist();
+}
+
+void WebShell::goForeground(const char* why) {
+  auto& session = platform::GameSession::current();
+  if (!session.inBackground()) return;
+  ke::log("web: back to the foreground (%s)", why);
+  session.toForeground();
+  last_ = emscripten_get_now() / 1000.0;
+  owed_ = 0;
+}
+
+void WebShell::visibility(bool visible) {
+  if (!started_) return;
+  if (visible)
+    goForeground("page shown");
+  else
+    goBackground("page hidden");
+}
+
+void WebShell::viewport(double cssWidth, double cssHeight, double ratio) {
+  if (!(cssWidth > 0) || !(cssHeight > 0) || !(ratio > 0)) return;
+  cssWidth_ = cssWidth;
+  cssHeight_ = cssHeight;
+  ratio_ = std::clamp(ratio, 0.5, 8.0);
+  if (started_) layout();
+}
+
+std::string pendingImportPath() { return ke::context().files().writableDir() + "/pending-import.json"; }
+
+bool writePendingImport(const std::string& text, std::string& error) {
+  if (text.size() > SavedGameFile::kMaxFileBytes) {
+    error = "larger than a saved game";
+    return false;
+  }
+  const std::string path = pendingImportPath();
+  FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) {
+    error = "the data folder cannot be written";
+    return false;
+  }
+  const bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+  if (std::fclose(f) != 0 || !ok) {
+    std::remove(path.c_str());
+    error = "the data folder cannot be written";
+    return false;
+  }
+  return true;
+}
+
+// An import the page asked for before it reloaded, made before the game loads.
+void importPending() {
+  const std::string path = pendingImportPath();
+  std::string text, error;
+  if (!SavedGameFile::readFile(path, text, error)) return;  // none waiting
+  if (SavedGameFile::importText(text, error))
+    ke::log("web: imported the saved game");
+  else
+    ke::log("web: import refused: %s", error.c_str());
+  std::remove(path.c_str());
+}
+
+std::string& textOut() {
+  static std::string text;
+  return text;
+}
+
+void tickShell() { shell().tick(); }
+
+}  // namespace
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE void kestrune_pointer(int phase, double fx, double fy) {
+  shell().pointer(phase, fx, fy);
+}
+EMSCRIPTEN_KEEPALIVE void kestrune_back() { shell().back(); }
+EMSCRIPTEN_KEEPALIVE void kestrune_visibility(int visible) { shell().visibility(visible != 0); }
+EMSCRIPTEN_KEEPALIVE void kestrune_viewport(double w, double h, double ratio) {
+  shell().viewport(w, h, ratio);
+}
+
+// --- hooks for the page and the browser tests (Module.kestrune) ---
+// Stops (1) or restarts (0) the display's own steps; frames() then steps the game alone.
+EMSCRIPTEN_KEEPALIVE void kestrune_set_paused(int paused) { shell().setPaused(paused != 0); }
+// Steps the game n fixed frames now, drawing the last.
+EMSCRIPTEN_KEEPALIVE void kestrune_frames(int n) {
+  if (n > 0) shell().steps(std::min(n, 100000));
+}
+EMSCRIPTEN_KEEPALIVE double kestrune_frame_count() {
+  return static_cast<double>(ke::context().runner().frameCount());
+}
+// The saved game as the desktop's --export-save writes it ("" when there is none; the reason is
+// logged). The text lives until the next call.
+EMSCRIPTEN_KEEPALIVE const char* kestrune_export_save() {
+  std::string error;
+  if (!SavedGameFile::exportText(textOut(), error)) {
+    ke::log("web: export refused: %s", error.c_str());
+    textOut().clear();
+  }
+  return textOut().c_str();
+}
+// Takes an export's text as the saved game of the next start: kept in the data folder, imported
+// there before the game loads (as --import-save does, with no game running whose autosave could
+// write over it). The page reloads after it. 1 when kept.
+EMSCRIPTEN_KEEPALIVE int kestrune_import_save(const char* text) {
+  std::string error;
+  if (!text || !writePendingImport(text, error)) {
+    ke::log("web: import refused: %s", error.c_str());
+    return 0;
+  }
+  kestrune_js_persist();
+  return 1;
+}
+// The running scene's node tree as the scene dump writes it.
+EMSCRIPTEN_KEEPALIVE const char* kestrune_scene_dump() {
+  auto& runner = ke::context().runner();
+  textOut() = ke::SceneDump::toJson(runner.runningScene(), static_cast<int64_t>(runner.frameCount()));
+  return textOut().c_str();
+}
+// One line for the player when saving does not work, else "".
+EMSCRIPTEN_KEEPALIVE const char* kestrune_store_health() {
+  textOut() = ke::context().store().healthText();
+  return textOut().c_str();
+}
+}
+
+int main() {
+  ke::setLogSink([](const std::string& line) { kestrune_js_log(line.c_str()); });
+  char* query = kestrune_js_query();
+  std::vector<std::string> words = platform::queryToArgs(query ? query : "");
+  std::free(query);
+  std::vector<char*> argv;
+  std::string program = "kestrune";
+  argv.push_back(program.data());
+  for (auto& w : words) argv.push_back(w.data());
+  WebOptions o;
+  std::string error;
+  if (!platform::parseShellArgs(static_cast<int>(argv.size()), argv.data(), o, {}, nullptr, error)) {
+    // A broken address plays the game as it is, without the flags.
+    ke::log("web: the address's flags are refused (%s); playing without them", error.c_str());
+    o = WebOptions();
+  }
+  if (o.language.empty()) {
+    char* language = kestrune_js_language();
+    o.language = platform::languageFromLocale(language);
+    std::free(language);
+  }
+  if (shell().start(o) != 0) return 1;
+  emscripten_set_main_loop(tickShell, 0, false);
+  return 0;
+}
