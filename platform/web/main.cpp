@@ -5,7 +5,8 @@
 // view fills the viewport with the design aspect at the device's pixel ratio.
 //
 // The page reaches the shell through the functions below (called from shell.js) and through
-// Module.kestrune, the hooks the browser tests use (frame, exportSave, importSave, sceneDump...).
+// Module.kestrune, the hooks the browser tests use (pause, frames, exportSave, sceneDump...); the
+// page's own glue (sharing, reminders, save files, the loading screen) is PageGlue.
 #include <emscripten/emscripten.h>
 
 #include <algorithm>
@@ -18,6 +19,7 @@
 
 #include "Backends.h"
 #include "Letterbox.h"
+#include "PageGlue.h"
 #include "PanelOverlay.h"
 #include "QueryArgs.h"
 #include "ResourceRoot.h"
@@ -101,10 +103,8 @@ class WebShell {
   platform::ViewRect view_;
   double cssWidth_ = 0, cssHeight_ = 0, ratio_ = 1;
   double last_ = 0, owed_ = 0;
-  bool started_ = false, paused_ = false, pointerDown_ = false, pointerToGame_ = false;
+  bool started_ = false, drawn_ = false, paused_ = false, pointerDown_ = false, pointerToGame_ = false;
 };
-
-void importPending();
 
 WebShell& shell() {
   static WebShell s;
@@ -137,8 +137,11 @@ int WebShell::start(const WebOptions& o) {
     ke::log("web: %s holds no pictures and texts (game.data not loaded)", kResourceDir);
   ke::context().files().setResourceRoots(roots);
   platform::openDataFolder(o_.dataDir.empty() ? kDataDir : o_.dataDir, "web");
-  importPending();
-  platform::GameSession::current().installPlatform(o_, ke::context().files().writableDir());
+  // A saved game chosen on the page before it started again replaces the store's now, before
+  // the game loads it (as --import-save does, with no game running).
+  platform::web::applyPendingImport();
+  platform::GameSession::current().installPlatform(o_, ke::context().files().writableDir(), nullptr,
+                                                   platform::web::pageServices());
 
   // The view: a phone's viewport in portrait is filled (the width fixed, the visible height
   // following); a wide one plays as a tablet, as --tablet does.
@@ -194,6 +197,10 @@ void WebShell::steps(int n) {
     session.frame(static_cast<float>(kStep));
   }
   runner.setDrawEveryFrame(true);
+  if (!drawn_) {
+    drawn_ = true;
+    platform::web::firstFrameDrawn();
+  }
 }
 
 void WebShell::tick() {
@@ -288,40 +295,6 @@ void WebShell::viewport(double cssWidth, double cssHeight, double ratio) {
   if (started_) layout();
 }
 
-std::string pendingImportPath() { return ke::context().files().writableDir() + "/pending-import.json"; }
-
-bool writePendingImport(const std::string& text, std::string& error) {
-  if (text.size() > SavedGameFile::kMaxFileBytes) {
-    error = "larger than a saved game";
-    return false;
-  }
-  const std::string path = pendingImportPath();
-  FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) {
-    error = "the data folder cannot be written";
-    return false;
-  }
-  const bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-  if (std::fclose(f) != 0 || !ok) {
-    std::remove(path.c_str());
-    error = "the data folder cannot be written";
-    return false;
-  }
-  return true;
-}
-
-// An import the page asked for before it reloaded, made before the game loads.
-void importPending() {
-  const std::string path = pendingImportPath();
-  std::string text, error;
-  if (!SavedGameFile::readFile(path, text, error)) return;  // none waiting
-  if (SavedGameFile::importText(text, error))
-    ke::log("web: imported the saved game");
-  else
-    ke::log("web: import refused: %s", error.c_str());
-  std::remove(path.c_str());
-}
-
 std::string& textOut() {
   static std::string text;
   return text;
@@ -362,18 +335,6 @@ EMSCRIPTEN_KEEPALIVE const char* kestrune_export_save() {
   }
   return textOut().c_str();
 }
-// Takes an export's text as the saved game of the next start: kept in the data folder, imported
-// there before the game loads (as --import-save does, with no game running whose autosave could
-// write over it). The page reloads after it. 1 when kept.
-EMSCRIPTEN_KEEPALIVE int kestrune_import_save(const char* text) {
-  std::string error;
-  if (!text || !writePendingImport(text, error)) {
-    ke::log("web: import refused: %s", error.c_str());
-    return 0;
-  }
-  kestrune_js_persist();
-  return 1;
-}
 // The running scene's node tree as the scene dump writes it.
 EMSCRIPTEN_KEEPALIVE const char* kestrune_scene_dump() {
   auto& runner = ke::context().runner();
@@ -387,18 +348,25 @@ EMSCRIPTEN_KEEPALIVE const char* kestrune_store_health() {
 }
 }
 
-int main() {
+int main(int argc, char** argv) {
   ke::setLogSink([](const std::string& line) { kestrune_js_log(line.c_str()); });
-  char* query = kestrune_js_query();
-  std::vector<std::string> words = platform::queryToArgs(query ? query : "");
-  std::free(query);
-  std::vector<char*> argv;
+  // The page hands the address's flags in as the program's arguments; a page that does not (a bare
+  // page of a static host) leaves them in the address, read here the same way.
+  std::vector<std::string> words;
+  if (argc > 1) {
+    words.assign(argv + 1, argv + argc);
+  } else {
+    char* query = kestrune_js_query();
+    words = platform::queryToArgs(query ? query : "");
+    std::free(query);
+  }
+  std::vector<char*> args;
   std::string program = "kestrune";
-  argv.push_back(program.data());
-  for (auto& w : words) argv.push_back(w.data());
+  args.push_back(program.data());
+  for (auto& w : words) args.push_back(w.data());
   WebOptions o;
   std::string error;
-  if (!platform::parseShellArgs(static_cast<int>(argv.size()), argv.data(), o, {}, nullptr, error)) {
+  if (!platform::parseShellArgs(static_cast<int>(args.size()), args.data(), o, {}, nullptr, error)) {
     // A broken address plays the game as it is, without the flags.
     ke::log("web: the address's flags are refused (%s); playing without them", error.c_str());
     o = WebOptions();

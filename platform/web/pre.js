@@ -49,9 +49,6 @@ Module['kestrune'] = {
   frameCount: function() { return Module['_kestrune_frame_count'](); },
   pause: function(on) { Module['_kestrune_set_paused'](on ? 1 : 0); },
   exportSave: function() { return UTF8ToString(Module['_kestrune_export_save']()); },
-  importSave: function(text) {
-    return Module['ccall']('kestrune_import_save', 'number', ['string'], [text]) === 1;
-  },
   sceneDump: function() { return JSON.parse(UTF8ToString(Module['_kestrune_scene_dump']())); },
   storeHealth: function() { return UTF8ToString(Module['_kestrune_store_health']()); },
   persist: function() { if (Module['kestruneStorage'].persist) Module['kestruneStorage'].persist(); },

@@ -1,7 +1,8 @@
 #include "core/GrowthCache.h"
 
 #include <algorithm>
-#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "base/DataTables.h"
@@ -112,7 +113,11 @@ uint64_t growth_table::factorPrint() {
   for (GrowthKind kind : {GrowthKind::HeroStat, GrowthKind::HeroPrice, GrowthKind::SoldierHP,
                           GrowthKind::SoldierAttk, GrowthKind::SoldierPrice}) {
     for (int i = 1; i <= kMaxGrowthLevel; i += i < 20000 ? 1 : 101) {
-      mix(std::bit_cast<uint32_t>(growthFactor(kind, i)));
+      // The float's bits (std::bit_cast is missing from the web build's standard library).
+      const float factor = growthFactor(kind, i);
+      uint32_t bits = 0;
+      std::memcpy(&bits, &factor, sizeof bits);
+      mix(bits);
     }
   }
   return h;
