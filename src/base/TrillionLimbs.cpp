@@ -571,7 +571,7 @@ bool detectAvx2() {
 // operation takes all four vectors, whatever the size of the numbers: no branch depends on how
 // many limbs a number has, and the carries of all limbs are resolved at once from one bit a limb.
 // Numbers below 10^64 (limbs 16..56 zero) multiply in one vector.
-#define KESTRUNE_AVX512 __attribute__((target("avx512f")))
+#define KESTRUNE_AVX512 __attribute__((target("avx512f,avx512bw")))
 
 KESTRUNE_AVX512 inline __m512i load16(const int32_t* p, int k) {
   if (k < 3) return _mm512_loadu_si512(p + 16 * k);
@@ -592,19 +592,26 @@ KESTRUNE_AVX512 inline void store16(int32_t* p, int k, __m512i v) {
 inline uint64_t limbBits(__mmask16 m, int k) { return static_cast<uint64_t>(m) << (16 * k); }
 inline __mmask16 vectorBits(uint64_t bits, int k) { return static_cast<__mmask16>(bits >> (16 * k)); }
 
+// The 64 lane masks of the four vectors as one bit a limb, combined in the mask registers.
+KESTRUNE_AVX512 inline uint64_t limbMask(__mmask16 m0, __mmask16 m1, __mmask16 m2, __mmask16 m3) {
+  return _cvtmask64_u64(_mm512_kunpackd(_mm512_kunpackw(m3, m2), _mm512_kunpackw(m1, m0)));
+}
+
 KESTRUNE_AVX512 int wideHighest(const int32_t* l) {
-  uint64_t nz = 0;
+  __mmask16 m[4];
   _Pragma("GCC unroll 4") for (int k = 0; k < 4; ++k) {
     const __m512i v = load16(l, k);
-    nz |= limbBits(_mm512_test_epi32_mask(v, v), k);
+    m[k] = _mm512_test_epi32_mask(v, v);
   }
+  const uint64_t nz = limbMask(m[0], m[1], m[2], m[3]);
   return nz ? 63 - __builtin_clzll(nz) : -1;
 }
 
 KESTRUNE_AVX512 int wideCompare(const int32_t* a, const int32_t* b) {
-  uint64_t diff = 0;
-  _Pragma("GCC unroll 4") for (int k = 0; k < 4; ++k) diff |=
-      limbBits(_mm512_cmpneq_epi32_mask(load16(a, k), load16(b, k)), k);
+  __mmask16 m[4];
+  _Pragma("GCC unroll 4") for (int k = 0; k < 4; ++k) m[k] =
+      _mm512_cmpneq_epi32_mask(load16(a, k), load16(b, k));
+  const uint64_t diff = limbMask(m[0], m[1], m[2], m[3]);
   if (!diff) return 0;
   const int i = 63 - __builtin_clzll(diff);
   return a[i] > b[i] ? 1 : -1;
@@ -617,6 +624,127 @@ KESTRUNE_AVX512 inline __m512i withCarries(__m512i s, uint64_t carries, int k) {
   const __m512i top = _mm512_set1_epi32(B - 1);
   s = _mm512_mask_add_epi32(s, vectorBits(carries, k), s, one);
   return _mm512_mask_sub_epi32(s, _mm512_cmpgt_epu32_mask(s, top), s, _mm512_set1_epi32(B));
+}
+
+// Any sum, every carry resolved at once.
+[[gnu::noinline]] KESTRUNE_AVX512 void wideAddResolved(int32_t* r, const int32_t* a, const int32_t* b) {
+  const __m512i top = _mm512_set1_epi32(B - 1);
+  __m512i s[4];
+  uint64_t gen = 0, prop = 0;
+  _Pragma("GCC unroll 4") for (int k = 0; k < 4; ++k) {
+    s[k] = _mm512_add_epi32(load16(a, k), load16(b, k));
+    gen |= limbBits(_mm512_cmpgt_epu32_mask(s[k], top), k);
+    prop |= limbBits(_mm512_cmpeq_epi32_mask(s[k], top), k);
+  }
+  const uint64_t carries = resolveCarries(gen, prop);  // the carry out of limb 56 (bit 57) is dropped
+  _Pragma("GCC unroll 4") for (int k = 0; k < 4; ++k) store16(r, k, withCarries(s[k], carries, k));
+}
+
+// Any difference, every borrow resolved at once; 0 when a < b.
+[[gnu::noinline]] KESTRUNE_AVX512 void wideSubResolved(int32_t* r, const int32_t* a, const int32_t* b) {
+  const __m512i zero = _mm512_setzero_si512();
+  const __m512i base = _mm512_set1_epi32(B);
+  __m512i d[4];
+  uint64_t gen = 0, prop = 0;
+  _Pragma("GCC unroll 4") for (int k = 0; k < 4; ++k) {
+    d[k] = _mm512_sub_epi32(load16(a, k), load16(b, k));
+    gen |= limbBits(_mm512_cmplt_epi32_mask(d[k], zero), k);
+    prop |= limbBits(_mm512_cmpeq_epi32_mask(d[k], zero), k);
+  }
+  // Lanes 57..63 are zero in both: they pass a borrow on, so one out of limb 56 reaches bit 63.
+  const uint64_t borrows = resolveCarries(gen, prop);
+  const bool less = (borrows >> 63) & 1;
+  _Pragma("GCC unroll 4") for (int k = 0; k < 4; ++k) {
+    __m512i v = _mm512_mask_sub_epi32(d[k], vectorBits(borrows, k), d[k], _mm512_set1_epi32(1));
+    v = _mm512_mask_add_epi32(v, _mm512_cmplt_epi32_mask(v, zero), v, base);
+    store16(r, k, less ? zero : v);
+  }
+}
+
+// Each lane's flag (-1 or 0 in `flags`, lanes of `mask`) as a 1 or 0 in the lane above; lane 0
+// takes lane 15 of the vector below.
+KESTRUNE_AVX512 inline __m512i upOne(__mmask16 mask, __mmask16 below) {
+  const __m512i one = _mm512_set1_epi32(1);
+  return _mm512_alignr_epi32(_mm512_maskz_mov_epi32(mask, one), _mm512_maskz_mov_epi32(below, one), 15);
+}
+
+// A single carry step: each limb over 9999 gives one to the limb above. Only a limb of 9999 that
+// receives one passes it on, which is rare; such a sum is done again with every carry resolved.
+KESTRUNE_AVX512 void wideAdd(int32_t* r, const int32_t* a, const int32_t* b) {
+  const __m512i top = _mm512_set1_epi32(B - 1);
+  const __m512i base = _mm512_set1_epi32(B);
+  __m512i s[4];
+  __mmask16 over[4];
+  __mmask16 again = 0;
+  _Pragma("GCC unroll 4") for (int k = 0; k < 4; ++k) {
+    const __m512i sum = _mm512_add_epi32(load16(a, k), load16(b, k));
+    over[k] = _mm512_cmpgt_epu32_mask(sum, top);
+    s[k] =
+        _mm512_add_epi32(_mm512_mask_sub_epi32(sum, over[k], sum, base), upOne(over[k], k ? over[k - 1] : 0));
+    again |= _mm512_cmpgt_epu32_mask(s[k], top);
+  }
+  // The carry out of limb 56 lands in lane 9 of the last vector, which is not stored.
+  if (again) {
+    wideAddResolved(r, a, b);
+    return;
+  }
+  _Pragma("GCC unroll 4") for (int k = 0; k < 4; ++k) store16(r, k, s[k]);
+}
+
+// The same single step for borrows: only a limb of equal digits asked for one passes it on.
+KESTRUNE_AVX512 void wideSub(int32_t* r, const int32_t* a, const int32_t* b) {
+  const __m512i zero = _mm512_setzero_si512();
+  const __m512i base = _mm512_set1_epi32(B);
+  __m512i d[4];
+  __mmask16 under[4];
+  __mmask16 again = 0;
+  _Pragma("GCC unroll 4") for (int k = 0; k < 4; ++k) {
+    const __m512i difference = _mm512_sub_epi32(load16(a, k), load16(b, k));
+    under[k] = _mm512_cmplt_epi32_mask(difference, zero);
+    d[k] = _mm512_sub_epi32(_mm512_mask_add_epi32(difference, under[k], difference, base),
+                            upOne(under[k], k ? under[k - 1] : 0));
+    again |= _mm512_cmplt_epi32_mask(d[k], zero);
+  }
+  // A borrow out of limb 56 (a < b) makes lane 9 of the last vector negative, so that case takes
+  // the resolved path too.
+  if (again) {
+    wideSubResolved(r, a, b);
+    return;
+  }
+  _Pragma("GCC unroll 4") for (int k = 0; k < 4; ++k) store16(r, k, d[k]);
+}
+
+// True when limbs 16..56 of both numbers are zero.
+KESTRUNE_AVX512 inline bool smallPair(const int32_t* a, const int32_t* b) {
+  const __m512i o = _mm512_ternarylogic_epi32(load16(a, 1), load16(a, 2), load16(b, 1), 0xFE);
+  const __m512i highs =
+      _mm512_ternarylogic_epi32(o, load16(b, 2), _mm512_or_si512(load16(a, 3), load16(b, 3)), 0xFE);
+  return _mm512_test_epi32_mask(highs, highs) == 0;
+}
+
+KESTRUNE_AVX512 int wideAddSmall(uint16_t* low, const int32_t* a, const int32_t* b) {
+  if (!smallPair(a, b)) return -1;
+  const __m512i top = _mm512_set1_epi32(B - 1);
+  const __m512i sum = _mm512_add_epi32(_mm512_loadu_si512(a), _mm512_loadu_si512(b));
+  const __mmask16 over = _mm512_cmpgt_epu32_mask(sum, top);
+  const __m512i s =
+      _mm512_add_epi32(_mm512_mask_sub_epi32(sum, over, sum, _mm512_set1_epi32(B)), upOne(over, 0));
+  if (_mm512_cmpgt_epu32_mask(s, top)) return -1;  // a carry passed on
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(low), _mm512_cvtepi32_epi16(s));
+  return (over >> 15) & 1;
+}
+
+KESTRUNE_AVX512 int wideSubSmall(uint16_t* low, const int32_t* a, const int32_t* b) {
+  if (!smallPair(a, b)) return -1;
+  const __m512i zero = _mm512_setzero_si512();
+  const __m512i difference = _mm512_sub_epi32(_mm512_loadu_si512(a), _mm512_loadu_si512(b));
+  const __mmask16 under = _mm512_cmplt_epi32_mask(difference, zero);
+  if (under & 0x8000) return -1;  // a borrow out of limb 15: a < b
+  const __m512i d = _mm512_sub_epi32(
+      _mm512_mask_add_epi32(difference, under, difference, _mm512_set1_epi32(B)), upOne(under, 0));
+  if (_mm512_cmplt_epi32_mask(d, zero)) return -1;  // a borrow passed on
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(low), _mm512_cvtepi32_epi16(d));
+  return 0;
 }
 
 // Exact t / 10000 for 0 <= t < 2^32 in every lane (the even and the odd lanes in turn).
@@ -715,7 +843,7 @@ KESTRUNE_AVX512 bool wideMul(int32_t* r, const int32_t* a, float x) {
 
 bool detectAvx512() {
   __builtin_cpu_init();
-  return __builtin_cpu_supports("avx512f");
+  return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
 }
 
 #if defined(__GNUC__) && !defined(__clang__)
@@ -737,10 +865,8 @@ const Kernels* gKernels = &kPlain;
 namespace {
 const Kernels kVector = {avxAdd, avxSub,        avxCompare,  avxHighest, avxMulTerms,
                          avxMul, plainMulSmall, avxAddSmall, avxSubSmall};
-// Sums and differences stay with the AVX2 kernels, which take the numbers below 10^64 in two
-// vectors: measured as fast as four vectors of sixteen for the larger ones.
-const Kernels kWide = {avxAdd,  avxSub,       wideCompare, wideHighest, avxMulTerms,
-                       wideMul, wideMulSmall, avxAddSmall, avxSubSmall};
+const Kernels kWide = {wideAdd, wideSub,      wideCompare,  wideHighest, avxMulTerms,
+                       wideMul, wideMulSmall, wideAddSmall, wideSubSmall};
 const bool kHaveAvx2 = detectAvx2();
 const bool kHaveAvx512 = kHaveAvx2 && detectAvx512();
 // Chosen before main; code running earlier still gets correct (plain) results.
