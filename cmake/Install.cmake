@@ -19,7 +19,8 @@ endif()
 # Everything below is made by the build. The install checks first that all of it is there (and the
 # manual pages no older than their programs), and refuses before it copies anything: a build of
 # only some targets must not leave a prefix with programs but no manual pages.
-set(KESTRUNE_INSTALL_INPUTS "${KESTRUNE_RESOURCE_DIR}/hd/splash.png" "${KESTRUNE_RESOURCE_DIR}/Localized_ja"
+set(KESTRUNE_INSTALL_INPUTS "${KESTRUNE_RESOURCE_DIR}/hd/splash.png" "${KESTRUNE_RESOURCE_DIR}/hd-en/splash.png"
+                            "${KESTRUNE_RESOURCE_DIR}/Localized_ja"
                             "${KESTRUNE_RESOURCE_DIR}/Localized_en" "${KESTRUNE_RESOURCE_DIR}/icons/256x256/apps/kestrune.png")
 set(KESTRUNE_INSTALL_PAIRS)  # a program and its manual page, which must not be older
 find_program(KESTRUNE_HELP2MAN help2man)
@@ -55,8 +56,9 @@ if(TARGET kestrune AND TARGET kestrune-headless)
   install(TARGETS kestrune kestrune-headless RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
 endif()
 
-# The generated pictures and sounds and the committed texts; the contact sheet and the stamp stay.
-install(DIRECTORY "${KESTRUNE_RESOURCE_DIR}/hd" DESTINATION "${KESTRUNE_DATA_DEST}")
+# The generated pictures and sounds (the English edition's pictures with letters in their own
+# folder) and the committed texts; the contact sheet and the stamp stay.
+install(DIRECTORY "${KESTRUNE_RESOURCE_DIR}/hd" "${KESTRUNE_RESOURCE_DIR}/hd-en" DESTINATION "${KESTRUNE_DATA_DEST}")
 install(FILES "${KESTRUNE_RESOURCE_DIR}/Localized_ja" "${KESTRUNE_RESOURCE_DIR}/Localized_en"
         DESTINATION "${KESTRUNE_DATA_DEST}")
 

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -14,6 +15,12 @@
 namespace fs = std::filesystem;
 
 namespace ke {
+namespace {
+
+// The edition the search paths themselves hold.
+constexpr const char* kSharedEdition = "zh";
+
+}  // namespace
 
 void Files::setResourceRoots(std::vector<std::string> roots) { roots_ = std::move(roots); }
 void Files::setSearchPaths(std::vector<std::string> paths) { searchPaths_ = std::move(paths); }
@@ -22,8 +29,16 @@ std::string Files::fullPath(const std::string& path) const {
   if (path.empty()) return "";
   std::error_code ec;
   if (path.front() == '/') return fs::is_regular_file(path, ec) ? path : "";
+  // The edition's name becomes part of a folder's name: only a plain one does.
+  const bool ownFolder =
+      edition_ != kSharedEdition && !edition_.empty() && edition_.size() <= 8 &&
+      std::all_of(edition_.begin(), edition_.end(), [](char c) { return c >= 'a' && c <= 'z'; });
   for (const auto& root : roots_) {
     for (const auto& sub : searchPaths_) {
+      if (ownFolder) {
+        fs::path p = fs::path(root) / (sub + "-" + edition_) / path;
+        if (fs::is_regular_file(p, ec)) return p.string();
+      }
       fs::path p = fs::path(root) / sub / path;
       if (fs::is_regular_file(p, ec)) return p.string();
     }

@@ -1,7 +1,8 @@
 #pragma once
 // Resource lookup and file access. Resource paths are relative ("Game/hero/walk_0.png") and are
-// looked up under each search path of each resource root, in order; absolute paths are used as
-// they are.
+// looked up under each resource root in order: under each search path (first in the edition's own
+// folder beside it, then in the search path itself), then in the root itself. Absolute paths are
+// used as they are.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -20,10 +21,13 @@ class Files {
   // Sub-folders tried inside every root before the root itself (the game sets {"hd"}).
   void setSearchPaths(std::vector<std::string> paths);
   const std::vector<std::string>& searchPaths() const { return searchPaths_; }
-
   // The edition of the game's texts and lettered pictures ("zh" until a shell sets another): the
   // game picks its text table by it, and a picture that carries letters may have a twin in the
-  // edition's own resource folder.
+  // edition's own resource folder. The search paths hold the "zh" edition and every picture
+  // without letters; another edition's twins stand beside each search path, in
+  // "<search path>-<edition>" ("hd-en"), and are tried first. An edition that is not a plain
+  // lower-case name has no folder of its own. Set it before the first picture loads: the texture
+  // cache keeps what it has loaded.
   void setEdition(std::string edition) { edition_ = std::move(edition); }
   const std::string& edition() const { return edition_; }
 

@@ -57,9 +57,13 @@ package)
            ./usr/share/man/man6/kestrune.6.gz; do
     grep -qx -- "$f" "$work/files" || fail "$f not in the package"
   done
-  # Every generated picture and sound is packaged.
+  # Every generated picture and sound is packaged; the English edition's pictures in their own folder.
   while read -r res; do
-    grep -qx -- "./usr/share/kestrune/hd/$res" "$work/files" || fail "$res not in the package"
+    case "$res" in
+    hd-en/*) want="./usr/share/kestrune/$res" ;;
+    *) want="./usr/share/kestrune/hd/$res" ;;
+    esac
+    grep -qx -- "$want" "$work/files" || fail "$res not in the package"
   done < <(grep -E '\.(png|mp3)$' "$src/resources/resource-list.txt")
   depends=$(dpkg-deb -f "$deb" Depends)
   for d in libsdl2-2.0-0 libsdl2-image-2.0-0 libsdl2-ttf-2.0-0 libsdl2-mixer-2.0-0 libsqlite3-0 fonts-noto-cjk; do

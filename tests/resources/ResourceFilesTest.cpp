@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Files.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -190,6 +192,113 @@ TEST(ResourceFiles, NoTwoResourcesAreTheSameFile) {
     ASSERT_TRUE(file) << path;
     auto [it, fresh] = seen.emplace(readAll(*file), path);
     EXPECT_TRUE(fresh) << path << " has the same bytes as " << it->second;
+  }
+}
+
+// The English edition's folder holds a twin of each picture with letters, at the same path and
+// pixel size, and nothing else: a picture without letters, or whose letters read the same in both
+// editions, exists once, in the shared folder.
+TEST(ResourceFiles, EveryLetteredPictureHasAnEnglishTwinOfTheSameSize) {
+  const fs::path english = kRoot / "hd-en";
+  ASSERT_TRUE(fs::is_directory(english)) << english;
+  std::set<std::string> twins;
+  for (const auto& entry : fs::recursive_directory_iterator(english)) {
+    if (!entry.is_regular_file()) continue;
+    const std::string path = fs::relative(entry.path(), english).string();
+    twins.insert(path);
+    const fs::path shared = kRoot / "hd" / path;
+    ASSERT_TRUE(fs::is_regular_file(shared)) << path << " has no shared picture to stand in for";
+    const auto mine = pngSize(readAll(entry.path())), theirs = pngSize(readAll(shared));
+    ASSERT_TRUE(mine && theirs) << path << " is not a PNG";
+    EXPECT_EQ(mine->w, theirs->w) << path;
+    EXPECT_EQ(mine->h, theirs->h) << path;
+  }
+  std::set<std::string> listed;
+  for (const auto& path : listedPaths())
+    if (path.rfind("hd-en/", 0) == 0) listed.insert(path.substr(6));
+  EXPECT_EQ(twins, listed) << "the English folder holds what the resource list names";
+
+  const char* lettered[] = {
+      "UI/btn_party_off.png",
+      "UI/btn_magic_on.png",
+      "UI/btn_status_off.png",  // footer
+      "UI/shop/btn_party_on.png",
+      "UI/shop/btn_lvup_on_lock.png",
+      "UI/shop/btn_buy_off.png",  // panel rows
+      "UI/btn_menu_off.png",
+      "UI/yyl_itemkist.png",
+      "UI/bg_hero_head.png",
+      "UI/tower_head.png",
+      "UI/btn_summon_00_lock.png",
+      "UI/btn_summon_04_on.png",
+      "UI/shop/summon_03.png",
+      "UI/shop/magic_01.png",
+      "UI/bg_status_01.png",
+      "UI/txt_gain.png",  // sleep-coin window
+      "Game/bg_room_black_top.png",
+      "Game/bg_room_03.png",
+      "Game/flag_clear.png",  // marks
+      "Game/summon/img_cutin_02.png",
+      "MovieAds/txt_movie.png",
+      "MovieAds/prize_01_light.png",
+      "MovieAds/btn_movie_00.png",
+      "MovieAds/btn_stop_off.png",
+      "Clear/txt_clear.png",
+      "Clear/btn_next_on.png",  // titles
+      "Clear/btn_screenshot_bonus_jp_02.png",
+      "Clear/btn_screenshot_bonusjp_02.png",  // badge, share
+      "Select/txt_clear.png",
+      "splash.png",  // stamp, title
+  };
+  for (const char* path : lettered) EXPECT_TRUE(twins.count(path)) << path << " has no English twin";
+  const char* shared[] = {
+      "UI/bg_foot.png",
+      "UI/black.png",
+      "UI/btn_close_off.png",
+      "UI/bg_head.png",
+      "Game/bg_room_00.png",
+      "Game/bg_room_black.png",
+      "Game/char/00_left_00.png",
+      "Game/monster/boss_00.png",
+      "UI/shop/job_01_lock.png",
+      "UI/number/number_coin_head.png",
+      "MovieAds/prize_00_light.png",
+      "Clear/god_00.png",
+      // letters that read the same in both editions
+      "UI/btn_ok_off.png",
+      "UI/number/number_head_g.png",
+      "UI/shop/magic_09.png",
+      "Game/save_point_00.png",
+      "Game/bg_bottom.png",
+      "Select/bg_select.png",
+      "Game/clear_cassette_00.png",
+  };
+  for (const char* path : shared) {
+    EXPECT_TRUE(resolve(path)) << path;
+    EXPECT_FALSE(twins.count(path)) << path << " carries no letters of its own and needs no twin";
+  }
+}
+
+// The game in its English edition meets the English twins and the shared pictures through the
+// engine's own lookup, and in the Chinese edition the shared pictures alone.
+TEST(ResourceFiles, TheEnglishEditionFindsItsTwinsFirst) {
+  ke::Files files;
+  files.setResourceRoots({kRoot.string()});
+  files.setSearchPaths({"hd"});
+  struct Case {
+    const char* edition;
+    const char* path;
+    fs::path expected;
+  } cases[] = {
+      {"en", "UI/btn_party_off.png", kRoot / "hd-en" / "UI/btn_party_off.png"},
+      {"en", "Clear/txt_clear.png", kRoot / "hd-en" / "Clear/txt_clear.png"},
+      {"en", "UI/bg_foot.png", kRoot / "hd" / "UI/bg_foot.png"},
+      {"zh", "UI/btn_party_off.png", kRoot / "hd" / "UI/btn_party_off.png"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.edition) + " " + c.path);
+    files.setEdition(c.edition);
+    EXPECT_EQ(fs::path(files.fullPath(c.path)), c.expected);
   }
 }
 

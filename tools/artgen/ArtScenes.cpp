@@ -41,7 +41,7 @@ void drawCaptionPlate(Canvas& c, const std::string& text, Rgba base, bool withSc
   }
 }
 
-void drawPrize(Canvas& c, int prize, int lamp) {
+void drawPrize(Canvas& c, int prize, int lamp, Edition e) {
   float W = c.width(), H = c.height();
   float cx = W / 2, cy = H / 2;
   if (lamp == 2) {
@@ -89,12 +89,13 @@ void drawPrize(Canvas& c, int prize, int lamp) {
   }
   c.draw(icon, cx - 36, cy - 38, 72, 72);
   const char* caption[3] = {"金币", "勇者Lv+1", "召唤兽"};
+  const char* captionEn[3] = {"Coins", "Hero Lv+1", "Summon"};
   if (lamp != 0)
-    drawText(c, caption[prize], 10, H - 26, W - 20, 20, lamp == 2 ? rgb(255, 255, 255) : rgb(160, 160, 170),
-             kInk, 2);
+    drawText(c, say(e, caption[prize], captionEn[prize]), 10, H - 26, W - 20, 20,
+             lamp == 2 ? rgb(255, 255, 255) : rgb(160, 160, 170), kInk, 2);
 }
 
-void drawOfferButton(Canvas& c, int frame) {
+void drawOfferButton(Canvas& c, int frame, Edition e) {
   // A sign hanging on a cord: the screen places the picture's centre 40 below the top edge, under
   // the header, so only the sign at the picture's foot shows, below the hero plate and the coins.
   float W = c.width(), H = c.height();
@@ -106,8 +107,8 @@ void drawOfferButton(Canvas& c, int frame) {
   for (float x : {W / 2 - 30, W / 2 + 30}) c.shape(circle(x, top + 8, 4), rgb(240, 210, 120), kInk, 1.2f);
   c.shape(roundRect(12, top + 14, 40, 30, 6), rgb(60, 60, 70), kInk, 1.5f);
   c.fill(polygon({{26, top + 20}, {26, top + 38}, {40, top + 29}}), rgb(255, 255, 255));
-  drawText(c, "奖励", 56, top + 14, W - 64, 30, rgb(255, 255, 255), kInk, 2);
-  drawText(c, "看视频", 10, top + 50, W - 20, 30, rgb(255, 250, 200), kInk, 2);
+  drawText(c, say(e, "奖励", "Bonus"), 56, top + 14, W - 64, 30, rgb(255, 255, 255), kInk, 2);
+  drawText(c, say(e, "看视频", "Watch"), 10, top + 50, W - 20, 30, rgb(255, 250, 200), kInk, 2);
   // the sparkle travels across the sign over the four frames
   float sx = 16 + frame * (W - 32) / 3.f;
   sparkle(c, sx, top + 16 + (frame % 2) * 50, 10 + frame * 2.f, rgb(255, 255, 230));
@@ -214,10 +215,13 @@ void drawGod(Canvas& c) {
   c.fill(circle(cx + 2, 162, 4), rgb(230, 60, 60));
 }
 
-void drawClearTitle(Canvas& c) {
+void drawClearTitle(Canvas& c, Edition e) {
   float W = c.width(), H = c.height();
-  for (int i = 0; i < 3; ++i) star(c, 30.f + i * (W - 60) / 2, H / 2, 16, rgb(255, 220, 60));
-  drawText(c, "塔  通  关 !", 50, 4, W - 100, H - 8, rgb(255, 220, 60), kInk, 4);
+  // The middle star hides behind the Chinese title; the shorter English one would show it
+  // between its words.
+  for (int i = 0; i < 3; ++i)
+    if (e == Edition::Zh || i != 1) star(c, 30.f + i * (W - 60) / 2, H / 2, 16, rgb(255, 220, 60));
+  drawText(c, say(e, "塔  通  关 !", "TOWER CLEAR!"), 50, 4, W - 100, H - 8, rgb(255, 220, 60), kInk, 4);
 }
 
 void drawScoreFrame(Canvas& c) {
@@ -226,20 +230,20 @@ void drawScoreFrame(Canvas& c) {
   for (int i = 1; i < 4; ++i) c.fill(rect(20, H / 2 - 32 + i * 25 - 12, W - 40, 1), rgb(255, 255, 255, 50));
 }
 
-void drawShareButton(Canvas& c) {
+void drawShareButton(Canvas& c, Edition e) {
   float W = c.width(), H = c.height();
   c.shape(circle(W / 2, H / 2, W / 2 - 4), rgb(70, 170, 240), kInk, 3.f);
   c.shape(roundRect(W / 2 - 26, H / 2 - 22, 52, 36, 8), rgb(60, 60, 70), kInk, 2.f);
   c.shape(circle(W / 2, H / 2 - 4, 11), rgb(150, 200, 255), kInk, 2.f);
   c.fill(rect(W / 2 + 10, H / 2 - 28, 12, 6), rgb(60, 60, 70));
-  drawText(c, "分享", 18, H / 2 + 18, W - 36, 22, rgb(255, 255, 255), kInk, 2);
+  drawText(c, say(e, "分享", "Share"), 18, H / 2 + 18, W - 36, 22, rgb(255, 255, 255), kInk, 2);
 }
 
-void drawBadge(Canvas& c) {
+void drawBadge(Canvas& c, Edition e) {
   float W = c.width(), H = c.height();
   c.shape(roundRect(2, 2, W - 4, H - 4, H / 2 - 2), rgb(240, 50, 60), kInk, 2.f);
   // Sharing gives nothing: the badge only invites the player to show the clear off.
-  drawText(c, "炫耀!", 8, 6, W - 16, H - 12, rgb(255, 255, 255), kInk, 1);
+  drawText(c, say(e, "炫耀!", "Brag!"), 8, 6, W - 16, H - 12, rgb(255, 255, 255), kInk, 1);
 }
 
 void drawSelectMap(Canvas& c) {
@@ -319,14 +323,14 @@ void drawNameFrame(Canvas& c) {
   c.stroke(roundRect(5, 5, W - 10, H - 10, H / 2 - 5), rgb(250, 210, 100, 180), 1.5f);
 }
 
-void drawClearStamp(Canvas& c) {
+void drawClearStamp(Canvas& c, Edition e) {
   float W = c.width(), H = c.height();
   c.fill(roundRect(0, 0, W, H, 8), rgb(230, 40, 40));
   c.stroke(roundRect(3, 3, W - 6, H - 6, 6), rgb(255, 255, 255), 2.f);
-  drawText(c, "通关", 6, 5, W - 12, H - 10, rgb(255, 255, 255));
+  drawText(c, say(e, "通关", "CLEAR"), 6, 5, W - 12, H - 10, rgb(255, 255, 255));
 }
 
-void drawSplash(Canvas& c) {
+void drawSplash(Canvas& c, Edition e) {
   float W = c.width(), H = c.height();
   c.fill(rect(0, 0, W, H), [=](float, float y) { return mix(rgb(40, 50, 120), rgb(250, 170, 90), y / H); });
   for (int i = 0; i < 50; ++i)
@@ -347,7 +351,8 @@ void drawSplash(Canvas& c) {
   c.draw(hero, cx - 80, base - 60, 160, 200);
   // the title stays inside the 640-point width every phone shows
   drawText(c, "Kestrune", cx - 260, H * 0.08f, 520, 110, rgb(255, 255, 255), kInk, 5);
-  drawText(c, "勇者之塔", cx - 160, H * 0.08f + 120, 320, 60, rgb(255, 220, 90), kInk, 3);
+  drawText(c, say(e, "勇者之塔", "Tower of Heroes"), cx - 160, H * 0.08f + 120, 320, 60, rgb(255, 220, 90),
+           kInk, 3);
 }
 
 void drawShareIcon(Canvas& c) {

@@ -28,7 +28,7 @@ const Palette kPalettes[5] = {
      rgb(230, 70, 50)},
 };
 
-void roomDecor(Canvas& c, int t, bool boss, float floorY) {
+void roomDecor(Canvas& c, int t, bool boss, float floorY, Edition e) {
   const Palette& p = kPalettes[t];
   float W = c.width();
   switch (t) {
@@ -62,7 +62,11 @@ void roomDecor(Canvas& c, int t, bool boss, float floorY) {
       c.stroke(rect(150, 68, 80, 1), rgb(150, 115, 75), 2.f);
       c.shape(capsule({300, 30}, {300, 110}, 2), rgb(120, 90, 60), kInk, 1.f);
       c.shape(polygon({{302, 32}, {350, 46}, {302, 60}}), rgb(240, 80, 60), kInk, 1.5f);
-      drawText(c, "秘", 306, 36, 24, 20, rgb(255, 255, 255));
+      // the flag's stamp: "secret"
+      if (e == Edition::En)
+        drawText(c, "SECRET", 305, 40, 29, 12, rgb(255, 255, 255));
+      else
+        drawText(c, "秘", 306, 36, 24, 20, rgb(255, 255, 255));
       c.shape(roundRect(390, floorY - 22, 40, 22, 6), rgb(80, 130, 200), kInk, 2.f);
       break;
     default:  // shrine: lanterns, a rope and paper streamers
@@ -92,7 +96,7 @@ void roomDecor(Canvas& c, int t, bool boss, float floorY) {
 
 }  // namespace
 
-void drawRoom(Canvas& c, int t, bool boss) {
+void drawRoom(Canvas& c, int t, bool boss, Edition e) {
   const Palette& p = kPalettes[t];
   float W = c.width(), H = c.height();
   float floorY = H - 35;  // units stand 35 above the room's bottom, monsters 30
@@ -105,7 +109,7 @@ void drawRoom(Canvas& c, int t, bool boss) {
   c.fill(rect(0, floorY - 2, W, 4), shade(p.floorEdge, 0.8f));
   for (int i = 0; i < 12; ++i)
     c.fill(rect(i * 48.f + 20, floorY + 4, 2, H - floorY - 4), withAlpha(p.floorEdge, 120));
-  roomDecor(c, t, boss, floorY);
+  roomDecor(c, t, boss, floorY, e);
   // the door units come out of, on the right; the way up on the left
   c.shape(roundRect(458, floorY - 92, 66, 92, 6), p.door, kInk, 2.5f);
   c.fill(roundRect(466, floorY - 84, 50, 36, 4), shade(p.door, 1.2f));
@@ -118,12 +122,16 @@ void drawRoom(Canvas& c, int t, bool boss) {
   c.fill(rect(0, H - 3, W, 3), kInk);
 }
 
-void drawRoomCover(Canvas& c, bool top) {
+void drawRoomCover(Canvas& c, bool top, Edition e) {
   float W = c.width(), H = c.height();
   c.fill(rect(0, 0, W, H), rgb(16, 14, 26, 238));
   for (int i = 0; i < 8; ++i) c.fill(rect(0, i * H / 8, W, 1), rgb(60, 55, 80, 160));
   if (top) {
-    drawText(c, "？？？ BOSS ？？？", W * 0.25f, H * 0.32f, W * 0.5f, 40, rgb(230, 80, 90), kInk, 2);
+    // ASCII marks are narrower than the full-width ones: the English line is held to the same height
+    if (e == Edition::En)
+      drawText(c, "??? BOSS ???", W * 0.25f, H * 0.32f + 5, W * 0.5f, 30, rgb(230, 80, 90), kInk, 2);
+    else
+      drawText(c, "？？？ BOSS ？？？", W * 0.25f, H * 0.32f, W * 0.5f, 40, rgb(230, 80, 90), kInk, 2);
   } else {
     lockIcon(c, W / 2, H / 2, 44);
   }
@@ -248,12 +256,12 @@ void drawCassette(Canvas& c, int tower) {
   star(c, W / 2, 180, 16, rgb(255, 210, 60));
 }
 
-void drawFlag(Canvas& c) {
+void drawFlag(Canvas& c, Edition e) {
   float W = c.width(), H = c.height();
   c.shape(capsule({16, 10}, {16, H - 4}, 5), rgb(200, 200, 210), kInk, 2.f);
   c.shape(circle(16, 10, 9), rgb(255, 210, 60), kInk, 2.f);
   c.shape(polygon({{22, 24}, {W - 6, 50}, {22, 120}}), rgb(240, 60, 60), kInk, 3.f);
-  drawText(c, "通关", 26, 52, 60, 36, rgb(255, 255, 255), kInk, 2);
+  drawText(c, say(e, "通关", "CLEAR"), 26, 52, 60, 36, rgb(255, 255, 255), kInk, 2);
 }
 
 void drawSavePoint(Canvas& c, int frame) {
@@ -320,9 +328,10 @@ void drawGaugeBar(Canvas& c) {
   c.fill(rect(0, 1, W, 2), rgb(255, 190, 180));
 }
 
-void drawCutin(Canvas& c, int s) {
+void drawCutin(Canvas& c, int s, Edition e) {
   float W = c.width(), H = c.height();
   const char* names[5] = {"召唤狮鹫", "召唤魔狼", "召唤海怪", "召唤翼龙", "召唤奥丁"};
+  const char* namesEn[5] = {"GRIFFIN!", "WOLF!", "KRAKEN!", "WYVERN!", "ODIN!"};
   Rgba col = hsv(40.f + s * 65.f, 0.7f, 0.95f);
   c.fill(polygon({{60, 10}, {W, 10}, {W - 60, H - 10}, {0, H - 10}}), shade(col, 0.5f));
   c.fill(polygon({{70, 22}, {W - 10, 22}, {W - 66, H - 22}, {10, H - 22}}),
@@ -371,7 +380,7 @@ void drawCutin(Canvas& c, int s) {
       c.fill(rect(bx - 40, by - 5, 80, 10), kInk);
   }
   c.fill(circle(bx + 24, by - 20, 7), rgb(255, 60, 40));
-  drawText(c, names[s], 300, 60, 300, 100, rgb(255, 255, 255), kInk, 4);
+  drawText(c, say(e, names[s], namesEn[s]), 300, 60, 300, 100, rgb(255, 255, 255), kInk, 4);
 }
 
 void drawStatusPanel(Canvas& c, bool upper) {

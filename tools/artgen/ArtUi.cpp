@@ -66,7 +66,7 @@ void drawHeader(Canvas& c) {
   c.fill(rect(0, 48, W, 2), rgb(255, 255, 255, 50));
 }
 
-void drawTowerTitle(Canvas& c) {
+void drawTowerTitle(Canvas& c, Edition e) {
   float W = c.width(), H = c.height();
   // Only the right part is drawn: the coins run under the transparent left part, which leaves
   // the header free up to x 345 on the screen (the widest two units and the "G" end at 340).
@@ -80,12 +80,13 @@ void drawTowerTitle(Canvas& c) {
   c.shape(rect(tx + 4, 14, 18, 26), rgb(230, 220, 200), kInk, 1.5f);
   c.shape(polygon({{tx, 16}, {tx + 13, 4}, {tx + 26, 16}}), rgb(220, 80, 70), kInk, 1.5f);
   c.fill(rect(tx + 10, 30, 6, 10), kInk);
-  drawText(c, "塔", tx + 30, 10, 24, 26, rgb(255, 230, 120), kInk, 2);
+  // "Tower" is too long for the room left of the counter: the little tower says it alone.
+  if (e == Edition::Zh) drawText(c, "塔", tx + 30, 10, 24, 26, rgb(255, 230, 120), kInk, 2);
 }
 
 void drawCoinIcon(Canvas& c) { coin(c, c.width() / 2.f, c.height() / 2.f, c.width() / 2.f - 2); }
 
-void drawHeroPlate(Canvas& c) {
+void drawHeroPlate(Canvas& c, Edition e) {
   float W = c.width(), H = c.height();
   panel(c, 0, 0, W, H, rgb(250, 240, 210), rgb(225, 205, 160), rgb(160, 110, 60), 16);
   // the hero's face in a round window on the left
@@ -95,15 +96,16 @@ void drawHeroPlate(Canvas& c) {
           rgb(120, 70, 30), kInk, 1.2f);
   c.fill(circle(34, 48, 2), kInk);
   c.fill(circle(46, 48, 2), kInk);
-  drawText(c, "勇者", 12, 72, 56, 22, rgb(120, 70, 30));
+  drawText(c, say(e, "勇者", "Hero"), 12, 72, 56, 22, rgb(120, 70, 30));
   // The name is white: it is written on a dark field 32 below the top, from x 80.
   c.fill(roundRect(74, 13, W - 82, 38, 10), rgb(60, 40, 30, 215));
   c.fill(roundRect(W - 130, H - 44, 122, 38, 10), rgb(60, 40, 30, 200));
 }
 
-void drawSummonButton(Canvas& c, int s, Look look) {
+void drawSummonButton(Canvas& c, int s, Look look, Edition e) {
   float W = c.width(), H = c.height();
   const char* names[5] = {"狮鹫", "魔狼", "海怪", "翼龙", "奥丁"};
+  const char* namesEn[5] = {"Griffin", "Wolf", "Kraken", "Wyvern", "Odin"};
   Rgba col = hsv(40.f + s * 65.f, 0.65f, 0.95f);
   if (look == Look::Lock) col = rgb(110, 110, 120);
   float press = look == Look::On ? 2.f : 0.f;
@@ -144,7 +146,7 @@ void drawSummonButton(Canvas& c, int s, Look look) {
   }
   if (look == Look::Lock) lockIcon(c, W - 16, 16, 18);
   // the caption sits above the bottom strip: the timer covers 8..24 above the bottom edge
-  drawText(c, names[s], 4, H - 42 + press, W - 8, 16, rgb(255, 255, 255), kInk, 2);
+  drawText(c, say(e, names[s], namesEn[s]), 4, H - 42 + press, W - 8, 16, rgb(255, 255, 255), kInk, 2);
 }
 
 void drawInfoBar(Canvas& c) {
@@ -208,7 +210,7 @@ void drawJobIcon(Canvas& c, int job, bool locked) {
   if (locked) drawText(c, "?", 50, 46, 34, 38, rgb(255, 255, 255), kInk, 2);
 }
 
-void drawMagicIcon(Canvas& c, int m) {
+void drawMagicIcon(Canvas& c, int m, Edition e) {
   Rgba col = hsv(m * 27.f + 200.f, 0.6f, 0.85f);
   iconTile(c, col, false);
   float W = c.width(), cx = W / 2, cy = W / 2 - 4;
@@ -218,13 +220,17 @@ void drawMagicIcon(Canvas& c, int m) {
   c.fill(roundRect(cx - 24, cy - 22, 20, 44, 3), rgb(250, 245, 230));
   c.fill(roundRect(cx + 4, cy - 22, 20, 44, 3), rgb(250, 245, 230));
   const char* runes[13] = {"魂", "记", "托", "金", "鲤", "暴", "击", "龙", "B", "HP", "攻", "绊", "反"};
-  drawText(c, runes[m - 1], cx - 22, cy - 16, 44, 32, shade(col, 0.7f), rgb(255, 255, 255), 1);
+  // English runes: a short word or the letters players know (G for coins, Koi for the golden carp)
+  const char* runesEn[13] = {"Soul", "SP", "Tr", "G",   "Koi",  "Crit", "CDmg",
+                             "Drg",  "B",  "HP", "Atk", "Bond", "Rev"};
+  drawText(c, say(e, runes[m - 1], runesEn[m - 1]), cx - 22, cy - 16, 44, 32, shade(col, 0.7f),
+           rgb(255, 255, 255), 1);
   if (m == 13) star(c, cx + 26, cy - 26, 10, rgb(255, 80, 80));
 }
 
-void drawSummonIcon(Canvas& c, int s) {
+void drawSummonIcon(Canvas& c, int s, Edition e) {
   Canvas b(68, 70);
-  drawSummonButton(b, s - 1, Look::Off);
+  drawSummonButton(b, s - 1, Look::Off, e);
   iconTile(c, hsv(40.f + (s - 1) * 65.f, 0.5f, 0.6f), false);
   c.draw(b, 11, 10, 68, 70);
   sparkle(c, 14, 14, 8, rgb(255, 255, 220));
@@ -375,7 +381,9 @@ void drawItemWindow(Canvas& c) {
   c.fill(roundRect(14, 46, W - 28, H - 92, 12), rgb(0, 0, 0, 60));
 }
 
-void drawItemTitle(Canvas& c) { button(c, "道具一览", rgb(200, 130, 50), Look::Off, 20); }
+void drawItemTitle(Canvas& c, Edition e) {
+  button(c, say(e, "道具一览", "Item List"), rgb(200, 130, 50), Look::Off, 20);
+}
 
 void drawItemFrame(Canvas& c) {
   float W = c.width(), H = c.height();
@@ -383,10 +391,11 @@ void drawItemFrame(Canvas& c) {
   c.fill(roundRect(50, 22, 96, 96, 14), rgb(255, 255, 255, 25));
 }
 
-void drawSleepWindow(Canvas& c) {
+void drawSleepWindow(Canvas& c, Edition e) {
   float W = c.width(), H = c.height();
   panel(c, 0, 0, W, H, rgb(50, 60, 110, 245), rgb(30, 35, 70, 245), rgb(250, 200, 80), 18);
-  drawText(c, "离线期间获得的金币", 40, 10, W - 80, 28, rgb(255, 230, 120), kInk, 2);
+  drawText(c, say(e, "离线期间获得的金币", "Coins earned while you were away"), 40, 10, W - 80, 28,
+           rgb(255, 230, 120), kInk, 2);
   c.fill(rect(40, 42, W - 80, 2), rgb(255, 255, 255, 60));
   // A small pile of coins just left of the amount, whose digits start 60 in and span rows 50..70.
   for (int i = 0; i < 3; ++i) coin(c, 28.f + i * 8, 64.f - i * 3, 11);

@@ -1,4 +1,5 @@
-// artgen: writes every picture and sound the game loads under OUT/hd/, and a contact sheet.
+// artgen: writes every picture and sound the game loads under OUT/hd/, the English edition's
+// twins of the pictures with letters under OUT/hd-en/, and a contact sheet.
 //
 //   artgen --out DIR [--list FILE] [--sheet FILE] [--stamp FILE] [--jobs N]
 //   artgen --print-list
@@ -43,9 +44,29 @@ const char* kCopiedFiles[] = {"Localized_ja", "Localized_en"};
 // through fontconfig (and this generator draws with the same face).
 const char* kFallbackFonts[] = {"fonts/Hiragino Kaku Gothic ProN W6.otf"};
 
+// One picture to draw: a catalogue entry in one edition.
+struct PictureJob {
+  const Picture* picture;
+  bool english;
+  // Where it is written under OUT, and where the list names it: the shared pictures by their
+  // resource path (under "hd"), the English twins by their path from the resource root.
+  std::string listed() const {
+    return english ? std::string(kEnglishFolder) + "/" + picture->path : picture->path;
+  }
+  fs::path file(const fs::path& out) const { return out / (english ? kEnglishFolder : "hd") / picture->path; }
+};
+
+std::vector<PictureJob> pictureJobs() {
+  std::vector<PictureJob> jobs;
+  for (const auto& p : pictureCatalog()) jobs.push_back({&p, false});
+  for (const auto& p : pictureCatalog())
+    if (p.drawEn) jobs.push_back({&p, true});
+  return jobs;
+}
+
 std::vector<std::string> generatedPaths() {
   std::vector<std::string> out;
-  for (const auto& p : pictureCatalog()) out.push_back(p.path);
+  for (const auto& j : pictureJobs()) out.push_back(j.listed());
   for (const auto& s : soundRecipes()) out.push_back(s.path);
   return out;
 }
@@ -92,6 +113,20 @@ Canvas thumbnail(const Canvas& c, int maxW, int maxH) {
   return t;
 }
 
+// Removes what an earlier run left in the English folder and this one no longer makes (a picture
+// that lost its letters), so the folder holds exactly the twins.
+void removeStaleTwins(const fs::path& out, const std::vector<PictureJob>& pics) {
+  const fs::path folder = out / kEnglishFolder;
+  std::set<fs::path> made;
+  for (const auto& j : pics)
+    if (j.english) made.insert(j.file(out));
+  std::error_code ec;
+  std::vector<fs::path> stale;
+  for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+    if (it->is_regular_file(ec) && !made.count(it->path())) stale.push_back(it->path());
+  for (const auto& p : stale) fs::remove(p, ec);
+}
+
 bool checkList(const std::string& listFile) {
   std::ifstream f(listFile);
   if (!f) {
@@ -116,8 +151,8 @@ bool checkList(const std::string& listFile) {
   return ok;
 }
 
-void writeSheet(const std::string& file, const std::vector<Canvas>& thumbs, int jobs) {
-  const auto& pics = pictureCatalog();
+void writeSheet(const std::string& file, const std::vector<PictureJob>& pics,
+                const std::vector<Canvas>& thumbs, int jobs) {
   const int cellW = 150, cellH = 150, thumbH = 112, cols = 18;
   int rows = int((pics.size() + cols - 1) / cols);
   Canvas sheet(cols * cellW, rows * cellH);
@@ -136,12 +171,12 @@ void writeSheet(const std::string& file, const std::vector<Canvas>& thumbs, int 
       const Canvas& t = thumbs[i];
       sheet.draw(t, x + 3 + (cellW - 6 - t.width()) / 2.f, y + 3 + (thumbH - t.height()) / 2.f,
                  float(t.width()), float(t.height()));
-      std::string p = pics[i].path;
+      std::string p = pics[i].listed();
       size_t slash = p.rfind('/');
       std::string dir = slash == std::string::npos ? "" : p.substr(0, slash);
       std::string name = slash == std::string::npos ? p : p.substr(slash + 1);
       char size[32];
-      std::snprintf(size, sizeof size, "%dx%d", pics[i].w, pics[i].h);
+      std::snprintf(size, sizeof size, "%dx%d", pics[i].picture->w, pics[i].picture->h);
       drawText(sheet, name, x + 3, y + thumbH + 5, cellW - 6, 14, rgb(255, 255, 255), rgb(0, 0, 0, 0), 0,
                Align::Centre, 14);
       drawText(sheet, dir + "  " + size, x + 3, y + thumbH + 21, cellW - 6, 12, rgb(180, 190, 210),
@@ -213,8 +248,9 @@ int main(int argc, char** argv) {
     return 1;
   }
   const fs::path hd = fs::path(out) / "hd";
-  const auto& pics = pictureCatalog();
+  const std::vector<PictureJob> pics = pictureJobs();
   const auto& sounds = soundRecipes();
+  removeStaleTwins(out, pics);
   std::vector<Canvas> thumbs(pics.size(), Canvas(1, 1));
   std::atomic<size_t> nextJob{0};
   std::atomic<int> failures{0};
@@ -232,11 +268,14 @@ int main(int argc, char** argv) {
         ok = !mp3.empty() && writeFile(hd / s.path, mp3);
       } else {
         size_t i = j - sounds.size();
-        const auto& p = pics[i];
-        path = p.path;
+        const Picture& p = *pics[i].picture;
+        path = pics[i].listed();
         Canvas c(p.w, p.h);
-        p.draw(c);
-        ok = savePicture(c, hd / p.path);
+        if (pics[i].english)
+          p.drawEn(c);
+        else
+          p.draw(c);
+        ok = savePicture(c, pics[i].file(out));
         if (!sheetFile.empty()) thumbs[i] = thumbnail(c, 144, 112);
       }
       if (!ok) {
@@ -250,7 +289,7 @@ int main(int argc, char** argv) {
   pool.reserve(jobs);
   for (int i = 0; i < jobs; ++i) pool.emplace_back(worker);
   for (auto& t : pool) t.join();
-  if (!sheetFile.empty()) writeSheet(sheetFile, thumbs, jobs);
+  if (!sheetFile.empty()) writeSheet(sheetFile, pics, thumbs, jobs);
   closeFonts();
   IMG_Quit();
   SDL_Quit();

@@ -20,13 +20,16 @@ class FilesTest : public ::testing::Test {
   void SetUp() override {
     roots_ = files().resourceRoots();
     search_ = files().searchPaths();
+    edition_ = files().edition();
   }
   void TearDown() override {
     files().setResourceRoots(roots_);
     files().setSearchPaths(search_);
+    files().setEdition(edition_);
   }
   static ke::Files& files() { return ke::context().files(); }
   std::vector<std::string> roots_, search_;
+  std::string edition_;
 };
 
 TEST_F(FilesTest, ResourcesAreFoundInSearchPathsBeforeRootsAndRootsInOrder) {
@@ -56,6 +59,43 @@ TEST_F(FilesTest, ResourcesAreFoundInSearchPathsBeforeRootsAndRootsInOrder) {
   EXPECT_EQ(files().fullPath(a.file("Game/x.png")), a.file("Game/x.png"));  // absolute: as it is
   EXPECT_EQ(files().readText("Game/x.png"), "a-hd");
   EXPECT_FALSE(files().readAll("Game/missing.png").has_value());
+}
+
+// An edition's own pictures stand in a folder beside the shared ones: found first in a root, but
+// never ahead of an earlier root, and a picture it lacks is the shared one. The shared edition,
+// and a name that is no plain folder name, have no folder of their own.
+TEST_F(FilesTest, TheEditionsFolderIsTriedFirstInEachRoot) {
+  kst::TempDir a, b;
+  put(a.file("hd/UI/btn.png"), "shared");
+  put(a.file("hd-en/UI/btn.png"), "english");
+  put(a.file("hd/UI/bg.png"), "shared bg");
+  put(a.file("hd/UI/dev.png"), "first root");
+  put(b.file("hd-en/UI/dev.png"), "second root's english");
+  put(b.file("hd-en/UI/only.png"), "english only");
+  put(a.file("hd/UI/k.png"), "shared");
+  put(a.file("UI/k.png"), "the root's own");
+  files().setResourceRoots({a.path(), b.path()});
+  files().setSearchPaths({"hd"});
+  struct Case {
+    const char* edition;
+    const char* path;
+    std::string expected;
+  } cases[] = {
+      {"en", "UI/btn.png", a.file("hd-en/UI/btn.png")},
+      {"en", "UI/bg.png", a.file("hd/UI/bg.png")},  // no letters: one picture for both
+      {"en", "UI/dev.png", a.file("hd/UI/dev.png")},
+      {"en", "UI/only.png", b.file("hd-en/UI/only.png")},
+      {"zh", "UI/btn.png", a.file("hd/UI/btn.png")},
+      {"zh", "UI/only.png", ""},
+      {"", "UI/only.png", ""},
+      {"en/..", "UI/k.png", a.file("hd/UI/k.png")},  // "hd-en/.." would be the root itself
+      {"EN", "UI/only.png", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.edition) + " " + c.path);
+    files().setEdition(c.edition);
+    EXPECT_EQ(files().fullPath(c.path), c.expected);
+  }
 }
 
 TEST_F(FilesTest, ReadAllKeepsEveryByte) {
