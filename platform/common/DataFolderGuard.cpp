@@ -5,7 +5,9 @@
 #include <system_error>
 #include <vector>
 
+#include "core/Tuning.h"
 #include "engine/base/EngineContext.h"
+#include "engine/base/OutsideText.h"
 #include "engine/services/SettingsStore.h"
 
 namespace platform {
@@ -59,9 +61,36 @@ bool isGameWrittenFile(const std::string& name) {
 
 bool storeIsOurs(const char* shell) {
   ke::SettingsStore& store = ke::context().store();
-  if (store.health() != ke::SettingsStore::Health::InUse) return true;
   const std::string dir = fs::path(store.path()).parent_path().string();
-  std::fprintf(stderr, "%s: %s\n", shell, inUseText(dir, store.holderPid()).c_str());
+  if (store.health() == ke::SettingsStore::Health::InUse) {
+    std::fprintf(stderr, "%s: %s\n", shell, inUseText(dir, store.holderPid()).c_str());
+    return false;
+  }
+  std::string why;
+  if (!tuningMatches(store, dir, why)) {
+    std::fprintf(stderr, "%s: %s\n", shell, why.c_str());
+    return false;
+  }
+  // A game under a tuning of the balance lab marks a fresh store before it writes anything.
+  const std::string ours = Tuning::current().changes();
+  if (!ours.empty() && !store.contains(Tuning::kStoreMark)) store.setString(Tuning::kStoreMark, ours);
+  return true;
+}
+
+bool tuningMatches(ke::SettingsStore& store, const std::string& dir, std::string& why) {
+  const std::string mark = store.getString(Tuning::kStoreMark, "");
+  const std::string ours = Tuning::current().changes();
+  if (mark == ours) return true;
+  if (!mark.empty()) {
+    why = "the data folder " + dir + " holds a game of the balance lab played under the tuning " +
+          ke::quoted(mark) + "; the game does not load it";
+    return false;
+  }
+  // Unmarked: a fresh store takes the tuning's mark; one that holds a game played with the
+  // game's own values is not played on under a tuning, which would mix the two.
+  if (store.keys().empty()) return true;
+  why = "the data folder " + dir + " holds a game played with the game's own values, not under the tuning " +
+        ke::quoted(ours);
   return false;
 }
 

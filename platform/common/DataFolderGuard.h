@@ -10,7 +10,15 @@ namespace platform {
 // True when the context's store is this process's to write. False, after one line on standard
 // error starting with `shell`, when another game holds its folder: the second game is told so
 // and does not start (the first one's saves are never undone).
+//
+// Also false when the store holds a game played under another tuning of the formulas than the
+// one in use (Tuning::kStoreMark): the game never loads a save of the balance lab, and a tuned
+// game never plays on a save of the game. A fresh store is marked with the tuning in use.
 bool storeIsOurs(const char* shell);
+
+// Whether the store's tuning mark is the tuning in use; false with `why` (one sentence naming
+// `dir`) when not.
+bool tuningMatches(ke::SettingsStore& store, const std::string& dir, std::string& why);
 
 // Makes `dir` a folder for a first start, as the modes that start from nothing want it: a missing
 // folder is made; a folder that holds nothing but a saved game (the store and what the game

@@ -74,6 +74,11 @@ int runSaveTransfer(const ShellOptions& o, const std::string& dataDir, const cha
   }
   ke::context().files().setWritableDir(dataDir);
   ke::reopenStore(store.string());
+  // A save of the balance lab is neither exported nor imported into.
+  if (std::string tuned; !tuningMatches(ke::context().store(), dataDir, tuned)) {
+    std::fprintf(stderr, "%s: %s\n", program, tuned.c_str());
+    return 2;
+  }
   ke::context().config().loadDefaultFile();
   return SavedGameFile::runShellCommand(exporting, exporting ? o.exportSave : o.importSave, program);
 }

@@ -15,6 +15,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <thread>
 
@@ -24,17 +25,29 @@
 #include "ChildProcess.h"
 #include "HeadlessMode.h"
 #include "StrictNumber.h"
+#include "core/Tuning.h"
 #include "engine/app/SceneRunner.h"
 #include "engine/base/Files.h"
 
 namespace {
+
+namespace fs = std::filesystem;
 
 const bool flags = platform::declareFlags({
     {"policy", platform::FlagRule::Text, 0, 0, "P"},
     {"seeds", platform::FlagRule::Text, 0, 0, "A..B"},
     platform::FlagRule::number("days", 0, 3650, true, "D"),
     {"jobs", platform::FlagRule::Int, 1, 1024, "N"},
+    {"tuning", platform::FlagRule::Text, 0, 0, "FILE"},
+    {"tuning-help", platform::FlagRule::Switch, 0, 0, ""},
+    {"shard", platform::FlagRule::Text, 0, 0, "K/N"},
+    {"merge", platform::FlagRule::Text, 0, 0, "DIR"},
 });
+
+// The file each output folder holds about the run that wrote it: what `--merge` checks its
+// folders against each other by, and the tuning the games read.
+constexpr const char* kPlanFile = "balance-plan.txt";
+constexpr const char* kTuningFile = "tuning.json";
 
 struct Run {
   std::string policy;
@@ -52,6 +65,21 @@ struct Plan {
   int firstSeed = 0, lastSeed = 0;
   double days = 0;
   int jobs = 1;
+  Tuning tuning;
+  int shard = 1, shards = 1;  // --shard K/N: this run plays share K of N
+
+  // The games of the whole grid, policy by policy and seed by seed; a shard plays every N-th.
+  size_t gridSize() const { return policies.size() * static_cast<size_t>(lastSeed - firstSeed + 1); }
+  bool inShard(size_t gridIndex) const { return static_cast<int>(gridIndex % shards) == shard - 1; }
+  // What the folders of one sweep share: the grid and the tuning (not the shard).
+  std::string gridText() const {
+    std::string text = "policies=";
+    for (size_t k = 0; k < policies.size(); ++k) text += (k ? "," : "") + policies[k];
+    char d[32];
+    std::snprintf(d, sizeof d, "%.6g", days);
+    return text + "\nseeds=" + std::to_string(firstSeed) + ".." + std::to_string(lastSeed) + "\ndays=" + d +
+           "\ntuning=" + tuning.changes() + "\n";
+  }
 };
 
 constexpr int64_t kLastSeed = 2147483647;
@@ -60,6 +88,36 @@ constexpr int64_t kMostSeeds = 10000;
 bool usage(const std::string& line) {
   std::fprintf(stderr, "kestrune-headless: %s\n", line.c_str());
   return false;
+}
+
+// The tuning file: at most 1 MiB of JSON that Tuning::fromJson takes.
+bool readTuning(const std::string& file, Tuning& tuning) {
+  std::ifstream in(file, std::ios::binary);
+  std::error_code ec;
+  if (!in || !std::filesystem::is_regular_file(file, ec))
+    return usage("--tuning " + file +
+                 ": cannot be read (a JSON file of names and numbers; see --tuning-help)");
+  constexpr size_t kMost = 1 << 20;
+  std::string text(kMost + 1, '\0');
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  text.resize(static_cast<size_t>(in.gcount()));
+  if (text.size() > kMost) return usage("--tuning " + file + ": larger than 1 MiB");
+  std::string error;
+  if (!Tuning::fromJson(text, tuning, error)) return usage("--tuning " + file + ": " + error);
+  return true;
+}
+
+// "K/N": share K (from 1) of N.
+bool parseShard(const std::string& text, Plan& plan) {
+  const size_t slash = text.find('/');
+  int64_t k = 0, n = 0;
+  if (slash == std::string::npos || !platform::parseWholeNumber(text.substr(0, slash), 1, kMostSeeds, k) ||
+      !platform::parseWholeNumber(text.substr(slash + 1), 1, kMostSeeds, n) || k > n)
+    return usage("--shard K/N: share K of N, 1 <= K <= N <= " + std::to_string(kMostSeeds) + ", not \"" +
+                 text + "\"");
+  plan.shard = static_cast<int>(k);
+  plan.shards = static_cast<int>(n);
+  return true;
 }
 
 bool parsePlan(const headless::Options& o, Plan& plan) {
@@ -92,6 +150,8 @@ bool parsePlan(const headless::Options& o, Plan& plan) {
   if (!o.has("days")) return usage("--days D: game days to play, more than 0 and at most 3650");
   const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
   plan.jobs = o.getInt("jobs", static_cast<int>(cores));
+  if (o.has("tuning") && !readTuning(*o.get("tuning"), plan.tuning)) return false;
+  if (o.has("shard") && !parseShard(*o.get("shard"), plan)) return false;
   return true;
 }
 
@@ -117,6 +177,12 @@ bool start(Run& run, const Plan& plan, const headless::Options& o) {
     args.push_back(std::filesystem::absolute(r, absoluteError).string());
   }
   if (!o.language.empty()) args.insert(args.end(), {"--lang", o.language});
+  if (!plan.tuning.isDefault()) {
+    std::error_code absoluteError;
+    args.insert(
+        args.end(),
+        {"--tuning", std::filesystem::absolute(fs::path(o.outDir) / kTuningFile, absoluteError).string()});
+  }
   players::ChildSetup setup;
   setup.stdoutFd = fds[1];
   setup.stderrFile = log;
@@ -232,18 +298,221 @@ bool playAll(std::vector<Run>& runs, const Plan& plan, const headless::Options& 
   return ok;
 }
 
-std::string readResultLine(const Run& r) {
-  std::ifstream in(r.dir + "/seed_" + std::to_string(r.seed) + "_result.csv");
+std::string readResultLine(const std::string& dir, int seed) {
+  std::ifstream in(dir + "/seed_" + std::to_string(seed) + "_result.csv");
   std::string header, line;
   std::getline(in, header);
   std::getline(in, line);
   return header == BalanceRecorder::resultHeader() ? line : std::string();
 }
 
+double readWall(const std::string& dir, int seed) {
+  std::ifstream in(BalanceRecorder::wallPath(dir + "/seed_" + std::to_string(seed) + "_result.csv"));
+  double wall = 0;
+  return in >> wall ? wall : 0.0;
+}
+
+std::string readAll(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+bool writeText(const fs::path& file, const std::string& text) {
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out << text;
+  out.close();
+  if (out) return true;
+  std::fprintf(stderr, "kestrune-headless: cannot write %s\n", file.string().c_str());
+  return false;
+}
+
+// A game of the grid, found in a folder.
+struct GameResult {
+  std::string policy;
+  int seed = 0;
+  std::string result;  // its result line
+  double wall = 0;
+};
+
+// summary.csv, summary.md and the plots in `outDir` for these games, in grid order.
+bool report(const std::string& outDir, const Plan& plan, const std::vector<GameResult>& games,
+            BalancePlots::Timing timing) {
+  std::vector<std::string> results;
+  std::vector<double> walls;
+  std::vector<BalancePlots::RunFiles> files;
+  for (const GameResult& g : games) {
+    results.push_back(g.result);
+    walls.push_back(g.wall);
+    files.push_back({g.policy, g.seed, fs::path(g.policy) / ("seed_" + std::to_string(g.seed) + ".csv")});
+  }
+  timing.simDays = static_cast<double>(results.size()) * plan.days;
+  BalancePlots plots(outDir, plan.policies, plan.days);
+  plots.setTuning(plan.tuning.changes(), plan.tuning.about());
+  bool ok = plots.writeSummary(results, walls, timing);
+  std::printf("balance: %.3g simulated days per wall second (%.1f game days in %.1f s, %s)\n",
+              timing.wallSeconds > 0 ? timing.simDays / timing.wallSeconds : 0.0, timing.simDays,
+              timing.wallSeconds, timing.how.c_str());
+  ok = plots.drawPlots(files) && ok;
+  std::printf("balance: summary.csv, summary.md and plots/ in %s\n", outDir.c_str());
+  return ok;
+}
+
+// The key=value lines of a folder's balance-plan.txt.
+std::map<std::string, std::string> readPlanFile(const fs::path& file) {
+  std::map<std::string, std::string> values;
+  std::ifstream in(file);
+  for (std::string line; std::getline(in, line);) {
+    const size_t eq = line.find('=');
+    if (eq != std::string::npos) values[line.substr(0, eq)] = line.substr(eq + 1);
+  }
+  return values;
+}
+
+// The grid of a folder's plan, as a Plan (policies, seeds, days, tuning).
+bool planOfFolder(const std::string& dir, Plan& plan) {
+  const fs::path file = fs::path(dir) / kPlanFile;
+  auto values = readPlanFile(file);
+  if (!values.count("policies") || !values.count("seeds") || !values.count("days") || !values.count("shard"))
+    return usage("--merge " + dir + ": no " + kPlanFile + " of a balance run in it");
+  std::stringstream list(values["policies"]);
+  for (std::string name; std::getline(list, name, ',');) plan.policies.push_back(name);
+  int64_t a = 0, b = 0;
+  const std::string seeds = values["seeds"];
+  const size_t dots = seeds.find("..");
+  double days = 0;
+  if (plan.policies.empty() || dots == std::string::npos ||
+      !platform::parseWholeNumber(seeds.substr(0, dots), 0, kLastSeed, a) ||
+      !platform::parseWholeNumber(seeds.substr(dots + 2), a, kLastSeed, b) ||
+      !platform::parseDecimalNumber(values["days"], 0, 3650, true, days))
+    return usage("--merge " + dir + ": " + kPlanFile + " is damaged");
+  plan.firstSeed = static_cast<int>(a);
+  plan.lastSeed = static_cast<int>(b);
+  plan.days = days;
+  std::string error;
+  if (!Tuning::fromJson(readAll(fs::path(dir) / kTuningFile), plan.tuning, error))
+    return usage("--merge " + dir + ": " + kTuningFile + ": " + error);
+  if (plan.tuning.changes() != values["tuning"])
+    return usage("--merge " + dir + ": " + kTuningFile + " is not the tuning its games were played under");
+  return true;
+}
+
+bool copyInto(const fs::path& from, const fs::path& to) {
+  std::error_code ec;
+  fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec);
+  if (!ec) return true;
+  std::fprintf(stderr, "kestrune-headless: cannot copy %s to %s: %s\n", from.string().c_str(),
+               to.string().c_str(), ec.message().c_str());
+  return false;
+}
+
+bool mergeFlagsFit(const headless::Options& o) {
+  for (const char* flag : {"policy", "seeds", "days", "shard", "tuning", "jobs"})
+    if (o.has(flag)) return usage(std::string("--merge takes the grid from its folders, not --") + flag);
+  return true;
+}
+
+// "balance --merge DIR... --out OUT": the folders of the shards of one sweep joined into the
+// summary and plots one run of the whole grid writes. Every game of the grid must be in exactly
+// one folder; the folders' plans must agree on the grid and the tuning.
+int runMerge(const headless::Options& o) {
+  std::vector<std::string> dirs = {*o.get("merge")};
+  dirs.insert(dirs.end(), o.operands.begin(), o.operands.end());
+  if (!mergeFlagsFit(o)) return 2;
+  std::error_code ec;
+  const fs::path out = fs::weakly_canonical(fs::absolute(o.outDir, ec), ec);
+  Plan plan;
+  std::string grid;
+  double wall = 0;
+  std::map<std::pair<std::string, int>, std::string> found;  // (policy, seed) -> its folder
+  for (const std::string& dir : dirs) {
+    if (fs::weakly_canonical(fs::absolute(dir, ec), ec) == out)
+      return usage("--merge " + dir + ": the folder merged into (--out) cannot be one of those merged"), 2;
+    Plan p;
+    if (!planOfFolder(dir, p)) return 2;
+    if (grid.empty()) {
+      plan = p;
+      grid = p.gridText();
+    } else if (p.gridText() != grid) {
+      return usage("--merge " + dir + ": played another grid or tuning than " + dirs[0] + " (see their " +
+                   kPlanFile + ")"),
+             2;
+    }
+    wall = std::max(wall, std::atof(readPlanFile(fs::path(dir) / kPlanFile)["wall_seconds"].c_str()));
+    for (const auto& policy : p.policies) {
+      for (int64_t seed = p.firstSeed; seed <= p.lastSeed; ++seed) {
+        if (readResultLine((fs::path(dir) / policy).string(), static_cast<int>(seed)).empty()) continue;
+        const auto key = std::make_pair(policy, static_cast<int>(seed));
+        if (found.count(key)) {
+          std::string twice = "--merge: the game of ";
+          twice.append(policy).append(" seed ").append(std::to_string(seed)).append(" is in both ");
+          usage(twice.append(found[key]).append(" and ").append(dir));
+          return 2;
+        }
+        found[key] = dir;
+      }
+    }
+  }
+  std::vector<GameResult> games;
+  std::string missing;
+  size_t missingCount = 0;
+  for (const auto& policy : plan.policies) {
+    for (int64_t seed = plan.firstSeed; seed <= plan.lastSeed; ++seed) {
+      const auto it = found.find({policy, static_cast<int>(seed)});
+      if (it == found.end()) {
+        if (++missingCount <= 5)
+          missing += (missing.empty() ? "" : ", ") + policy + " " + std::to_string(seed);
+        continue;
+      }
+      const std::string from = (fs::path(it->second) / policy).string();
+      games.push_back({policy, static_cast<int>(seed), readResultLine(from, static_cast<int>(seed)),
+                       readWall(from, static_cast<int>(seed))});
+    }
+  }
+  if (missingCount > 0) {
+    std::fprintf(stderr,
+                 "kestrune-headless: --merge: %zu of the %zu games are in none of the folders (%s%s)\n",
+                 missingCount, plan.gridSize(), missing.c_str(), missingCount > 5 ? ", ..." : "");
+    return 1;
+  }
+  bool ok = true;
+  for (const auto& policy : plan.policies) {
+    fs::create_directories(out / policy, ec);
+    if (ec) {
+      std::fprintf(stderr, "kestrune-headless: --out %s: %s\n", o.outDir.c_str(), ec.message().c_str());
+      return 1;
+    }
+  }
+  for (const GameResult& g : games) {
+    const fs::path from = fs::path(found[{g.policy, g.seed}]) / g.policy;
+    const std::string base = "seed_" + std::to_string(g.seed);
+    for (const char* tail : {".csv", "_purchases.csv", "_result.csv", "_wall.txt", ".log"})
+      if (fs::exists(from / (base + tail), ec))
+        ok = copyInto(from / (base + tail), out / g.policy / (base + tail)) && ok;
+  }
+  char wallText[32];
+  std::snprintf(wallText, sizeof wallText, "%.2f", wall);
+  ok = writeText(out / kTuningFile, plan.tuning.toJson()) && ok;
+  ok = writeText(out / kPlanFile, grid + "shard=1/1\nmerged=" + std::to_string(dirs.size()) +
+                                      "\nwall_seconds=" + wallText + "\n") &&
+       ok;
+  std::printf("balance: %zu games merged from %zu folders into %s\n", games.size(), dirs.size(),
+              o.outDir.c_str());
+  ok = report(o.outDir, plan, games,
+              {0, wall, std::to_string(dirs.size()) + " folders merged, the wall time of the slowest"}) &&
+       ok;
+  return ok ? 0 : 1;
+}
+
 int runBalance(const headless::Options& o) {
+  if (o.has("tuning-help")) {
+    std::printf("%s", Tuning::helpText().c_str());
+    return 0;
+  }
+  if (o.has("merge")) return runMerge(o);
   Plan plan;
   if (!parsePlan(o, plan)) return 2;
-  namespace fs = std::filesystem;
   std::error_code ec;
   fs::create_directories(o.outDir, ec);
   if (ec) {
@@ -253,11 +522,15 @@ int runBalance(const headless::Options& o) {
   // The simulated game talks to no service: its requests go to a closed port of this machine.
   setenv("KESTRUNE_SERVICE_HOST", "127.0.0.1:9", 0);
   setenv("KESTRUNE_AD_HOST", "127.0.0.1:9", 0);
+  // The games read the tuning from the output folder, where it stays beside their files.
+  if (!writeText(fs::path(o.outDir) / kTuningFile, plan.tuning.toJson())) return 1;
 
   std::vector<Run> runs;
+  size_t gridIndex = 0;
   for (const auto& policy : plan.policies) {
     // Counted in 64 bits: the last seed may be the largest int, and one more would wrap.
     for (int64_t seed = plan.firstSeed; seed <= plan.lastSeed; ++seed) {
+      if (!plan.inShard(gridIndex++)) continue;
       Run r;
       r.policy = policy;
       r.seed = static_cast<int>(seed);
@@ -266,16 +539,20 @@ int runBalance(const headless::Options& o) {
     }
   }
   // No more games run side by side than there are games.
-  const int atATime = std::min<int>(plan.jobs, static_cast<int>(runs.size()));
-  std::printf("balance: %zu games (%s, seeds %d..%d) of %g game days, %d at a time\n", runs.size(),
-              o.get("policy")->c_str(), plan.firstSeed, plan.lastSeed, plan.days, atATime);
+  const int atATime = std::max(1, std::min<int>(plan.jobs, static_cast<int>(runs.size())));
+  const std::string share = plan.shards > 1 ? ", share " + std::to_string(plan.shard) + " of " +
+                                                  std::to_string(plan.shards) + " of the " +
+                                                  std::to_string(plan.gridSize()) + " games"
+                                            : std::string();
+  std::printf("balance: %zu games (%s, seeds %d..%d%s) of %g game days, %d at a time%s\n", runs.size(),
+              o.get("policy")->c_str(), plan.firstSeed, plan.lastSeed, share.c_str(), plan.days, atATime,
+              plan.tuning.isDefault() ? "" : (", tuning " + plan.tuning.changes()).c_str());
   double wall = 0;
   bool ok = playAll(runs, plan, o, wall);
 
-  std::vector<std::string> results;
-  std::vector<BalancePlots::RunFiles> files;
+  std::vector<GameResult> games;
   for (const Run& r : runs) {
-    const std::string line = r.status == 0 ? readResultLine(r) : std::string();
+    const std::string line = r.status == 0 ? readResultLine(r.dir, r.seed) : std::string();
     if (line.empty()) {
       std::fprintf(stderr,
                    "kestrune-headless: the game of %s seed %d failed (status %d), see %s/seed_%d.log\n",
@@ -283,25 +560,31 @@ int runBalance(const headless::Options& o) {
       ok = false;
       continue;
     }
-    results.push_back(line);
-    files.push_back({r.policy, r.seed, fs::path(r.policy) / ("seed_" + std::to_string(r.seed) + ".csv")});
+    games.push_back({r.policy, r.seed, line, readWall(r.dir, r.seed)});
   }
-  const double simDays = static_cast<double>(results.size()) * plan.days;
-  BalancePlots report(o.outDir, plan.policies, plan.days);
-  ok = report.writeSummary(results, simDays, wall, atATime) && ok;
-  std::printf("balance: %.3g simulated days per wall second (%.1f game days in %.1f s, %d at a time)\n",
-              wall > 0 ? simDays / wall : 0.0, simDays, wall, atATime);
-  ok = report.drawPlots(files) && ok;
-  std::printf("balance: summary.csv, summary.md and plots/ in %s\n", o.outDir.c_str());
+  // What --merge needs to know of this folder: the grid, the share played, the wall time.
+  char wallText[32];
+  std::snprintf(wallText, sizeof wallText, "%.2f", wall);
+  ok = writeText(fs::path(o.outDir) / kPlanFile,
+                 plan.gridText() + "shard=" + std::to_string(plan.shard) + "/" + std::to_string(plan.shards) +
+                     "\njobs=" + std::to_string(atATime) + "\nwall_seconds=" + wallText + "\n") &&
+       ok;
+  ok = report(o.outDir, plan, games, {0, wall, std::to_string(atATime) + " at a time"}) && ok;
   return ok ? 0 : 1;
 }
 
 const bool registered = headless::registerHeadlessMode(
     {"balance",
-     "--policy P --seeds A..B --days D --out DIR [--jobs N]: the balance simulator; plays each\n"
-     "           seed of each policy (active, idle, story; several with commas) for D game days,\n"
-     "           N games at a time (all cores); per game CSVs, summary.csv/.md and plots in DIR",
+     "--policy P --seeds A..B --days D --out DIR [--jobs N] [--tuning FILE] [--shard K/N]:\n"
+     "           the balance simulator; plays each seed of each policy (active, idle, story,\n"
+     "           best; several with commas) for D game days, N games at a time (all cores);\n"
+     "           per game CSVs, summary.csv/.md and plots in DIR. --tuning FILE plays under\n"
+     "           other values of the formulas' constants (--tuning-help lists them); --shard\n"
+     "           K/N plays share K of N of the games, for a batch of machines, and\n"
+     "           --merge DIR... --out DIR joins the shares' folders into one summary",
      runBalance, [](const headless::Options& o) {
+       if (o.has("tuning-help")) return true;
+       if (o.has("merge")) return mergeFlagsFit(o);
        Plan plan;
        return parsePlan(o, plan);
      }});

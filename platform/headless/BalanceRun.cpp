@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "BalanceRecorder.h"
 #include "HeadlessMode.h"
@@ -14,6 +16,7 @@
 #include "StoryPlayer.h"
 #include "core/AppDelegate.h"
 #include "core/Game.h"
+#include "core/Tuning.h"
 #include "engine/services/SettingsStore.h"
 #include "persistence/WallClock.h"
 
@@ -29,6 +32,21 @@ int runBalanceGame(const headless::Options& options) {
     std::fprintf(stderr, "kestrune-headless: balance-run wants --policy (%s) and --days D\n",
                  AutoplayPolicy::names());
     return 2;
+  }
+  // The tuning the sweep checked and wrote into its folder; in use before the game starts, so the
+  // fresh store is marked with it and every value is derived under it.
+  if (options.has("tuning")) {
+    std::ifstream in(*options.get("tuning"), std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    Tuning tuning;
+    std::string error;
+    if (!in || !Tuning::fromJson(text.str(), tuning, error)) {
+      std::fprintf(stderr, "kestrune-headless: balance-run --tuning %s: %s\n", options.get("tuning")->c_str(),
+                   in ? error.c_str() : "cannot be read");
+      return 2;
+    }
+    Tuning::use(tuning);
   }
   const int seed = options.getInt("seed", 1);
   headless::Options o = options;
@@ -64,10 +82,11 @@ int runBalanceGame(const headless::Options& options) {
   return 0;
 }
 
-const bool registered = headless::registerHeadlessMode(
-    {"balance-run",
-     "--policy P --seed S --days D --out DIR: one game of \"balance\" (which starts these itself)",
-     runBalanceGame,
-     {}});
+const bool registered =
+    headless::registerHeadlessMode({"balance-run",
+                                    "--policy P --seed S --days D --out DIR [--tuning FILE]: one game of "
+                                    "\"balance\" (which starts these itself)",
+                                    runBalanceGame,
+                                    {}});
 
 }  // namespace

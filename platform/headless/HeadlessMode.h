@@ -38,6 +38,8 @@ struct Options : platform::ShellOptions {
   // --input FILE (play, tower): touches, drags and the back key, one event a line (InputScript.h).
   std::string inputFile;
   std::vector<platform::InputEvent> input;
+  // Words after the mode that follow a flag taking several ("balance --merge A B C": B and C).
+  std::vector<std::string> operands;
   bool strictResources = false;  // --strict-resources
   // The view in pixels: --size WxH, else 640 x 960.
   ke::Size viewSize() const {

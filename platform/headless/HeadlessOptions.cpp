@@ -123,6 +123,11 @@ int parseHeadlessArgs(int argc, char** argv, Options& o) {
        [&o](const std::string&, std::string&) { return o.strictResources = true; }},
   };
   auto mode = [&o](const std::string& word, std::string& error) {
+    // "--merge DIR..." takes every folder that follows it.
+    if (!o.mode.empty() && o.has("merge")) {
+      o.operands.push_back(word);
+      return true;
+    }
     if (!o.mode.empty()) {
       error = "unexpected argument " + word;
       return false;

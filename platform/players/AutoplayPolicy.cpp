@@ -5,6 +5,7 @@
 
 #include "base/DataTables.h"
 #include "core/Game.h"
+#include "core/Tuning.h"
 
 namespace {
 
@@ -212,9 +213,12 @@ double AutoplayPolicy::videoPrizeGain(Game& g, int job, double incomePerSecond) 
   for (int j = JOB_COUNT - 1; j >= 0 && top < 0; --j)
     if (g.soldierLv[j] > 0) top = j;
   if (job < top) return 0.0;
-  const double before = top >= 0 ? approx(g.soldierPrice[top]) : 50.0 / 9;
+  const Tuning& t = Tuning::current();
+  const double factor = std::max(t.get(Tuning::VideoPrizeFactor), 1e-9);
+  const double before =
+      top >= 0 ? approx(g.soldierPrice[top]) : t.get(Tuning::VideoPrizeWithoutCompanion) / factor;
   const double after = approx(g.calSoldierPrice(job, g.soldierLv[job] + 1));
-  return std::max(0.0, 9 * (after - before) / 3 / videoEvery) / incomePerSecond;
+  return std::max(0.0, factor * (after - before) / 3 / videoEvery) / incomePerSecond;
 }
 
 double AutoplayPolicy::gainOf(Game& g, const Offer& offer, double incomePerSecond) const {

@@ -109,8 +109,53 @@ std::string BalancePlots::notClearedText(const TowerOutcome& o) const {
   return text;
 }
 
-bool BalancePlots::writeSummary(const std::vector<std::string>& results, double simDays, double wallSeconds,
-                                int jobs) {
+void BalancePlots::setTuning(std::string changes, std::string about) {
+  tuningChanges_ = std::move(changes);
+  tuningAbout_ = std::move(about);
+}
+
+std::string BalancePlots::towerCell(const std::string& policy, int tower) const {
+  std::vector<double> days;
+  int games = 0, climbing = 0, floorMin = 0, floorMax = 0;
+  for (const Row& r : rows_) {
+    if (r.cells[0] != policy) continue;
+    ++games;
+    const double d = number(r, "clear_days_tower" + std::to_string(tower));
+    if (d >= 0) {
+      days.push_back(d);
+      continue;
+    }
+    if (static_cast<int>(number(r, "top_tower", 0)) != tower ||
+        static_cast<int>(number(r, "tower", -1)) != tower)
+      continue;
+    const int floor = static_cast<int>(number(r, "floor", 1));
+    floorMin = climbing ? std::min(floorMin, floor) : floor;
+    floorMax = climbing ? std::max(floorMax, floor) : floor;
+    ++climbing;
+  }
+  if (games == 0) return "";
+  const std::string of = " of " + std::to_string(games) + ")";
+  std::string cell;
+  if (!days.empty()) {
+    std::sort(days.begin(), days.end());
+    const size_t n = days.size();
+    const double median = n % 2 ? days[n / 2] : (days[n / 2 - 1] + days[n / 2]) / 2;
+    cell = "day " + fixed(median, median < 10 ? 2 : 1) + " (" + std::to_string(n) + of;
+  }
+  if (climbing > 0) {
+    std::string floors = std::to_string(floorMin);
+    if (floorMax != floorMin) floors += "-" + std::to_string(floorMax);
+    cell +=
+        (cell.empty() ? "" : "; ") + std::string("floor ") + floors + " (" + std::to_string(climbing) + of;
+  }
+  if (cell.empty()) cell = "not reached";
+  return cell;
+}
+
+bool BalancePlots::writeSummary(const std::vector<std::string>& results, const std::vector<double>& walls,
+                                const Timing& timing) {
+  const double simDays = timing.simDays, wallSeconds = timing.wallSeconds;
+  walls_ = walls;
   header_ = split(BalanceRecorder::resultHeader());
   rows_.clear();
   for (const auto& line : results) rows_.push_back({split(line)});
@@ -122,11 +167,25 @@ bool BalancePlots::writeSummary(const std::vector<std::string>& results, double 
 
   std::ofstream md(outDir_ + "/summary.md", std::ios::trunc);
   md << "# Balance run\n\n"
+     << "Tuning: " << (tuningChanges_.empty() ? "the game's own values" : tuningChanges_)
+     << (tuningAbout_.empty() ? "" : " (" + tuningAbout_ + ")") << ".\n\n"
      << rows_.size() << " games of " << days_ << " game days; " << fixed(simDays, 1) << " game days in "
-     << fixed(wallSeconds, 1) << " s of wall time, " << jobs
-     << " at a time: " << fixed(wallSeconds > 0 ? simDays / wallSeconds : 0, 3)
-     << " simulated days per wall second.\n\n"
-     << "## Each game\n\n"
+     << fixed(wallSeconds, 1) << " s of wall time, " << timing.how << ": "
+     << fixed(wallSeconds > 0 ? simDays / wallSeconds : 0, 3) << " simulated days per wall second.\n\n"
+     << "## Each tower\n\n"
+     << "The median game day each policy's games cleared the tower on, with how many did; for games still "
+        "climbing it at the end, the top floors they reached.\n\n"
+     << "| tower |";
+  for (const auto& policy : policies_) md << ' ' << policy << " |";
+  md << "\n|---|";
+  for (size_t k = 0; k < policies_.size(); ++k) md << "---|";
+  md << '\n';
+  for (int t = 0; t < BalanceRecorder::kTowers; ++t) {
+    md << "| " << t << " (" << TOTAL_FLOOR[t] << " floors) |";
+    for (const auto& policy : policies_) md << ' ' << towerCell(policy, t) << " |";
+    md << '\n';
+  }
+  md << "\n## Each game\n\n"
      << "| policy | seed | towers cleared | tower | floor | hero level | companion levels | purchases |";
   for (int t = 0; t < BalanceRecorder::kTowers; ++t) md << " tower " << t << " cleared (day) |";
   md << "\n|---|---|---|---|---|---|---|---|";
@@ -162,12 +221,13 @@ bool BalancePlots::writeSummary(const std::vector<std::string>& results, double 
     int games = 0;
     double towers = 0, floors = 0, spentTotal = 0, policyDays = 0, wall = 0;
     double spent[BalanceRecorder::kCategories] = {};
-    for (const Row& r : rows_) {
+    for (size_t i = 0; i < rows_.size(); ++i) {
+      const Row& r = rows_[i];
       if (r.cells[0] != policy) continue;
       ++games;
       towers += number(r, "top_tower", 0);
       policyDays += number(r, "sim_days", 0);
-      wall += number(r, "wall_seconds", 0);
+      if (i < walls_.size()) wall += walls_[i];
       floors += number(r, "floors_climbed", 0);
       for (int c = 0; c < BalanceRecorder::kCategories; ++c) {
         const double s = number(r, std::string("spent_") + BalanceRecorder::categoryName(c), 0);
@@ -424,6 +484,13 @@ std::string BalancePlots::plotScript(const std::vector<RunFiles>& runs) const {
       const TowerOutcome o = outcome(policies_[k], t);
       if (o.games == 0) continue;
       const std::string of = " of " + std::to_string(o.games);
+      if (o.cleared > 0) {
+        // towerCell gives "day 3.2 (8 of 8)": numbers and fixed words only.
+        std::string text = policies_[k] + ": cleared, " + towerCell(policies_[k], t);
+        const size_t floorPart = text.find("; floor");
+        if (floorPart != std::string::npos) text.erase(floorPart);
+        notesAt.emplace_back(text, kShades[k % 4][0]);
+      }
       if (o.climbing > 0) {
         std::string floors = "floor " + std::to_string(o.floorMin);
         if (o.floorMax != o.floorMin) floors += "-" + std::to_string(o.floorMax);
@@ -465,8 +532,10 @@ std::string BalancePlots::plotScript(const std::vector<RunFiles>& runs) const {
     clear << (t ? ", " : "") << "'tower " << t << " (" << TOTAL_FLOOR[t] << " floors)' " << t;
   clear << ")\nset ytics nomirror\n"
         << notes.str()
-        << "set label 'not cleared within the run:' at graph 1.02, graph 1.03 left tc rgb '#444444'\n"
-        << "set title 'Time to clear each tower: a dot per game that cleared it'\n"
+        << "set label 'median clear day; not cleared within the run:' at graph 1.02, graph 1.03 left tc rgb "
+           "'#444444'\n"
+        << "set title 'Time to clear each tower: a dot per game that cleared it"
+        << (tuningChanges_.empty() ? std::string() : " (tuning: " + tuningChanges_ + ")") << "'\n"
         << "plot ";
   for (size_t k = 0; k < policies_.size(); ++k) {
     clear << (k ? ", \\\n     " : "") << "'plots/clear_times.dat' using ($1 == " << k

@@ -24,8 +24,18 @@ class BalancePlots {
 
   BalancePlots(std::string outDir, std::vector<std::string> policies, double days);
 
-  // `results` are result lines in BalanceRecorder::resultHeader's columns.
-  bool writeSummary(const std::vector<std::string>& results, double simDays, double wallSeconds, int jobs);
+  // The tuning the games were played under (Tuning::changes(), empty for the game's own values)
+  // and its "about" text; both are named in the summary and the plots' titles.
+  void setTuning(std::string changes, std::string about);
+  // How the games were played, for the summary's first line: "15 at a time", "4 shards".
+  struct Timing {
+    double simDays = 0, wallSeconds = 0;
+    std::string how;
+  };
+  // `results` are result lines in BalanceRecorder::resultHeader's columns, `walls` the wall
+  // seconds each game took (the same order; fewer when unknown).
+  bool writeSummary(const std::vector<std::string>& results, const std::vector<double>& walls,
+                    const Timing& timing);
   // Writes the gnuplot scripts and runs gnuplot on them; false (with a line on standard error)
   // when gnuplot is missing or fails.
   bool drawPlots(const std::vector<RunFiles>& runs);
@@ -54,7 +64,12 @@ class BalancePlots {
   std::string plotScript(const std::vector<RunFiles>& runs) const;
   bool runGnuplot(const std::string& script) const;
 
+  // "day 3.2 (8 of 8)", "floor 40-45 (8 of 8)": how one policy's games fared in one tower.
+  std::string towerCell(const std::string& policy, int tower) const;
+
   std::string outDir_;
+  std::string tuningChanges_, tuningAbout_;
+  std::vector<double> walls_;
   std::vector<std::string> policies_;
   double days_;
   std::vector<std::string> header_;

@@ -112,7 +112,7 @@ int BalanceRecorder::sampleColumn(const std::string& name) {
 
 std::string BalanceRecorder::resultHeader() {
   std::string h =
-      "policy,seed,days,sim_days,wall_seconds,tower,top_tower,floor,floors_climbed,hero_lv,companion_lv_sum,"
+      "policy,seed,days,sim_days,tower,top_tower,floor,floors_climbed,hero_lv,companion_lv_sum,"
       "coins,purchases";
   for (int t = 0; t < kTowers; ++t) h += ",clear_days_tower" + std::to_string(t);
   for (int c = 0; c < kCategories; ++c) h += std::string(",spent_") + categoryName(c);
@@ -130,10 +130,9 @@ void BalanceRecorder::finish(const Game& g, double simSeconds, double days, doub
   }
   int companions = 0;
   for (int j = 0; j < JOB_COUNT; ++j) companions += g.soldierLv[j];
-  std::fprintf(out, "%s\n%s,%d,%g,%.5f,%.2f,%d,%d,%d,%d,%d,%d,%.6e,%d", resultHeader().c_str(),
-               policy_.c_str(), seed_, days, simSeconds / 86400, wallSeconds, g.currTower, g.topTower,
-               g.currTopFloor, floorsClimbed(g), g.heroLv, companions, AutoplayPolicy::approx(g.currCoin),
-               purchases_);
+  std::fprintf(out, "%s\n%s,%d,%g,%.5f,%d,%d,%d,%d,%d,%d,%.6e,%d", resultHeader().c_str(), policy_.c_str(),
+               seed_, days, simSeconds / 86400, g.currTower, g.topTower, g.currTopFloor, floorsClimbed(g),
+               g.heroLv, companions, AutoplayPolicy::approx(g.currCoin), purchases_);
   for (double c : clearSeconds_) {
     if (c < 0)
       std::fprintf(out, ",");
@@ -143,4 +142,14 @@ void BalanceRecorder::finish(const Game& g, double simSeconds, double days, doub
   for (double s : spent_) std::fprintf(out, ",%.6e", s);
   std::fprintf(out, "\n");
   std::fclose(out);
+  // The wall time apart from the results, which are the same on every machine and every run.
+  if (std::FILE* wall = std::fopen(wallPath(resultPath_).c_str(), "w")) {
+    std::fprintf(wall, "%.2f\n", wallSeconds);
+    std::fclose(wall);
+  }
+}
+
+std::string BalanceRecorder::wallPath(const std::string& resultPath) {
+  const std::string tail = "_result.csv";
+  return resultPath.substr(0, resultPath.size() - tail.size()) + "_wall.txt";
 }

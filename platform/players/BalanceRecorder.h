@@ -2,6 +2,8 @@
 // What one balance run writes while it plays: a sample of the game every few minutes of game
 // time (and after every time away) to seed_S.csv, every purchase to seed_S_purchases.csv, and at
 // the end one line of results to seed_S_result.csv. Simulated time is written in seconds and days.
+// The CSVs hold only what the game did, so the same seed gives the same bytes on any machine; the
+// wall time the game took goes to seed_S_wall.txt.
 #include <array>
 #include <cstdio>
 #include <string>
@@ -39,6 +41,8 @@ class BalanceRecorder {
   static int sampleColumn(const std::string& name);
   // The header of the result line, the same for every run (summary.csv starts with it).
   static std::string resultHeader();
+  // seed_S_wall.txt beside seed_S_result.csv.
+  static std::string wallPath(const std::string& resultPath);
 
  private:
   void sample(const Game& game, double simSeconds);

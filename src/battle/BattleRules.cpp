@@ -5,6 +5,7 @@
 
 #include "base/DataTables.h"
 #include "core/AppDelegate.h"
+#include "core/Tuning.h"
 #include "engine/base/Assert.h"
 #include "engine/base/EngineContext.h"
 #include "engine/base/Log.h"
@@ -71,7 +72,7 @@ int BattleRules::globalFloor(int floorNo, int towerIndex) {
 namespace {
 
 // Hit points and attack grow by 1.2 a floor, 1.4 every 5th, 2.0 every 10th and 4.0 at the
-// running index equal to this tower's floor count.
+// running index equal to this tower's floor count (the factors of the tuning in use).
 TrillionNumber strengthCurve(const int* table, int g, int towerIndex) {
   TrillionNumber value;
   g = std::max(g, 1);
@@ -81,14 +82,19 @@ TrillionNumber strengthCurve(const int* table, int g, int towerIndex) {
   }
   value = static_cast<long>(table[9]);
   const int bossIndex = BattleRules::floorCount(towerIndex);
+  const Tuning& t = Tuning::current();
+  const float floorFactor = t.getFloat(Tuning::MonsterFloorFactor);
+  const float topFactor = t.getFloat(Tuning::MonsterTowerTopFactor);
+  const float every10 = t.getFloat(Tuning::MonsterEvery10Factor);
+  const float every5 = t.getFloat(Tuning::MonsterEvery5Factor);
   for (int i = 11; i <= g; ++i) {
-    float f = 1.2f;
+    float f = floorFactor;
     if (i == bossIndex)
-      f = 4.0f;
+      f = topFactor;
     else if (i % 10 == 0)
-      f = 2.0f;
+      f = every10;
     else if (i % 5 == 0)
-      f = 1.4f;
+      f = every5;
     value *= f;
   }
   return value;
@@ -112,7 +118,8 @@ TrillionNumber BattleRules::monsterCoinDrop(int g) {
     return value;
   }
   value = static_cast<long>(MONSTER_COIN_DROP[9]);
-  for (int i = 11; i <= g; ++i) value *= 1.08f;
+  const float factor = Tuning::current().getFloat(Tuning::MonsterCoinFactor);
+  for (int i = 11; i <= g; ++i) value *= factor;
   return value;
 }
 

@@ -8,6 +8,7 @@
 #include "battle/BattleRules.h"
 #include "core/AudioManager.h"
 #include "core/Game.h"
+#include "core/Tuning.h"
 #include "core/Util.h"
 #include "engine/action/Actions.h"
 
@@ -129,7 +130,9 @@ TrillionNumber Monster::getFinalDamage() const {
   return attkPower * (1.0f / BattleRules::counterHitDivisor(*game));
 }
 
-TrillionNumber Monster::getCoinDrop() const { return isGolden ? coinDrop * 3.0f : coinDrop; }
+TrillionNumber Monster::getCoinDrop() const {
+  return isGolden ? coinDrop * Tuning::current().getFloat(Tuning::GoldenCoinFactor) : coinDrop;
+}
 
 void Monster::hurt(TrillionNumber damage) {
   bodySprite->setPosition(0, 0);

@@ -6,6 +6,7 @@
 #include "base/DataTables.h"
 #include "core/Game.h"
 #include "core/GrowthCache.h"
+#include "core/Tuning.h"
 #include "engine/base/Log.h"
 
 namespace {
@@ -47,7 +48,8 @@ static float speedBonus(const Game& g) {
 }
 
 static GrowthCache& cacheOf(std::unique_ptr<GrowthCache>& c) {
-  if (!c) c = std::make_unique<GrowthCache>();
+  // Walked again from the bases when another tuning came into use since.
+  if (!c || c->tuningGeneration != Tuning::generation()) c = std::make_unique<GrowthCache>();
   return *c;
 }
 

@@ -6,75 +6,62 @@
 #include <string_view>
 
 #include "base/DataTables.h"
+#include "core/Tuning.h"
 #include "engine/base/Log.h"
 
 namespace {
 
-// The rate of a level from 11 up: a base rate (or, from level 1000 on, one that shrinks with the
-// level), raised on every 10th and more on every 100th level.
-float heroStatRate(int i) {
-  float rate = i < 1000 ? 0.03f : static_cast<float>(8.0 / i);
+// The rate of a level from 11 up: a base rate (or, from the switch level on, one that shrinks with
+// the level), raised on every 10th and more on every 100th level. The products are taken in
+// double and stored as floats, which for the game's own factors (2, 3, 4, 6, 7 and 1.2) is what
+// multiplying the float rate gives.
+struct RateRule {
+  Tuning::Name rate, late, every100, every10;
+};
+
+float tunedRate(const RateRule& r, int i) {
+  const Tuning& t = Tuning::current();
+  float rate =
+      i < t.getInt(Tuning::GrowthSwitchLevel) ? t.getFloat(r.rate) : static_cast<float>(t.get(r.late) / i);
   if (i % 100 == 0)
-    rate = rate + rate;
+    rate = static_cast<float>(rate * t.get(r.every100));
   else if (i % 10 == 0)
-    rate = static_cast<float>(rate * 1.2);
+    rate = static_cast<float>(rate * t.get(r.every10));
   return rate;
 }
 
-float heroPriceRate(int i) {
-  float rate = i < 1000 ? 0.04f : static_cast<float>(9.0 / i);
-  if (i % 100 == 0)
-    rate = rate * 7;
-  else if (i % 10 == 0)
-    rate = rate * 3;
-  return rate;
-}
-
-float soldierHPRate(int i) {
-  float rate = i < 1000 ? 0.05f : static_cast<float>(7.0 / i);
-  if (i % 100 == 0)
-    rate = rate * 4;
-  else if (i % 10 == 0)
-    rate = rate + rate;
-  return rate;
-}
-
-float soldierAttkRate(int i) {
-  float rate = i < 1000 ? 0.05f : static_cast<float>(6.0 / i);
-  if (i % 100 == 0)
-    rate = rate * 6;
-  else if (i % 10 == 0)
-    rate = rate * 3;
-  return rate;
-}
-
-float soldierPriceRate(int i) {
-  float rate = i < 1000 ? 0.04f : static_cast<float>(8.0 / i);
-  if (i % 100 == 0)
-    rate = rate * 7;
-  else if (i % 10 == 0)
-    rate = rate * 3;
-  return rate;
-}
+constexpr RateRule kHeroStat = {Tuning::HeroStatRate, Tuning::HeroStatLate, Tuning::HeroStatEvery100,
+                                Tuning::HeroStatEvery10};
+constexpr RateRule kHeroPrice = {Tuning::HeroPriceRate, Tuning::HeroPriceLate, Tuning::HeroPriceEvery100,
+                                 Tuning::HeroPriceEvery10};
+constexpr RateRule kSoldierHP = {Tuning::CompanionHPRate, Tuning::CompanionHPLate,
+                                 Tuning::CompanionHPEvery100, Tuning::CompanionHPEvery10};
+constexpr RateRule kSoldierAttk = {Tuning::CompanionAttackRate, Tuning::CompanionAttackLate,
+                                   Tuning::CompanionAttackEvery100, Tuning::CompanionAttackEvery10};
+constexpr RateRule kSoldierPrice = {Tuning::CompanionPriceRate, Tuning::CompanionPriceLate,
+                                    Tuning::CompanionPriceEvery100, Tuning::CompanionPriceEvery10};
 
 }  // namespace
 
 float growthFactor(GrowthKind kind, int level) {
   switch (kind) {
     case GrowthKind::HeroStat:
-      return heroStatRate(level) + 1.0f;
+      return tunedRate(kHeroStat, level) + 1.0f;
     case GrowthKind::HeroPrice:
-      return heroPriceRate(level) + 1.0f;
+      return tunedRate(kHeroPrice, level) + 1.0f;
     case GrowthKind::SoldierHP:
-      return level <= 10 ? SOLDIER_HP_MULTIPLIER[std::max(level, 1) - 1] : soldierHPRate(level) + 1.0f;
+      return level <= 10 ? SOLDIER_HP_MULTIPLIER[std::max(level, 1) - 1]
+                         : tunedRate(kSoldierHP, level) + 1.0f;
     case GrowthKind::SoldierAttk:
-      return level <= 10 ? SOLDIER_ATTK_MULTIPLIER[std::max(level, 1) - 1] : soldierAttkRate(level) + 1.0f;
+      return level <= 10 ? SOLDIER_ATTK_MULTIPLIER[std::max(level, 1) - 1]
+                         : tunedRate(kSoldierAttk, level) + 1.0f;
     case GrowthKind::SoldierPrice:
-      return level <= 10 ? SOLDIER_PRICE_MULTIPLIER[std::max(level, 1) - 1] : soldierPriceRate(level) + 1.0f;
+      return level <= 10 ? SOLDIER_PRICE_MULTIPLIER[std::max(level, 1) - 1]
+                         : tunedRate(kSoldierPrice, level) + 1.0f;
     case GrowthKind::MagicPrice:
-      return 3.7f;
+      return Tuning::current().getFloat(Tuning::MagicPriceFactor);
     case GrowthKind::SummonPrice:
-      return 2.4f;
+      return Tuning::current().getFloat(Tuning::SummonPriceFactor);
   }
   return 1.0f;
 }
@@ -188,10 +175,11 @@ const TrillionNumber& GrowthChain::at(int level) {
   return value_;
 }
 
-GrowthCache::GrowthCache() {
+GrowthCache::GrowthCache() : tuningGeneration(Tuning::generation()) {
   const std::vector<GrowthChainSpec> specs = growth_table::chains();
   const bool committed = growth_table::factorPrint() == growth_table::kFactorPrint;
-  if (!committed)
+  // Under a tuning of the growth rules the committed values are another game's.
+  if (!committed && Tuning::current().isDefault())
     ke::log("GrowthCache: the growth formulas are not the committed ones; every chain walks from its base");
   auto chain = [&specs, committed](int c) {
     const GrowthChainSpec& s = specs[static_cast<size_t>(c)];

@@ -102,6 +102,8 @@ class GrowthChain {
 class GrowthCache {
  public:
   GrowthCache();
+  // The tuning these chains were walked under (Tuning::generation()).
+  uint64_t tuningGeneration = 0;
   GrowthChain heroHP, heroAttk, heroPrice;
   GrowthChain soldierHP[JOB_COUNT], soldierAttk[JOB_COUNT], soldierPrice[JOB_COUNT];
   GrowthChain magicPrice[RESET_MAGIC];

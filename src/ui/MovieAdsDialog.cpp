@@ -9,6 +9,7 @@
 #include "battle/BattleRules.h"
 #include "core/AudioManager.h"
 #include "core/Game.h"
+#include "core/Tuning.h"
 #include "core/Util.h"
 #include "engine/action/Actions.h"
 #include "engine/base/Log.h"
@@ -266,11 +267,11 @@ void MovieAdsDialog::applyPrize(int which) {
 void MovieAdsDialog::calBonusCoin() {
   for (int job = 8; job >= 0; --job) {
     if (game->soldierLv[job] >= 1) {
-      bonusCoin = game->soldierPrice[job] * 9.0f;
+      bonusCoin = game->soldierPrice[job] * Tuning::current().getFloat(Tuning::VideoPrizeFactor);
       return;
     }
   }
-  bonusCoin = TrillionNumber(50);
+  bonusCoin = TrillionNumber(static_cast<long>(Tuning::current().get(Tuning::VideoPrizeWithoutCompanion)));
 }
 
 void MovieAdsDialog::setCoinLabel(bool afterPlaying) {

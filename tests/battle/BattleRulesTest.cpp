@@ -7,6 +7,7 @@
 #include "battle/Hero.h"
 #include "battle/Soldier.h"
 #include "battle/Treasure.h"
+#include "core/Tuning.h"
 #include "engine/widgets/AtlasLabel.h"
 
 namespace {
@@ -88,6 +89,30 @@ TEST_F(BattleTest, MonsterCurvesStepAtTheRunningIndex) {
   EXPECT_EQ(BattleRules::monsterHP(50, 1), BattleRules::monsterHP(49, 1) * 2.0f);
   EXPECT_EQ(BattleRules::monsterHP(80, 1), BattleRules::monsterHP(79, 1) * 4.0f);
   EXPECT_EQ(BattleRules::monsterAttk(55, 0), BattleRules::monsterAttk(54, 0) * 1.4f);
+}
+
+TEST_F(BattleTest, TheMonsterFactorsOfATuningReplaceTheGamesOwn) {
+  Tuning t;
+  std::string error;
+  ASSERT_TRUE(Tuning::fromJson(R"({"monster_floor_factor": 1.1, "monster_every_10_factor": 3,
+                                   "monster_coin_factor": 1.5, "golden_coin_factor": 5})",
+                               t, error))
+      << error;
+  const TrillionNumber defaultAt55 = BattleRules::monsterHP(55, 0);
+  {
+    const ScopedTuning scope(t);
+    EXPECT_EQ(BattleRules::monsterHP(11, 0), TrillionNumber(2600) * 1.1f);
+    EXPECT_EQ(BattleRules::monsterHP(20, 0), BattleRules::monsterHP(19, 0) * 3.0f);
+    EXPECT_EQ(BattleRules::monsterHP(55, 0), BattleRules::monsterHP(54, 0) * 1.4f)
+        << "the 5th floors keep theirs";
+    EXPECT_EQ(BattleRules::monsterHP(50, 0), BattleRules::monsterHP(49, 0) * 4.0f);
+    EXPECT_EQ(BattleRules::monsterCoinDrop(11), TrillionNumber(280) * 1.5f);
+    game().magicLv[4] = 300;  // every monster above floor 10 golden
+    Monster* golden = Monster::create(11, 0, 0);
+    EXPECT_EQ(golden->getCoinDrop(), golden->coinDrop * 5.0f);
+  }
+  EXPECT_EQ(BattleRules::monsterHP(55, 0), defaultAt55);
+  EXPECT_EQ(BattleRules::monsterCoinDrop(11), TrillionNumber(302));
 }
 
 TEST_F(BattleTest, MonsterValuesComeFromItsGlobalFloor) {
