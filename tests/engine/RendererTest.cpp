@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <limits>
+#include <vector>
 
 #include "EngineFixture.h"
 #include "engine/backend/TextureCache.h"
@@ -333,6 +335,45 @@ TEST_F(SoftwareTest, DrawingIntoATargetAndReadingItBack) {
   // Pixel textures can be refilled.
   std::vector<uint8_t> white(40 * 20 * 4, 255);
   EXPECT_TRUE(sprite->texture()->updatePixels(white.data()));
+}
+
+// A picture file is read where it is first drawn: its size comes from its header at the load,
+// its pixels from the file as it is at that first draw. One never drawn is never read; one
+// refilled before its first draw never needs its file; one spoiled before it draws as nothing.
+TEST_F(SoftwareTest, PicturesAreReadWhereTheyAreFirstDrawn) {
+  const std::string changed = writePicture("changed.png", 20, 10, 0xff0000ff);
+  const std::string spoiled = writePicture("spoiled.png", 20, 10, 0x00ff00ff);
+  const std::string refilled = writePicture("refilled.png", 20, 10, 0x00ff00ff);
+  const std::string unseen = writePicture("unseen.png", 20, 10, 0x00ff00ff);
+  auto& lines = captureLog();
+  ke::Node* scene = startScene();
+  struct Placed {
+    const std::string& file;
+    float x;
+  } placed[] = {{changed, 20}, {spoiled, 60}, {refilled, 100}, {unseen, 1000}};
+  for (const Placed& p : placed) {
+    auto* s = ke::Sprite::create(p.file);
+    ASSERT_EQ(s->contentSize(), ke::Size(20, 10)) << p.file;
+    s->setPosition(p.x, 50);
+    scene->addChild(s);
+  }
+  writePicture("changed.png", 20, 10, 0x0000ffff);
+  // Only the header is left.
+  std::filesystem::resize_file(spoiled, 33);
+  std::vector<uint8_t> white(20 * 10 * 4, 255);
+  ASSERT_TRUE(ke::context().textures().load(refilled)->updatePixels(white.data()));
+  std::filesystem::remove(refilled);
+  std::filesystem::remove(unseen);  // lies off the screen
+  frames(1);
+  EXPECT_EQ(at(20, 50), 0x0000ffffu);
+  EXPECT_EQ(at(60, 50), 0x000000ffu);
+  EXPECT_EQ(at(100, 50), 0xffffffffu);
+  EXPECT_EQ(ke::context().missingResources().count(), 1u);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find("spoiled.png"), std::string::npos);
+  frames(2);
+  EXPECT_EQ(lines.size(), 1u);  // given up once, not every frame
+  EXPECT_EQ(at(20, 50), 0x0000ffffu);
 }
 
 TEST_F(SoftwareTest, TexturesOutliveTheirRendererHarmlessly) {

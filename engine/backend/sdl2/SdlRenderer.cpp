@@ -7,13 +7,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <numbers>
 #include <string>
 #include <vector>
 
+#include "engine/backend/Image.h"
 #include "engine/backend/sdl2/RetainedFrame.h"
 #include "engine/base/Log.h"
+#include "engine/base/MissingResources.h"
 
 namespace ke {
 
@@ -21,12 +24,22 @@ class SdlTexture : public Texture {
  public:
   SdlTexture(SdlRenderer* owner, SDL_Texture* texture, int w, int h, bool target)
       : Texture(w, h, target), owner_(owner), texture_(texture), id_(++lastId_) {}
+  // A picture file of that size, read when it is first drawn: a picture made but never shown
+  // (the floors far off the screen, a run that draws nothing) costs no decoding and no pixels.
+  SdlTexture(SdlRenderer* owner, std::string file, int w, int h)
+      : Texture(w, h, false), owner_(owner), texture_(nullptr), file_(std::move(file)), id_(++lastId_) {}
   ~SdlTexture() override {
     if (owner_) owner_->forget(this);
     if (texture_) SDL_DestroyTexture(texture_);
   }
   bool updatePixels(const void* rgba) override;
-  SDL_Texture* sdl() const { return texture_; }
+  // The SDL texture, the picture file read first when it has not been yet; null when it cannot be.
+  SDL_Texture* sdl() {
+    if (!texture_ && !file_.empty()) readFile();
+    return texture_;
+  }
+  // The SDL texture as it is, without reading anything.
+  SDL_Texture* made() const { return texture_; }
   // Every pixel fully opaque: drawn upright at full opacity it needs no blending.
   bool opaque() const { return opaque_; }
   void setOpaque(bool opaque) { opaque_ = opaque; }
@@ -38,11 +51,15 @@ class SdlTexture : public Texture {
   void orphan() {
     owner_ = nullptr;
     texture_ = nullptr;
+    file_.clear();
   }
 
  private:
+  void readFile();
+
   SdlRenderer* owner_;
   SDL_Texture* texture_;
+  std::string file_;  // the picture still to read; "" once read (or given up)
   bool opaque_ = false;
   uint64_t id_;
   uint64_t version_ = 0;
@@ -86,6 +103,13 @@ SDL_BlendMode blendFor(Texture* t, uint8_t alpha) {
 }  // namespace
 
 bool SdlTexture::updatePixels(const void* rgba) {
+  if (!texture_ && !file_.empty() && owner_) {
+    // The new pixels replace the whole picture: the file need not be read.
+    file_.clear();
+    texture_ = SDL_CreateTexture(owner_->sdlRenderer(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                 width(), height());
+    if (texture_) SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_BLEND);
+  }
   if (!texture_ || isTarget()) return false;
   std::vector<uint32_t> argb = toArgb(rgba, width(), height());
   opaque_ = rgba && allOpaque(argb.data(), width(), height(), width() * 4);
@@ -220,7 +244,7 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createForWindow(SDL_Window* window, bo
 
 SdlRenderer::~SdlRenderer() {
   for (SdlTexture* t : live_) {
-    SDL_Texture* raw = t->sdl();
+    SDL_Texture* raw = t->made();
     t->orphan();
     if (raw) SDL_DestroyTexture(raw);
   }
@@ -267,24 +291,77 @@ RefPtr<Texture> SdlRenderer::createTexture(int width, int height, const void* rg
   return t;
 }
 
-RefPtr<Texture> SdlRenderer::loadTexture(const std::string& absolutePath) {
+namespace {
+
+// A picture file as an ARGB texture of `renderer`; null when it cannot be read.
+SDL_Texture* textureOfFile(SDL_Renderer* renderer, const std::string& absolutePath, int& w, int& h,
+                           bool& opaque) {
   SDL_Surface* loaded = IMG_Load(absolutePath.c_str());
   if (!loaded) return nullptr;
   SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
   SDL_FreeSurface(loaded);
   if (!argb) return nullptr;
-  SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, argb);
-  int w = argb->w, h = argb->h;
-  bool opaque = false;
+  SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer, argb);
+  w = argb->w;
+  h = argb->h;
+  opaque = false;
   if (SDL_LockSurface(argb) == 0) {
     opaque = allOpaque(argb->pixels, w, h, argb->pitch);
     SDL_UnlockSurface(argb);
   }
   SDL_FreeSurface(argb);
-  if (!tex) {
-    log("SdlRenderer: cannot make a texture of %s: %s", absolutePath.c_str(), SDL_GetError());
-    return nullptr;
+  if (!tex) log("SdlRenderer: cannot make a texture of %s: %s", absolutePath.c_str(), SDL_GetError());
+  return tex;
+}
+
+// The size a PNG file's header gives; false for other files and unreadable ones.
+bool pngFileSize(const std::string& absolutePath, int& w, int& h) {
+  std::FILE* f = std::fopen(absolutePath.c_str(), "rb");
+  if (!f) return false;
+  uint8_t header[33];
+  const size_t n = std::fread(header, 1, sizeof header, f);
+  std::fclose(f);
+  return pngSize(header, n, w, h) && Renderer::textureSizeOk(w, h);
+}
+
+}  // namespace
+
+void SdlTexture::readFile() {
+  const std::string file = std::move(file_);
+  file_.clear();
+  if (!owner_) return;
+  int w = 0, h = 0;
+  bool opaque = false;
+  SDL_Texture* tex = textureOfFile(owner_->sdlRenderer(), file, w, h, opaque);
+  if (tex && (w != width() || h != height())) {
+    log("SdlRenderer: %s is %dx%d, its header said %dx%d", file.c_str(), w, h, width(), height());
+    SDL_DestroyTexture(tex);
+    tex = nullptr;
   }
+  if (!tex) {
+    // Found and sized at the load, unreadable now: drawn as nothing, as a missing picture is
+    // (the note logs it, once).
+    context().missingResources().note(sourcePath().empty() ? file : sourcePath(), "picture cannot be read");
+    return;
+  }
+  SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+  texture_ = tex;
+  opaque_ = opaque;
+  changed();
+}
+
+RefPtr<Texture> SdlRenderer::loadTexture(const std::string& absolutePath) {
+  int w = 0, h = 0;
+  if (pngFileSize(absolutePath, w, h)) {
+    auto* t = new SdlTexture(this, absolutePath, w, h);
+    live_.insert(t);
+    RefPtr<Texture> holder(t);
+    t->release();
+    return holder;
+  }
+  bool opaque = false;
+  SDL_Texture* tex = textureOfFile(renderer_, absolutePath, w, h, opaque);
+  if (!tex) return nullptr;
   RefPtr<Texture> t = adopt(tex, w, h, false);
   static_cast<SdlTexture*>(t.get())->setOpaque(opaque);
   return t;
@@ -425,8 +502,6 @@ bool SdlRenderer::bindTarget(Texture* target, const Color4B* clear) {
 void SdlRenderer::drawQuad(const QuadDraw& q) {
   countQuad();
   if (clipIsEmpty() || q.color.a == 0 || q.size.width <= 0 || q.size.height <= 0) return;
-  SDL_Texture* tex = sdlOf(q.texture);
-  if (q.texture && !tex) return;
 
   // Node space (y up) -> output pixels (y down); flips are mirrors of the quad about its middle.
   Affine m = designToPixels() * q.transform;
@@ -446,6 +521,9 @@ void SdlRenderer::drawQuad(const QuadDraw& q) {
   const float lu = u.length(), lv = v.length();
   if (lu < 1e-6f || lv < 1e-6f) return;
   if (outsideDrawableArea(topLeft, u, v)) return;
+  // A picture is read here, where it is first drawn, not where it was loaded.
+  SDL_Texture* tex = sdlOf(q.texture);
+  if (q.texture && !tex) return;
 
   SDL_Rect src{0, 0, q.texture ? q.texture->width() : 0, q.texture ? q.texture->height() : 0};
   if (q.texture && !q.source.size.empty()) {
