@@ -461,14 +461,17 @@ TEST(ResourceSizes, DigitStripsAndUnitWordsMatchTheirGlyphCells) {
   struct Strip {
     const char* path;
     int gw, gh;
-    const char* unitFormat;  // unit pictures that sit on the same line, or null
+    const char* unitFormat;        // unit pictures that sit on the same line, or null
+    const char* shortScaleFormat;  // the English edition's units of a thousand, or null
   };
   const Strip strips[] = {
-      {"UI/number/number_tower_head.png", 22, 28, nullptr},
-      {"UI/number/number_tower_head_small.png", 16, 20, nullptr},
-      {"UI/number/number_coin_head.png", 24, 32, "UI/number/JP/number_coin_head_digit_%02d.png"},
-      {"UI/number/number_coin_shop.png", 16, 20, "UI/number/JP/number_shop_digit_%02d.png"},
-      {"UI/number/number_summon_gray.png", 12, 16, nullptr}};
+      {"UI/number/number_tower_head.png", 22, 28, nullptr, nullptr},
+      {"UI/number/number_tower_head_small.png", 16, 20, nullptr, nullptr},
+      {"UI/number/number_coin_head.png", 24, 32, "UI/number/JP/number_coin_head_digit_%02d.png",
+       "UI/number/EN/number_coin_head_digit_%02d.png"},
+      {"UI/number/number_coin_shop.png", 16, 20, "UI/number/JP/number_shop_digit_%02d.png",
+       "UI/number/EN/number_shop_digit_%02d.png"},
+      {"UI/number/number_summon_gray.png", 12, 16, nullptr, nullptr}};
   for (const auto& s : strips) {
     auto size = sizeOf(s.path);
     EXPECT_EQ(size.w, s.gw * 15) << s.path << ": \",-./0123456789:\"";
@@ -478,6 +481,13 @@ TEST(ResourceSizes, DigitStripsAndUnitWordsMatchTheirGlyphCells) {
     for (int i = 0; i <= 55; ++i) {
       char path[96];
       std::snprintf(path, sizeof path, s.unitFormat, i);
+      EXPECT_EQ(sizeOf(path).h, s.gh) << path << ": stands on the digits' line";
+    }
+    // One per group of three digits from K upwards: number g - 1 for group g = 1 .. 75, the last
+    // group of the 228 digits a big number holds.
+    for (int i = 0; i <= 74; ++i) {
+      char path[96];
+      std::snprintf(path, sizeof path, s.shortScaleFormat, i);
       EXPECT_EQ(sizeOf(path).h, s.gh) << path << ": stands on the digits' line";
     }
   }

@@ -68,6 +68,9 @@ void drawStatusPanel(Canvas& c, bool upper);
 // A strip of equal cells, one glyph per character of `chars`.
 void drawDigitStrip(Canvas& c, const std::string& chars, int cellW, Rgba fillColor, Rgba outline);
 void drawUnitWord(Canvas& c, int index, Rgba fillColor, Rgba outline);  // 万, 億, 兆 ... by index
+// The English edition's units of a thousand: index 0 is K (10^3), then M, B, T, aa (10^15), ab ...
+std::string shortScaleName(int index);
+void drawShortScaleWord(Canvas& c, int index, Rgba fillColor, Rgba outline);
 void drawGlyph(Canvas& c, const std::string& text, Rgba fillColor, Rgba outline);
 
 // ---- header, footer, panels (UI/) ----

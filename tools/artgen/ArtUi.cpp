@@ -54,6 +54,18 @@ void drawUnitWord(Canvas& c, int index, Rgba fillColor, Rgba outline) {
   drawText(c, word, 1, 1, w - 2, h - 2, fillColor, outline, h >= 24 ? 2 : 1);
 }
 
+std::string shortScaleName(int index) {
+  static const char* kFirst[4] = {"K", "M", "B", "T"};
+  if (index < 4) return kFirst[index];
+  const int n = index - 4;  // aa, ab, ... az, ba, ...
+  return {char('a' + n / 26 % 26), char('a' + n % 26)};
+}
+
+void drawShortScaleWord(Canvas& c, int index, Rgba fillColor, Rgba outline) {
+  float w = c.width(), h = c.height();
+  drawText(c, shortScaleName(index), 1, 1, w - 2, h - 2, fillColor, outline, h >= 24 ? 2 : 1);
+}
+
 void drawGlyph(Canvas& c, const std::string& text, Rgba fillColor, Rgba outline) {
   drawText(c, text, 1, 1, c.width() - 2.f, c.height() - 2.f, fillColor, outline, c.height() >= 24 ? 2 : 1);
 }

@@ -224,6 +224,20 @@ void unitWords(Builder& b) {
   }
 }
 
+// The English edition counts in thousands (short scale): one picture per unit from K (number 00,
+// 10^3) up to the last group of three digits a big number holds (number 74, 10^225). No Chinese
+// picture stands for them, so they are not twins: both editions' folders leave them shared.
+constexpr int kShortScaleUnits = 75;
+
+void shortScaleWords(Builder& b) {
+  for (int i = 0; i < kShortScaleUnits; ++i) {
+    b.add(fmt("UI/number/EN/number_coin_head_digit_%02d.png", i), 32, 32,
+          [=](Canvas& c) { drawShortScaleWord(c, i, rgb(255, 240, 200), kInk); });
+    b.add(fmt("UI/number/EN/number_shop_digit_%02d.png", i), 20, 20,
+          [=](Canvas& c) { drawShortScaleWord(c, i, rgb(255, 230, 150), kInk); });
+  }
+}
+
 void footer(Builder& b) {
   b.add("UI/bg_foot.png", "footer", drawFooter);
   b.add("UI/black.png", "pixel", [](Canvas& c) { c.clear(rgb(0, 0, 0)); });
@@ -336,6 +350,7 @@ const std::vector<Picture>& pictureCatalog() {
     tower(b);
     header(b);
     unitWords(b);
+    shortScaleWords(b);
     footer(b);
     dialogs(b);
     scenes(b);
