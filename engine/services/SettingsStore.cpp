@@ -198,6 +198,28 @@ struct SettingsStore::Impl {
   };
   std::atomic<uint64_t> version{nextVersion()};
   void changed() { version = nextVersion(); }
+
+  CommitListener listener;
+  // Tells the listener what was just committed; its answer is the store's health while it has one.
+  void committed(const std::vector<Change>& changes) {
+    if (!listener || changes.empty()) return;
+    const bool kept = listener(changes);
+    if (!kept && currentHealth() == Health::Ok) {
+      setHealth(Health::NotKept);
+      log("SettingsStore: %s: changes are no longer kept beyond this session", path.c_str());
+    } else if (kept && currentHealth() == Health::NotKept) {
+      setHealth(Health::Ok);
+      log("SettingsStore: %s: changes are kept again", path.c_str());
+    }
+  }
+  static Change changeOf(const Write& w) {
+    Change c;
+    c.key = w.key;
+    c.kind = w.removes ? Change::Kind::Removed : w.isInteger ? Change::Kind::Integer : Change::Kind::Text;
+    if (c.kind == Change::Kind::Text) c.text = w.text;
+    if (c.kind == Change::Kind::Integer) c.integer = w.integer;
+    return c;
+  }
   int transactionDepth = 0;
   std::vector<Write> held;
   std::unordered_map<std::string, size_t> heldIndex;
@@ -740,6 +762,12 @@ struct SettingsStore::Impl {
       if (rc == SQLITE_OK) rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
       if (rc == SQLITE_OK) {
         noteWrite(rc);
+        if (listener) {
+          std::vector<Change> changes;
+          changes.reserve(values.size());
+          for (const Write& w : values) changes.push_back(changeOf(w));
+          committed(changes);
+        }
         return true;
       }
       if (sqlite3_get_autocommit(db) == 0) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -828,9 +856,10 @@ void SettingsStore::setString(const std::string& key, const std::string& value) 
     impl_->hold({key, false, false, value, 0});
     return;
   }
-  impl_->write(key, [&](sqlite3_stmt* st) {
+  const bool written = impl_->write(key, [&](sqlite3_stmt* st) {
     sqlite3_bind_text(st, 2, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
   });
+  if (written && impl_->listener) impl_->committed({Change{key, Change::Kind::Text, value, 0}});
 }
 
 void SettingsStore::setBool(const std::string& key, bool value) { setInt64(key, value ? 1 : 0); }
@@ -841,7 +870,8 @@ void SettingsStore::setInt64(const std::string& key, int64_t value) {
     impl_->hold({key, false, true, "", value});
     return;
   }
-  impl_->write(key, [&](sqlite3_stmt* st) { sqlite3_bind_int64(st, 2, value); });
+  const bool written = impl_->write(key, [&](sqlite3_stmt* st) { sqlite3_bind_int64(st, 2, value); });
+  if (written && impl_->listener) impl_->committed({Change{key, Change::Kind::Integer, "", value}});
 }
 
 bool SettingsStore::contains(const std::string& key) {
@@ -863,7 +893,10 @@ void SettingsStore::remove(const std::string& key) {
     sqlite3_bind_text(st, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
     int rc = sqlite3_step(st);
     sqlite3_reset(st);
-    if (rc == SQLITE_DONE) return;
+    if (rc == SQLITE_DONE) {
+      if (impl_->listener) impl_->committed({Change{key, Change::Kind::Removed, "", 0}});
+      return;
+    }
     if (!impl_->recoverFrom(rc, "remove")) return;
   }
 }
@@ -951,6 +984,8 @@ std::string SettingsStore::healthText() const {
       return "Not saving: the disk is full (last save kept)";
     case Health::InUse:
       return "Not saving: another game is using this save folder";
+    case Health::NotKept:
+      return "Progress is not saved: the browser refuses to keep it";
   }
   return "";
 }
@@ -984,6 +1019,25 @@ std::optional<long> SettingsStore::heldByAnotherProcess(const std::string& path)
   }
   ::close(fd);
   return holder;
+}
+
+void SettingsStore::setCommitListener(CommitListener listener) {
+  std::lock_guard<std::recursive_mutex> lock(impl_->mutex);
+  impl_->listener = std::move(listener);
+}
+
+std::vector<SettingsStore::Change> SettingsStore::contents() {
+  std::lock_guard<std::recursive_mutex> lock(impl_->mutex);
+  std::vector<Change> out;
+  for (const std::string& key : keys()) {
+    Impl::Value v = impl_->read(key);
+    if (v.kind == Impl::Kind::Integer) {
+      out.push_back({key, Change::Kind::Integer, "", v.integer});
+    } else if (v.kind == Impl::Kind::Text) {
+      out.push_back({key, Change::Kind::Text, v.text, 0});
+    }
+  }
+  return out;
 }
 
 uint64_t SettingsStore::version() const { return impl_->version.load(std::memory_order_relaxed); }

@@ -14,6 +14,7 @@
 // tools open several); a store of a second process finds it held, reads what is saved and writes
 // nothing (Health::InUse), so two games never undo each other's saves.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -33,7 +34,26 @@ class SettingsStore {
     Unavailable,  // no store could be opened: nothing is kept
     Full,         // the last write failed for want of disk space; the previous values stay
     InUse,        // another process holds the store's lock: read, never written
+    NotKept,      // written, but the copy that outlives the process refused it (a browser's storage)
   };
+
+  // One committed change: a key set to a text or an integer, or removed.
+  struct Change {
+    enum class Kind { Text, Integer, Removed };
+    std::string key;
+    Kind kind = Kind::Text;
+    std::string text;
+    int64_t integer = 0;
+    bool operator==(const Change&) const = default;
+  };
+  // Told every change the moment it is committed, in commit order, a transaction's changes in one
+  // call (a build whose file reaches lasting storage only later keeps them where a write lasts at
+  // once: the web shell's journal). False: the changes will not outlive the process, and health()
+  // says NotKept until a later call returns true. Null removes it.
+  using CommitListener = std::function<bool(const std::vector<Change>& changes)>;
+  void setCommitListener(CommitListener listener);
+  // Every value, in key order, as it is stored (a text or an integer).
+  std::vector<Change> contents();
 
   // Who copies the write-ahead log back into the main file: a thread of the store's own, or the
   // writer itself once the log has grown, on one connection that keeps the log's index in its own

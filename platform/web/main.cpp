@@ -25,6 +25,7 @@
 #include "ResourceRoot.h"
 #include "ShellCore.h"
 #include "SimulatedPlatform.h"
+#include "WebStore.h"
 #include "core/AppDelegate.h"
 #include "core/LaunchSettings.h"
 #include "engine/app/SceneRunner.h"
@@ -59,8 +60,6 @@ void kestrune_js_place_canvas(double left, double top, double cssWidth, double c
 char* kestrune_js_language();
 // Listens to the page's pointer, key, history, visibility and resize events.
 void kestrune_js_listen();
-// Copies the data folder to the browser's persistent storage (asynchronous).
-void kestrune_js_persist();
 }
 
 namespace {
@@ -137,6 +136,7 @@ int WebShell::start(const WebOptions& o) {
     ke::log("web: %s holds no pictures and texts (game.data not loaded)", kResourceDir);
   ke::context().files().setResourceRoots(roots);
   platform::openDataFolder(o_.dataDir.empty() ? kDataDir : o_.dataDir, "web");
+  platform::web::startWebStore();
   // A saved game chosen on the page before it started again replaces the store's now, before
   // the game loads it (as --import-save does, with no game running).
   platform::web::applyPendingImport();
@@ -267,7 +267,7 @@ void WebShell::goBackground(const char* why) {
   pointerDown_ = false;
   session.toBackground();
   ke::context().store().flush();
-  kestrune_js_persist();
+  platform::web::persistNow();
 }
 
 void WebShell::goForeground(const char* why) {

@@ -12,10 +12,16 @@ Module['preRun'].push(function() {
     storage.why = String(err);
     return;
   }
-  var syncing = false, again = false;
-  storage.persist = function() {
-    // One copy at a time; a request meanwhile starts one more when it ends.
-    if (syncing) { again = true; return; }
+  // A copy into IndexedDB: asked for after every commit of the store, made a moment later (a burst
+  // of saves is one copy) or at once when the page is being hidden; one at a time. `upTo` is the
+  // newest journal entry the data folder holds when asked; the game hears which entries a finished
+  // copy holds (_kestrune_store_copied).
+  var syncing = false, wanted = 0, timer = null;
+  function copy() {
+    timer = null;
+    // Tests hold the copies back (storage.hold = true) to see what the journal alone keeps.
+    if (syncing || storage.hold) return;
+    var upTo = wanted;
     syncing = true;
     FS.syncfs(false, function(err) {
       syncing = false;
@@ -26,10 +32,21 @@ Module['preRun'].push(function() {
       } else {
         storage.state = 'persistent';
         storage.lastCopy = Date.now();
+        if (upTo > 0 && Module['_kestrune_store_copied']) Module['_kestrune_store_copied'](upTo);
       }
       if (storage.onCopied) storage.onCopied(!err);
-      if (again) { again = false; storage.persist(); }
+      if (wanted > upTo && !timer) timer = setTimeout(copy, 0);
     });
+  }
+  storage.persist = function(upTo, now) {
+    if (upTo > wanted) wanted = upTo;
+    if (now) {
+      if (timer) clearTimeout(timer);
+      copy();
+      if (syncing && !timer) timer = setTimeout(copy, 0);
+    } else if (!timer) {
+      timer = setTimeout(copy, 300);
+    }
   };
   addRunDependency('kestrune-storage');
   FS.syncfs(true, function(err) {
@@ -51,5 +68,12 @@ Module['kestrune'] = {
   exportSave: function() { return UTF8ToString(Module['_kestrune_export_save']()); },
   sceneDump: function() { return JSON.parse(UTF8ToString(Module['_kestrune_scene_dump']())); },
   storeHealth: function() { return UTF8ToString(Module['_kestrune_store_health']()); },
-  persist: function() { if (Module['kestruneStorage'].persist) Module['kestruneStorage'].persist(); },
+  persist: function() { if (Module['kestruneStorage'].persist) Module['kestruneStorage'].persist(0, true); },
+  journalEntries: function() {
+    var n = 0;
+    for (var i = 0; i < localStorage.length; ++i) {
+      if ((localStorage.key(i) || '').indexOf('kestrune.journal.') === 0) ++n;
+    }
+    return n;
+  },
 };

@@ -58,10 +58,6 @@ mergeInto(LibraryManager.library, {
     if (Module['onViewPlaced']) Module['onViewPlaced'](left, top, cssWidth, cssHeight, width, height);
   },
 
-  kestrune_js_persist: function() {
-    if (Module['kestruneStorage'] && Module['kestruneStorage'].persist) Module['kestruneStorage'].persist();
-  },
-
   kestrune_js_listen__deps: ['$kestruneShell'],
   kestrune_js_listen: function() {
     var c = kestruneShell.canvas();
