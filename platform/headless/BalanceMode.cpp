@@ -250,17 +250,32 @@ class Progress {
   double nextLine_ = 0;
 };
 
+// The share of game time a policy plays (the rest it is away, which costs almost nothing to
+// simulate): what its games cost against each other.
+double playedShare(const std::string& policy) {
+  const std::optional<AutoplayPolicy> p = AutoplayPolicy::named(policy);
+  if (!p || p->sessionSeconds <= 0) return 1.0;
+  return p->sessionSeconds / (p->sessionSeconds + p->awaySeconds);
+}
+
 // Plays every game, at most plan.jobs at a time. False when one could not be started.
 bool playAll(std::vector<Run>& runs, const Plan& plan, const headless::Options& o, double& wall) {
   const auto t0 = std::chrono::steady_clock::now();
   auto elapsed = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count(); };
   Progress progress(runs.size() * plan.days * 86400.0, runs.size());
+  // The games that play most hours a day start first: with more games than jobs, a long game
+  // started last would keep the whole run waiting on it alone.
+  std::vector<size_t> order(runs.size());
+  for (size_t k = 0; k < order.size(); ++k) order[k] = k;
+  std::stable_sort(order.begin(), order.end(), [&runs](size_t a, size_t b) {
+    return playedShare(runs[a].policy) > playedShare(runs[b].policy);
+  });
   size_t next = 0, finished = 0;
   std::vector<Run*> running;
   bool ok = true;
   while (finished < runs.size()) {
     while (ok && running.size() < static_cast<size_t>(plan.jobs) && next < runs.size()) {
-      Run& r = runs[next++];
+      Run& r = runs[order[next++]];
       if (!start(r, plan, o)) {
         ok = false;
         ++finished;

@@ -197,6 +197,18 @@ std::optional<AutoplayPolicy> AutoplayPolicy::named(const std::string& name) {
     p.holdSummon = true;
     return p;
   }
+  if (name == "best") {
+    // The active player's sessions, videos and summons, feeding the highest companion job.
+    p = *named("active");
+    p.name = name;
+    p.topCompanionFirst = true;
+    p.videoWeight = 4;
+    p.levelsPerPress = 200;
+    // Starting over keeps only the items: in a 60-day run under a tuning it cost the last
+    // tower (floor 165-170 with a reset on the way, cleared on day 34-38 without).
+    p.resetAfterStallSeconds = 0;
+    return p;
+  }
   return std::nullopt;
 }
 
@@ -218,7 +230,7 @@ double AutoplayPolicy::videoPrizeGain(Game& g, int job, double incomePerSecond) 
   const double before =
       top >= 0 ? approx(g.soldierPrice[top]) : t.get(Tuning::VideoPrizeWithoutCompanion) / factor;
   const double after = approx(g.calSoldierPrice(job, g.soldierLv[job] + 1));
-  return std::max(0.0, factor * (after - before) / 3 / videoEvery) / incomePerSecond;
+  return videoWeight * std::max(0.0, factor * (after - before) / 3 / videoEvery) / incomePerSecond;
 }
 
 double AutoplayPolicy::gainOf(Game& g, const Offer& offer, double incomePerSecond) const {
@@ -265,6 +277,11 @@ int AutoplayPolicy::levelsInARow(Game& game, const std::vector<Offer>& offers, i
     rival =
         std::max(rival, gainOf(game, offers[i], incomePerSecond) / std::max(approx(offers[i].price), 1.0));
   }
+  if (topCompanionFirst && o.kind == Offer::Kind::Companion) {
+    bool top = true;
+    for (int j = o.index + 1; j < JOB_COUNT; ++j) top = top && game.soldierLv[j] == 0;
+    if (top) rival = 0;  // the highest job takes every level the coins pay for
+  }
   const double first = std::max(approx(o.price), 1.0);
   const double perCoin = gainOf(game, o, incomePerSecond) / first;
   double left = approx(coins) - first;
@@ -287,6 +304,22 @@ int AutoplayPolicy::choose(Game& game, const std::vector<Offer>& offers, const T
       if (best < 0 || offers[k].price < offers[best].price) best = static_cast<int>(k);
     }
     return best;
+  }
+  if (topCompanionFirst) {
+    int top = -1;
+    for (int j = JOB_COUNT - 1; j >= 0 && top < 0; --j)
+      if (game.soldierLv[j] > 0) top = j;
+    // The job above the highest hired one, or that one's next level.
+    for (size_t k = 0; k < offers.size(); ++k) {
+      const Offer& o = offers[k];
+      if (o.kind == Offer::Kind::Companion && o.index > top && game.soldierLv[o.index] == 0 &&
+          o.price <= coins)
+        return static_cast<int>(k);
+    }
+    for (size_t k = 0; k < offers.size(); ++k) {
+      const Offer& o = offers[k];
+      if (o.kind == Offer::Kind::Companion && o.index == top && o.price <= coins) return static_cast<int>(k);
+    }
   }
   // Best gain per coin first. The first that is affordable is bought; one that the income reaches
   // within the horizon is saved for (nothing is bought); one further away is passed over.

@@ -13,6 +13,11 @@
 //           magic after two stalled days
 //   idle    opens the game four times a day for a few minutes: collects the offline coins,
 //           buys by value for money, uses the summons and the video, and leaves again
+//   best    the strongest strategy known: plays like active, but the highest companion job hired
+//           takes every level the coins pay for and the job above it is hired the moment it can
+//           be, since the reward video's coin prize (nine times that job's next price) then
+//           compounds; the prize counts four times in its choices, it holds the level-up
+//           button for many levels at once, and it never starts over with the reset magic
 #include <deque>
 #include <optional>
 #include <string>
@@ -71,10 +76,15 @@ class AutoplayPolicy {
   double videoEvery = 0;              // seconds between reward videos it watches (0: none)
   int levelsPerPress = 1;             // levels one press may buy in a row (more: it holds the button)
   bool holdSummon = false;            // holds a finger on the top floor while the wyvern summon runs
+  // Feeds the highest hired companion job first: its next level (or hiring the job above it) is
+  // bought whenever the coins pay for it, before any other offer, since the reward video's coin
+  // prize is nine times that job's next price and so grows with every level bought.
+  bool topCompanionFirst = false;
+  double videoWeight = 1;  // how much the video prize's growth counts beside damage
 
-  // The policy of that name ("story", "active", "idle"), or nothing.
+  // The policy of that name ("story", "active", "idle", "best"), or nothing.
   static std::optional<AutoplayPolicy> named(const std::string& name);
-  static const char* names() { return "story, active, idle"; }
+  static const char* names() { return "story, active, idle, best"; }
 
   // Which offer to buy now: an index into `offers`, or -1 to buy nothing (nothing affordable, or
   // saving for a better one). `coins` is the balance, `incomePerSecond` the recent earning rate.

@@ -65,3 +65,43 @@ TEST(IncomeWindow, IdlePlayerBuysWhatItCanPayRatherThanSavingOnASessionsRate) {
   const double sessionRate = 1e6 / 300;
   EXPECT_EQ(idle.choose(g, offers, coins, sessionRate), -1);
 }
+
+// The best policy feeds the highest companion job hired (and hires the one above it first) while
+// the coins pay for it, where the active policy buys by value for money; with the coins short of
+// that job's price it buys by value too.
+TEST(BestPolicy, FeedsTheHighestCompanionJobWhileTheCoinsPayForIt) {
+  Game g;
+  g.soldierLv[0] = 40;
+  g.soldierLv[3] = 5;
+  g.updateGameValue();
+  const AutoplayPolicy best = AutoplayPolicy::named("best").value();
+  const AutoplayPolicy active = AutoplayPolicy::named("active").value();
+  const TrillionNumber top = g.soldierPrice[3], hire = g.calSoldierPrice(4, 0);
+  ASSERT_LT(top, hire);
+  const std::vector<Offer> offers = {
+      {Offer::Kind::Magic, 10, TrillionNumber(300), nullptr},  // far more attack per coin than any level
+      {Offer::Kind::Companion, 0, g.soldierPrice[0], nullptr},
+      {Offer::Kind::Companion, 3, top, nullptr},
+      {Offer::Kind::Companion, 4, hire, nullptr},
+  };
+  struct Case {
+    const char* what;
+    TrillionNumber coins;
+    int best, active;
+  } cases[] = {
+      {"coins for the next job", hire, 3, 0},
+      {"coins for the top job's level only", top, 2, 0},
+      {"coins short of the top job", TrillionNumber(400), 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(best.choose(g, offers, c.coins, 1e3), c.best);
+    EXPECT_EQ(active.choose(g, offers, c.coins, 1e3), c.active);
+  }
+  // Holding the top job's button, it buys every level the coins pay for (at most 200); a lower
+  // job's levels stop where another offer is worth more.
+  TrillionNumber coins = top;
+  for (int lv = 6; lv < 6 + 30; ++lv) coins += g.calSoldierPrice(3, lv);
+  EXPECT_EQ(best.levelsInARow(g, offers, 2, coins, 1e3), 31);
+  EXPECT_EQ(best.levelsInARow(g, offers, 1, coins, 1e3), 1);
+}
