@@ -1,18 +1,40 @@
 // Big numbers from outside text and through every factor: the digit parser (saved coins, imported
 // files), the decimal and unit texts, and multiplication by any float up to the cap and beyond
-// it, on both limb bases. The first four bytes choose the factor, the rest is the text.
+// it, on both limb bases; and every set of limb kernels the processor runs gives the plain loops'
+// limbs for the product, the sum, the difference and the order. The first four bytes choose the
+// factor, the rest is the text.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include "base/TrillionLimbs.h"
 #include "base/TrillionNumber.h"
 
 namespace {
 
 void check(bool ok) {
   if (!ok) std::abort();
+}
+
+struct Results {
+  TrillionNumber product, inPlace, sum, difference;
+  int order;
+};
+
+Results resultsWith(const trillion_limbs::Kernels* kernels, const TrillionNumber& n, const TrillionNumber& m,
+                    float factor) {
+  const trillion_limbs::Kernels* chosen = trillion_limbs::gKernels;
+  trillion_limbs::gKernels = kernels;
+  Results r{n * factor, n, n + m, m - n, n.compare(m)};
+  r.inPlace *= factor;
+  trillion_limbs::gKernels = chosen;
+  return r;
+}
+
+bool sameLimbs(const TrillionNumber& a, const TrillionNumber& b) {
+  return std::memcmp(a.data(), b.data(), sizeof(int32_t) * TrillionNumber::kLimbCount) == 0;
 }
 
 bool allDigits(const std::string& s) {
@@ -49,5 +71,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!(factor > 0)) check(product == TrillionNumber());
   (void)(product / (n + TrillionNumber(1)));
   (void)(product - n);
+
+  const Results plain = resultsWith(&trillion_limbs::plainKernels(), n, product, factor);
+  for (const auto& set : trillion_limbs::availableKernels()) {
+    const Results r = resultsWith(set.kernels, n, product, factor);
+    check(sameLimbs(r.product, plain.product) && sameLimbs(r.inPlace, plain.inPlace));
+    check(sameLimbs(r.sum, plain.sum) && sameLimbs(r.difference, plain.difference) && r.order == plain.order);
+  }
   return 0;
 }
