@@ -437,7 +437,59 @@ KESTRUNE_AVX2 inline __m256i quotient(__m256i t) {
 // part from the limb below is then below 2 * 10000, and what is left is one carry of at most 1 per
 // limb, resolved for every limb at once as in a sum. The exact digits of the sum of all terms are
 // what the carry loop gives as well, so the limbs are the same.
+// One vector of a small product by 0 < x < 21, as productParts below does it for sixteen limbs:
+// the low parts of each limb's term, and in `above` the parts for the limbs above (at most 21).
+// term / 10000 is (term / 16) / 625, exact through the multiplier 6711 for every term below 2^18.
+KESTRUNE_AVX2 inline __m256i termParts(__m256i own, __m256i next, __m256 vx, __m256i& above) {
+  const __m256i vb = _mm256_set1_epi32(B);
+  const __m256i ownProduct = _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_cvtepi32_ps(own), vx));
+  const __m256i spill = _mm256_cvttps_epi32(
+      _mm256_mul_ps(_mm256_mul_ps(_mm256_cvtepi32_ps(next), _mm256_set1_ps(static_cast<float>(B))), vx));
+  const __m256i term =
+      _mm256_add_epi32(ownProduct, _mm256_sub_epi32(spill, _mm256_mullo_epi32(quotient(spill), vb)));
+  above = _mm256_srli_epi32(_mm256_mullo_epi32(_mm256_srli_epi32(term, 4), _mm256_set1_epi32(6711)), 22);
+  return _mm256_sub_epi32(term, _mm256_mullo_epi32(above, vb));
+}
+
+// Limbs 0..15 of a * x when limbs 16..56 of a are zero, in two vectors, and limb 16 as the result;
+// -1 when a is larger, a limb lies outside 0..9999 or x is not within 0 < x < 21.
+KESTRUNE_AVX2 inline int avxSmallProduct(const int32_t* a, float x, __m256i& s0, __m256i& s1) {
+  if (!(x > 0.0f && x < 21.0f) || !highLimbsZero(a, a)) return -1;
+  const __m256i top = _mm256_set1_epi32(B - 1);
+  const __m256i own0 = load(a), own1 = load(a + 8);
+  const __m256i largest = _mm256_max_epu32(_mm256_max_epu32(own0, own1), top);
+  if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(largest, top)) != -1) return -1;
+  const __m256 vx = _mm256_set1_ps(x);
+  __m256i above0, above1;
+  // Limb 16 is zero: the next limbs of 0..15 are limbs 1..16.
+  const __m256i low0 = termParts(own0, load(a + 1), vx, above0);
+  const __m256i low1 = termParts(own1, load(a + 9), vx, above1);
+  // Each limb's low part plus the part from the limb below; limb 15's part goes to limb 16.
+  const __m256i upOne = _mm256_setr_epi32(7, 0, 1, 2, 3, 4, 5, 6);
+  const __m256i up0 = _mm256_permutevar8x32_epi32(above0, upOne);
+  const __m256i up1 = _mm256_permutevar8x32_epi32(above1, upOne);
+  s0 = _mm256_add_epi32(low0, _mm256_blend_epi32(up0, _mm256_setzero_si256(), 0x01));
+  s1 = _mm256_add_epi32(low1, _mm256_blend_epi32(up1, up0, 0x01));
+  const uint64_t gen = laneMask(_mm256_cmpgt_epi32(s0, top)) | laneMask(_mm256_cmpgt_epi32(s1, top)) << 8;
+  const uint64_t prop = laneMask(_mm256_cmpeq_epi32(s0, top)) | laneMask(_mm256_cmpeq_epi32(s1, top)) << 8;
+  const uint64_t carries = resolveCarries(gen, prop);
+  const __m256i vb = _mm256_set1_epi32(B);
+  s0 = _mm256_add_epi32(s0, laneBits(carries, 0));
+  s0 = _mm256_sub_epi32(s0, _mm256_and_si256(_mm256_cmpgt_epi32(s0, top), vb));
+  s1 = _mm256_add_epi32(s1, laneBits(carries, 1));
+  s1 = _mm256_sub_epi32(s1, _mm256_and_si256(_mm256_cmpgt_epi32(s1, top), vb));
+  return _mm256_cvtsi256_si32(up1) + static_cast<int>((carries >> 16) & 1);
+}
+
 KESTRUNE_AVX2 bool avxMul(int32_t* r, const int32_t* a, float x) {
+  __m256i s0, s1;
+  const int limb16 = avxSmallProduct(a, x, s0, s1);
+  if (limb16 >= 0) {
+    store(r, s0);
+    store(r + 8, s1);
+    storeHigh(r, _mm256_setr_epi32(limb16, 0, 0, 0, 0, 0, 0, 0));
+    return true;
+  }
   if (!(x > 0.0f && x < 21.0f)) return false;
   const int top = avxHighest(a);
   if (top < 0) {
@@ -449,7 +501,6 @@ KESTRUNE_AVX2 bool avxMul(int32_t* r, const int32_t* a, float x) {
   const int blocks = top + 1 < 56 ? (top + 1) / 8 + 1 : 7;
   const bool withTop = top + 1 >= 56;
   const __m256 vx = _mm256_set1_ps(x);
-  const __m256 vbf = _mm256_set1_ps(static_cast<float>(B));
   const __m256i vb = _mm256_set1_epi32(B);
   const __m256i top9999 = _mm256_set1_epi32(B - 1);
   const __m256i upOne = _mm256_setr_epi32(7, 0, 1, 2, 3, 4, 5, 6);
@@ -462,18 +513,8 @@ KESTRUNE_AVX2 bool avxMul(int32_t* r, const int32_t* a, float x) {
     const int32_t* p = a + 8 * k;
     const __m256i own = load(p);
     largest = _mm256_max_epu32(largest, own);
-    const __m256i ownProduct = _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_cvtepi32_ps(own), vx));
-    // float(next * 10000) is the product rounded to a float once, as float(next) * 10000.0f is
-    // (next is exact in a float): the same value, without an integer multiplication.
-    const __m256i spill =
-        _mm256_cvttps_epi32(_mm256_mul_ps(_mm256_mul_ps(_mm256_cvtepi32_ps(load(p + 1)), vbf), vx));
-    // term = own product + spill mod 10000, split at 10000: both quotients at once, then one step.
-    const __m256i ownHigh = quotient(ownProduct);
-    const __m256i part = _mm256_add_epi32(_mm256_sub_epi32(ownProduct, _mm256_mullo_epi32(ownHigh, vb)),
-                                          _mm256_sub_epi32(spill, _mm256_mullo_epi32(quotient(spill), vb)));
-    const __m256i over = _mm256_cmpgt_epi32(part, top9999);
-    const __m256i high = _mm256_sub_epi32(ownHigh, over);
-    const __m256i low = _mm256_sub_epi32(part, _mm256_and_si256(over, vb));
+    __m256i high;
+    const __m256i low = termParts(own, load(p + 1), vx, high);
     const __m256i shifted = _mm256_permutevar8x32_epi32(high, upOne);
     const __m256i sum = _mm256_add_epi32(low, _mm256_blend_epi32(shifted, previous, 0x01));
     previous = shifted;
@@ -503,8 +544,9 @@ KESTRUNE_AVX2 bool avxMul(int32_t* r, const int32_t* a, float x) {
   if (withTop) {
     const int32_t v = sum56 + static_cast<int32_t>((carries >> 56) & 1);
     r[56] = v > B - 1 ? v - B : v;
-  } else if (r != a) {
-    std::memset(r + 8 * blocks, 0, sizeof(int32_t) * (N - 8 * blocks));  // in place they are zero already
+  } else if (r != a) {  // in place they are zero already
+    for (int k = blocks; k < 7; ++k) store(r + 8 * k, _mm256_setzero_si256());
+    r[56] = 0;
   }
   return true;
 }
@@ -515,6 +557,13 @@ KESTRUNE_AVX2 bool avxMul(int32_t* r, const int32_t* a, float x) {
 // outside 0..9999, and the caller declines.
 KESTRUNE_AVX2 inline __m256i packed(__m256i lo, __m256i hi) {
   return _mm256_permute4x64_epi64(_mm256_packs_epi32(lo, hi), 0xD8);
+}
+
+KESTRUNE_AVX2 int avxMulSmall(uint16_t* low, const int32_t* a, float x) {
+  __m256i s0, s1;
+  const int limb16 = avxSmallProduct(a, x, s0, s1);
+  if (limb16 >= 0) _mm256_storeu_si256(reinterpret_cast<__m256i*>(low), packed(s0, s1));
+  return limb16;
 }
 
 // Each 16-bit lane's mask moved up one lane across the whole register.
@@ -863,8 +912,8 @@ const Kernels* gKernels = &kPlain;
 
 #ifdef KESTRUNE_TRILLION_AVX2
 namespace {
-const Kernels kVector = {avxAdd, avxSub,        avxCompare,  avxHighest, avxMulTerms,
-                         avxMul, plainMulSmall, avxAddSmall, avxSubSmall};
+const Kernels kVector = {avxAdd, avxSub,      avxCompare,  avxHighest, avxMulTerms,
+                         avxMul, avxMulSmall, avxAddSmall, avxSubSmall};
 const Kernels kWide = {wideAdd, wideSub,      wideCompare,  wideHighest, avxMulTerms,
                        wideMul, wideMulSmall, wideAddSmall, wideSubSmall};
 const bool kHaveAvx2 = detectAvx2();
