@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "Backends.h"
+#include "FixedSteps.h"
 #include "Letterbox.h"
 #include "PageGlue.h"
 #include "PanelOverlay.h"
@@ -64,14 +65,6 @@ void kestrune_js_listen();
 
 namespace {
 
-constexpr double kStep = 1.0 / 60.0;
-// After a stall (a busy tab, a debugger) at most this many steps are caught up; the rest of the
-// time is dropped: units move per step, and many at once would only freeze the page longer.
-constexpr int kMostCatchUpSteps = 4;
-// A display's frames come a little early or late; a step is taken once this close to due, so
-// a 60 Hz display gives one step per frame and not an alternation of none and two.
-constexpr double kStepSlack = 0.002;
-
 const char* const kDataDir = "/kestrune";
 const char* const kResourceDir = "/resources";
 
@@ -101,7 +94,8 @@ class WebShell {
   double aspect_ = 1.5;  // height / width of the view, fixed at launch
   platform::ViewRect view_;
   double cssWidth_ = 0, cssHeight_ = 0, ratio_ = 1;
-  double last_ = 0, owed_ = 0;
+  double last_ = 0;
+  platform::FixedSteps clock_;
   bool started_ = false, drawn_ = false, paused_ = false, pointerDown_ = false, pointerToGame_ = false;
 };
 
@@ -194,7 +188,7 @@ void WebShell::steps(int n) {
   for (int i = 0; i < n; ++i) {
     // Only the last step of a catch-up is drawn: the page shows one picture per display frame.
     runner.setDrawEveryFrame(i == n - 1);
-    session.frame(static_cast<float>(kStep));
+    session.frame(static_cast<float>(platform::FixedSteps::kStep));
   }
   runner.setDrawEveryFrame(true);
   if (!drawn_) {
@@ -206,20 +200,13 @@ void WebShell::steps(int n) {
 void WebShell::tick() {
   if (!started_) return;
   const double now = emscripten_get_now() / 1000.0;
-  double elapsed = now - last_;
+  const double elapsed = now - last_;
   last_ = now;
-  auto& session = platform::GameSession::current();
-  if (paused_ || session.inBackground() || !ke::context().runner().isAnimating()) {
-    owed_ = 0;
+  if (paused_ || platform::GameSession::current().inBackground() || !ke::context().runner().isAnimating()) {
+    clock_.reset();
     return;
   }
-  owed_ = std::min(owed_ + std::max(elapsed, 0.0), kMostCatchUpSteps * kStep);
-  int n = 0;
-  while (owed_ + kStepSlack >= kStep && n < kMostCatchUpSteps) {
-    owed_ -= kStep;
-    ++n;
-  }
-  if (n > 0) steps(n);
+  if (const int n = clock_.advance(elapsed); n > 0) steps(n);
 }
 
 void WebShell::pointer(int phase, double fx, double fy) {
@@ -276,7 +263,7 @@ void WebShell::goForeground(const char* why) {
   ke::log("web: back to the foreground (%s)", why);
   session.toForeground();
   last_ = emscripten_get_now() / 1000.0;
-  owed_ = 0;
+  clock_.reset();
 }
 
 void WebShell::visibility(bool visible) {
