@@ -15,6 +15,7 @@ using platform::FixedSteps;
 std::vector<int> stepsFor(const std::vector<double>& frames) {
   FixedSteps clock;
   std::vector<int> out;
+  out.reserve(frames.size());
   for (double dt : frames) out.push_back(clock.advance(dt));
   return out;
 }
@@ -30,6 +31,7 @@ TEST(FixedSteps, DisplaysOfEveryRateGiveSixtyStepsASecond) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     std::vector<double> frames;
+    frames.reserve(static_cast<size_t>(c.rate * 10) + 1);
     for (int i = 0; i < static_cast<int>(c.rate * 10); ++i)
       frames.push_back(1 / c.rate + (i % 2 ? c.jitter : -c.jitter));
     const std::vector<int> steps = stepsFor(frames);
