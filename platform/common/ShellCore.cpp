@@ -7,6 +7,7 @@
 #include "AdsDemo.h"
 #include "DataFolderGuard.h"
 #include "PanelOverlay.h"
+#include "base/TextEdition.h"
 #include "core/AppDelegate.h"
 #include "engine/app/Application.h"
 #include "engine/app/SceneRunner.h"
@@ -16,6 +17,7 @@
 #include "engine/services/SettingsStore.h"
 #include "persistence/SavedGameFile.h"
 #include "scenes/SplashScene.h"
+#include "services/GameConfig.h"
 
 namespace platform {
 
@@ -83,10 +85,15 @@ int runSaveTransfer(const ShellOptions& o, const std::string& dataDir, const cha
   return SavedGameFile::runShellCommand(exporting, exporting ? o.exportSave : o.importSave, program);
 }
 
+void applyTextEdition(const ShellOptions& o) {
+  setTextEdition(chooseEdition(o.edition, GameConfig::get(GameConfig::TEXT_EDITION)));
+}
+
 GameSession& GameSession::current() { return ke::context().object<GameSession>(); }
 
 void GameSession::installPlatform(const ShellOptions& o, const std::string& dataDir, UrlOpener urlOpener,
                                   PlatformServices services) {
+  applyTextEdition(o);
   SimulatedPlatformOptions p;
   p.device = DeviceFacts::fromMachine(o.tablet, o.language);
   p.dataDir = dataDir;

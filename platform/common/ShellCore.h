@@ -31,6 +31,11 @@ namespace platform {
 // DIR", or the store's health when saving does not work. Returns the folder.
 std::string openDataFolder(const std::string& dir, const char* tag);
 
+// Sets the edition of the game's texts (and so of its lettered pictures): --edition when given,
+// else the configured text.edition (the data folder's file, read by openDataFolder, or the
+// environment), else Chinese. installPlatform does it for every shell that plays the game.
+void applyTextEdition(const ShellOptions& o);
+
 // --export-save / --import-save of the data folder `dataDir`, with no game started. A folder that
 // cannot be reached (too long a name, no permission, not a folder) is a usage error: one line and
 // status 2. Export from a folder without a saved game: status 1.

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "StrictNumber.h"
+#include "base/TextEdition.h"
 
 namespace platform {
 
@@ -58,6 +59,15 @@ const CommonFlag kCommonFlags[] = {
        o.language = v;
        return true;
      }},
+    {"edition", true,
+     [](ShellOptions& o, const std::string& v, std::string& error) {
+       if (!parseEdition(v)) {
+         error = "--edition zh|en: \"" + v + "\" is not zh or en";
+         return false;
+       }
+       o.edition = v;
+       return true;
+     }},
     {"size", true,
      [](ShellOptions& o, const std::string& v, std::string& error) {
        if (parseViewSize(v, o.width, o.height)) return true;
@@ -87,7 +97,7 @@ const CommonFlag kCommonFlags[] = {
 };
 
 const char* const kValueNames[][2] = {
-    {"lang", "ja|en"},    {"size", "WxH"},         {"data-dir", "DIR"},
+    {"lang", "ja|en"},    {"edition", "zh|en"},    {"size", "WxH"},         {"data-dir", "DIR"},
     {"resources", "DIR"}, {"export-save", "FILE"}, {"import-save", "FILE"},
 };
 
@@ -165,6 +175,8 @@ bool parseShellArgs(int argc, char** argv, ShellOptions& o, const std::vector<Ow
 
 std::string commonFlagsHelp() {
   return "  --lang ja|en        device language (default from LC_ALL, then LANG)\n"
+         "  --edition zh|en     the edition of the game's texts and lettered pictures (default the\n"
+         "                      config key text.edition, else zh; --lang keeps its meaning)\n"
          "  --tablet            play as on a tablet (the design height fills the view)\n"
          "  --size WxH          view size in pixels, each side from 64 to 8192; the game keeps the\n"
          "                      design aspect (2:3, 3:4 with --tablet) and leaves bars around it\n"

@@ -4,6 +4,7 @@
 // launchers declare theirs (NamedFlags.h). One parser reads them all:
 //
 //   --lang ja|en      device language (default from LC_ALL, then LANG)
+//   --edition zh|en   the edition of the texts (default the config key text.edition, else zh)
 //   --tablet          the design height fills the view
 //   --size WxH        the view (or window) in pixels, each side 64..8192
 //   --data-dir DIR    the game's writable folder (never empty)
@@ -27,6 +28,7 @@ inline constexpr int kLargestViewSide = 8192;
 
 struct ShellOptions : NamedFlags {
   std::string language;       // --lang ja|en ("" until resolveLanguage)
+  std::string edition;        // --edition zh|en ("" when not given)
   bool tablet = false;        // --tablet
   int width = 0, height = 0;  // --size WxH (0: the shell's own default)
   std::string dataDir;        // --data-dir DIR ("" when not given: the shell's default)

@@ -21,6 +21,7 @@ int runTower(const headless::Options& o) {
   // --data-dir, which holds the game "play" plays).
   const std::string data = (std::filesystem::path(o.outDir) / ".tower-data").string();
   ke::context().files().setWritableDir(data);
+  platform::applyTextEdition(o);
   const TowerLaunch::Start started = TowerLaunch::start(o, data, "kestrune-headless", [&o] {
     ke::context().store().setBool("KEY_SOUND", false);
     if (o.has("seed")) srand48(o.getInt("seed", 1));

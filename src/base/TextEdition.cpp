@@ -2,6 +2,8 @@
 
 #include "engine/base/EngineContext.h"
 #include "engine/base/Files.h"
+#include "engine/base/Log.h"
+#include "engine/base/OutsideText.h"
 
 TextEdition textEdition() {
   ke::EngineContext* context = ke::EngineContext::find();
@@ -26,4 +28,14 @@ TextEdition editionForBrowserLanguage(std::string_view language) {
   for (char c : primary) lower += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
   if (lower.empty() || lower == "zh" || lower == "ja") return TextEdition::Zh;
   return TextEdition::En;
+}
+
+TextEdition chooseEdition(std::string_view flag, std::string_view configured,
+                          std::string_view browserLanguage) {
+  if (std::optional<TextEdition> e = parseEdition(flag)) return *e;
+  if (configured.empty()) return editionForBrowserLanguage(browserLanguage);
+  if (std::optional<TextEdition> e = parseEdition(configured)) return *e;
+  ke::log("text.edition: %s is not zh or en; the texts are shown in the Chinese edition",
+          ke::quoted(std::string(configured)).c_str());
+  return TextEdition::Zh;
 }

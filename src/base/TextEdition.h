@@ -22,6 +22,12 @@ std::optional<TextEdition> parseEdition(std::string_view text);
 // or Japanese language ("zh", "zh-TW", "ja-JP"), and for an empty one; English for any other.
 TextEdition editionForBrowserLanguage(std::string_view language);
 
+// The edition a shell starts with: `flag` (a checked --edition value) when given, else the
+// configured `text.edition`, else the browser's language (the web shell; no language is Chinese).
+// A configured value other than "zh" and "en" is logged and read as Chinese.
+TextEdition chooseEdition(std::string_view flag, std::string_view configured,
+                          std::string_view browserLanguage = {});
+
 // A table of texts with one entry list per edition, indexed like a plain array. Both lists have
 // `count` entries.
 class TextList {

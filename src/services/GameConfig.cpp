@@ -29,6 +29,7 @@ constexpr Default kDefaults[] = {
     {SERVICE_USER, "admin"},
     {SERVICE_PASSWORD, "changeme"},
     {SERVICE_CA_FILE, ""},
+    {TEXT_EDITION, ""},
 };
 
 }  // namespace

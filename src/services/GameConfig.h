@@ -29,6 +29,10 @@ inline constexpr const char* SERVICE_PASSWORD = "service.password";  // 8 charac
 // trusts the system's store.
 inline constexpr const char* SERVICE_CA_FILE = "service.ca_file";
 
+// The edition of the game's texts, "zh" or "en" (empty: Chinese, or in a browser its language);
+// the --edition flag of a shell comes first.
+inline constexpr const char* TEXT_EDITION = "text.edition";
+
 // Defines every key above with its default (again is harmless).
 void registerDefaults();
 // The effective value of a key (registering the defaults first when needed).

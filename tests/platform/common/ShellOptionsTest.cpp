@@ -78,12 +78,13 @@ TEST(StrictNumber, DecimalNumbersAreFiniteWholeTextsInRange) {
 TEST(ShellOptions, CommonFlagsAreReadInBothSpellings) {
   TestOptions o;
   std::string error;
-  ASSERT_TRUE(
-      parse({"--lang", "ja", "--tablet", "--size=800x1000", "--data-dir", "/tmp/d", "--mute", "--tower", "3",
-             "--resources", "/r1", "--resources=/r2", "--shell-check", "--coins=12345678901234567890"},
-            o, error))
+  ASSERT_TRUE(parse({"--lang", "ja", "--edition=en", "--tablet", "--size=800x1000", "--data-dir", "/tmp/d",
+                     "--mute", "--tower", "3", "--resources", "/r1", "--resources=/r2", "--shell-check",
+                     "--coins=12345678901234567890"},
+                    o, error))
       << error;
   EXPECT_EQ(o.language, "ja");
+  EXPECT_EQ(o.edition, "en");
   EXPECT_TRUE(o.tablet);
   EXPECT_EQ(o.width, 800);
   EXPECT_EQ(o.height, 1000);
@@ -105,6 +106,11 @@ TEST(ShellOptions, UsageErrorsNameTheFlag) {
       {{"--lang", "fr"}, "--lang ja|en: \"fr\" is not ja or en"},
       {{"--lang"}, "--lang ja|en: the value is missing"},
       {{"--lang", "--tablet"}, "--lang ja|en: the value is missing"},
+      {{"--edition", "fr"}, "--edition zh|en: \"fr\" is not zh or en"},
+      {{"--edition", "EN"}, "--edition zh|en: \"EN\" is not zh or en"},
+      {{"--edition", "ja"}, "--edition zh|en: \"ja\" is not zh or en"},
+      {{"--edition"}, "--edition zh|en: the value is missing"},
+      {{"--edition="}, "--edition zh|en: the value is empty"},
       {{"--size", "big"}, "--size WxH: width and height each from 64 to 8192"},
       {{"--size", "32x32"}, "--size WxH: width and height each from 64 to 8192"},
       {{"--size", "640x960x2"}, "--size WxH"},

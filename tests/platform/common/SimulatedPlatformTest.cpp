@@ -7,6 +7,7 @@
 
 #include "SimulatedPlatform.h"
 #include "TestSupport.h"
+#include "base/TextEdition.h"
 #include "engine/services/PlatformBridge.h"
 #include "persistence/WallClock.h"
 
@@ -235,20 +236,25 @@ TEST_F(SimulatedPlatformTest, TheExitDialogAsksAndOnlyYesQuits) {
 }
 
 // The player reads the quit question in the game's language, with what quitting keeps; no text
-// of the developers' (the SDK's name, "simulated") is on it.
+// of the developers' (the SDK's name, "simulated") is on it. A Japanese device asks in Japanese
+// whatever the edition; any other in the edition's language.
 TEST_F(SimulatedPlatformTest, TheExitDialogSpeaksTheGamesLanguage) {
   struct Case {
     const char* language;
+    TextEdition edition;
     const char* title;
     const char* detail;
     const char* yes;
     const char* no;
   } cases[] = {
-      {"ja", "ゲームを終了しますか？", "進行状況は保存されています。", "はい", "いいえ"},
-      {"en", "要退出游戏吗？", "游戏进度已保存。", "退出", "取消"},
+      {"ja", TextEdition::Zh, "ゲームを終了しますか？", "進行状況は保存されています。", "はい", "いいえ"},
+      {"ja", TextEdition::En, "ゲームを終了しますか？", "進行状況は保存されています。", "はい", "いいえ"},
+      {"en", TextEdition::Zh, "要退出游戏吗？", "游戏进度已保存。", "退出", "取消"},
+      {"en", TextEdition::En, "Quit the game?", "Your progress is saved.", "Quit", "Cancel"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.language);
+    SCOPED_TRACE(std::string(c.language) + " " + editionName(c.edition));
+    setTextEdition(c.edition);
     platform::SimulatedPlatformOptions o;
     o.device = platform::DeviceFacts::fromMachine(false, c.language);
     o.dataDir = dir_.path();
