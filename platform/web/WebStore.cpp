@@ -48,6 +48,11 @@ EM_JS(void, kestrune_js_store_persist, (double upTo, int now), {
   var s = Module['kestruneStorage'];
   if (s && s.persist) s.persist(upTo, !!now);
 });
+// Another tab of the game holds the saved game (pre.js).
+EM_JS(int, kestrune_js_other_tab, (), {
+  var s = Module['kestruneStorage'];
+  return s && s.otherTab ? 1 : 0;
+});
 // clang-format on
 
 namespace {
@@ -99,6 +104,13 @@ std::unique_ptr<WebStore>& webStore() {
 namespace platform::web {
 
 void startWebStore() {
+  if (kestrune_js_other_tab()) {
+    // The first tab's saves are the game's: this one plays what it read and writes nothing (its
+    // journal, its copy of the folder) that could undo them.
+    ke::context().store().refuseWrites("the game is open in another tab");
+    ke::log("web: the game is open in another tab; this one does not save");
+    return;
+  }
   auto& s = webStore();
   s = std::make_unique<WebStore>();
   ke::SettingsStore& store = ke::context().store();

@@ -19,8 +19,9 @@ Module['preRun'].push(function() {
   var syncing = false, wanted = 0, timer = null;
   function copy() {
     timer = null;
-    // Tests hold the copies back (storage.hold = true) to see what the journal alone keeps.
-    if (syncing || storage.hold) return;
+    // Tests hold the copies back (storage.hold = true) to see what the journal alone keeps. A page
+    // of a second tab never copies: its older copy of the folder would undo the first tab's saves.
+    if (syncing || storage.hold || storage.otherTab) return;
     var upTo = wanted;
     syncing = true;
     FS.syncfs(false, function(err) {
@@ -48,6 +49,20 @@ Module['preRun'].push(function() {
       timer = setTimeout(copy, 300);
     }
   };
+  // One tab writes the saved game: the first page of the game holds a lock for as long as it lives,
+  // and a page that finds it held plays without saving (the game reads storage.otherTab).
+  storage.otherTab = false;
+  if (navigator.locks && navigator.locks.request) {
+    addRunDependency('kestrune-tab');
+    navigator.locks.request('kestrune-saved-game', {ifAvailable: true}, function(lock) {
+      storage.otherTab = !lock;
+      removeRunDependency('kestrune-tab');
+      if (lock) return new Promise(function() {});
+    }).catch(function(err) {
+      console.warn('web: no lock between tabs (' + err + ')');
+      removeRunDependency('kestrune-tab');
+    });
+  }
   addRunDependency('kestrune-storage');
   FS.syncfs(true, function(err) {
     if (err) {
