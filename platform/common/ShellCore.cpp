@@ -85,8 +85,8 @@ int runSaveTransfer(const ShellOptions& o, const std::string& dataDir, const cha
   return SavedGameFile::runShellCommand(exporting, exporting ? o.exportSave : o.importSave, program);
 }
 
-void applyTextEdition(const ShellOptions& o) {
-  setTextEdition(chooseEdition(o.edition, GameConfig::get(GameConfig::TEXT_EDITION)));
+void applyTextEdition(const ShellOptions& o, std::string_view browserLanguage) {
+  setTextEdition(chooseEdition(o.edition, GameConfig::get(GameConfig::TEXT_EDITION), browserLanguage));
 }
 
 GameSession& GameSession::current() { return ke::context().object<GameSession>(); }

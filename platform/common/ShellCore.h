@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ShellOptions.h"
@@ -33,8 +34,9 @@ std::string openDataFolder(const std::string& dir, const char* tag);
 
 // Sets the edition of the game's texts (and so of its lettered pictures): --edition when given,
 // else the configured text.edition (the data folder's file, read by openDataFolder, or the
-// environment), else Chinese. installPlatform does it for every shell that plays the game.
-void applyTextEdition(const ShellOptions& o);
+// environment), else the browser's language for the web shell (editionForBrowserLanguage), else
+// Chinese. installPlatform does it (with no browser language) for every shell that plays the game.
+void applyTextEdition(const ShellOptions& o, std::string_view browserLanguage = {});
 
 // --export-save / --import-save of the data folder `dataDir`, with no game started. A folder that
 // cannot be reached (too long a name, no permission, not a folder) is a usage error: one line and

@@ -136,6 +136,11 @@ int WebShell::start(const WebOptions& o) {
   platform::web::applyPendingImport();
   platform::GameSession::current().installPlatform(o_, ke::context().files().writableDir(), nullptr,
                                                    platform::web::pageServices());
+  // With neither --edition nor text.edition the browser's language picks the texts' edition: an
+  // English (or any other) browser shows the English one, a Chinese or Japanese one the Chinese.
+  char* browserLanguage = kestrune_js_language();
+  platform::applyTextEdition(o_, browserLanguage ? browserLanguage : "");
+  std::free(browserLanguage);
 
   // The view: a phone's viewport in portrait is filled (the width fixed, the visible height
   // following); a wide one plays as a tablet, as --tablet does.
