@@ -49,6 +49,12 @@ Module['preRun'].push(function() {
       timer = setTimeout(copy, 300);
     }
   };
+  // Storage the browser may clear under pressure would lose the save: ask for lasting storage (a
+  // browser answers by its own rules, for an installed app or a site often used).
+  if (navigator.storage && navigator.storage.persist) {
+    navigator.storage.persist().then(function(granted) { storage.lasting = granted; },
+                                     function() { storage.lasting = false; });
+  }
   // One tab writes the saved game: the first page of the game holds a lock for as long as it lives,
   // and a page that finds it held plays without saving (the game reads storage.otherTab).
   storage.otherTab = false;
