@@ -20,7 +20,7 @@ import { mkdtempSync, readFileSync, readdirSync, rmSync, existsSync } from 'node
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { PhoneBrowser } from '../tests/platform/web/lib/browser.mjs';
-import { centre, nodes, openGame, scene, sceneKind, tapDesign, waitForScene } from '../tests/platform/web/lib/game.mjs';
+import { centre, nodes, openGame, scene, sceneKind, tapDesign, waitForScene, waitForWorker } from '../tests/platform/web/lib/game.mjs';
 import { serveFolder } from '../tests/platform/web/lib/server.mjs';
 
 const args = process.argv.slice(2);
@@ -77,10 +77,7 @@ async function transferBytes() {
   try {
     const page = await browser.page();
     await openGame(page, server.url);
-    await page.waitForFunction(async () => {
-      const reg = await navigator.serviceWorker.getRegistration();
-      return !!(reg && reg.active);
-    }, null, { timeout: 60000, polling: 200 });
+    await waitForWorker(page);
     await sleep(1000); // anything the page still asks for
     return server.log.reduce((sum, e) => sum + e.bytes, 0);
   } finally {

@@ -25,8 +25,15 @@ foreach(size 192 512)
   file(COPY_FILE "${ICON_DIR}/icon-${size}.png" "${SITE_DIR}/icons/icon-${size}.png" ONLY_IF_DIFFERENT)
 endforeach()
 
+# The host's configuration of the game (the service's address, ad identifiers ...): empty unless
+# the host writes its own, which a new build keeps.
+if(NOT EXISTS "${SITE_DIR}/config.json")
+  file(WRITE "${SITE_DIR}/config.json" "{}\n")
+endif()
+
 # Every file of the game the page loads: its code and what emcc put beside it.
-set(files index.html page.js page.css manifest.webmanifest icons/icon-192.png icons/icon-512.png game.js)
+set(files index.html page.js page.css manifest.webmanifest config.json icons/icon-192.png icons/icon-512.png
+          game.js)
 set(preload)
 foreach(f game.wasm game.data)
   if(EXISTS "${SITE_DIR}/${f}")

@@ -99,6 +99,7 @@
   // --- the service worker ---------------------------------------------------------------------
 
   let gameStarted = false;
+  let kept = Promise.resolve(); // the first visit's files going into the offline cache
 
   // A new build found by the worker waits until no page of the old one is open (the browser then
   // lets it take over), so no page ever runs files of two builds: the next start is the new build.
@@ -172,7 +173,8 @@
       setTimeout(() => (loading.hidden = true), 400);
       $('menu-button').hidden = false;
       log('the game is running');
-      registerWorker();
+      // After the page's own copy is in the cache: the worker then fetches none of it again.
+      kept.then(registerWorker);
     },
 
     // The saved game as a file the browser downloads.
@@ -346,6 +348,27 @@
     document.addEventListener(type, (e) => e.preventDefault(), { passive: false });
   }
 
+  // The host's own configuration of the game (config.json beside the page: the service's address,
+  // ad identifiers ...), as the environment variables the game's configuration reads
+  // ("service.host" -> KESTRUNE_SERVICE_HOST). Only the host sets these, never the page's address.
+  async function hostConfiguration() {
+    const environment = {};
+    try {
+      const response = await fetch('config.json', { cache: 'no-cache' });
+      const config = response.ok ? await response.json() : {};
+      for (const [key, value] of Object.entries(config)) {
+        if (!/^[a-z][a-z0-9._]*$/.test(key) || typeof value !== 'string') {
+          log('config.json: ' + key + ' is not a configuration value; left out');
+          continue;
+        }
+        environment['KESTRUNE_' + key.toUpperCase().replace(/[^A-Z0-9]/g, '_')] = value;
+      }
+    } catch (e) {
+      log('config.json: ' + e + '; the built-in configuration is used');
+    }
+    return environment;
+  }
+
   // --- start ---------------------------------------------------------------------------------
 
   async function start() {
@@ -380,7 +403,8 @@
     }
     setProgress(1, 'Starting…');
     page.version = build.version;
-    keepForOffline(build.version, fetched);
+    const environment = await hostConfiguration();
+    kept = keepForOffline(build.version, fetched);
 
     const byName = (path) => fetched[String(path).split('/').pop()];
     window.Module = {
@@ -389,6 +413,13 @@
       kestrunePage: page,
       wasmBinary: fetched['game.wasm'] ? fetched['game.wasm'].buffer : undefined,
       getPreloadedPackage: (name) => (byName(name) ? byName(name).buffer : null),
+      preRun: [
+        () => {
+          // The environment of the game's C library (emscripten's ENV, a global of game.js).
+          if (typeof ENV !== 'object') return; // eslint-disable-line no-undef
+          for (const [name, value] of Object.entries(environment)) ENV[name] = value; // eslint-disable-line no-undef
+        },
+      ],
       print: (text) => console.log(text),
       printErr: (text) => console.warn(text),
       onAbort: (what) => {

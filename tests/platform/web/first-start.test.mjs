@@ -83,6 +83,7 @@ test('a first start by touch: splash, opening, tutorial, main screen, and a tap 
       if (steps === 1) await shot(page, 'first-start-3-tutorial');
       await tapDesign(page, dump, centre(hand));
       steps++;
+      if (process.env.KESTRUNE_WEB_DEBUG) console.log(`tutorial touch ${steps} at ${JSON.stringify(centre(hand))} frame ${dump.frame}`);
       lastBox = '';
       await page.waitForTimeout(600);
       continue;

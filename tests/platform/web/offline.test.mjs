@@ -6,7 +6,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, test } from 'node:test';
 import { PhoneBrowser } from './lib/browser.mjs';
-import { openGame, sceneKind, shot, waitForScene } from './lib/game.mjs';
+import { openGame, sceneKind, shot, waitForScene, waitForWorker, waitInPage } from './lib/game.mjs';
 import { serveFolder } from './lib/server.mjs';
 
 const site = process.env.KESTRUNE_WEB_SITE;
@@ -20,14 +20,6 @@ async function started(root) {
   const browser = await new PhoneBrowser().launch();
   cleanups.push(() => server.close(), () => browser.dispose());
   return { server, browser, page: await browser.page() };
-}
-
-// The worker runs the page and holds the build once the game drew its first frame.
-async function waitForWorker(page) {
-  await page.waitForFunction(async () => {
-    const reg = await navigator.serviceWorker.getRegistration();
-    return !!(reg && reg.active && navigator.serviceWorker.controller);
-  }, null, { timeout: 30000, polling: 200 });
 }
 
 async function cacheNames(page) {
@@ -96,21 +88,27 @@ test('a new build on the host is fetched beside the running one and is the one a
   // The worker finds the new build at a visit and fetches it beside the old one; it takes over once
   // no page runs the old build (the browser may count the page being reloaded as gone already), so
   // a later visit (at most the second) runs the new build.
+  await page.reload();
+  await waitInPage(page, async (v) => {
+    const reg = await navigator.serviceWorker.getRegistration();
+    return !!(reg && (reg.waiting || (await caches.keys()).includes(`kestrune-${v}`)));
+  }, newVersion, { timeout: 60000, what: 'the new build fetched' });
   let next = page;
   const versions = [];
   for (let visit = 0; visit < 2 && versions.at(-1) !== newVersion; visit++) {
     const opened = await browser.newPage();
     await next.close();
     next = opened;
+    await next.waitForTimeout(1000); // a player opening the game again: the browser has let the new one in
     await openGame(next, server.url);
     versions.push(await next.evaluate(() => window.kestrunePage.version));
   }
   assert.equal(versions.at(-1), newVersion, `the versions of the visits: ${versions.join(', ')}`);
   const script = await next.evaluate(async () => (await (await fetch('page.js')).text()).includes('the new build'));
   assert.ok(script, 'the new page script is the one served');
-  await next.waitForFunction(async (v) => {
+  await waitInPage(next, async (v) => {
     const keys = (await caches.keys()).filter((k) => k.startsWith('kestrune-'));
     return keys.length === 1 && keys[0] === `kestrune-${v}`;
-  }, newVersion);
+  }, newVersion, { what: 'only the new build kept' });
   assert.deepEqual(browser.takeProblems(), []);
 });

@@ -35,10 +35,11 @@ export async function waitForFirstFrame(page, timeout = 60000) {
 // { frame, visibleOrigin, visibleSize, root: { kind, name, worldBox: [x, y, w, h], shown, children } }.
 export async function scene(page) {
   const text = await page.evaluate(() => {
+    if (typeof Module === 'undefined' || typeof Module._kestrune_page_scene_dump !== 'function') return null;
     Module._kestrune_page_scene_dump();
     return Module.kestrunePage.sceneText;
   });
-  return JSON.parse(text);
+  return text ? JSON.parse(text) : null;
 }
 
 export function* nodes(node) {
@@ -49,6 +50,7 @@ export function* nodes(node) {
 
 // The kind of the running scene's layer (SplashScene, OpeningScene, GameScene, SelectScene).
 export function sceneKind(dump) {
+  if (!dump) return null;
   const layer = (dump.root && dump.root.children ? dump.root.children : []).find((c) => c.kind !== 'platform::PanelOverlay');
   return layer ? layer.kind : null;
 }
@@ -62,13 +64,32 @@ export function centre(node) {
   return { x: x + w / 2, y: y + h / 2 };
 }
 
+// Waits until `fn` (run in the page, may be async) answers truthy; returns the answer.
+export async function waitInPage(page, fn, arg, { timeout = 30000, every = 200, what = 'the page' } = {}) {
+  const until = Date.now() + timeout;
+  for (;;) {
+    const answer = await page.evaluate(fn, arg).catch(() => null);
+    if (answer) return answer;
+    if (Date.now() > until) throw new Error(`${what}: not within ${timeout} ms`);
+    await page.waitForTimeout(every);
+  }
+}
+
+// The service worker runs the page and holds the build (its install has finished).
+export async function waitForWorker(page, timeout = 60000) {
+  await waitInPage(page, async () => {
+    const reg = await navigator.serviceWorker.getRegistration();
+    return !!(reg && reg.active && reg.active.state === 'activated' && navigator.serviceWorker.controller);
+  }, undefined, { timeout, what: 'the service worker' });
+}
+
 // Waits until `test(dump)` holds for a dump of the running scene; returns that dump.
 export async function waitForScene(page, test, { timeout = 30000, every = 100, what = 'the scene' } = {}) {
   const until = Date.now() + timeout;
   let last;
   while (Date.now() < until) {
-    last = await scene(page);
-    if (test(last)) return last;
+    last = await scene(page).catch(() => null); // null while the page (re)loads
+    if (last && test(last)) return last;
     await page.waitForTimeout(every);
   }
   throw new Error(`${what} did not come within ${timeout} ms; last scene ${sceneKind(last)} at frame ${last && last.frame}`);
@@ -88,9 +109,15 @@ export async function pagePoint(page, dump, p) {
   };
 }
 
-export async function tapDesign(page, dump, p) {
+// A finger's tap: down, held about as long as a person's tap (a few frames), up.
+export async function tapDesign(page, dump, p, holdMs = 80) {
   const at = await pagePoint(page, dump, p);
-  await page.touchscreen.tap(at.x, at.y);
+  page.__kestruneTouch ??= await page.context().newCDPSession(page);
+  const cdp = page.__kestruneTouch;
+  const point = { x: at.x, y: at.y, radiusX: 4, radiusY: 4, force: 1, id: 1 };
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [point] });
+  await page.waitForTimeout(holdMs);
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
 }
 
 // The saved game, downloaded through the page's menu, as the file's JSON.

@@ -29,7 +29,13 @@ const COMPRESSED = new Set(['.png', '.jpg', '.mp3']);
 // Serves `root` on 127.0.0.1 (a free port). Returns { url, port, log, close(), cut(), mend() }:
 // `log` holds one entry per response { path, status, bytes }; cut() makes the server drop every
 // connection (a network that is gone), mend() serves again.
-export async function serveFolder(root, { gzip = true } = {}) {
+//
+// As the game's host it also answers the game's login service at its path with an answer that
+// configures no ads, and serves config.json pointing the game at itself: so the game's one request
+// per start is answered on loopback, and no run depends on an outside address.
+export const LOGIN_PATH = '/tarno/post/post_android.php';
+
+export async function serveFolder(root, { gzip = true, answerLogin = true } = {}) {
   const log = [];
   const cache = new Map();
   let cutOff = false;
@@ -39,6 +45,20 @@ export async function serveFolder(root, { gzip = true } = {}) {
       return;
     }
     const path = decodeURIComponent(new URL(req.url, 'http://x').pathname);
+    if (answerLogin && path === LOGIN_PATH) {
+      req.resume();
+      const body = Buffer.from('{}');
+      res.writeHead(200, { 'Content-Type': 'application/json', 'Content-Length': body.length }).end(body);
+      log.push({ path, status: 200, bytes: body.length, login: true });
+      return;
+    }
+    if (answerLogin && path === '/config.json') {
+      const body = Buffer.from(JSON.stringify({ 'service.host': `http://127.0.0.1:${server.address().port}` }));
+      res.writeHead(200, { 'Content-Type': 'application/json', 'Content-Length': body.length, 'Cache-Control': 'no-cache' });
+      res.end(body);
+      log.push({ path, status: 200, bytes: body.length });
+      return;
+    }
     const file = normalize(join(root, path.endsWith('/') ? path + 'index.html' : path));
     if (file !== root && !file.startsWith(root.endsWith(sep) ? root : root + sep)) {
       res.writeHead(403).end();
