@@ -89,9 +89,11 @@ class LocalStorageSlots : public ke::JournalSlots {
   }
 };
 
+// One journal per store file (the game's, a tower mode's), named after its path.
 struct WebStore {
+  explicit WebStore(const std::string& storePath) : journal(slots, "kestrune.journal:" + storePath + ":") {}
   LocalStorageSlots slots;
-  ke::StoreJournal journal{slots, "kestrune.journal."};
+  ke::StoreJournal journal;
 };
 
 std::unique_ptr<WebStore>& webStore() {
@@ -111,9 +113,9 @@ void startWebStore() {
     ke::log("web: the game is open in another tab; this one does not save");
     return;
   }
-  auto& s = webStore();
-  s = std::make_unique<WebStore>();
   ke::SettingsStore& store = ke::context().store();
+  auto& s = webStore();
+  s = std::make_unique<WebStore>(store.path());
   s->journal.replayInto(store);
   store.setCommitListener([](const std::vector<ke::SettingsStore::Change>& changes) {
     auto& w = webStore();

@@ -99,6 +99,18 @@ class WebShell {
   bool started_ = false, drawn_ = false, paused_ = false, pointerDown_ = false, pointerToGame_ = false;
 };
 
+// --seed S seeds the game's randomness after its start; --clock S starts the wall clock at S seconds
+// and lets it follow the game's time, so that a test gets the same offline reward however fast the
+// page runs.
+void applySeedAndClock(const platform::ShellOptions& o) {
+  if (o.has("seed")) srand48(o.getInt("seed", 1));
+  if (o.has("clock")) {
+    const int64_t startClock = o.getInt("clock", 0);
+    setWallClock(
+        [startClock] { return startClock + static_cast<int64_t>(ke::context().runner().totalTime()); });
+  }
+}
+
 WebShell& shell() {
   static WebShell s;
   return s;
@@ -173,14 +185,8 @@ int WebShell::start(const WebOptions& o) {
   }
   // The screens were laid out for the view made above; re-placing it keeps their aspect.
   layout();
-  if (o_.has("seed")) srand48(o_.getInt("seed", 1));
-  // --clock S: the wall clock starts at S seconds and follows the game's time, so that a test
-  // gets the same offline reward however fast the page runs.
-  if (o_.has("clock")) {
-    const int64_t startClock = o_.getInt("clock", 0);
-    setWallClock(
-        [startClock] { return startClock + static_cast<int64_t>(ke::context().runner().totalTime()); });
-  }
+  // (The tower mode applies --seed and --clock itself, before its game is read.)
+  if (!o_.has("tower")) applySeedAndClock(o_);
   kestrune_js_listen();
   started_ = true;
   last_ = emscripten_get_now() / 1000.0;

@@ -93,7 +93,7 @@ Module['kestrune'] = {
   journalEntries: function() {
     var n = 0;
     for (var i = 0; i < localStorage.length; ++i) {
-      if ((localStorage.key(i) || '').indexOf('kestrune.journal.') === 0) ++n;
+      if ((localStorage.key(i) || '').indexOf('kestrune.journal:') === 0) ++n;
     }
     return n;
   },
