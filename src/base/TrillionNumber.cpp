@@ -196,13 +196,19 @@ TrillionNumber& TrillionNumber::assignDigits(std::string_view s) {
 
 TrillionNumber TrillionNumber::addLarge(const TrillionNumber& o) const {
   TrillionNumber r{Unset{}};  // written whole below
-  addAnyBase(r, o);
+  if (currentType() == 0)
+    trillion_limbs::kernels().add(r.limbs_, limbs_, o.limbs_);  // straight to the kernel: one call less
+  else
+    addAnyBase(r, o);
   return r;
 }
 
 TrillionNumber TrillionNumber::subLarge(const TrillionNumber& o) const {
   TrillionNumber r{Unset{}};  // written whole below
-  subAnyBase(r, o);
+  if (currentType() == 0)
+    trillion_limbs::kernels().sub(r.limbs_, limbs_, o.limbs_);
+  else
+    subAnyBase(r, o);
   return r;
 }
 

@@ -51,7 +51,8 @@ class TrillionNumber {
   // sum.
   [[gnu::always_inline]] TrillionNumber operator+(const TrillionNumber& o) const {
     alignas(16) uint16_t low[trillion_limbs::kSmallLimbs];
-    const int carry = myType == 0 ? trillion_limbs::kernels().addSmall(low, limbs_, o.limbs_) : -1;
+    const int carry =
+        myType == 0 && maybeSmall(o) ? trillion_limbs::kernels().addSmall(low, limbs_, o.limbs_) : -1;
     if (carry >= 0) return fromSmall(low, carry);
     return addLarge(o);
   }
@@ -69,7 +70,7 @@ class TrillionNumber {
   // 0 when the right side is larger: never negative.
   [[gnu::always_inline]] TrillionNumber operator-(const TrillionNumber& o) const {
     alignas(16) uint16_t low[trillion_limbs::kSmallLimbs];
-    if (myType == 0 && trillion_limbs::kernels().subSmall(low, limbs_, o.limbs_) == 0)
+    if (myType == 0 && maybeSmall(o) && trillion_limbs::kernels().subSmall(low, limbs_, o.limbs_) == 0)
       return fromSmall(low, 0);
     return subLarge(o);
   }
@@ -90,7 +91,8 @@ class TrillionNumber {
   // stored inline, as the sum is.
   [[gnu::always_inline]] TrillionNumber operator*(float x) const {
     alignas(16) uint16_t low[trillion_limbs::kSmallLimbs];
-    const int limb16 = myType == 0 ? trillion_limbs::kernels().mulSmall(low, limbs_, x) : -1;
+    const int limb16 =
+        myType == 0 && maybeSmall(*this) ? trillion_limbs::kernels().mulSmall(low, limbs_, x) : -1;
     if (limb16 >= 0) return fromSmall(low, limb16);
     return mulLarge(x);
   }
@@ -138,6 +140,11 @@ class TrillionNumber {
   // For results that are written whole before anyone reads them.
   struct Unset {};
   explicit TrillionNumber(Unset) {}
+  // False when limb 16 of this number or of o is set, so that a large number goes straight to the
+  // whole kernels; the small kernels check every limb above 15 themselves.
+  [[gnu::always_inline]] bool maybeSmall(const TrillionNumber& o) const {
+    return (limbs_[trillion_limbs::kSmallLimbs] | o.limbs_[trillion_limbs::kSmallLimbs]) == 0;
+  }
   // Limbs 0..15 from their 16-bit values, limb 16, zero above.
   [[gnu::always_inline]] static TrillionNumber fromSmall(const uint16_t* low, int32_t limb16) {
     TrillionNumber r{Unset{}};  // written whole below
