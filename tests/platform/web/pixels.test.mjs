@@ -22,7 +22,7 @@ const site = process.env.KESTRUNE_WEB_SITE;
 const headless = process.env.KESTRUNE_HEADLESS;
 const FRAME = 600;
 const TAPS = '60:320,500;120:320,500;180:320,500';
-const flags = ['--tower', '0', '--seed', '3', '--clock', '1700000000'];
+const flags = ['--tower', '0', '--seed', '3', '--clock', '1700000000', '--edition', 'zh'];
 const work = mkdtempSync(join(tmpdir(), 'kestrune-pixels-'));
 after(() => rmSync(work, { recursive: true, force: true }));
 
@@ -37,12 +37,29 @@ test(`the main screen at frame ${FRAME} is the headless shell's outside text, an
   const browser = await new PhoneBrowser().launch();
   try {
     const page = await browser.page();
-    const query = new URLSearchParams({ tower: '0', seed: '3', clock: '1700000000', frames: String(FRAME), taps: TAPS, mute: '' });
+    const query = new URLSearchParams({ tower: '0', seed: '3', clock: '1700000000', edition: 'zh', mute: '' });
     await openGame(page, `${server.url}?${query}`);
-    await page.waitForFunction((f) => {
-      Module._kestrune_page_scene_dump();
-      return JSON.parse(Module.kestrunePage.sceneText).frame >= f;
-    }, FRAME, { timeout: 60000, polling: 100 });
+    // From here the test steps the game itself, frame by frame, as the headless shell does: each
+    // tap down before its frame, up before the next (through the shell's own pointer entry).
+    const count = await page.evaluate(() => {
+      Module.kestrune.pause(true);
+      return Module.kestrune.frameCount();
+    });
+    assert.ok(count < 60, `the page paused before the first tap (at frame ${count})`);
+    const stepTo = (frame) => page.evaluate((f) => Module.kestrune.frames(f - Module.kestrune.frameCount()), frame);
+    const pointer = (phase, x, y) =>
+      page.evaluate(([ph, fx, fy]) => Module._kestrune_pointer(ph, fx, fy), [phase, x, y]);
+    for (const tap of TAPS.split(';')) {
+      const [frame, at] = tap.split(':');
+      const [x, y] = at.split(',').map(Number);
+      const fx = x / layout.visibleSize[0];
+      const fy = 1 - y / layout.visibleSize[1];
+      await stepTo(Number(frame) - 1);
+      await pointer(0, fx, fy);
+      await stepTo(Number(frame));
+      await pointer(2, fx, fy);
+    }
+    await stepTo(FRAME);
     const dump = await scene(page);
     assert.equal(dump.frame, FRAME, 'the page holds the frame asked for');
     const canvas = await page.locator('#canvas').boundingBox();
