@@ -534,8 +534,9 @@ std::string BalancePlots::plotScript(const std::vector<RunFiles>& runs) const {
         << notes.str()
         << "set label 'median clear day; not cleared within the run:' at graph 1.02, graph 1.03 left tc rgb "
            "'#444444'\n"
-        << "set title 'Time to clear each tower: a dot per game that cleared it"
-        << (tuningChanges_.empty() ? std::string() : " (tuning: " + tuningChanges_ + ")") << "'\n"
+        // The tuning's changes are names, numbers and "=, ." only; shown as written (no subscripts).
+        << "set title \"Time to clear each tower: a dot per game that cleared it"
+        << (tuningChanges_.empty() ? std::string() : "\\ntuning: " + tuningChanges_) << "\" noenhanced\n"
         << "plot ";
   for (size_t k = 0; k < policies_.size(); ++k) {
     clear << (k ? ", \\\n     " : "") << "'plots/clear_times.dat' using ($1 == " << k

@@ -108,6 +108,9 @@ TEST_F(BalanceLab, SharesMergeIntoTheBytesOfOneRun) {
   EXPECT_NE(md.find("Tuning: monster_floor_factor=1.1 (cheaper floors)."), std::string::npos) << md;
   EXPECT_NE(md.find("3 folders merged"), std::string::npos) << md;
   EXPECT_NE(md.find("| 0 (50 floors) |"), std::string::npos) << md;
+  // The clear-time plot names the tuning as written (underscores, not gnuplot's subscripts).
+  const std::string script = readFile(path("merged/plots/balance.gp"));
+  EXPECT_NE(script.find("\\ntuning: monster_floor_factor=1.1\" noenhanced"), std::string::npos) << script;
 
   // A missing share, a share given twice, and a share of another grid are refused.
   fs::remove(path("log.txt"));
