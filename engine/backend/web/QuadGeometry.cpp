@@ -1,0 +1,108 @@
+#include "engine/backend/web/QuadGeometry.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace ke {
+
+namespace {
+
+// Each edge to the pixel it lies in (an edge a rounding error short of a pixel's edge counts as
+// on it), so that bands meeting in the view meet on the screen; a sliver this would empty stays.
+void cutToPixelEdges(float& x, float& y, float& w, float& h) {
+  constexpr float kSlack = 1.0f / 256;
+  auto edge = [](float e) { return std::floor(e + kSlack); };
+  const float x0 = edge(x), y0 = edge(y);
+  const float cw = edge(x + w) - x0, ch = edge(y + h) - y0;
+  if (cw < 1 || ch < 1) return;
+  x = x0;
+  y = y0;
+  w = cw;
+  h = ch;
+}
+
+}  // namespace
+
+bool quadGeometry(const QuadDraw& q, const Affine& designToPixels, bool scaledView, QuadGeometry& out) {
+  if (q.color.a == 0 || q.size.width <= 0 || q.size.height <= 0) return false;
+  Affine m = designToPixels * q.transform;
+  const float w = q.size.width, h = q.size.height;
+  if (q.flipX) m = m * Affine{-1, 0, 0, 1, w, 0};
+  if (q.flipY) m = m * Affine{1, 0, 0, -1, 0, h};
+
+  const Vec2 topLeft = m.apply({0, h});
+  const Vec2 u = m.applyVector({w, 0});   // along the picture's rows
+  const Vec2 v = m.applyVector({0, -h});  // down the picture's columns
+  constexpr float kFar = 1e6f;
+  for (float c : {topLeft.x, topLeft.y, u.x, u.y, v.x, v.y}) {
+    if (!(std::fabs(c) < kFar)) return false;
+  }
+  if (u.length() < 1e-6f || v.length() < 1e-6f) return false;
+
+  // Source texels, whole ones, as the software renderer takes them.
+  float tw = 1, th = 1, s0 = 0, t0 = 0, s1 = 1, t1 = 1;
+  int srcW = 0, srcH = 0;
+  if (q.texture) {
+    tw = static_cast<float>(q.texture->width());
+    th = static_cast<float>(q.texture->height());
+    int sx = 0, sy = 0;
+    srcW = q.texture->width();
+    srcH = q.texture->height();
+    if (!q.source.size.empty()) {
+      sx = static_cast<int>(std::lround(q.source.origin.x));
+      sy = static_cast<int>(std::lround(q.source.origin.y));
+      srcW = static_cast<int>(std::lround(q.source.size.width));
+      srcH = static_cast<int>(std::lround(q.source.size.height));
+    }
+    s0 = static_cast<float>(sx) / tw;
+    t0 = static_cast<float>(sy) / th;
+    s1 = static_cast<float>(sx + srcW) / tw;
+    t1 = static_cast<float>(sy + srcH) / th;
+  }
+  const Vec2 p[4] = {topLeft, topLeft + u, topLeft + u + v, topLeft + v};
+  const float us[4] = {s0, s1, s1, s0}, vs[4] = {t0, t0, t1, t1};
+
+  out = QuadGeometry();
+  // Upright, or mirrored along one axis: the software renderer copies these to a rectangle of
+  // whole pixels. Turned half round (mirrored both ways) it turns the picture like any other angle.
+  const bool axisAligned = std::fabs(u.y) < 1e-4f && std::fabs(v.x) < 1e-4f && (u.x > 0 || v.y > 0);
+  if (axisAligned) {
+    float x = std::min(p[0].x, p[1].x), y = std::min(p[0].y, p[3].y);
+    float rw = std::fabs(u.x), rh = std::fabs(v.y);
+    if (scaledView) cutToPixelEdges(x, y, rw, rh);
+    // Position and size truncated each on its own, as the software renderer stores them.
+    const auto ix = static_cast<float>(static_cast<int>(x)), iy = static_cast<float>(static_cast<int>(y));
+    const auto iw = static_cast<float>(static_cast<int>(rw)), ih = static_cast<float>(static_cast<int>(rh));
+    if (iw < 1 || ih < 1) return false;
+    const bool right = u.x > 0, down = v.y > 0;
+    for (int i = 0; i < 4; ++i) {
+      // Corner i of the picture lands on the rectangle's side its exact position lies on.
+      const bool atRight = (i == 1 || i == 2) == right;
+      const bool atBottom = (i == 2 || i == 3) == down;
+      out.corners[i] = {atRight ? ix + iw : ix, atBottom ? iy + ih : iy, us[i], vs[i]};
+    }
+    out.onPixelGrid = true;
+    out.texelExact = q.texture && static_cast<int>(iw) == srcW && static_cast<int>(ih) == srcH;
+    out.x0 = static_cast<int>(ix);
+    out.y0 = static_cast<int>(iy);
+    out.x1 = out.x0 + static_cast<int>(iw);
+    out.y1 = out.y0 + static_cast<int>(ih);
+    return true;
+  }
+  float minX = p[0].x, maxX = p[0].x, minY = p[0].y, maxY = p[0].y;
+  for (int i = 0; i < 4; ++i) {
+    out.corners[i] = {p[i].x, p[i].y, us[i], vs[i]};
+    minX = std::min(minX, p[i].x);
+    maxX = std::max(maxX, p[i].x);
+    minY = std::min(minY, p[i].y);
+    maxY = std::max(maxY, p[i].y);
+  }
+  // A pixel of margin: a pixel is drawn when its centre is inside, never beyond the corners.
+  out.x0 = static_cast<int>(std::floor(minX)) - 1;
+  out.y0 = static_cast<int>(std::floor(minY)) - 1;
+  out.x1 = static_cast<int>(std::ceil(maxX)) + 1;
+  out.y1 = static_cast<int>(std::ceil(maxY)) + 1;
+  return true;
+}
+
+}  // namespace ke
