@@ -12,6 +12,7 @@
 extern "C" {
 void kestrune_fetch(int id, int post, const char* url, const char* headers, const uint8_t* body,
                     int bodyLength, int timeoutMs, double maxBytes);
+void kestrune_fetch_abort(int id);
 }
 
 namespace ke {

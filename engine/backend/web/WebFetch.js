@@ -84,6 +84,11 @@ mergeInto(LibraryManager.library, {
       };
       return next();
     };
+    // A browser that knows it is offline is not asked (it would report the failure on the console).
+    if (typeof navigator !== 'undefined' && navigator.onLine === false) {
+      setTimeout(function() { finish(1, 0, null); }, 0);
+      return;
+    }
     fetch(address, init).then(read).catch(function() { finish(timedOut ? 2 : 1, 0, null); });
   },
 });
