@@ -463,12 +463,27 @@ bool CommonFunction::getUnityAdsVideoShown() { return callBool("getUnityAdsVideo
 void CommonFunction::initWebViewAds(int count, float width, float height, bool flag) {
   (void)width;   // not passed to the platform
   (void)height;  // not passed to the platform
+  for (WebViewAdSent& sent : sentSlots_) sent = WebViewAdSent{};
   callVoid("initWebViewAds", {arg(count), arg(flag)});
 }
 
-void CommonFunction::showWebViewAds(int slot) { callVoid("showWebViewAds", {arg(slot)}); }
+CommonFunction::WebViewAdSent* CommonFunction::sentSlot(int slot) {
+  return slot >= 0 && slot < kRememberedSlots ? &sentSlots_[slot] : nullptr;
+}
 
-void CommonFunction::hideWebViewAds(int slot) { callVoid("hideWebViewAds", {arg(slot)}); }
+void CommonFunction::showWebViewAds(int slot) {
+  WebViewAdSent* sent = sentSlot(slot);
+  if (sent && sent->shown == 1) return;
+  if (sent) sent->shown = 1;
+  callVoid("showWebViewAds", {arg(slot)});
+}
+
+void CommonFunction::hideWebViewAds(int slot) {
+  WebViewAdSent* sent = sentSlot(slot);
+  if (sent && sent->shown == 0) return;
+  if (sent) sent->shown = 0;
+  callVoid("hideWebViewAds", {arg(slot)});
+}
 
 void CommonFunction::setWebViewAdsUrl(int slot, const std::string& url) {
   callVoid("setWebViewAdsUrl", {arg(url), arg(slot)});
@@ -479,6 +494,10 @@ void CommonFunction::setWebViewAdsSize(int slot, float width, float height) {
 }
 
 void CommonFunction::setWebViewAdsPos(int slot, float x, float y) {
+  WebViewAdSent* sent = sentSlot(slot);
+  // Compared as the floats they are: a position that is not a number is always passed on.
+  if (sent && sent->placed && sent->x == x && sent->y == y) return;
+  if (sent) *sent = WebViewAdSent{true, x, y, sent->shown};
   callVoid("setWebViewAdsPos", {arg(x), arg(y), arg(slot)});
 }
 

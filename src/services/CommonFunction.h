@@ -206,6 +206,18 @@ class CommonFunction {
   int64_t callLong(const char* method, Args args);
   std::string callString(const char* method, Args args);
 
+  // What the platform was last told of each web-view ad slot: the main screen places and shows
+  // or hides every slot every frame, and only a change is passed on. Forgotten when the slots are
+  // made again.
+  struct WebViewAdSent {
+    bool placed = false;
+    float x = 0, y = 0;
+    int8_t shown = -1;  // -1 not told yet, 0 hidden, 1 shown
+  };
+  static constexpr int kRememberedSlots = 16;
+  WebViewAdSent* sentSlot(int slot);
+  WebViewAdSent sentSlots_[kRememberedSlots];
+
   // By the caller's name text; elements never move, so the recent ones are also kept by address
   // (the main screen calls the same few every frame).
   std::unordered_map<const char*, Slot> slots_;

@@ -382,4 +382,43 @@ TEST_F(Bridge, AnUnlistedMethodLogsOnceInAReleaseBuild) {
   EXPECT_EQ(lines, 1u);
 }
 
+// The main screen places and shows or hides its three web-view ad slots every frame: the
+// platform hears only what changed, and everything again once the slots are made anew.
+TEST_F(Bridge, WebViewAdSlotsPassOnOnlyChanges) {
+  auto frame = [&](float y0, bool show0) {
+    cf->setWebViewAdsPos(0, 320, y0);
+    show0 ? cf->showWebViewAds(0) : cf->hideWebViewAds(0);
+    cf->setWebViewAdsPos(1, 320, 730);
+    cf->hideWebViewAds(1);
+  };
+  auto methods = [&] {
+    std::vector<std::string> m;
+    for (const auto& c : calls()) {
+      const auto* slot = c.args.empty() ? nullptr : std::get_if<int32_t>(&c.args.back());
+      m.push_back(c.method + (slot ? std::to_string(*slot) : ""));
+    }
+    ke::context().bridge().clearRecordedCalls();
+    return m;
+  };
+  using V = std::vector<std::string>;
+  frame(100, true);
+  EXPECT_EQ(methods(), (V{"setWebViewAdsPos0", "showWebViewAds0", "setWebViewAdsPos1", "hideWebViewAds1"}));
+  for (int i = 0; i < 3; ++i) frame(100, true);
+  EXPECT_EQ(methods(), V{});
+  frame(101, true);  // the tower scrolled
+  EXPECT_EQ(methods(), V{"setWebViewAdsPos0"});
+  frame(101, false);  // a window opened
+  EXPECT_EQ(methods(), V{"hideWebViewAds0"});
+  cf->initWebViewAds(3, 640, 960, false);
+  methods();
+  frame(101, false);
+  EXPECT_EQ(methods(), (V{"setWebViewAdsPos0", "hideWebViewAds0", "setWebViewAdsPos1", "hideWebViewAds1"}));
+  // Slots past those remembered, and no slot at all, are always passed on.
+  cf->showWebViewAds(40);
+  cf->showWebViewAds(40);
+  cf->hideWebViewAds(-1);
+  cf->hideWebViewAds(-1);
+  EXPECT_EQ(methods(), (V{"showWebViewAds40", "showWebViewAds40", "hideWebViewAds-1", "hideWebViewAds-1"}));
+}
+
 TEST_F(Bridge, OneInstance) { EXPECT_EQ(CommonFunction::getInstance(), CommonFunction::getInstance()); }
