@@ -1,5 +1,6 @@
 #include "ui/GameSceneHeader.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <utility>
@@ -190,7 +191,10 @@ void GameSceneHeader::setupSummonButtons(ke::Vec2 b,
 void GameSceneHeader::refresh(int heroesOnField) {
   for (int i = 0; i < kSummonCount; ++i) updateSummonButton(i);
 
-  topFloorLabel_->setString(std::to_string(game_->currTopFloor));
+  if (game_->currTopFloor != shownTopFloor_) {
+    shownTopFloor_ = game_->currTopFloor;
+    topFloorLabel_->setString(std::to_string(shownTopFloor_));
+  }
 
   if (!coinsShown_ || !(shownCoins_ == game_->currCoin)) {
     game_->setTrillionImg(coinLabels_, coinDigitSprites_, kCoinUnitPrefix, 2, game_->currCoin, true,
@@ -199,9 +203,12 @@ void GameSceneHeader::refresh(int heroesOnField) {
     shownCoins_ = game_->currCoin;
   }
 
-  maxHeroLabel_->setString(std::to_string(game_->maxHero));
+  if (game_->maxHero == shownMaxHero_ && heroesOnField == shownHeroes_) return;
+  shownMaxHero_ = game_->maxHero;
+  shownHeroes_ = heroesOnField;
+  maxHeroLabel_->setString(std::to_string(shownMaxHero_));
   heroSlashSprite_->setPosition(leftOf(maxHeroLabel_));
-  heroCountLabel_->setString(std::to_string(heroesOnField));
+  heroCountLabel_->setString(std::to_string(shownHeroes_));
   heroCountLabel_->setPosition(leftOf(heroSlashSprite_));
 }
 
@@ -214,15 +221,19 @@ void GameSceneHeader::updateSummonButton(int i) {
   summonActiveSprites_[i]->setVisible(running > 0 && level > 0);
 
   ke::AtlasLabel* label = summonTimeLabels_[i];
+  float seconds = -1;
   if (cooldown > 0 && running <= 0) {
-    label->setString(GameScene::summonTimeText(cooldown));
-    label->setVisible(true);
+    seconds = cooldown;
   } else if (running > 0 && level > 0) {
-    label->setString(GameScene::summonTimeText(running));
-    label->setVisible(true);
-  } else {
-    label->setVisible(false);
+    seconds = running;
   }
+  label->setVisible(seconds >= 0);
+  if (seconds < 0) return;
+  // The text shows whole seconds (rounded up): a frame within the same second changes nothing.
+  const int whole = static_cast<int>(std::min(seconds + 1, 1e9f));
+  if (whole == shownSummonSeconds_[i]) return;
+  shownSummonSeconds_[i] = whole;
+  label->setString(GameScene::summonTimeText(seconds));
 }
 
 void GameSceneHeader::setMenuEnabled(bool on) { menu_->setEnabled(on); }

@@ -75,4 +75,10 @@ class GameSceneHeader : public ke::Node {
   ke::AtlasLabel* heroCountLabel_ = nullptr;
   ke::AtlasLabel* maxHeroLabel_ = nullptr;
   ke::Sprite* heroSlashSprite_ = nullptr;
+  // What the other labels show (-1: nothing yet): each is formatted and laid out again only when
+  // its number changes, not every frame.
+  int shownTopFloor_ = -1;
+  int shownMaxHero_ = -1;
+  int shownHeroes_ = -1;
+  int shownSummonSeconds_[kSummonCount] = {-1, -1, -1, -1, -1};  // the whole seconds a timer shows
 };

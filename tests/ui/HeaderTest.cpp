@@ -198,6 +198,17 @@ TEST_F(MainScreenTest, HeaderCountsFloorsCoinsAndHeroes) {
   EXPECT_EQ(screen->header()->maxHero()->string(), max);
   EXPECT_FLOAT_EQ(screen->header()->heroCount()->boundingBox().maxX(),
                   screen->header()->heroSlash()->boundingBox().minX());
+  // A maximum with one more digit, the heroes on the field unchanged: both move left of it.
+  game().magicLv[MAGIC_HERO_COUNT] = 50;
+  game().updateMaxHero();
+  ASSERT_GE(game().maxHero, 100);
+  step();
+  std::snprintf(max, sizeof max, "%d", game().maxHero);
+  EXPECT_EQ(screen->header()->maxHero()->string(), max);
+  EXPECT_FLOAT_EQ(screen->header()->heroSlash()->boundingBox().maxX(),
+                  screen->header()->maxHero()->boundingBox().minX());
+  EXPECT_FLOAT_EQ(screen->header()->heroCount()->boundingBox().maxX(),
+                  screen->header()->heroSlash()->boundingBox().minX());
 }
 
 }  // namespace
