@@ -41,7 +41,7 @@ bool quadGeometry(const QuadDraw& q, const Affine& designToPixels, bool scaledVi
 
   // Source texels, whole ones, as the software renderer takes them.
   float tw = 1, th = 1, s0 = 0, t0 = 0, s1 = 1, t1 = 1;
-  int srcW = 0, srcH = 0;
+  int srcX = 0, srcY = 0, srcW = 1, srcH = 1;
   if (q.texture) {
     tw = static_cast<float>(q.texture->width());
     th = static_cast<float>(q.texture->height());
@@ -49,8 +49,8 @@ bool quadGeometry(const QuadDraw& q, const Affine& designToPixels, bool scaledVi
     srcW = q.texture->width();
     srcH = q.texture->height();
     if (!q.source.size.empty()) {
-      sx = static_cast<int>(std::lround(q.source.origin.x));
-      sy = static_cast<int>(std::lround(q.source.origin.y));
+      sx = srcX = static_cast<int>(std::lround(q.source.origin.x));
+      sy = srcY = static_cast<int>(std::lround(q.source.origin.y));
       srcW = static_cast<int>(std::lround(q.source.size.width));
       srcH = static_cast<int>(std::lround(q.source.size.height));
     }
@@ -82,6 +82,12 @@ bool quadGeometry(const QuadDraw& q, const Affine& designToPixels, bool scaledVi
       out.corners[i] = {atRight ? ix + iw : ix, atBottom ? iy + ih : iy, us[i], vs[i]};
     }
     out.onPixelGrid = true;
+    out.srcX = srcX;
+    out.srcY = srcY;
+    out.srcW = srcW;
+    out.srcH = srcH;
+    out.mirrorX = !right;
+    out.mirrorY = !down;
     out.texelExact = q.texture && static_cast<int>(iw) == srcW && static_cast<int>(ih) == srcH;
     out.x0 = static_cast<int>(ix);
     out.y0 = static_cast<int>(iy);

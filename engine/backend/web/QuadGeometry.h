@@ -21,8 +21,12 @@ struct QuadGeometry {
   bool onPixelGrid = false;
   // On the pixel grid at exactly the size of its source texels: sampled nearest, it copies them.
   bool texelExact = false;
-  // Output pixels it may touch: [x0, x1) x [y0, y1).
+  // Output pixels it may touch: [x0, x1) x [y0, y1). On the grid: exactly the pixels it covers.
   int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  // On the grid: the source texels (x, y from the top-left) stretched over those pixels, and
+  // whether the picture's first column lands on the right (its first row at the bottom).
+  int srcX = 0, srcY = 0, srcW = 1, srcH = 1;
+  bool mirrorX = false, mirrorY = false;
 };
 
 // The corners of `quad` under `designToPixels` (node space -> output pixels, y down). `scaledView`

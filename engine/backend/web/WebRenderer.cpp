@@ -26,7 +26,9 @@ namespace ke {
 
 namespace {
 enum Op : int32_t { kOpTarget = 1, kOpClear = 2, kOpDraw = 3 };
-}
+// Draw modes (WebRenderer.js): sampled by the GPU, or stretched as the software renderer does.
+enum Mode : int { kGpu = 0, kStretchLinear = 1, kStretchNearest = 2, kMirrorX = 4, kMirrorY = 8 };
+}  // namespace
 
 class WebTexture : public Texture {
  public:
@@ -150,6 +152,7 @@ bool WebRenderer::Draw::sameAs(const Draw& o) const {
   if (clipOn &&
       (clip.x0 != o.clip.x0 || clip.y0 != o.clip.y0 || clip.x1 != o.clip.x1 || clip.y1 != o.clip.y1))
     return false;
+  if (mode != o.mode || !(grid == o.grid) || std::memcmp(source, o.source, sizeof source) != 0) return false;
   return std::memcmp(corners, o.corners, sizeof corners) == 0;
 }
 
@@ -168,6 +171,15 @@ WebRenderer::Draw WebRenderer::makeDraw(const QuadDraw& q, const QuadGeometry& g
   d.color = q.color;
   std::copy(std::begin(g.corners), std::end(g.corners), d.corners);
   d.bounds = PixelRect{g.x0, g.y0, g.x1, g.y1};
+  if (g.onPixelGrid) {
+    d.mode = (q.filter == TextureFilter::Nearest && !g.texelExact ? kStretchNearest : kStretchLinear) |
+             (g.mirrorX ? kMirrorX : 0) | (g.mirrorY ? kMirrorY : 0);
+    d.grid = d.bounds;
+    d.source[0] = g.srcX;
+    d.source[1] = g.srcY;
+    d.source[2] = g.srcW;
+    d.source[3] = g.srcH;
+  }
   if (clipOn_) d.bounds = d.bounds.intersection(clip_);
   return d;
 }
@@ -257,7 +269,7 @@ void WebRenderer::emitClear(const PixelRect* scissor, Color4B color) {
 
 void WebRenderer::emitDraw(const Draw& d, const PixelRect* scissor) {
   const PixelRect s = scissor ? *scissor : PixelRect{0, 0, -1, -1};
-  const auto quad = static_cast<int32_t>(vertices_.size() / 20);
+  const auto quad = static_cast<int32_t>(vertices_.size() / (4 * kCornerWords));
   // Consecutive quads with the same picture, filter and scissor are one draw call.
   const int32_t call[] = {kOpDraw, d.texture, d.nearest ? 1 : 0, s.x0, s.y0, s.x1 - s.x0, s.y1 - s.y0,
                           quad,    1};
@@ -271,16 +283,19 @@ void WebRenderer::emitDraw(const Draw& d, const PixelRect* scissor) {
     commands_.insert(commands_.end(), std::begin(call), std::end(call));
   }
   const uint32_t color = static_cast<uint32_t>(packColor(d.color));
+  auto f = [](int v) { return floatBits(static_cast<float>(v)); };
   for (const QuadCorner& c : d.corners) {
     vertices_.insert(vertices_.end(),
-                     {floatBits(c.x), floatBits(c.y), floatBits(c.u), floatBits(c.v), color});
+                     {floatBits(c.x), floatBits(c.y), floatBits(c.u), floatBits(c.v), color, f(d.grid.x0),
+                      f(d.grid.y0), f(d.grid.x1 - d.grid.x0), f(d.grid.y1 - d.grid.y0), f(d.source[0]),
+                      f(d.source[1]), f(d.source[2]), f(d.source[3]), f(d.mode)});
   }
 }
 
 void WebRenderer::flush() {
   if (commands_.empty()) return;
   kestrune_gl_run(commands_.data(), static_cast<int>(commands_.size()), vertices_.data(),
-                  static_cast<int>(vertices_.size() / 20));
+                  static_cast<int>(vertices_.size() / (4 * kCornerWords)));
   commands_.clear();
   vertices_.clear();
   lastDraw_ = SIZE_MAX;

@@ -61,7 +61,12 @@ class WebRenderer : public Renderer {
     PixelRect clip;
     Color4B color;
     QuadCorner corners[4];
-    PixelRect bounds;  // pixels it may touch, within its clip
+    // How its texels are found: the GPU's filter between the corners (turned and skewed quads),
+    // or, on the pixel grid, the software renderer's own stretch (kStretch* and the mirrors).
+    int mode = 0;
+    PixelRect grid;      // the pixels it covers, on the grid
+    int source[4] = {};  // texels x, y, width, height
+    PixelRect bounds;    // pixels it may touch, within its clip
     bool sameAs(const Draw& o) const;
   };
   WebRenderer() = default;
@@ -93,8 +98,11 @@ class WebRenderer : public Renderer {
   int emittedTarget_ = -1;
 
   std::vector<int32_t> commands_;
-  size_t lastDraw_ = SIZE_MAX;      // where the last command starts when it is a draw
-  std::vector<uint32_t> vertices_;  // x, y, u, v as float bits, then RGBA bytes: 5 words a corner
+  size_t lastDraw_ = SIZE_MAX;  // where the last command starts when it is a draw
+  // A corner: x, y, u, v, the RGBA bytes, the grid rectangle, the source rectangle and the mode,
+  // all but the colour as float bits.
+  static constexpr size_t kCornerWords = 14;
+  std::vector<uint32_t> vertices_;
   std::unordered_set<WebTexture*> live_;
 };
 

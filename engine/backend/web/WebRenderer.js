@@ -2,7 +2,8 @@
 // tints), textures and framebuffers by handle, and a command stream run once or twice a frame.
 // Commands (32-bit words): 1 target; 2 clear x y w h rgba (w < 0: the whole target);
 // 3 draw texture nearest x y w h firstQuad quadCount (w < 0: no scissor). A quad is four corners of
-// five words: x, y (pixels, y down), u, v as floats, then the RGBA bytes of its tint.
+// fourteen words: x, y (pixels, y down), u, v as floats, the RGBA bytes of its tint, then (as
+// floats) the pixel rectangle it covers on the grid, its source texels and its mode (WebRenderer).
 mergeInto(LibraryManager.library, {
   $KestruneGL: {
     gl: null,
@@ -16,6 +17,9 @@ mergeInto(LibraryManager.library, {
     white: 0,
     lost: false,
     kMaxQuads: 16384,  // per draw call, so 16-bit indices reach every corner
+    kCorner: 56,       // bytes of a corner: WebRenderer's kCornerWords
+    attributes: 3,
+    // WebGL 1: the GPU's filter for every quad, the software renderer's blend.
     vertexShader:
       'attribute vec2 aPos; attribute vec2 aUv; attribute vec4 aColor;' +
       'uniform vec2 uSize; uniform float uFlip; varying vec2 vUv; varying vec4 vColor;' +
@@ -27,19 +31,73 @@ mergeInto(LibraryManager.library, {
     // cut to whole steps. The blend unit adds the two terms with rounding, so into the output the
     // colour term is given half a step less, which turns that rounding into the renderer's cut
     // (targets keep plain "over" blending, for their alpha).
-    fragmentShader:
-      '#ifdef GL_FRAGMENT_PRECISION_HIGH\nprecision highp float;\n#else\nprecision mediump float;\n#endif\n' +
-      'uniform sampler2D uTex; uniform float uOutput; varying vec2 vUv; varying vec4 vColor;' +
-      'void main() {' +
-      '  vec4 t = floor(texture2D(uTex, vUv) * 255.0 + 0.5); vec4 m = floor(vColor * 255.0 + 0.5);' +
+    blend:
       '  bool plain = all(equal(m, vec4(255.0)));' +
       '  vec4 c = plain ? t : floor(t * m / 255.0 + 0.001);' +
       '  if (c.a < 0.5) discard;' +
-      '  if (c.a > 254.5) { gl_FragColor = vec4(c.rgb, 255.0) / 255.0; return; }' +
+      '  if (c.a > 254.5) { OUT = vec4(c.rgb, 255.0) / 255.0; return; }' +
       '  vec3 rgb = plain ? floor(c.rgb * c.a / 256.0 + 0.001) : floor(c.rgb * c.a / 255.0 + 0.001);' +
       '  float covers = plain ? (c.a + 1.0) / 256.0 : c.a / 255.0;' +
-      '  if (uOutput > 0.5) gl_FragColor = vec4(max(rgb - 0.498, 0.0) / 255.0, covers);' +
-      '  else gl_FragColor = vec4(floor(c.rgb * c.a / 255.0 + 0.001) / 255.0, c.a / 255.0); }',
+      '  if (uOutput > 0.5) OUT = vec4(max(rgb - 0.498, 0.0) / 255.0, covers);' +
+      '  else OUT = vec4(floor(c.rgb * c.a / 255.0 + 0.001) / 255.0, c.a / 255.0); }',
+    fragmentShader: function() {
+      return '#ifdef GL_FRAGMENT_PRECISION_HIGH\nprecision highp float;\n#else\nprecision mediump float;\n#endif\n' +
+        'uniform sampler2D uTex; uniform float uOutput; varying vec2 vUv; varying vec4 vColor;' +
+        'void main() {' +
+        '  vec4 t = floor(texture2D(uTex, vUv) * 255.0 + 0.5); vec4 m = floor(vColor * 255.0 + 0.5);' +
+        KestruneGL.blend.replace(/OUT/g, 'gl_FragColor');
+    },
+    // WebGL 2: a quad on the pixel grid finds its texels as the software renderer stretches a
+    // picture - for each pixel its place in the source in 16.16 fixed point, the centres of the
+    // pixels matched, and the four texels around it weighed in 7-bit fractions (nearest: the texel
+    // the place falls in) - then blends as above. Turned and skewed quads use the GPU's filter.
+    vertexShader2:
+      '#version 300 es\n' +
+      'in vec2 aPos; in vec2 aUv; in vec4 aColor; in vec4 aGrid; in vec4 aSrc; in float aMode;' +
+      'uniform vec2 uSize; uniform float uFlip; out vec2 vUv; out vec4 vColor;' +
+      'flat out ivec4 vGrid; flat out ivec4 vSrc; flat out int vMode;' +
+      'void main() { vUv = aUv; vColor = aColor; vGrid = ivec4(aGrid); vSrc = ivec4(aSrc); vMode = int(aMode);' +
+      '  gl_Position = vec4(aPos.x / uSize.x * 2.0 - 1.0, uFlip * (1.0 - aPos.y / uSize.y * 2.0), 0.0, 1.0); }',
+    fragmentShader2: function() {
+      return '#version 300 es\nprecision highp float; precision highp int;\n' +
+        'uniform sampler2D uTex; uniform float uOutput; uniform vec2 uSize;' +
+        'in vec2 vUv; in vec4 vColor; flat in ivec4 vGrid; flat in ivec4 vSrc; flat in int vMode; out vec4 outColor;' +
+        // Where pixel i of n lands among the source's m texels: the texel and the weight of the next.
+        'ivec2 linear(int i, int n, int m) {' +
+        '  if (m <= 1) return ivec2(0, 0);' +
+        '  int fp = (32768 * m) / n - 32768 + i * ((m << 16) / n);' +
+        '  if (fp < 0) return ivec2(0, 0);' +
+        '  int k = fp >> 16;' +
+        '  if (k > m - 2) return ivec2(m - 2, 128);' +
+        '  return ivec2(k, (fp >> 9) & 127); }' +
+        'int nearest(int i, int n, int m) { int step = (m << 16) / n; return min((step / 2 + i * step) >> 16, m - 1); }' +
+        'vec4 texel(ivec2 p) { return floor(texelFetch(uTex, p, 0) * 255.0 + 0.5); }' +
+        'void main() {' +
+        '  vec4 t;' +
+        '  if (vMode == 0) {' +
+        '    t = floor(texture(uTex, vUv) * 255.0 + 0.5);' +
+        '  } else {' +
+        '    int px = int(gl_FragCoord.x);' +
+        '    int py = uOutput > 0.5 ? int(uSize.y) - 1 - int(gl_FragCoord.y) : int(gl_FragCoord.y);' +
+        '    int i = px - vGrid.x, j = py - vGrid.y;' +
+        '    if ((vMode & 4) != 0) i = vGrid.z - 1 - i;' +
+        '    if ((vMode & 8) != 0) j = vGrid.w - 1 - j;' +
+        '    i = clamp(i, 0, vGrid.z - 1); j = clamp(j, 0, vGrid.w - 1);' +
+        '    if ((vMode & 3) == 2) {' +
+        '      t = texel(vSrc.xy + ivec2(nearest(i, vGrid.z, vSrc.z), nearest(j, vGrid.w, vSrc.w)));' +
+        '    } else {' +
+        '      ivec2 ax = linear(i, vGrid.z, vSrc.z), ay = linear(j, vGrid.w, vSrc.w);' +
+        '      ivec2 p = vSrc.xy + ivec2(ax.x, ay.x);' +
+        '      ivec2 q = p + ivec2(vSrc.z > 1 ? 1 : 0, vSrc.w > 1 ? 1 : 0);' +
+        '      int fc = ax.y, fr = ay.y;' +
+        '      ivec4 v = (ivec4(texel(p)) * ((128 - fr) * (128 - fc)) + ivec4(texel(ivec2(p.x, q.y))) * (fr * (128 - fc)) +' +
+        '                 ivec4(texel(ivec2(q.x, p.y))) * ((128 - fr) * fc) + ivec4(texel(q)) * (fr * fc)) >> 14;' +
+        '      t = vec4(v);' +
+        '    }' +
+        '  }' +
+        '  vec4 m = floor(vColor * 255.0 + 0.5);' +
+        KestruneGL.blend.replace(/OUT/g, 'outColor');
+    },
     compile: function(gl, type, source) {
       var shader = gl.createShader(type);
       gl.shaderSource(shader, source);
@@ -80,10 +138,12 @@ mergeInto(LibraryManager.library, {
     if (!canvas) return 0;
     var attributes = {alpha: false, depth: false, stencil: false, antialias: false, premultipliedAlpha: false,
                       preserveDrawingBuffer: true};
-    var gl = canvas.getContext('webgl2', attributes) || canvas.getContext('webgl', attributes);
+    var gl = canvas.getContext('webgl2', attributes);
+    var two = !!gl;
+    if (!gl) gl = canvas.getContext('webgl', attributes);
     if (!gl) return 0;
-    var vs = KestruneGL.compile(gl, gl.VERTEX_SHADER, KestruneGL.vertexShader);
-    var fs = KestruneGL.compile(gl, gl.FRAGMENT_SHADER, KestruneGL.fragmentShader);
+    var vs = KestruneGL.compile(gl, gl.VERTEX_SHADER, two ? KestruneGL.vertexShader2 : KestruneGL.vertexShader);
+    var fs = KestruneGL.compile(gl, gl.FRAGMENT_SHADER, two ? KestruneGL.fragmentShader2() : KestruneGL.fragmentShader());
     if (!vs || !fs) return 0;
     var program = gl.createProgram();
     gl.attachShader(program, vs);
@@ -91,6 +151,11 @@ mergeInto(LibraryManager.library, {
     gl.bindAttribLocation(program, 0, 'aPos');
     gl.bindAttribLocation(program, 1, 'aUv');
     gl.bindAttribLocation(program, 2, 'aColor');
+    if (two) {
+      gl.bindAttribLocation(program, 3, 'aGrid');
+      gl.bindAttribLocation(program, 4, 'aSrc');
+      gl.bindAttribLocation(program, 5, 'aMode');
+    }
     gl.linkProgram(program);
     if (!gl.getProgramParameter(program, gl.LINK_STATUS)) {
       console.warn('WebRenderer: program: ' + gl.getProgramInfoLog(program));
@@ -112,6 +177,8 @@ mergeInto(LibraryManager.library, {
     gl.enableVertexAttribArray(0);
     gl.enableVertexAttribArray(1);
     gl.enableVertexAttribArray(2);
+    KestruneGL.attributes = two ? 6 : 3;
+    for (var a = 3; a < KestruneGL.attributes; ++a) gl.enableVertexAttribArray(a);
     gl.pixelStorei(gl.UNPACK_ALIGNMENT, 1);
     gl.pixelStorei(gl.PACK_ALIGNMENT, 1);
     gl.pixelStorei(gl.UNPACK_PREMULTIPLY_ALPHA_WEBGL, false);
@@ -206,7 +273,8 @@ mergeInto(LibraryManager.library, {
     if (!gl || KestruneGL.lost) return;
     var c = HEAP32.subarray(commands >> 2, (commands >> 2) + commandCount);
     gl.bindBuffer(gl.ARRAY_BUFFER, KestruneGL.buffer);
-    gl.bufferData(gl.ARRAY_BUFFER, HEAPU8.subarray(vertices, vertices + quadCount * 80), gl.STREAM_DRAW);
+    gl.bufferData(gl.ARRAY_BUFFER, HEAPU8.subarray(vertices, vertices + quadCount * 4 * KestruneGL.kCorner),
+                  gl.STREAM_DRAW);
     var targetHeight = 0, flipped = true, scissorOn = false, bound = -1;
     var scissor = function(x, y, w, h) {
       if (w < 0) {
@@ -251,10 +319,16 @@ mergeInto(LibraryManager.library, {
         }
         KestruneGL.setFilter(gl, texture, c[i - 7] === 1);
         while (count > 0) {
-          var n = Math.min(count, KestruneGL.kMaxQuads), at = first * 80;
-          gl.vertexAttribPointer(0, 2, gl.FLOAT, false, 20, at);
-          gl.vertexAttribPointer(1, 2, gl.FLOAT, false, 20, at + 8);
-          gl.vertexAttribPointer(2, 4, gl.UNSIGNED_BYTE, true, 20, at + 16);
+          var n = Math.min(count, KestruneGL.kMaxQuads), at = first * 4 * KestruneGL.kCorner;
+          var stride = KestruneGL.kCorner;
+          gl.vertexAttribPointer(0, 2, gl.FLOAT, false, stride, at);
+          gl.vertexAttribPointer(1, 2, gl.FLOAT, false, stride, at + 8);
+          gl.vertexAttribPointer(2, 4, gl.UNSIGNED_BYTE, true, stride, at + 16);
+          if (KestruneGL.attributes > 3) {
+            gl.vertexAttribPointer(3, 4, gl.FLOAT, false, stride, at + 20);
+            gl.vertexAttribPointer(4, 4, gl.FLOAT, false, stride, at + 36);
+            gl.vertexAttribPointer(5, 1, gl.FLOAT, false, stride, at + 52);
+          }
           gl.drawElements(gl.TRIANGLES, n * 6, gl.UNSIGNED_SHORT, 0);
           first += n;
           count -= n;

@@ -115,6 +115,13 @@ TEST_F(QuadGeometryTest, TextureCoordinatesFollowTheSourceRectangleAndTheMirrors
     ASSERT_TRUE(ke::quadGeometry(q, toPixels, false, g));
     // Copied texel for texel: the source is as large as the quad.
     EXPECT_TRUE(g.texelExact);
+    // The shader stretches these texels over the grid rectangle, mirrored as drawn.
+    EXPECT_EQ(g.srcX, 10);
+    EXPECT_EQ(g.srcY, 5);
+    EXPECT_EQ(g.srcW, 20);
+    EXPECT_EQ(g.srcH, 10);
+    EXPECT_EQ(g.mirrorX, c.flipX);
+    EXPECT_EQ(g.mirrorY, c.flipY);
     EXPECT_EQ(g.x0, 3);
     EXPECT_EQ(g.y0, 86);  // top edge at design y 14
     for (const ke::QuadCorner& corner : g.corners) {
