@@ -7,6 +7,10 @@
 // GMP's side of `a * 1.08f` is the exact product by the float's own value (its mantissa, then a
 // truncating shift): what the operation means, done the way GMP does it best. GMP's side of the
 // text writes the digits into a buffer kept between calls; ours makes the saved form's string.
+//
+// The figures are those of the limb kernels chosen for this processor; one line more per other set
+// it can run (AVX2 where the chosen ones are AVX-512, and the plain loops that every other
+// processor takes) gives the same five figures for that set.
 #include <gmp.h>
 
 #include <algorithm>
@@ -18,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "base/TrillionLimbs.h"
 #include "base/TrillionNumber.h"
 
 namespace {
@@ -243,5 +248,17 @@ int main() {
                 std::max(small.*r.field, large.*r.field), small.*r.field, large.*r.field);
   }
   std::printf("trillion_mul_float_ns: %.2f   (100-228 digits %.2f)\n", small.mulNs, large.mulNs);
-  return 0;
+
+  const trillion_limbs::Kernels* chosen = trillion_limbs::gKernels;
+  for (const auto& set : trillion_limbs::availableKernels()) {
+    if (set.kernels == chosen) continue;
+    trillion_limbs::gKernels = set.kernels;
+    const Figures s = measure(1, 60, 2026, &ok), l = measure(100, 228, 2027, &ok);
+    std::printf(
+        "trillion_vs_gmp with the %s kernels: add %.3f, sub %.3f, cmp %.3f, mul_float %.3f, to_text %.3f\n",
+        set.name, std::max(s.add, l.add), std::max(s.sub, l.sub), std::max(s.cmp, l.cmp),
+        std::max(s.mul, l.mul), std::max(s.text, l.text));
+  }
+  trillion_limbs::gKernels = chosen;
+  return ok ? 0 : 1;
 }
