@@ -1,11 +1,12 @@
 // Sums, differences and comparisons against GMP on numbers of every size, with runs of nines and
 // zeros that carry and borrow through many limbs and across the 64-digit line where the small
-// kernels stop.
+// kernels stop; with every set of limb kernels this processor runs.
 #include <gtest/gtest.h>
 
 #include <random>
 #include <string>
 
+#include "base/TrillionLimbs.h"
 #include "base/TrillionNumber.h"
 
 #ifdef KESTRUNE_HAVE_GMP
@@ -34,40 +35,58 @@ std::string text(const mpz_t v) {
 
 int sign(int v) { return (v > 0) - (v < 0); }
 
+// The kernels in use for as long as it lives.
+class UsingKernels {
+ public:
+  explicit UsingKernels(const trillion_limbs::Kernels* k) : chosen_(trillion_limbs::gKernels) {
+    trillion_limbs::gKernels = k;
+  }
+  ~UsingKernels() { trillion_limbs::gKernels = chosen_; }
+  UsingKernels(const UsingKernels&) = delete;
+  UsingKernels& operator=(const UsingKernels&) = delete;
+
+ private:
+  const trillion_limbs::Kernels* chosen_;
+};
+
 }  // namespace
 
 TEST(TrillionNumber, SumsDifferencesAndComparisonsAgreeWithGmp) {
   mpz_t x, y, r, limit;
   mpz_inits(x, y, r, limit, nullptr);
   mpz_ui_pow_ui(limit, 10, 228);  // the carry out of the top limb is dropped
-  std::mt19937 rng(2027);
-  for (int round = 0; round < 20000; ++round) {
-    const std::string xs = randomNumber(rng), ys = randomNumber(rng);
-    SCOPED_TRACE(testing::Message() << xs << " and " << ys);
-    const TrillionNumber a(xs), b(ys);
-    mpz_set_str(x, xs.c_str(), 10);
-    mpz_set_str(y, ys.c_str(), 10);
-    const int order = sign(mpz_cmp(x, y));
+  for (const auto& [name, kernels] : trillion_limbs::availableKernels()) {
+    SCOPED_TRACE(name);
+    const UsingKernels using_(kernels);
+    std::mt19937 rng(2027);
+    for (int round = 0; round < 20000; ++round) {
+      const std::string xs = randomNumber(rng), ys = randomNumber(rng);
+      SCOPED_TRACE(testing::Message() << xs << " and " << ys);
+      const TrillionNumber a(xs), b(ys);
+      mpz_set_str(x, xs.c_str(), 10);
+      mpz_set_str(y, ys.c_str(), 10);
+      const int order = sign(mpz_cmp(x, y));
 
-    mpz_add(r, x, y);
-    mpz_mod(r, r, limit);
-    const std::string sum = text(r);
-    ASSERT_EQ((a + b).toNumString(), sum);
-    TrillionNumber inPlace = a;
-    inPlace += b;
-    ASSERT_EQ(inPlace.toNumString(), sum);
+      mpz_add(r, x, y);
+      mpz_mod(r, r, limit);
+      const std::string sum = text(r);
+      ASSERT_EQ((a + b).toNumString(), sum);
+      TrillionNumber inPlace = a;
+      inPlace += b;
+      ASSERT_EQ(inPlace.toNumString(), sum);
 
-    mpz_sub(r, x, y);
-    const std::string difference = order >= 0 ? text(r) : "0";
-    ASSERT_EQ((a - b).toNumString(), difference);
-    inPlace = a;
-    inPlace -= b;
-    ASSERT_EQ(inPlace.toNumString(), difference);
+      mpz_sub(r, x, y);
+      const std::string difference = order >= 0 ? text(r) : "0";
+      ASSERT_EQ((a - b).toNumString(), difference);
+      inPlace = a;
+      inPlace -= b;
+      ASSERT_EQ(inPlace.toNumString(), difference);
 
-    ASSERT_EQ(a.compare(b), order);
-    ASSERT_EQ(a < b, order < 0);
-    ASSERT_EQ(a >= b, order >= 0);
-    ASSERT_EQ(a == b, order == 0);
+      ASSERT_EQ(a.compare(b), order);
+      ASSERT_EQ(a < b, order < 0);
+      ASSERT_EQ(a >= b, order >= 0);
+      ASSERT_EQ(a == b, order == 0);
+    }
   }
   mpz_clears(x, y, r, limit, nullptr);
 }
