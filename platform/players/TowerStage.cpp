@@ -6,6 +6,7 @@
 #include "TowerBot.h"
 #include "base/DataTables.h"
 #include "base/GameTexts.h"
+#include "base/ShortScale.h"
 #include "battle/BattleRules.h"
 #include "battle/InfoBar.h"
 #include "battle/Tower.h"
@@ -117,6 +118,6 @@ void TowerStage::update(float dt) {
   }
   if (autoPlay) TowerBot::playStep(tower, towerScrollView, dt, autoPlayTimer);
   tower->update(dt);
-  coinLabel->setString(gameTexts().stageCoins + game->currCoin.toUnitString(2) + "   " +
+  coinLabel->setString(gameTexts().stageCoins + unitText(game->currCoin, 2) + "   " +
                        std::to_string(game->currTopFloor) + "F / " + std::to_string(tower->floorCount) + "F");
 }

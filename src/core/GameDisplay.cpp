@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/ShortScale.h"
 #include "core/Game.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Sprite.h"
@@ -31,6 +32,17 @@ void unitPicturePath(std::string& path, const std::string& prefix, int index) {
   path += ".png";
 }
 
+// The English edition's unit pictures lie beside the Chinese ones, named the same way under EN
+// ("UI/number/JP/number_shop_digit" -> "UI/number/EN/number_shop_digit"), one per group of three
+// digits from K (picture 00) up.
+const std::string& unitPicturePrefix(const std::string& prefix, bool shortScale) {
+  if (!shortScale) return prefix;
+  static std::string english;
+  english = prefix;
+  if (const size_t at = english.find("/JP/"); at != std::string::npos) english.replace(at, 4, "/EN/");
+  return english;
+}
+
 }  // namespace
 
 void Game::setTrillionImg(ke::AtlasLabel** digitLabels, ke::Sprite** unitSprites,
@@ -44,19 +56,23 @@ void Game::setTrillionImg(ke::AtlasLabel** digitLabels, ke::Sprite** unitSprites
     }
   }
 
-  const int top = value.getMaxUnitNameIndex();
+  // The Chinese edition shows the limbs of 10^4 with their myriad units, the English one groups of
+  // three digits with the short-scale units.
+  const bool shortScale = textEdition() == TextEdition::En;
+  const std::string& prefix = unitPicturePrefix(unitImagePrefix, shortScale);
+  const int top = shortScale ? short_scale::topGroup(value) : value.getMaxUnitNameIndex();
   static std::string path;
   for (int k = 0; k < count; ++k) {
     const int j = top - k;
-    const int v = j >= 0 ? value.getUnitValue(j) : 0;
+    const int v = j < 0 ? 0 : shortScale ? short_scale::group(value, j) : value.getUnitValue(j);
     char digits[16];
     digitLabels[k]->setString(std::string(decimal(v, digits)));
     digitLabels[k]->setVisible(v > 0);
     const bool unitShown = v > 0 && j >= 1;
     unitSprites[k]->setVisible(unitShown);
     if (unitShown) {
-      // Limb 1 (the first unit) is picture 00.
-      unitPicturePath(path, unitImagePrefix, j - 1);
+      // Limb (or group) 1, the first unit, is picture 00.
+      unitPicturePath(path, prefix, j - 1);
       unitSprites[k]->setPicture(path);
     }
   }

@@ -7,6 +7,7 @@
 
 #include "base/DataTables.h"
 #include "base/GameTexts.h"
+#include "base/ShortScale.h"
 #include "battle/Tower.h"
 #include "core/AppDelegate.h"
 #include "core/AudioManager.h"
@@ -305,7 +306,7 @@ void ClearNode::story() {
 
 void ClearNode::fillScores() {
   const int t = validTower(game->currTower) ? game->currTower : 0;
-  coinValueLabel->setString(game->currRdTotalCoin.toUnitString(2) + " G");
+  coinValueLabel->setString(unitText(game->currRdTotalCoin, 2) + " G");
   timeValueLabel->setString(playTimeText(game->currRdTotalPlayTime));
   char floor[32];
   std::snprintf(floor, sizeof floor, gameTexts().floorFormat, TOTAL_FLOOR[t]);

@@ -6,6 +6,7 @@
 
 #include "base/DataTables.h"
 #include "base/GameTexts.h"
+#include "base/ShortScale.h"
 #include "battle/BattleRules.h"
 #include "core/AudioManager.h"
 #include "core/Game.h"
@@ -276,15 +277,21 @@ void MovieAdsDialog::calBonusCoin() {
 
 void MovieAdsDialog::setCoinLabel(bool afterPlaying) {
   calBonusCoin();
-  const int u = bonusCoin.getMaxUnitNameIndex();
-  const long v = bonusCoin.getUnitValue(u);
+  // The highest unit only: a limb of 10^4 in the Chinese edition, a group of three digits (K, M ...)
+  // in the English one, whose unit pictures lie under EN beside the Chinese ones under JP.
+  const bool shortScale = textEdition() == TextEdition::En;
+  const int u = shortScale ? short_scale::topGroup(bonusCoin) : bonusCoin.getMaxUnitNameIndex();
+  const long v = shortScale ? short_scale::group(bonusCoin, u) : bonusCoin.getUnitValue(u);
   char buf[64];
   std::snprintf(buf, sizeof buf, "%ld", v);
   coinDigits->setString(buf);
   const bool unitShown = u >= 1 && v > 0;
   coinUnit->setVisible(unitShown);
   if (unitShown) {
-    std::snprintf(buf, sizeof buf, "%s_%02d.png", unitPrefix.c_str(), u - 1);
+    std::string prefix = unitPrefix;
+    if (const size_t at = prefix.find("/JP/"); shortScale && at != std::string::npos)
+      prefix.replace(at, 4, "/EN/");
+    std::snprintf(buf, sizeof buf, "%s_%02d.png", prefix.c_str(), u - 1);
     coinUnit->setPicture(buf);
   }
   float w = coinDigits->contentSize().width + coinIcon->contentSize().width;

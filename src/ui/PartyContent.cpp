@@ -6,6 +6,7 @@
 
 #include "base/DataTables.h"
 #include "base/GameTexts.h"
+#include "base/ShortScale.h"
 #include "core/AppDelegate.h"
 #include "core/AudioManager.h"
 #include "core/Game.h"
@@ -152,8 +153,8 @@ bool PartyContent::showsSame(const InfoNode& row, int nameIndex, int level, cons
 void PartyContent::showValues(InfoNode& row, const std::string& name, int level, const TrillionNumber& hp,
                               const TrillionNumber& attk, float speed, const TrillionNumber& price) {
   row.nameLabel->setString(levelName(name, level), true);
-  row.hpLabel->setString(hp.toUnitString(2));
-  row.attkLabel->setString(attk.toUnitString(2));
+  row.hpLabel->setString(unitText(hp, 2));
+  row.attkLabel->setString(unitText(attk, 2));
   char buf[32];
   std::snprintf(buf, sizeof buf, gameTexts().speedFormat, speed);
   row.speedLabel->setString(buf);

@@ -4,6 +4,7 @@
 
 #include "base/DataTables.h"
 #include "base/GameTexts.h"
+#include "base/ShortScale.h"
 #include "battle/BattleRules.h"
 #include "core/Game.h"
 #include "core/Util.h"
@@ -112,9 +113,9 @@ void StatusNode::update() {
   char buf[160];
   std::snprintf(buf, sizeof buf, gameTexts().floorFormat, game->currTopFloor);
   towerFloorValue->setString(buf);
-  towerCoinValue->setString(game->towerTotalCoin.toUnitString(2) + " G");
+  towerCoinValue->setString(unitText(game->towerTotalCoin, 2) + " G");
   towerTimeValue->setString(timeText(game->towerTotalPlayTime));
-  totalCoinValue->setString(game->allRdTotalCoin.toUnitString(2) + " G");
+  totalCoinValue->setString(unitText(game->allRdTotalCoin, 2) + " G");
   totalTimeValue->setString(timeText(game->allRdTotalPlayTime));
   std::snprintf(buf, sizeof buf, "%lld", static_cast<long long>(game->totalSummonHero));
   heroCountValue->setString(buf);

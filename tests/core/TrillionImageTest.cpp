@@ -2,9 +2,11 @@
 // gets, and where everything goes, left- and right-aligned.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "CoreFixture.h"
+#include "base/TextEdition.h"
 #include "core/Game.h"
 #include "engine/backend/Image.h"
 #include "engine/base/RefPtr.h"
@@ -144,4 +146,42 @@ TEST_F(TrillionImage, MissingElementsAreRefused) {
   EXPECT_EQ(labels_[0]->string(), "0");  // untouched
   game_.setTrillionImg(nullptr, units_, prefix_, 3, TrillionNumber(int64_t{42}), true, tail_);
   game_.setTrillionImg(labels_, units_, prefix_, 0, TrillionNumber(int64_t{42}), true, tail_);
+}
+
+// The English edition shows groups of three digits, each with its short-scale unit picture from
+// the EN folder beside the Chinese JP one (K is picture 00, M 01 ...).
+TEST_F(TrillionImage, TheEnglishEditionShowsGroupsOfThreeWithItsOwnUnits) {
+  std::filesystem::create_directories(dir_ / "JP");
+  std::filesystem::create_directories(dir_ / "EN");
+  for (int u = 0; u < 3; ++u) {
+    ke::Image img;
+    img.width = 20 + 4 * u;
+    img.height = 24;
+    img.rgba.assign(static_cast<size_t>(img.width) * img.height * 4, 255);
+    char name[32];
+    std::snprintf(name, sizeof name, "/unit_%02d.png", u);
+    ASSERT_TRUE(ke::writeImageFile((dir_ / "EN").string() + name, img));
+    ASSERT_TRUE(ke::writeImageFile((dir_ / "JP").string() + name, img));
+  }
+  const std::string jp = (dir_ / "JP").string() + "/unit";
+  auto shown = [&](const std::string& digits) {
+    game_.setTrillionImg(labels_, units_, jp, 3, TrillionNumber(digits), true, nullptr);
+    std::string s;
+    for (int k = 0; k < 3; ++k) {
+      s += labels_[k]->isVisible() ? labels_[k]->string() : "-";
+      if (units_[k]->isVisible()) {
+        const std::string& path = units_[k]->picturePath();
+        s += "[" + path.substr(path.size() - std::string("EN/unit_00.png").size()) + "]";
+      }
+      s += " ";
+    }
+    return s;
+  };
+  setTextEdition(TextEdition::En);
+  EXPECT_EQ(shown("123456789"), "123[EN/unit_01.png] 456[EN/unit_00.png] 789 ");
+  EXPECT_EQ(shown("1000005"), "1[EN/unit_01.png] - 5 ");
+  EXPECT_EQ(shown("12345"), "12[EN/unit_00.png] 345 - ");
+  EXPECT_EQ(shown("0"), "0 - - ");
+  setTextEdition(TextEdition::Zh);
+  EXPECT_EQ(shown("123456789"), "1[JP/unit_01.png] 2345[JP/unit_00.png] 6789 ");
 }
