@@ -3,10 +3,12 @@
 #include <emscripten.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "engine/backend/Image.h"
 #include "engine/base/Log.h"
+#include "engine/base/MissingResources.h"
 
 // WebRenderer.js
 extern "C" {
@@ -25,6 +27,16 @@ int kestrune_gl_read(int target, int width, int height, void* rgba);
 namespace ke {
 
 namespace {
+// The size a PNG file's header gives; false for other files and unreadable ones.
+bool pngFileSize(const std::string& absolutePath, int& w, int& h) {
+  std::FILE* f = std::fopen(absolutePath.c_str(), "rb");
+  if (!f) return false;
+  uint8_t header[33];
+  const size_t n = std::fread(header, 1, sizeof header, f);
+  std::fclose(f);
+  return pngSize(header, n, w, h) && Renderer::textureSizeOk(w, h);
+}
+
 enum Op : int32_t { kOpTarget = 1, kOpClear = 2, kOpDraw = 3 };
 // Draw modes (WebRenderer.js): sampled by the GPU, or stretched as the software renderer does.
 enum Mode : int { kGpu = 0, kStretchLinear = 1, kStretchNearest = 2, kMirrorX = 4, kMirrorY = 8 };
@@ -34,10 +46,14 @@ class WebTexture : public Texture {
  public:
   WebTexture(WebRenderer* owner, int handle, int w, int h, bool target)
       : Texture(w, h, target), owner_(owner), handle_(handle), id_(++lastId_) {}
+  // A picture file of that size, read when it is first drawn: a picture made but never shown (the
+  // floors far off the screen) costs no decoding and no texture.
+  WebTexture(WebRenderer* owner, std::string file, int w, int h)
+      : Texture(w, h, false), owner_(owner), handle_(0), file_(std::move(file)), id_(++lastId_) {}
   ~WebTexture() override {
     if (owner_) {
       owner_->forget(this);
-      kestrune_gl_delete_texture(handle_);
+      if (handle_) kestrune_gl_delete_texture(handle_);
     }
   }
   bool updatePixels(const void* rgba) override {
@@ -48,17 +64,53 @@ class WebTexture : public Texture {
       clear.assign(static_cast<size_t>(width()) * height() * 4, 0);
       rgba = clear.data();
     }
+    if (!handle_) {
+      // The new pixels replace the whole picture: the file need not be read.
+      file_.clear();
+      handle_ = kestrune_gl_create_texture(width(), height(), rgba);
+      return handle_ != 0;
+    }
     return kestrune_gl_update_texture(handle_, width(), height(), rgba) != 0;
   }
-  int handle() const { return owner_ ? handle_ : 0; }
+  // The WebGL texture, the picture file read first when it has not been yet; 0 when there is none.
+  int handle() {
+    if (!handle_ && !file_.empty()) readFile();
+    return owner_ ? handle_ : 0;
+  }
+  // The texture as it is, reading nothing.
+  int made() const { return handle_; }
   uint64_t id() const { return id_; }
   uint64_t version() const { return version_; }
   void changed() { ++version_; }
-  void orphan() { owner_ = nullptr; }
+  void orphan() {
+    owner_ = nullptr;
+    file_.clear();
+  }
 
  private:
+  void readFile() {
+    const std::string file = std::move(file_);
+    file_.clear();
+    if (!owner_) return;
+    Image picture;
+    if (readImageFile(file, picture) && (picture.width != width() || picture.height != height())) {
+      log("WebRenderer: %s is %dx%d, its header said %dx%d", file.c_str(), picture.width, picture.height,
+          width(), height());
+      picture = Image();
+    }
+    if (picture.empty()) {
+      // Found and sized at the load, unreadable now: drawn as nothing, as a missing picture is.
+      context().missingResources().note(sourcePath().empty() ? file : sourcePath(), "picture cannot be read");
+      return;
+    }
+    handle_ = kestrune_gl_create_texture(width(), height(), picture.rgba.data());
+    if (!handle_) log("WebRenderer: cannot create a %dx%d texture", width(), height());
+    changed();
+  }
+
   WebRenderer* owner_;
   int handle_;
+  std::string file_;  // the picture still to read; "" once read (or given up)
   uint64_t id_;
   uint64_t version_ = 0;
   static inline uint64_t lastId_ = 0;
@@ -76,7 +128,7 @@ std::unique_ptr<WebRenderer> WebRenderer::create(const std::string& canvasSelect
 
 WebRenderer::~WebRenderer() {
   for (WebTexture* t : live_) {
-    kestrune_gl_delete_texture(t->handle());
+    if (t->made()) kestrune_gl_delete_texture(t->made());
     t->orphan();
   }
   live_.clear();
@@ -115,6 +167,14 @@ RefPtr<Texture> WebRenderer::createTexture(int width, int height, const void* rg
 }
 
 RefPtr<Texture> WebRenderer::loadTexture(const std::string& absolutePath) {
+  int w = 0, h = 0;
+  if (pngFileSize(absolutePath, w, h)) {
+    auto* t = new WebTexture(this, absolutePath, w, h);
+    live_.insert(t);
+    RefPtr<Texture> holder(t);
+    t->release();
+    return holder;
+  }
   Image picture;
   if (!readImageFile(absolutePath, picture)) return nullptr;
   return createTexture(picture.width, picture.height, picture.rgba.data());
@@ -187,12 +247,16 @@ WebRenderer::Draw WebRenderer::makeDraw(const QuadDraw& q, const QuadGeometry& g
 void WebRenderer::drawQuad(const QuadDraw& q) {
   countQuad();
   if (clipIsEmpty()) return;
-  if (q.texture && !static_cast<WebTexture*>(q.texture)->handle()) return;
   QuadGeometry g;
   if (!quadGeometry(q, designToPixels(), mapping().scale != 1.0f, g)) return;
-  Draw d = makeDraw(q, g);
-  const PixelRect area =
+  // Nothing of it lands where drawing goes: not drawn, and its picture not read.
+  PixelRect area =
       target_ ? PixelRect{0, 0, target_->width(), target_->height()} : PixelRect{0, 0, width_, height_};
+  if (clipOn_) area = area.intersection(clip_);
+  if (PixelRect{g.x0, g.y0, g.x1, g.y1}.intersection(area).empty()) return;
+  // A picture is read here, where it is first drawn, not where it was loaded.
+  if (q.texture && !static_cast<WebTexture*>(q.texture)->handle()) return;
+  Draw d = makeDraw(q, g);
   d.bounds = d.bounds.intersection(area);
   if (d.bounds.empty()) return;
   if (target_) {
