@@ -6,18 +6,18 @@
 namespace en_text {
 
 const std::string TOWER_NAME[TOWER_COUNT] = {
-    "Estate Tower", "Candy Shop Tower", "Classroom Tower", "Secret Base Tower", "Shrine Tower",
+    "Estate Tower", "Candy Tower", "School Tower", "Secret Tower", "Shrine Tower",
 };
 const std::string TOWER_BOSS_NAME[TOWER_COUNT] = {
     "Bamboo Shoot King", "Stubble Punk Bros", "Dim Genji", "Nimble Minotaur", "Demon Lord Nostra",
 };
 const std::string SOLDIER_NAME_JP[JOB_COUNT] = {
-    "Warrior", "Black Mage", "Brawler", "Dancer", "Hunter", "Tamer", "Samurai", "Sage", "Legendary Hero",
+    "Warrior", "Black Mage", "Brawler", "Dancer", "Hunter", "Tamer", "Samurai", "Sage", "True Hero",
 };
 // The first name hides one letter of a rude word, as the Chinese one does ("Bu" is allowed by the
 // spelling check).
 const std::string HERO_NAME[6] = {
-    "Hero Bu●t", "Hero Luv", "Hero Aaaa", "Hero ?", "Hero Congrats", "Hero & Anteater",
+    "Hero Bu●t", "Hero Luv", "Hero Aaaa", "Hero ?", "Hero Grats", "Hero & Ant",
 };
 const std::string MAGIC_NAME[MAGIC_COUNT] = {
     "Hero Soul",   "Save Point", "Trance",  "Canefel", "Arafel",         "Crit Sniper",   "Crit Storm",
@@ -26,7 +26,7 @@ const std::string MAGIC_NAME[MAGIC_COUNT] = {
 const std::string MAGIC_DESC[MAGIC_COUNT] = {
     "More heroes at once", "Save point moves up", "More super heroes",    "More coins",
     "More golden carp",    "More critical hits",  "Harder critical hits", "Allies come more often",
-    "Hero/ally speed up",  "Hero/ally HP up",     "Hero/ally attack up",  "Hero gets the army's attack",
+    "Hero/ally speed up",  "Hero/ally HP up",     "Hero/ally attack up",  "Hero gains army's attack",
     "Reset the towers",
 };
 const std::string MAGIC_UNLOCK_REQUIREMENT[MAGIC_COUNT] = {
@@ -36,8 +36,8 @@ const std::string SUMMON_NAME[SUMMON_COUNT] = {
     "Summon Griffin", "Summon Wolf", "Summon Kraken", "Summon Wyvern", "Summon Odin",
 };
 const std::string SUMMON_DESC[SUMMON_COUNT] = {
-    "Allies come more, move faster", "More coins", "Allies jump to the top", "More heroes, hold to summon",
-    "Monster attacks do nothing",
+    "Allies: more and faster", "More coins", "Allies jump to the top", "More heroes, hold-tap",
+    "Monster hits do nothing",
 };
 const std::string SUMMON_UNLOCK_REQUIREMENT[SUMMON_COUNT] = {
     "*Hero Lv30+", "*Hero Lv70+", "*Hero Lv100+", "*Hero Lv200+", "*Hero Lv300+",
@@ -66,7 +66,7 @@ const std::string OPENING_BG3_TALK[OPENING_BG3_TALK_COUNT] = {
 const std::string TOWER_0_TALK[TOWER_0_TALK_COUNT] = {
     "Darn, the god of names isn't here!\nWait, a 2P controller with a mic!\nWith this, he'll hear my voice!",
     "Ahem, ah, ah, hello? Hello!!",
-    "Huh, what? You're... the hero? There's more\nafter beating the Demon Lord?",
+    "Huh, what? You're... the hero?\nThere's more after the Demon Lord?",
     "Of course there is! I can't end it still called [Bu*t]!\nNobody is moved by an ending like that!!",
     "Well, I never thought you'd be stuck\nwith that name to the very end.\nSorry, [Bu*t].",
     "That's why I came here: to change it!",
@@ -106,10 +106,10 @@ const std::string TOWER_3_TALK[TOWER_3_TALK_COUNT] = {
     "So give me a name! It doesn't have to be cool!\nJust a normal one!",
     "You're so stubborn, and in the game\nyou die in one hit.",
     "Enter a name",
-    "[Congrats]",
-    "[Hero Congrats]! Thanks to you the world\nis at peace again!\n ",
-    "[Hero Congrats]! Thanks to you the world\nis at peace again! [Hero Congrats]! Well done!",
-    "Congrats on what?! I'm not pregnant!!",
+    "[Grats]",
+    "[Hero Grats]! Thanks to you the world\nis at peace again!\n ",
+    "[Hero Grats]! Thanks to you the world\nis at peace again! [Hero Grats]! Well done!",
+    "Grats on what?! I'm not pregnant!!",
 };
 const std::string TOWER_4_TALK[TOWER_4_TALK_COUNT] = {
     "Tch, not here either! Hello? Hello!!",
@@ -117,11 +117,11 @@ const std::string TOWER_4_TALK[TOWER_4_TALK_COUNT] = {
     "It's about time you gave me a decent name.\nI'm begging you.",
     "Huh, why am I the bad guy here?",
     "Enter a name",
-    "[& Anteater]",
-    "[Hero & Anteater]! Thanks to you the world\nis at peace again!\n ",
-    "[Hero & Anteater]! Thanks to you the world\nis at peace again! [Hero & Anteater]! Well done!",
-    "Where did the [Anteater] come from?!\nI have no ally called that!",
-    "And it sounds like the [Anteater]\ndid all the work!!",
+    "[& Ant]",
+    "[Hero & Ant]! Thanks to you the world\nis at peace again!\n ",
+    "[Hero & Ant]! Thanks to you the world\nis at peace again! [Hero & Ant]! Well done!",
+    "Where did the [Ant] come from?!\nI have no ally called that!",
+    "And now it sounds like the [Ant]\ndid all the work!!",
     "I can't accept this!!",
 };
 const std::string ENDING_TALK[ENDING_TALK_COUNT] = {
@@ -174,7 +174,7 @@ const GameTexts GAME_TEXTS_EN = {
     .statusClearCount = "Towers cleared",
     .statusPlaceholder = {"0 G", "0:00:00", "1F", "0 G", "0:00:00", "0", "1F", "0"},
     .topFloorFormat = "%s %dF",
-    .movieInviteFormat = "This game is so fun!\n%s, come play too!",
+    .movieInviteFormat = "This game is so fun!\n%s, join in!",
     .chestFoundFormat = "Found a treasure chest!\nGot [%s]!",
     .clearScoreName = {"All coins", "Time", "Top floor", "BOSS"},
     .clearScorePlaceholder = {"XXXB XXXM G", "XX:XX:XX", "xxxF", ""},
