@@ -616,10 +616,10 @@ bool detectAvx2() {
 // The last vector holds limbs 48..56 and zeros. It is read and written as eight limbs and one, so
 // that every load and store stays within the number, and a value written is read back from the
 // store that wrote it: a store that covered the next number's limbs under a mask, or vectors that
-// overlap, would make a read of the number soon after wait until the stores reach the cache. Every
-// operation takes all four vectors, whatever the size of the numbers: no branch depends on how
-// many limbs a number has, and the carries of all limbs are resolved at once from one bit a limb.
-// Numbers below 10^64 (limbs 16..56 zero) multiply in one vector.
+// overlap, would make a read of the number soon after wait until the stores reach the cache.
+// Numbers below 10^64 (limbs 16..56 zero) take one vector; every other operation takes all four,
+// whatever the size of the numbers, so that no branch depends on how many limbs a number has, and
+// resolves the carries of all limbs at once from one bit a limb.
 #define KESTRUNE_AVX512 __attribute__((target("avx512f,avx512bw")))
 
 KESTRUNE_AVX512 inline __m512i load16(const int32_t* p, int k) {
@@ -710,8 +710,8 @@ KESTRUNE_AVX512 inline __m512i withCarries(__m512i s, uint64_t carries, int k) {
   }
 }
 
-// Each lane's flag (-1 or 0 in `flags`, lanes of `mask`) as a 1 or 0 in the lane above; lane 0
-// takes lane 15 of the vector below.
+// A 1 in the lane above each lane set in `mask`, 0 elsewhere; lane 0 takes lane 15 of `below`, the
+// mask of the vector below.
 KESTRUNE_AVX512 inline __m512i upOne(__mmask16 mask, __mmask16 below) {
   const __m512i one = _mm512_set1_epi32(1);
   return _mm512_alignr_epi32(_mm512_maskz_mov_epi32(mask, one), _mm512_maskz_mov_epi32(below, one), 15);
