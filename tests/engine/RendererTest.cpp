@@ -337,9 +337,9 @@ TEST_F(SoftwareTest, DrawingIntoATargetAndReadingItBack) {
   EXPECT_TRUE(sprite->texture()->updatePixels(white.data()));
 }
 
-// A picture file is read where it is first drawn: its size comes from its header at the load,
-// its pixels from the file as it is at that first draw. One never drawn is never read; one
-// refilled before its first draw never needs its file; one spoiled before it draws as nothing.
+// A picture file is read where it is first drawn in a frame: its size comes from its header at
+// the load, its pixels from the file as it is at that first draw. One never drawn is never read;
+// one refilled before its first draw never needs its file; one spoiled before it draws as nothing.
 TEST_F(SoftwareTest, PicturesAreReadWhereTheyAreFirstDrawn) {
   const std::string changed = writePicture("changed.png", 20, 10, 0xff0000ff);
   const std::string spoiled = writePicture("spoiled.png", 20, 10, 0x00ff00ff);
@@ -357,6 +357,9 @@ TEST_F(SoftwareTest, PicturesAreReadWhereTheyAreFirstDrawn) {
     s->setPosition(p.x, 50);
     scene->addChild(s);
   }
+  // Drawn outside a frame (as a screen draws its panels once ahead of time, for their texts):
+  // nothing there is seen, and no picture is read.
+  scene->visitInPlace(runner().renderer());
   writePicture("changed.png", 20, 10, 0x0000ffff);
   // Only the header is left.
   std::filesystem::resize_file(spoiled, 33);

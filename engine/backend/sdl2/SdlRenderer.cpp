@@ -387,6 +387,7 @@ RefPtr<Texture> SdlRenderer::createTarget(int width, int height) {
 
 void SdlRenderer::beginFrame(Color4B clear) {
   resetQuadCount();
+  inFrame_ = true;
   if (window_) refreshOutputSize();
   SDL_SetRenderTarget(renderer_, nullptr);
   SDL_RenderSetClipRect(renderer_, nullptr);
@@ -404,6 +405,7 @@ void SdlRenderer::beginFrame(Color4B clear) {
 }
 
 void SdlRenderer::endFrame() {
+  inFrame_ = false;
   if (retained_) retained_->end(renderer_);
   if (window_) {
     SDL_RenderPresent(renderer_);
@@ -502,6 +504,9 @@ bool SdlRenderer::bindTarget(Texture* target, const Color4B* clear) {
 void SdlRenderer::drawQuad(const QuadDraw& q) {
   countQuad();
   if (clipIsEmpty() || q.color.a == 0 || q.size.width <= 0 || q.size.height <= 0) return;
+  // Outside a frame and a target nothing drawn is ever seen (the next frame starts afresh); a node
+  // drawn there only to make its texts' textures ahead of time reads no pictures.
+  if (!inFrame_ && !inTarget()) return;
 
   // Node space (y up) -> output pixels (y down); flips are mirrors of the quad about its middle.
   Affine m = designToPixels() * q.transform;

@@ -74,6 +74,7 @@ class SdlRenderer : public Renderer {
   bool clipOn_ = false;
   bool presented_ = false;        // a window frame has been presented (logged once, for start-up timing)
   bool wholePixelEdges_ = false;  // the software renderer
+  bool inFrame_ = false;          // between beginFrame and endFrame
   struct {
     int x = 0, y = 0, w = 0, h = 0;
   } clip_;
