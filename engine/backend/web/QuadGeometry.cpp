@@ -111,4 +111,55 @@ bool quadGeometry(const QuadDraw& q, const Affine& designToPixels, bool scaledVi
   return true;
 }
 
+namespace {
+
+// One axis of the cut: the pixels [p0, p0 + n) showing texels [t0, t0 + m), seen through
+// [v0, v1). Pixels and texels as the software renderer counts them: inclusive ends in doubles,
+// rounded to the nearest whole at the end.
+bool cutAxis(int v0, int v1, int& p0, int& n, int& t0, int& m) {
+  const double scaling = static_cast<double>(n) / m;
+  double d0 = p0 - v0, d1 = d0 + n - 1;
+  double s0 = t0, s1 = t0 + m - 1;
+  const int width = v1 - v0;
+  if (d0 < 0) {
+    s0 -= d0 / scaling;
+    d0 = 0;
+  }
+  if (d1 >= width) {
+    s1 -= (d1 - width + 1) / scaling;
+    d1 = width - 1;
+  }
+  d0 += v0;
+  d1 += v0;
+  const int ns0 = static_cast<int>(std::floor(s0 + 0.5));
+  const int nm = static_cast<int>(std::floor(s1 + 1 + 0.5)) - ns0;
+  const int np0 = static_cast<int>(std::floor(d0 + 0.5));
+  const int nn = static_cast<int>(std::floor(d1 - d0 + 1.5));
+  if (nm <= 0 || nn <= 0) return false;
+  p0 = np0;
+  n = nn;
+  t0 = ns0;
+  m = nm;
+  return true;
+}
+
+}  // namespace
+
+bool cutStretch(int outputWidth, int outputHeight, int clipX0, int clipY0, int clipX1, int clipY1,
+                QuadGeometry& g) {
+  if (!g.onPixelGrid || g.mirrorX || g.mirrorY) return true;
+  // Past the output's edges: stretched whole into a picture of its own, then cut.
+  if (g.x0 < 0 || g.y0 < 0 || g.x1 > outputWidth || g.y1 > outputHeight) return true;
+  if (g.x0 >= clipX0 && g.y0 >= clipY0 && g.x1 <= clipX1 && g.y1 <= clipY1) return true;
+  int x = g.x0, w = g.x1 - g.x0, y = g.y0, h = g.y1 - g.y0;
+  if (!cutAxis(clipX0, clipX1, x, w, g.srcX, g.srcW) || !cutAxis(clipY0, clipY1, y, h, g.srcY, g.srcH))
+    return false;
+  g.x0 = x;
+  g.x1 = x + w;
+  g.y0 = y;
+  g.y1 = y + h;
+  g.texelExact = false;
+  return true;
+}
+
 }  // namespace ke

@@ -34,4 +34,14 @@ struct QuadGeometry {
 // no area, no opacity, or numbers sent to infinity.
 bool quadGeometry(const QuadDraw& quad, const Affine& designToPixels, bool scaledView, QuadGeometry& out);
 
+// A stretched quad on the grid cut by a clip, as the software renderer cuts it: when the quad lies
+// within the output (`outputWidth` x `outputHeight`, or the target's), only the part inside the
+// clip [clipX0, clipX1) x [clipY0, clipY1) is stretched, from the texels that part shows rounded
+// to whole texels, so its pixels are not simply those of the whole quad; a quad reaching past the
+// output's edges is stretched whole and then cut. Changes the grid rectangle and the source
+// texels of `g` (not of mirrored quads, which it turns rather than stretches); false when nothing
+// of it is left.
+bool cutStretch(int outputWidth, int outputHeight, int clipX0, int clipY0, int clipX1, int clipY1,
+                QuadGeometry& g);
+
 }  // namespace ke

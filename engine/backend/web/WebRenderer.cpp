@@ -252,6 +252,7 @@ void WebRenderer::drawQuad(const QuadDraw& q) {
   // Nothing of it lands where drawing goes: not drawn, and its picture not read.
   PixelRect area =
       target_ ? PixelRect{0, 0, target_->width(), target_->height()} : PixelRect{0, 0, width_, height_};
+  if (clipOn_ && !cutStretch(area.x1, area.y1, clip_.x0, clip_.y0, clip_.x1, clip_.y1, g)) return;
   if (clipOn_) area = area.intersection(clip_);
   if (PixelRect{g.x0, g.y0, g.x1, g.y1}.intersection(area).empty()) return;
   // A picture is read here, where it is first drawn, not where it was loaded.

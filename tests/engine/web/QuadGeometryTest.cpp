@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <vector>
 
@@ -184,6 +185,87 @@ TEST_F(QuadGeometryTest, QuadsThatDrawNothingAreRefused) {
     q.color.a = c.alpha;
     QuadGeometry g;
     EXPECT_FALSE(ke::quadGeometry(q, Affine{1, 0, 0, -1, 0, 50}, false, g)) << c.what;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The software renderer's stretch of one axis, as the web renderer's shader computes it: pixel i of
+// n over m texels gives the texel and the 7-bit weight of the next one.
+std::pair<int, int> linearTap(int i, int n, int m) {
+  if (m <= 1) return {0, 0};
+  const int fp = (32768 * m) / n - 32768 + i * ((m << 16) / n);
+  if (fp < 0) return {0, 0};
+  const int k = fp >> 16;
+  if (k > m - 2) return {m - 2, 128};
+  return {k, (fp >> 9) & 127};
+}
+
+// A picture stretched and cut by a clip, or by the output's edge, is drawn from the texels the
+// visible part shows: the software renderer's pixels follow from the cut grid and source.
+TEST_F(QuadGeometryTest, ACutStretchedPictureTakesTheTexelsTheSoftwareRendererTakes) {
+  struct Case {
+    const char* what;
+    float x, y, w, h;  // design units, one per pixel
+    bool clip;         // cut by the clip below, else by the output's left and top edges
+  } cases[] = {
+      {"clipped on the left and the top", 20, 10, 45, 37, true},
+      {"clipped on the right and the bottom", 50, 30, 41, 29, true},
+      {"clipped on every side", 8, 4, 90, 80, true},
+      {"off the output's left and top", -13, 40, 50, 45, false},
+  };
+  std::vector<uint8_t> texels(13 * 11 * 4);
+  std::srand(11);
+  for (size_t i = 0; i < texels.size(); ++i)
+    texels[i] = i % 4 == 3 ? 255 : static_cast<uint8_t>(std::rand() & 255);
+  const ke::Rect clipRect(30, 20, 40, 35);  // design, y up
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto sdl = ke::SdlRenderer::createOffscreen(96, 96);
+    ke::RefPtr<ke::Texture> picture = sdl->createTexture(13, 11, texels.data());
+    QuadDraw q;
+    q.texture = picture.get();
+    q.size = ke::Size(c.w, c.h);
+    q.transform = Affine::translation(c.x, c.y);
+    sdl->setDesignMapping({0, 0}, 1);
+    sdl->beginFrame({0, 0, 0, 255});
+    if (c.clip) sdl->pushClip(clipRect);
+    sdl->drawQuad(q);
+    if (c.clip) sdl->popClip();
+    sdl->endFrame();
+    std::vector<uint8_t> out;
+    int w = 0, h = 0;
+    ASSERT_TRUE(sdl->readOutput(out, w, h));
+
+    QuadGeometry g;
+    ASSERT_TRUE(ke::quadGeometry(q, Affine{1, 0, 0, -1, 0, 96}, false, g));
+    // The clip in output pixels (y down), or the whole output.
+    const int vx0 = c.clip ? 30 : 0, vx1 = c.clip ? 70 : 96, vy0 = c.clip ? 96 - 55 : 0,
+              vy1 = c.clip ? 96 - 20 : 96;
+    ASSERT_TRUE(ke::cutStretch(96, 96, vx0, vy0, vx1, vy1, g));
+    int differing = 0, compared = 0;
+    for (int py = std::max(g.y0, vy0); py < std::min(g.y1, vy1); ++py) {
+      for (int px = std::max(g.x0, vx0); px < std::min(g.x1, vx1); ++px) {
+        const auto [ix, fc] = linearTap(px - g.x0, g.x1 - g.x0, g.srcW);
+        const auto [iy, fr] = linearTap(py - g.y0, g.y1 - g.y0, g.srcH);
+        const int x0 = g.srcX + ix, y0 = g.srcY + iy;
+        const int x1 = g.srcW > 1 ? x0 + 1 : x0, y1 = g.srcH > 1 ? y0 + 1 : y0;
+        for (int ch = 0; ch < 3; ++ch) {
+          auto t = [&](int tx, int ty) {
+            return static_cast<int>(texels[(static_cast<size_t>(ty) * 13 + tx) * 4 + ch]);
+          };
+          const int v = (t(x0, y0) * (128 - fr) * (128 - fc) + t(x0, y1) * fr * (128 - fc) +
+                         t(x1, y0) * (128 - fr) * fc + t(x1, y1) * fr * fc) >>
+                        14;
+          ++compared;
+          if (out[(static_cast<size_t>(py) * w + px) * 4 + ch] != v) ++differing;
+        }
+      }
+    }
+    EXPECT_GT(compared, 300);
+    EXPECT_EQ(differing, 0) << "of " << compared;
   }
 }
 
