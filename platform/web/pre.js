@@ -82,19 +82,30 @@ Module['preRun'].push(function() {
   });
 });
 
-Module['kestrune'] = {
-  frames: function(n) { Module['_kestrune_frames'](n); },
-  frameCount: function() { return Module['_kestrune_frame_count'](); },
-  pause: function(on) { Module['_kestrune_set_paused'](on ? 1 : 0); },
-  exportSave: function() { return UTF8ToString(Module['_kestrune_export_save']()); },
-  sceneDump: function() { return JSON.parse(UTF8ToString(Module['_kestrune_scene_dump']())); },
-  storeHealth: function() { return UTF8ToString(Module['_kestrune_store_health']()); },
-  persist: function() { if (Module['kestruneStorage'].persist) Module['kestruneStorage'].persist(0, true); },
-  journalEntries: function() {
-    var n = 0;
-    for (var i = 0; i < localStorage.length; ++i) {
-      if ((localStorage.key(i) || '').indexOf('kestrune.journal:') === 0) ++n;
-    }
-    return n;
-  },
-};
+// The hooks answer nothing (undefined) until the game has started: a call into it while it loads
+// would run its code before its own start-up.
+(function() {
+  var hooks = {
+    frames: function(n) { Module['_kestrune_frames'](n); },
+    frameCount: function() { return Module['_kestrune_frame_count'](); },
+    pause: function(on) { Module['_kestrune_set_paused'](on ? 1 : 0); },
+    exportSave: function() { return UTF8ToString(Module['_kestrune_export_save']()); },
+    sceneDump: function() { return JSON.parse(UTF8ToString(Module['_kestrune_scene_dump']())); },
+    storeHealth: function() { return UTF8ToString(Module['_kestrune_store_health']()); },
+    persist: function() { Module['kestruneStorage'].persist(0, true); },
+  };
+  var api = {
+    ready: function() { return !!Module['calledRun']; },
+    journalEntries: function() {
+      var n = 0;
+      for (var i = 0; i < localStorage.length; ++i) {
+        if ((localStorage.key(i) || '').indexOf('kestrune.journal:') === 0) ++n;
+      }
+      return n;
+    },
+  };
+  Object.keys(hooks).forEach(function(name) {
+    api[name] = function() { return Module['calledRun'] ? hooks[name].apply(null, arguments) : undefined; };
+  });
+  Module['kestrune'] = api;
+})();

@@ -35,7 +35,10 @@ export async function waitForFirstFrame(page, timeout = 60000) {
 // { frame, visibleOrigin, visibleSize, root: { kind, name, worldBox: [x, y, w, h], shown, children } }.
 export async function scene(page) {
   const text = await page.evaluate(() => {
-    if (typeof Module === 'undefined' || typeof Module._kestrune_page_scene_dump !== 'function') return null;
+    // Not before the game has started (Module.calledRun): a call into it while it loads would run
+    // its code before its own start-up and stop it.
+    if (typeof Module === 'undefined' || !Module.calledRun || typeof Module._kestrune_page_scene_dump !== 'function')
+      return null;
     Module._kestrune_page_scene_dump();
     return Module.kestrunePage.sceneText;
   });
