@@ -8,9 +8,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <ostream>
 #include <random>
 #include <string>
+#include <thread>
 
 #include "KilledChild.h"
 #include "StoreFixture.h"
@@ -19,10 +23,22 @@
 
 namespace {
 
-bool readReport(int fd, char want, int waitMs) {
+using Clock = std::chrono::steady_clock;
+using Micros = std::chrono::microseconds;
+
+// Waits up to `waitMs` for the child's next report: the byte, or 0 when none came.
+char nextReport(int fd, int waitMs) {
   pollfd p{fd, POLLIN, 0};
   char got = 0;
-  return ::poll(&p, 1, waitMs) > 0 && (p.revents & POLLIN) && ::read(fd, &got, 1) == 1 && got == want;
+  if (::poll(&p, 1, waitMs) > 0 && (p.revents & POLLIN) && ::read(fd, &got, 1) == 1) return got;
+  return 0;
+}
+
+// Everything the child reported before it died (its end of the pipe is closed by then).
+std::string remainingReports(int fd) {
+  std::string out;
+  for (char c; (c = nextReport(fd, 0)) != 0;) out += c;
+  return out;
 }
 
 enum class Seen { Before, After, Mixed };
@@ -60,27 +76,47 @@ void PrintTo(const Case& c, std::ostream* os) { *os << c.mode; }
 
 class KillDuringResetTest : public FreshStore, public ::testing::WithParamInterface<Case> {};
 
+// A slow start (a sanitizer, a busy machine) must not count as a hang.
+constexpr int kReportWaitMs = 60000;
+// Each round times, in that very run, one cycle of the child (the reset or clear, the game read
+// back, the far-along game written again) and kills the next cycle anywhere from its start to
+// twice the measured time later: inside the step before and after its write, in the read-back and
+// in the writes that follow. What the kill leaves is read back; the rounds go on until the kills
+// did land before the step's write, after it and while the step ran, however slow the machine made
+// the measured time.
 TEST_P(KillDuringResetTest, EveryKillLeavesTheGameWhollyBeforeOrWhollyAfter) {
   std::mt19937 rng(20270103);
-  int before = 0, after = 0;
-  for (int round = 0; round < 40; ++round) {
+  int before = 0, after = 0, inside = 0;
+  int round = 0;
+  for (; round < 400 && (round < 100 || before == 0 || after == 0 || inside == 0); ++round) {
     SCOPED_TRACE(round);
     ke::reopenStore((dir_ / "parked.sqlite").string());  // not open while the child writes
     int fds[2];
     ASSERT_EQ(::pipe2(fds, O_CLOEXEC), 0);
-    bool farAlong = false, killedBySignal = false;
+    std::string reports;
+    bool killedBySignal = false;
     {
       kst::KilledChild child(KESTRUNE_TRANSACTION_CHILD, {storePath(), GetParam().mode}, fds[1]);
       ::close(fds[1]);
       ASSERT_TRUE(child.started());
-      // Kill anywhere from the first far-along game written to a few resets later.
-      farAlong = readReport(fds[0], 'F', 10000);
-      if (farAlong) ::usleep(std::uniform_int_distribution<int>(0, 3000)(rng));
+      Clock::time_point cycleStarted;
+      for (char want : {'F', 'R', 'F'}) {
+        if (nextReport(fds[0], kReportWaitMs) != want) break;
+        reports += want;
+        if (reports == "F") cycleStarted = Clock::now();
+      }
+      if (reports == "FRF") {
+        const auto cycle = std::chrono::duration_cast<Micros>(Clock::now() - cycleStarted);
+        std::this_thread::sleep_for(Micros(
+            std::uniform_int_distribution<int64_t>(0, std::max<int64_t>(2 * cycle.count(), 100))(rng)));
+      }
       killedBySignal = child.kill();
     }
+    ASSERT_EQ(reports, "FRF") << "the child stopped reporting";
+    reports += remainingReports(fds[0]);
     ::close(fds[0]);
-    ASSERT_TRUE(farAlong) << "the child never wrote its game";
     ASSERT_TRUE(killedBySignal) << "the child stopped by itself";
+    if (reports == "FRF") ++inside;  // the step had not returned
 
     ke::setLogSink([](const std::string&) {});
     ke::reopenStore(storePath());
@@ -94,9 +130,13 @@ TEST_P(KillDuringResetTest, EveryKillLeavesTheGameWhollyBeforeOrWhollyAfter) {
                                  << g.totalClearTower;
     (seen == Seen::Before ? before : after) += 1;
   }
-  // The kills landed on both sides of the write, so the rounds did test the middle.
-  EXPECT_GT(before, 0);
-  EXPECT_GT(after, 0);
+  std::printf("kill test (%s): %d rounds, %d before the write, %d after it, %d inside the step\n",
+              GetParam().mode, round, before, after, inside);
+  // The kills landed on both sides of the write and during the step, so the rounds did test the
+  // middle.
+  EXPECT_GT(before, 0) << round << " rounds";
+  EXPECT_GT(after, 0) << round << " rounds";
+  EXPECT_GT(inside, 0) << round << " rounds";
 }
 
 INSTANTIATE_TEST_SUITE_P(ResetAndClear, KillDuringResetTest,

@@ -1,8 +1,8 @@
 // The process the kill tests of the reset magic and the tower clear shoot: on the store given on
 // the command line it writes a game far along in one transaction, then plays the reset magic (mode
-// "reset") or the clear of the tower being played (mode "clear"), and again for ever. After each
-// of the two steps it writes one byte to file descriptor 3: 'F' once the far-along game is stored,
-// 'R' once the reset or clear returned.
+// "reset") or the clear of the tower being played (mode "clear"), reads the game back, and again
+// for ever. After each of the two steps it writes one byte to file descriptor 3: 'F' once the
+// far-along game is stored, 'R' once the reset or clear returned.
 #include <unistd.h>
 
 #include <cstring>
@@ -68,5 +68,10 @@ int main(int argc, char** argv) {
       g.clearTower();
     }
     if (!report('R')) return 3;
+    // The game read back as the next start would read it: the time after the write, before the
+    // next far-along game, is as long as a start (a kill test aims inside it too).
+    Game next;
+    next.readData();
+    next.updateGameValue();
   }
 }
