@@ -11,6 +11,12 @@
 
 # No threads: a page served by a plain static host is not cross-origin isolated, and threads in
 # the browser need that. C++ exceptions on (nlohmann-json and std::filesystem report by throwing).
+# emcc runs its JavaScript optimiser with the system's node, which finds Debian's acorn only
+# through NODE_PATH: every compile and link gets it, however the build is started.
+set(web_node_env ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs)
+set(CMAKE_C_COMPILER_LAUNCHER ${web_node_env})
+set(CMAKE_CXX_COMPILER_LAUNCHER ${web_node_env})
+set(CMAKE_CXX_LINKER_LAUNCHER ${web_node_env})
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
 # -O2, not -O3: as fast here, smaller, and quicker to build on CI's two cores; no LTO.
