@@ -55,22 +55,26 @@ mergeInto(LibraryManager.library, {
       '#version 300 es\n' +
       'in vec2 aPos; in vec2 aUv; in vec4 aColor; in vec4 aGrid; in vec4 aSrc; in float aMode;' +
       'uniform vec2 uSize; uniform float uFlip; out vec2 vUv; out vec4 vColor;' +
-      'flat out ivec4 vGrid; flat out ivec4 vSrc; flat out int vMode;' +
+      'flat out ivec4 vGrid; flat out ivec4 vSrc; flat out int vMode; flat out ivec4 vSteps;' +
       'void main() { vUv = aUv; vColor = aColor; vGrid = ivec4(aGrid); vSrc = ivec4(aSrc); vMode = int(aMode);' +
+      // Per axis, once a quad: where its first pixel lands in the source and the step from one
+      // pixel to the next, in 16.16 fixed point (nearest: from the middle of the first step).
+      '  ivec2 n = max(vGrid.zw, ivec2(1)), m = vSrc.zw;' +
+      '  ivec2 inc = (m << 16) / n;' +
+      '  ivec2 start = (vMode & 3) == 2 ? inc / 2 : (32768 * m) / n - 32768;' +
+      '  vSteps = ivec4(start.x, inc.x, start.y, inc.y);' +
       '  gl_Position = vec4(aPos.x / uSize.x * 2.0 - 1.0, uFlip * (1.0 - aPos.y / uSize.y * 2.0), 0.0, 1.0); }',
     fragmentShader2: function() {
       return '#version 300 es\nprecision highp float; precision highp int;\n' +
         'uniform sampler2D uTex; uniform float uOutput; uniform vec2 uSize;' +
-        'in vec2 vUv; in vec4 vColor; flat in ivec4 vGrid; flat in ivec4 vSrc; flat in int vMode; out vec4 outColor;' +
-        // Where pixel i of n lands among the source's m texels: the texel and the weight of the next.
-        'ivec2 linear(int i, int n, int m) {' +
-        '  if (m <= 1) return ivec2(0, 0);' +
-        '  int fp = (32768 * m) / n - 32768 + i * ((m << 16) / n);' +
-        '  if (fp < 0) return ivec2(0, 0);' +
+        'in vec2 vUv; in vec4 vColor; flat in ivec4 vGrid; flat in ivec4 vSrc; flat in int vMode;' +
+        'flat in ivec4 vSteps; out vec4 outColor;' +
+        // The texel a place falls in among m, and the weight of the next one in parts of 128.
+        'ivec2 linear(int fp, int m) {' +
+        '  if (m <= 1 || fp < 0) return ivec2(0, 0);' +
         '  int k = fp >> 16;' +
         '  if (k > m - 2) return ivec2(m - 2, 128);' +
         '  return ivec2(k, (fp >> 9) & 127); }' +
-        'int nearest(int i, int n, int m) { int step = (m << 16) / n; return min((step / 2 + i * step) >> 16, m - 1); }' +
         'vec4 texel(ivec2 p) { return floor(texelFetch(uTex, p, 0) * 255.0 + 0.5); }' +
         'void main() {' +
         '  vec4 t;' +
@@ -83,10 +87,11 @@ mergeInto(LibraryManager.library, {
         '    if ((vMode & 4) != 0) i = vGrid.z - 1 - i;' +
         '    if ((vMode & 8) != 0) j = vGrid.w - 1 - j;' +
         '    i = clamp(i, 0, vGrid.z - 1); j = clamp(j, 0, vGrid.w - 1);' +
+        '    int fx = vSteps.x + i * vSteps.y, fy = vSteps.z + j * vSteps.w;' +
         '    if ((vMode & 3) == 2) {' +
-        '      t = texel(vSrc.xy + ivec2(nearest(i, vGrid.z, vSrc.z), nearest(j, vGrid.w, vSrc.w)));' +
+        '      t = texel(vSrc.xy + min(ivec2(fx, fy) >> 16, vSrc.zw - 1));' +
         '    } else {' +
-        '      ivec2 ax = linear(i, vGrid.z, vSrc.z), ay = linear(j, vGrid.w, vSrc.w);' +
+        '      ivec2 ax = linear(fx, vSrc.z), ay = linear(fy, vSrc.w);' +
         '      ivec2 p = vSrc.xy + ivec2(ax.x, ay.x);' +
         '      ivec2 q = p + ivec2(vSrc.z > 1 ? 1 : 0, vSrc.w > 1 ? 1 : 0);' +
         '      int fc = ax.y, fr = ay.y;' +
