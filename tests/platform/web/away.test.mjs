@@ -1,12 +1,13 @@
 // The game put away on a phone: the page hidden, the clock moved on while it is, the page shown
 // again. Time away earns the sleep coins the sleep-coin window offers: nothing under 15 minutes,
-// in proportion up to 6 hours, no more after. The saved game comes in through the page's menu.
+// in proportion up to 6 hours, no more after. The saved game comes in through the page's menu
+// (the coins offered are read off the window: a saved-game file does not carry them).
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { after, before, test } from 'node:test';
 import { fileURLToPath } from 'node:url';
 import { PhoneBrowser, moveClock, setHidden } from './lib/browser.mjs';
-import { exportSave, importSave, openGame, sceneKind, shot, shownOfKind, waitForFirstFrame, waitForScene } from './lib/game.mjs';
+import { centre, exportSave, importSave, nodes, openGame, sceneKind, shot, shownOfKind, tapDesign, waitForFirstFrame, waitForScene } from './lib/game.mjs';
 import { serveFolder } from './lib/server.mjs';
 
 const site = process.env.KESTRUNE_WEB_SITE;
@@ -28,10 +29,32 @@ after(async () => {
   await server?.close();
 });
 
-const sleepWindowShown = (d) => shownOfKind(d, 'SleepCoinWindow').length > 0;
+// The coins the sleep-coin window offers, read as the player reads them: its digit labels, each
+// followed by the picture of its unit (万, 億 ... in groups of four digits; K, M ... in groups of
+// three in the English edition), the last one without. 0n when no window is shown.
+function offered(dump) {
+  const [window] = shownOfKind(dump, 'SleepCoinWindow');
+  if (!window) return 0n;
+  let value = 0n;
+  let digits = null;
+  for (const n of nodes(window)) {
+    if (!n.shown) continue;
+    if (n.kind === 'AtlasLabel' && /^sleepCoinLabel_/.test(n.name)) {
+      if (digits !== null) value += digits;
+      digits = BigInt(n.text.replace(/\D/g, '') || '0');
+    }
+    const unit = /number_shop_digit_(\d+)\.png$/.exec(n.picture || '');
+    if (unit && digits !== null) {
+      const group = /\/EN\//.test(n.picture) ? 3n : 4n;
+      value += digits * 10n ** (group * (BigInt(unit[1]) + 1n));
+      digits = null;
+    }
+  }
+  return digits !== null ? value + digits : value;
+}
 
-// Hides the page, moves the clock `minutes` on, shows the page; returns what the game then shows
-// and the sleep coins of its save.
+// Hides the page, moves the clock `minutes` on, shows the page; returns whether the sleep-coin
+// window is up and the coins it offers.
 async function away(minutes) {
   await setHidden(page, true);
   await page.waitForTimeout(300);
@@ -39,10 +62,11 @@ async function away(minutes) {
   await setHidden(page, false);
   await page.waitForTimeout(1500);
   const dump = await waitForScene(page, () => true);
-  return { shown: sleepWindowShown(dump), coins: BigInt((await exportSave(page)).values.SLEEP_COIN_KEY ?? '0') };
+  return { shown: shownOfKind(dump, 'SleepCoinWindow').length > 0, coins: offered(dump) };
 }
 
 test('the imported game runs on the main screen with no sleep coins waiting', async () => {
+  assert.equal(offered(await waitForScene(page, () => true)), 0n);
   const values = (await exportSave(page)).values;
   const imported = JSON.parse(save).values;
   assert.equal(values.CURR_TOP_FLOOR_KEY, imported.CURR_TOP_FLOOR_KEY);
@@ -60,7 +84,12 @@ test('time away: none under 15 minutes, in proportion up to 6 hours, no more aft
   assert.ok(two.coins > 0n, 'with coins');
   await shot(page, 'away-sleep-coins');
 
-  // The window is still up (not collected): eight hours away replaces its coins with six hours'.
+  // Collected with the window's button, as a player does; then eight hours away.
+  const dump = await waitForScene(page, () => true);
+  const [ok] = [...nodes(dump.root)].filter((n) => n.name === 'sleepCoinOkButton' && n.shown);
+  assert.ok(ok, 'the window has its button');
+  await tapDesign(page, dump, centre(ok));
+  await waitForScene(page, (d) => shownOfKind(d, 'SleepCoinWindow').length === 0, { what: 'the window closed' });
   const eight = await away(480);
   assert.equal(eight.shown, true);
   assert.equal(eight.coins, two.coins * 3n, 'six hours is three times two hours');
