@@ -84,11 +84,16 @@ test('time away: none under 15 minutes, in proportion up to 6 hours, no more aft
   assert.ok(two.coins > 0n, 'with coins');
   await shot(page, 'away-sleep-coins');
 
-  // Collected with the window's button, as a player does; then eight hours away.
-  const dump = await waitForScene(page, () => true);
-  const [ok] = [...nodes(dump.root)].filter((n) => n.name === 'sleepCoinOkButton' && n.shown);
-  assert.ok(ok, 'the window has its button');
-  await tapDesign(page, dump, centre(ok));
+  // Collected with the window's button, as a player does (a first tap may only close the
+  // interstitial that coming back can show over it); then eight hours away.
+  for (let tries = 0; tries < 3; tries++) {
+    const dump = await waitForScene(page, () => true);
+    if (shownOfKind(dump, 'SleepCoinWindow').length === 0) break;
+    const [ok] = [...nodes(dump.root)].filter((n) => n.name === 'sleepCoinOkButton' && n.shown);
+    assert.ok(ok, 'the window has its button');
+    await tapDesign(page, dump, centre(ok));
+    await page.waitForTimeout(800);
+  }
   await waitForScene(page, (d) => shownOfKind(d, 'SleepCoinWindow').length === 0, { what: 'the window closed' });
   const eight = await away(480);
   assert.equal(eight.shown, true);

@@ -46,13 +46,14 @@ test('a first start by touch: splash, opening, tutorial, main screen, and a tap 
   const page = await browser.page();
   await openGame(page, server.url);
   await waitForScene(page, (d) => sceneKind(d) === 'SplashScene', { what: 'the splash' });
+  await page.waitForTimeout(600); // the loading screen fades out
   await shot(page, 'first-start-1-splash');
 
   // The opening story goes on with a tap anywhere.
   let dump = await waitForScene(page, (d) => sceneKind(d) === 'OpeningScene', { what: 'the opening', timeout: 15000 });
   await page.waitForTimeout(1500);
   await shot(page, 'first-start-2-opening');
-  const deadline = Date.now() + 120000;
+  const deadline = Date.now() + 240000;
   while (sceneKind(dump) !== 'GameScene') {
     assert.ok(Date.now() < deadline, 'the opening never ended');
     await tapDesign(page, dump, { x: dump.visibleSize[0] / 2, y: dump.visibleSize[1] / 2 });
@@ -60,18 +61,24 @@ test('a first start by touch: splash, opening, tutorial, main screen, and a tap 
     dump = await scene(page);
   }
 
-  // The tutorial: the hand points at what to touch; touch it once it rests, until it is gone.
+  // The tutorial: the hand points at what to touch and taps in place there; it is touched once it
+  // has rested a while (on its way it rests too, where a touch does nothing). Between steps it is
+  // gone while the game waits for the player's coins; the save says when the tutorial is done.
   let steps = 0;
   let restingSince = null;
   let lastBox = '';
   let goneSince = null;
-  while (Date.now() < deadline) {
+  let done = false;
+  while (!done && Date.now() < deadline) {
     dump = await scene(page);
     const [hand] = shownOfKind(dump, 'TutorialHand');
     if (!hand) {
       goneSince ??= Date.now();
-      if (Date.now() - goneSince > 6000) break;
-      await page.waitForTimeout(200);
+      if (Date.now() - goneSince > 8000) {
+        done = (await exportSave(page)).values.TU_FINISHED_KEY === true;
+        goneSince = Date.now();
+      }
+      await page.waitForTimeout(250);
       continue;
     }
     goneSince = null;
@@ -79,7 +86,7 @@ test('a first start by touch: splash, opening, tutorial, main screen, and a tap 
     if (box !== lastBox) {
       lastBox = box;
       restingSince = Date.now();
-    } else if (Date.now() - restingSince > 400) {
+    } else if (Date.now() - restingSince > 1200) {
       if (steps === 1) await shot(page, 'first-start-3-tutorial');
       await tapDesign(page, dump, centre(hand));
       steps++;

@@ -35,10 +35,11 @@ export async function waitForFirstFrame(page, timeout = 60000) {
 // { frame, visibleOrigin, visibleSize, root: { kind, name, worldBox: [x, y, w, h], shown, children } }.
 export async function scene(page) {
   const text = await page.evaluate(() => {
-    // Not before the game has started (Module.calledRun): a call into it while it loads would run
-    // its code before its own start-up and stop it.
+    // Not before the game has started (Module.calledRun) and drawn its first frame: a call into it
+    // while it loads would run its code before its own start-up and stop it.
     if (typeof Module === 'undefined' || !Module.calledRun || typeof Module._kestrune_page_scene_dump !== 'function')
       return null;
+    if (!performance.getEntriesByName('kestrune-first-frame').length) return null;
     Module._kestrune_page_scene_dump();
     return Module.kestrunePage.sceneText;
   });
