@@ -11,6 +11,7 @@ import { centre, exportSave, importSave, nodes, openGame, sceneKind, shot, shown
 import { serveFolder } from './lib/server.mjs';
 
 const site = process.env.KESTRUNE_WEB_SITE;
+// Tower 0 at its top floor: the floor the reward is counted by stays while the test is away.
 const save = readFileSync(fileURLToPath(new URL('../desktop/saves/tower0_top.json', import.meta.url)), 'utf8');
 let server;
 let browser;
@@ -19,7 +20,9 @@ before(async () => {
   server = await serveFolder(site);
   browser = await new PhoneBrowser().launch();
   page = await browser.page();
-  await openGame(page, server.url);
+  // The Chinese edition: its window shows the coins to the last digit at these sizes (two groups
+  // of four digits), where the English one's two groups of three leave the last digits out.
+  await openGame(page, `${server.url}?edition=zh`);
   await importSave(page, save);
   await waitForFirstFrame(page);
   await waitForScene(page, (d) => sceneKind(d) === 'GameScene', { what: 'the imported game', timeout: 20000 });
@@ -61,7 +64,15 @@ async function away(minutes) {
   await moveClock(page, minutes * 60000);
   await setHidden(page, false);
   await page.waitForTimeout(1500);
-  const dump = await waitForScene(page, () => true);
+  // Read until two looks a moment apart agree (the window is filled in as it opens).
+  let dump = await waitForScene(page, () => true);
+  for (let look = 0; look < 10; look++) {
+    await page.waitForTimeout(300);
+    const again = await waitForScene(page, () => true);
+    const same = offered(again) === offered(dump);
+    dump = again;
+    if (same) break;
+  }
   return { shown: shownOfKind(dump, 'SleepCoinWindow').length > 0, coins: offered(dump) };
 }
 
