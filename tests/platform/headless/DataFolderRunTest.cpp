@@ -9,6 +9,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <thread>
 
 #include "HeadlessRun.h"
@@ -177,7 +178,12 @@ TEST_F(DataFolderRun, AFolderAGameIsPlayingInIsThatGamesAlone) {
   EXPECT_EQ(::kill(game, 0), 0);  // the first game plays on
   ASSERT_EQ(run("--export-save '" + path("copy.json") + "' --data-dir '" + data + "'"), 0)
       << readFile(path("log.txt"));
-  EXPECT_NE(readFile(path("copy.json")).find("\"TOTAL_CLEAR_TOWER_KEY\": 1"), std::string::npos);
+  // The game plays on while the export reads its save: it holds the imported clear, or more where the
+  // game has cleared the next tower meanwhile (a busy machine leaves it the time to).
+  const auto exported = nlohmann::json::parse(readFile(path("copy.json")), nullptr, false);
+  const auto clears =
+      exported.is_discarded() ? nlohmann::json() : exported["values"]["TOTAL_CLEAR_TOWER_KEY"];
+  EXPECT_TRUE(clears.is_number_integer() && clears >= 1) << readFile(path("copy.json"));
 
   // Once it has ended, however it ended, the folder is free again.
   ::kill(game, SIGKILL);
