@@ -34,6 +34,7 @@
 #include "engine/base/Log.h"
 #include "engine/context/Engine.h"
 #include "engine/scene/Scene.h"
+#include "engine/services/AudioEngine.h"
 #include "engine/services/PlatformBridge.h"
 #include "engine/services/SettingsStore.h"
 #include "engine/widgets/SceneDump.h"
@@ -166,6 +167,8 @@ int WebShell::start(const WebOptions& o) {
   ke::log("web: viewport %.0f x %.0f CSS pixels at %.2f, %s view of aspect %.3f", cssWidth_, cssHeight_,
           ratio_, o_.tablet ? "tablet" : "phone", aspect_);
   backend_.install(*engine_, 0, 0);
+  // --mute: the engine's silent audio in place of Web Audio, as the desktop opens no mixer.
+  if (o_.mute) ke::context().audio().setBackend(nullptr);
   layout();
 
   auto& session = platform::GameSession::current();

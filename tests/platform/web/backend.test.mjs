@@ -101,7 +101,7 @@ test('labels take the room they take on the desktop, within a pixel', async () =
   }
 });
 
-test('no sound before the first touch, the music from it on', async () => {
+test('no sound before the first touch, the music from it on, none at all when muted', async () => {
   const browser = await new PhoneBrowser().launch();
   try {
     await browser.context.addInitScript(countCalls);
@@ -114,6 +114,12 @@ test('no sound before the first touch, the music from it on', async () => {
     await page.waitForFunction(() => window.__calls.sourcesStarted > 0, null, { timeout: 20000 });
     const touched = await calls(page);
     assert.equal(touched.audioContexts, 1);
+    // Muted, a touch makes no sound either.
+    await page.goto(`${server.url}?mute=`);
+    await page.waitForFunction(() => performance.getEntriesByName('kestrune-first-frame').length > 0);
+    await page.touchscreen.tap(195, 500);
+    await page.waitForTimeout(1500);
+    assert.equal((await calls(page)).audioContexts, 0, 'a muted page made an AudioContext');
     assert.deepEqual(browser.takeProblems(), []);
   } finally {
     await browser.dispose();
