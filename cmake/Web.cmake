@@ -28,6 +28,10 @@ add_link_options($<$<CONFIG:Release>:-O2>)
 # the web build packs that folder into game.data.
 set(KESTRUNE_WEB_RESOURCES "${CMAKE_SOURCE_DIR}/build/resources" CACHE PATH
   "Resource folder of a native build (its kestrune_resources target made it)")
+if(NOT EXISTS "${KESTRUNE_WEB_RESOURCES}/hd/splash.png")
+  message(FATAL_ERROR "No generated resources in ${KESTRUNE_WEB_RESOURCES}: make them with a native build first "
+    "(cmake -S . -B build -G Ninja && cmake --build build --target kestrune_resources), or use ./run --web")
+endif()
 
 # SQLite from Debian's source package, without threads, extensions or the shared-memory index
 # (the store keeps its log index in memory: one connection, exclusive locking).
