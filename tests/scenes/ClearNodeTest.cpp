@@ -5,6 +5,7 @@
 
 #include "SceneFixture.h"
 #include "base/DataTables.h"
+#include "base/TextEdition.h"
 #include "battle/InfoBar.h"
 #include "battle/Tower.h"
 #include "core/Util.h"
@@ -229,3 +230,31 @@ TEST_F(Clear, PlayTimeReadsHoursMinutesSeconds) {
 }
 
 }  // namespace
+
+// The English edition tells the same story through the same labels, names the hero's new name in
+// the line that gives it, and fills the score with its own words and short-scale coins.
+TEST_F(Clear, TheEnglishEditionTellsTheSameClear) {
+  setTextEdition(TextEdition::En);
+  clearTower(0, 0);
+  ASSERT_TRUE(stepUntil([&] { return clear->isTalking; }, 60 * 8));
+  for (int i = 1; i <= clear->talkCount; ++i) {
+    SCOPED_TRACE(i - 1);
+    const int speaker = TOWER_0_TALK_SPEAKER[i - 1];
+    const CustomLabel* label = speaker == 0   ? clear->heroTalkLabel
+                               : speaker == 1 ? clear->godTalkLabel
+                                              : clear->narratorLabel;
+    EXPECT_EQ(shown(label), CustomLabel::parseBrackets(TOWER_0_TALK.at(TextEdition::En, i - 1)).shown);
+    if (i - 1 == TOWER_NEW_HERO_NAME_INDEX[0]) {
+      EXPECT_EQ("Hero " + shown(label), HERO_NAME[1]);
+    }
+    tapClear();
+  }
+  toPanel();
+  EXPECT_EQ(clear->coinNameLabel->string(), "All coins");
+  EXPECT_EQ(clear->coinValueLabel->string(), "123B456M G");
+  EXPECT_EQ(clear->floorValueLabel->string(), "50F");
+  EXPECT_EQ(clear->bossValueLabel->string(), "Bamboo Shoot King");
+  EXPECT_EQ(ClearNode::shareText(0).find("Cleared Estate Tower"), 0u) << ClearNode::shareText(0);
+  EXPECT_NE(ClearNode::shareText(0).find("Hero Luv"), std::string::npos);
+  setTextEdition(TextEdition::Zh);
+}
