@@ -125,6 +125,10 @@ std::string capture(const std::string& command) {
   return out;
 }
 
+// How long what a click, a key or a signal asks for may take to show on a loaded machine, where
+// the window is starved for seconds; each wait ends as soon as it shows.
+constexpr std::chrono::milliseconds kPatience = 30s;
+
 bool waitUntil(std::chrono::milliseconds limit, const std::function<bool()>& done) {
   auto deadline = std::chrono::steady_clock::now() + limit;
   while (std::chrono::steady_clock::now() < deadline) {
@@ -253,7 +257,7 @@ class DesktopWindowTest : public ::testing::Test {
     if (!game_->running()) return "";
     window = window.substr(0, window.find('\n'));
     // A window just mapped may not have its size yet on a loaded machine.
-    waitUntil(5000ms, [&] { return geometryOf(window).width > 0; });
+    waitUntil(kPatience, [&] { return geometryOf(window).width > 0; });
     return window;
   }
 
@@ -335,16 +339,17 @@ TEST_F(DesktopWindowTest, WindowAnswersClicksAndTheBackKeyAndSavesOnClose) {
   EXPECT_GT(banner.b, banner.r + 60) << banner;  // the banner panel is blue
 
   x("xdotool mousemove --sync " + std::to_string(spotX) + " " + std::to_string(spotY) + " click 1");
-  EXPECT_TRUE(waitUntil(5000ms, [&] { return near(pixelAt(spotX, spotY), marker); }))
+  EXPECT_TRUE(waitUntil(kPatience, [&] { return near(pixelAt(spotX, spotY), marker); }))
       << "the click left no marker: " << pixelAt(spotX, spotY) << "\n"
       << log();
   // A click on the banner goes to the placeholder, not to the game.
   x("xdotool mousemove --sync " + std::to_string(wx + 300) + " " + std::to_string(wy + 580) + " click 1");
-  EXPECT_TRUE(waitUntil(3000ms, [&] { return log().find("banner tapped") != std::string::npos; })) << log();
+  EXPECT_TRUE(waitUntil(kPatience, [&] { return log().find("banner tapped") != std::string::npos; }))
+      << log();
 
   x("xdotool key --window " + window + " Escape");
   const int otherX = wx + 320, otherY = wy + 60;
-  EXPECT_TRUE(waitUntil(5000ms, [&] { return near(pixelAt(otherX, otherY), bg1); }))
+  EXPECT_TRUE(waitUntil(kPatience, [&] { return near(pixelAt(otherX, otherY), bg1); }))
       << "the back key changed nothing: " << pixelAt(otherX, otherY) << "\n"
       << log();
 
@@ -355,7 +360,7 @@ TEST_F(DesktopWindowTest, WindowAnswersClicksAndTheBackKeyAndSavesOnClose) {
     x("xdotool mousemove --sync " + std::to_string(cx) + " " + std::to_string(cy) + " click 1");
   };
   click(wx + 100, wy + 25);
-  EXPECT_TRUE(waitUntil(5000ms,
+  EXPECT_TRUE(waitUntil(kPatience,
                         [&] {
                           Rgb p = pixelAt(probeX, probeY);
                           return p.r + p.g + p.b < 120 && !near(p, bg1, 20);
@@ -363,22 +368,22 @@ TEST_F(DesktopWindowTest, WindowAnswersClicksAndTheBackKeyAndSavesOnClose) {
       << "no interstitial: " << pixelAt(probeX, probeY) << "\n"
       << log();
   click(probeX, probeY);
-  EXPECT_TRUE(waitUntil(5000ms, [&] { return near(pixelAt(probeX, probeY), bg1); }))
+  EXPECT_TRUE(waitUntil(kPatience, [&] { return near(pixelAt(probeX, probeY), bg1); }))
       << "the interstitial did not close (or the click reached the game): " << pixelAt(probeX, probeY) << "\n"
       << log();
 
   // Hiding the window sends the game to the background; showing it brings it back.
   x("xdotool windowunmap --sync " + window);
-  EXPECT_TRUE(waitUntil(3000ms, [&] {
+  EXPECT_TRUE(waitUntil(kPatience, [&] {
     return log().find("desktop: to the background") != std::string::npos;
   })) << log();
   x("xdotool windowmap --sync " + window);
-  EXPECT_TRUE(waitUntil(3000ms, [&] {
+  EXPECT_TRUE(waitUntil(kPatience, [&] {
     return log().find("desktop: back to the foreground") != std::string::npos;
   })) << log();
 
   // Closing runs the background hook and ends cleanly.
-  EXPECT_EQ(game_->stop(SIGTERM, 5000ms), 0) << log();
+  EXPECT_EQ(game_->stop(SIGTERM, kPatience), 0) << log();
   std::string text = log();
   EXPECT_NE(text.find("desktop: closing"), std::string::npos) << text;
   EXPECT_NE(text.find("desktop: tap at"), std::string::npos) << text;
@@ -415,15 +420,15 @@ TEST_F(DesktopWindowTest, AWindowWithoutTheFocusKeepsPlayingAndRepainting) {
   }));
   x("xdotool windowmove --sync " + second + " 500 0");
   x("xdotool windowfocus --sync " + second);
-  ASSERT_TRUE(waitUntil(5000ms, [&] { return x("xdotool getwindowfocus").find(second) == 0; }));
+  ASSERT_TRUE(waitUntil(kPatience, [&] { return x("xdotool getwindowfocus").find(second) == 0; }));
   std::this_thread::sleep_for(500ms);
 
   x("xdotool mousemove --sync " + std::to_string(spotX) + " " + std::to_string(spotY) + " click 1");
-  EXPECT_TRUE(waitUntil(5000ms, [&] { return near(pixelAt(spotX, spotY), marker); }))
+  EXPECT_TRUE(waitUntil(kPatience, [&] { return near(pixelAt(spotX, spotY), marker); }))
       << "the window without the focus left no marker: " << pixelAt(spotX, spotY) << "\n"
       << log();
   EXPECT_EQ(log().find("desktop: to the background"), std::string::npos) << log();
-  EXPECT_EQ(game_->stop(SIGTERM, 5000ms), 0) << log();
+  EXPECT_EQ(game_->stop(SIGTERM, kPatience), 0) << log();
   fs::remove_all(data_);
 }
 
@@ -466,7 +471,7 @@ TEST_F(DesktopWindowTest, StartedAtASizeOrResizedToItTheViewKeepsTheDesignAspect
       << "resized to 400x800: " << pixelAt(wx + 200, wy + 50) << " above, " << pixelAt(wx + 80, wy + 220)
       << " inside\n"
       << log();
-  EXPECT_EQ(game_->stop(SIGTERM, 5000ms), 0) << log();
+  EXPECT_EQ(game_->stop(SIGTERM, kPatience), 0) << log();
   fs::remove_all(data_);
 }
 
@@ -501,7 +506,7 @@ TEST_F(DesktopWindowTest, GameStartsInTheWindowAndLeavesItsReminderOnClose) {
   };
   EXPECT_TRUE(waitUntil(20000ms, drawn)) << "the first screen stayed black\n" << log();
 
-  EXPECT_EQ(game_->stop(SIGTERM, 5000ms), 0) << log();
+  EXPECT_EQ(game_->stop(SIGTERM, kPatience), 0) << log();
   std::ifstream notes(save / "notifications.jsonl");
   std::string all((std::istreambuf_iterator<char>(notes)), std::istreambuf_iterator<char>());
   EXPECT_NE(all.find("\"key\":\"DAILY_2100\""), std::string::npos) << all << "\n" << log();
@@ -530,7 +535,7 @@ TEST_F(DesktopWindowTest, ASecondGameOnTheFolderOfARunningOneSaysSoAndEnds) {
       << log();
   EXPECT_NE(log().find("a game is playing on this save folder"), std::string::npos) << log();
   EXPECT_TRUE(game_->running());
-  EXPECT_EQ(game_->stop(SIGTERM, 5000ms), 0) << log();
+  EXPECT_EQ(game_->stop(SIGTERM, kPatience), 0) << log();
   EXPECT_TRUE(ke::SettingsStore(save.string() + "/settings.sqlite").contains("LAST_SAVE_TIME_KEY")) << log();
   fs::remove_all(data_);
 }
@@ -543,8 +548,10 @@ TEST_F(DesktopWindowTest, TowerModeSavesPerTowerOnSigterm) {
   ASSERT_FALSE(
       startGame({"--tower", "1", "--size", "320x480", "--mute", "--data-dir", save.string()}).empty())
       << log();
-  std::this_thread::sleep_for(1000ms);
-  EXPECT_EQ(game_->stop(SIGTERM, 5000ms), 0) << log();
+  ASSERT_TRUE(waitUntil(kPatience, [&] {
+    return log().find("renderer: first frame presented") != std::string::npos;
+  })) << log();
+  EXPECT_EQ(game_->stop(SIGTERM, kPatience), 0) << log();
   const fs::path towerStore = save / "tower-mode" / "1" / "settings.sqlite";
   ASSERT_TRUE(fs::exists(towerStore)) << log();
   EXPECT_FALSE(fs::exists(save / "tower-mode" / "settings.sqlite"));
@@ -564,11 +571,11 @@ TEST_F(DesktopWindowTest, TheTowerBotTapsAwayTheInterstitialAndClimbs) {
       << log();
   EXPECT_TRUE(waitUntil(20000ms, [&] { return log().find("interstitial shown") != std::string::npos; }))
       << log();
-  EXPECT_TRUE(waitUntil(5000ms, [&] { return log().find("interstitial closed") != std::string::npos; }))
+  EXPECT_TRUE(waitUntil(kPatience, [&] { return log().find("interstitial closed") != std::string::npos; }))
       << "the interstitial still covers the tower\n"
       << log();
   std::this_thread::sleep_for(6000ms);  // an autosave comes every five seconds
-  EXPECT_EQ(game_->stop(SIGTERM, 5000ms), 0) << log();
+  EXPECT_EQ(game_->stop(SIGTERM, kPatience), 0) << log();
   const fs::path exported = data_ / "after.json";
   ASSERT_EQ(
       runToEnd({"--export-save", exported.string(), "--data-dir", (save / "tower-mode" / "2").string()}), 0)
@@ -594,7 +601,7 @@ TEST_F(DesktopWindowTest, MainScreenBackKeyAsksToQuitAndYesSavesAndEnds) {
   ASSERT_TRUE(waitUntil(20000ms, [&] { return log().find("interstitial shown") != std::string::npos; }))
       << log();
   x("xdotool mousemove " + std::to_string(wx + 320) + " " + std::to_string(wy + 480) + " click 1");
-  ASSERT_TRUE(waitUntil(5000ms, [&] { return log().find("interstitial closed") != std::string::npos; }))
+  ASSERT_TRUE(waitUntil(kPatience, [&] { return log().find("interstitial closed") != std::string::npos; }))
       << log();
 
   // Esc is the back key: with no web view open the screen asks whether to quit. A second Esc would
@@ -610,7 +617,7 @@ TEST_F(DesktopWindowTest, MainScreenBackKeyAsksToQuitAndYesSavesAndEnds) {
   };
   for (int attempt = 0; attempt < 5 && !dialogOpen(); ++attempt) {
     x("xdotool key Escape");
-    waitUntil(3000ms, dialogOpen);
+    waitUntil(10000ms, dialogOpen);
   }
   ASSERT_TRUE(dialogOpen()) << log();
   EXPECT_TRUE(game_->running());
@@ -701,7 +708,7 @@ TEST_F(DesktopWindowTest, FirstStartClicksThroughTheOpeningAndTheTutorial) {
     const Rgb button = designPixel(view, 110, 140);
     return button.b > 150 && button.r < 140;
   })) << log();
-  EXPECT_EQ(game_->stop(SIGTERM, 5000ms), 0) << log();
+  EXPECT_EQ(game_->stop(SIGTERM, kPatience), 0) << log();
   fs::remove_all(data_);
 }
 
@@ -744,7 +751,7 @@ TEST_P(WindowClearTest, ImportedSaveClicksThroughTheClear) {
   ASSERT_TRUE(waitUntil(30000ms, [&] { return log().find("interstitial shown") != std::string::npos; }))
       << log();
   press(320, 480);
-  ASSERT_TRUE(waitUntil(5000ms, [&] { return log().find("interstitial closed") != std::string::npos; }))
+  ASSERT_TRUE(waitUntil(kPatience, [&] { return log().find("interstitial closed") != std::string::npos; }))
       << log();
 
   // The view opens on floor 1; the finger drags the tower down until the top stops it.
@@ -785,7 +792,7 @@ TEST_P(WindowClearTest, ImportedSaveClicksThroughTheClear) {
     std::this_thread::sleep_for(1000ms);
     return fs::exists(save / "captureScene1.png") || !game_->running();
   })) << log();
-  EXPECT_TRUE(waitUntil(5000ms, [&] { return log().find("share to Twitter") != std::string::npos; }))
+  EXPECT_TRUE(waitUntil(kPatience, [&] { return log().find("share to Twitter") != std::string::npos; }))
       << log();
   designPixelAt(320, 480);
   keepScreen(shot + "2_share.png");
@@ -803,7 +810,7 @@ TEST_P(WindowClearTest, ImportedSaveClicksThroughTheClear) {
       << log();
   keepScreen(shot + "3_map.png");
   ASSERT_TRUE(game_->running()) << log();
-  EXPECT_EQ(game_->stop(SIGTERM, 5000ms), 0) << log();
+  EXPECT_EQ(game_->stop(SIGTERM, kPatience), 0) << log();
 
   // The clear is recorded in the saved game: one more tower beaten, none in progress.
   const fs::path exported = data_ / "after.json";
