@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <string>
 
 #include "engine/base/Files.h"
 #include "engine/base/Log.h"
@@ -85,6 +87,7 @@ FontLibrary::~FontLibrary() { clear(); }
 void FontLibrary::clear() {
   for (auto& e : fonts_) rasterizer_->close(e.font);
   fonts_.clear();
+  layouts_.clear();
   broken_.clear();
   logged_.clear();
 }
@@ -149,19 +152,28 @@ int FontLibrary::lineHeight(const std::string& fontPath, int pointSize) {
 
 TextMask FontLibrary::rasterize(const std::string& fontPath, int pointSize, const std::string& utf8,
                                 TextAlign align) {
-  return lay(fontPath, pointSize, utf8, align, true);
+  return lay(open(fontPath, pointSize), utf8, align, true);
 }
 
 TextMask FontLibrary::layout(const std::string& fontPath, int pointSize, const std::string& utf8,
                              TextAlign align) {
-  return lay(fontPath, pointSize, utf8, align, false);
+  // A screen lays out many labels of the same few texts (prices, levels, row titles) in the same
+  // font: each font, text and alignment is measured once. The fonts stay open until clear(),
+  // which forgets the layouts with them.
+  RasterFont* font = open(fontPath, pointSize);
+  std::string key = std::to_string(reinterpret_cast<uintptr_t>(font));
+  key += static_cast<char>(align);
+  key += utf8;
+  if (auto it = layouts_.find(key); it != layouts_.end()) return it->second;
+  TextMask mask = lay(font, utf8, align, false);
+  if (layouts_.size() >= kMaxLayouts) layouts_.clear();  // texts that keep changing (counters)
+  layouts_.emplace(std::move(key), mask);
+  return mask;
 }
 
-TextMask FontLibrary::lay(const std::string& fontPath, int pointSize, const std::string& utf8,
-                          TextAlign align, bool withPixels) {
+TextMask FontLibrary::lay(RasterFont* font, const std::string& utf8, TextAlign align, bool withPixels) {
   TextMask mask;
   std::vector<uint32_t> cps = decodeUtf8(utf8);
-  RasterFont* font = open(fontPath, pointSize);
   int fontHeight = font ? rasterizer_->height(font) : 0;
   int skip = font ? std::max(rasterizer_->lineSkip(font), fontHeight) : 0;
   mask.lineHeight = fontHeight;

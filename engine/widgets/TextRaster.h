@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/base/EngineContext.h"
@@ -69,8 +70,7 @@ class FontLibrary {
 
  private:
   RasterFont* open(const std::string& fontPath, int pointSize);
-  TextMask lay(const std::string& fontPath, int pointSize, const std::string& utf8, TextAlign align,
-               bool withPixels);
+  TextMask lay(RasterFont* font, const std::string& utf8, TextAlign align, bool withPixels);
 
   struct Entry {
     std::string key;
@@ -78,6 +78,9 @@ class FontLibrary {
   };
   std::unique_ptr<TextRasterizer> rasterizer_;
   std::vector<Entry> fonts_;
+  // Layouts without pixels by open font, alignment and text.
+  static constexpr size_t kMaxLayouts = 4096;
+  std::unordered_map<std::string, TextMask> layouts_;
   std::vector<std::string> broken_;  // font files that stand at a path but do not open
   std::vector<std::string> logged_;  // paths whose fallback was logged
   FontFace fallback_;

@@ -142,6 +142,40 @@ TEST(FontLibrary, LayoutIsTheRasterisedMaskWithoutItsPixels) {
   }
 }
 
+// Layouts are measured once per font, size, alignment and text: none of those is shared, and a
+// path that comes to name another font lays out in that one.
+TEST(FontLibrary, LayoutsAreKeptPerFontSizeAndAlignment) {
+  auto& lib = ke::context().fonts();
+  const std::string text = "勇者米共\n勇";
+  const TextMask left = lib.layout(kGameFont, 20, text, TextAlign::Left);
+  const TextMask centre = lib.layout(kGameFont, 20, text, TextAlign::Center);
+  const TextMask big = lib.layout(kGameFont, 30, text, TextAlign::Left);
+  ASSERT_EQ(left.letters.size(), 6u);
+  EXPECT_EQ(left.letters[5].x0, 0);
+  EXPECT_GT(centre.letters[5].x0, 0);
+  EXPECT_GT(big.width, left.width);
+  const TextMask again = lib.layout(kGameFont, 20, text, TextAlign::Left);
+  EXPECT_EQ(again.width, left.width);
+  EXPECT_EQ(again.letters[5].x0, 0);
+
+  namespace fs = std::filesystem;
+  const char* real = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+  if (!fs::exists(real)) GTEST_SKIP() << "no DejaVu font on this machine";
+  fs::path dir = fs::temp_directory_path() / ("kestrune-layouts-" + std::to_string(::getpid()));
+  fs::create_directories(dir / "fonts");
+  fs::copy_file(real, dir / "fonts" / "Mine.ttf", fs::copy_options::overwrite_existing);
+  auto saved = ke::context().files().resourceRoots();
+  ke::context().files().setResourceRoots({dir.string()});
+  const std::string wide = "WWWWWWWWWW";
+  const int own = lib.layout("fonts/Mine.ttf", 20, wide).width;
+  fs::remove(dir / "fonts" / "Mine.ttf");
+  const int fallback = lib.layout("fonts/Mine.ttf", 20, wide).width;
+  EXPECT_EQ(fallback, lib.rasterize("fonts/none.ttf", 20, wide).width);
+  EXPECT_NE(own, fallback);
+  ke::context().files().setResourceRoots(saved);
+  fs::remove_all(dir);
+}
+
 TEST(FontLibrary, VeryLongLineStaysOrderedAndWhole) {
   std::string text;
   for (int i = 0; i < 600; ++i) text += (i % 7 == 3) ? " " : "勇";
