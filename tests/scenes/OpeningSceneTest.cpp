@@ -1,7 +1,11 @@
 // The opening story: lines on their own every four seconds or at once on a tap, the big shout,
 // the jump into the sky, and the flag that it was seen written only at its very end.
+#include <set>
+#include <string>
+
 #include "SceneFixture.h"
 #include "base/DataTables.h"
+#include "base/TextEdition.h"
 #include "core/Util.h"
 #include "engine/scene/Sprite.h"
 #include "engine/services/SettingsStore.h"
@@ -113,3 +117,39 @@ TEST_F(Opening, UntouchedItRunsItsCourseAndEndsAtTheFirstTowersDoor) {
 }
 
 }  // namespace
+
+namespace {
+
+void collectTexts(const ke::Node* node, std::set<std::string>& texts) {
+  if (const auto* label = dynamic_cast<const ke::Label*>(node))
+    if (node->isVisible()) texts.insert(label->string());
+  for (const ke::Node* child : node->children()) collectTexts(child, texts);
+}
+
+}  // namespace
+
+// Tapped through in the English edition, the opening shows every line of its English table, line
+// by line as the labels break them, and no Chinese text; the game screen follows as before.
+TEST_F(Opening, TheEnglishEditionShowsEveryLineInEnglish) {
+  setTextEdition(TextEdition::En);
+  start();
+  std::set<std::string> seen;
+  for (int i = 0; i < 400 && runningLayer<GameScene>() == nullptr; ++i) {
+    if (ke::Scene* scene = runner().runningScene()) collectTexts(scene, seen);
+    tapAnywhere();
+    step(20);
+  }
+  EXPECT_NE(runningLayer<GameScene>(), nullptr);
+  for (const TextList* list : {&OPENING_BG1_TALK, &OPENING_BG3_TALK}) {
+    for (const std::string& text : *list) {
+      for (const std::string& line : CustomLabel::splitLines(text)) {
+        const std::string shownLine = CustomLabel::parseBrackets(line).shown;
+        EXPECT_TRUE(seen.count(shownLine)) << '"' << shownLine << "\" was never shown";
+      }
+    }
+  }
+  for (const std::string& text : seen)
+    EXPECT_EQ(text.find_first_of("\xE3\xE4\xE5\xE6\xE7\xE8\xE9\xEF"), std::string::npos)
+        << '"' << text << '"';
+  setTextEdition(TextEdition::Zh);
+}

@@ -4,6 +4,7 @@
 
 #include "SceneFixture.h"
 #include "base/DataTables.h"
+#include "base/TextEdition.h"
 #include "engine/scene/Sprite.h"
 #include "engine/services/SettingsStore.h"
 #include "engine/widgets/Label.h"
@@ -241,3 +242,14 @@ TEST_F(Select, ChoosingTheLastTowerAgainTurnsTheHeroRoundAtItsDoor) {
 }
 
 }  // namespace
+
+// The map of the English edition names its towers in English, and its locked ones as before.
+TEST_F(Select, TheEnglishEditionNamesTheTowersInEnglish) {
+  setTextEdition(TextEdition::En);
+  game().topTower = 2;
+  SelectScene* s = start();
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(mapTexts(s),
+            (std::vector<std::string>{"Estate Tower", "Candy Tower", "School Tower", "?????", "?????"}));
+  setTextEdition(TextEdition::Zh);
+}
