@@ -38,20 +38,37 @@ const median = (v) => [...v].sort((a, b) => a - b)[Math.floor(v.length / 2)];
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 const say = (line) => process.stderr.write(`web_figures: ${line}\n`);
 
-// CPU ticks (user + system) of the processes whose command line holds `marker`, or of `pids`.
-function cpuTicks({ marker, pids }) {
+// CPU ticks (user + system) of the processes whose command line holds `marker`, or of `pids`;
+// `byKind` gets them per Chromium process kind (browser, renderer, gpu-process, utility ...).
+function cpuTicks({ marker, pids }, byKind = null) {
   let ticks = 0;
   for (const pid of readdirSync('/proc').filter((d) => /^\d+$/.test(d))) {
     try {
-      if (pids ? !pids.includes(Number(pid)) : !readFileSync(`/proc/${pid}/cmdline`, 'utf8').includes(marker)) continue;
+      const cmdline = readFileSync(`/proc/${pid}/cmdline`, 'utf8');
+      if (pids ? !pids.includes(Number(pid)) : !cmdline.includes(marker)) continue;
       const stat = readFileSync(`/proc/${pid}/stat`, 'utf8');
       const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
-      ticks += Number(fields[11]) + Number(fields[12]); // utime, stime
+      const t = Number(fields[11]) + Number(fields[12]); // utime, stime
+      ticks += t;
+      if (byKind) {
+        const kind = (/--type=([a-z-]+)/.exec(cmdline) || [null, 'browser'])[1];
+        byKind[kind] = (byKind[kind] || 0) + t;
+      }
     } catch {
       /* the process ended */
     }
   }
   return ticks;
+}
+
+// "renderer 12.3 s, gpu-process 20.1 s, ..." of the ticks per kind between two readings.
+function kinds(before, after) {
+  return Object.keys(after)
+    .map((k) => [k, (after[k] - (before[k] || 0)) / ticksPerSecond])
+    .filter(([, s]) => s > 0.05)
+    .sort((a, b) => b[1] - a[1])
+    .map(([k, s]) => `${k} ${s.toFixed(1)} s`)
+    .join(', ');
 }
 
 async function firstFrameSeconds() {
@@ -103,11 +120,13 @@ async function webRun(busy) {
     }
     await sleep(2000);
     const f0 = (await scene(page)).frame;
-    const t0 = cpuTicks({ marker: browser.profile });
+    const k0 = {};
+    const t0 = cpuTicks({ marker: browser.profile }, k0);
     await sleep(seconds * 1000);
-    const t1 = cpuTicks({ marker: browser.profile });
+    const k1 = {};
+    const t1 = cpuTicks({ marker: browser.profile }, k1);
     const f1 = (await scene(page)).frame;
-    return { ticks: t1 - t0, frames: f1 - f0 };
+    return { ticks: t1 - t0, frames: f1 - f0, kinds: kinds(k0, k1) };
   } finally {
     await browser.dispose();
     await server.close();
@@ -207,7 +226,8 @@ async function main() {
   const nativeIdle = await desktopRun(false);
   console.log(
     `web_idle_cpu_vs_native: ${(webIdle.ticks / Math.max(1, nativeIdle.ticks)).toFixed(2)} ` +
-      `(${(webIdle.ticks / ticksPerSecond).toFixed(2)} s against ${(nativeIdle.ticks / ticksPerSecond).toFixed(2)} s of CPU in ${seconds} s)`,
+      `(${(webIdle.ticks / ticksPerSecond).toFixed(2)} s against ${(nativeIdle.ticks / ticksPerSecond).toFixed(2)} s of CPU in ${seconds} s; ` +
+      `browser: ${webIdle.kinds})`,
   );
   const webBusy = await webRun(true);
   const nativeBusy = await desktopRun(true);
@@ -215,7 +235,8 @@ async function main() {
   const nativeMs = (nativeBusy.ticks / ticksPerSecond / Math.max(1, nativeBusy.frames)) * 1000;
   console.log(
     `web_frame_vs_native: ${(webMs / nativeMs).toFixed(2)} ` +
-      `(${webMs.toFixed(2)} ms of CPU a frame over ${webBusy.frames} frames against ${nativeMs.toFixed(2)} ms over ${nativeBusy.frames})`,
+      `(${webMs.toFixed(2)} ms of CPU a frame over ${webBusy.frames} frames against ${nativeMs.toFixed(2)} ms over ${nativeBusy.frames}; ` +
+      `browser: ${webBusy.kinds})`,
   );
 }
 
