@@ -153,7 +153,7 @@ class DesktopWindowTest : public ::testing::Test {
                                       std::vector<std::string>{}, "", fds[1]);
     ::close(fds[1]);
     std::string number;
-    auto deadline = std::chrono::steady_clock::now() + 10s;
+    auto deadline = std::chrono::steady_clock::now() + kPatience;  // a busy machine is no reason to skip
     while (std::chrono::steady_clock::now() < deadline && number.find('\n') == std::string::npos) {
       pollfd p{fds[0], POLLIN, 0};
       if (::poll(&p, 1, 100) <= 0) {
