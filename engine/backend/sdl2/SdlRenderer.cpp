@@ -198,9 +198,15 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createForWindow(SDL_Window* window, bo
   if (!window) return nullptr;
   Uint32 flags =
       SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+  // SDL's software renderer asked for by name still puts its window picture through OpenGL when
+  // SDL may: the OpenGL driver (with its compiler, tens of megabytes) would be loaded to show what
+  // the processor drew. Unless that is asked for as well, the picture goes to the window directly.
+  const char* named = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+  if (named && SDL_strcasecmp(named, "software") == 0 && !SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION))
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   // A display whose OpenGL can only be Mesa's software rasteriser goes straight to SDL's software
   // renderer, as the test below would decide after loading the driver.
-  if (!SDL_GetHint(SDL_HINT_RENDER_DRIVER) && displayDrawsOnlyInSoftware(window)) {
+  if (!named && displayDrawsOnlyInSoftware(window)) {
     log("SdlRenderer: the display offers OpenGL no direct rendering; using SDL's software renderer");
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     flags = SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE;

@@ -85,6 +85,7 @@ class Process {
     }
   }
   bool started() const { return pid_ > 0; }
+  pid_t pid() const { return pid_; }
   bool running() {
     if (reaped_) return false;
     int status = 0;
@@ -244,10 +245,11 @@ class DesktopWindowTest : public ::testing::Test {
 
   // Starts the desktop shell with `args` on the private display and waits for its window: the
   // window's id, or empty when no window appeared (the log says why).
-  std::string startGame(std::vector<std::string> args) {
+  std::string startGame(std::vector<std::string> args, const std::vector<std::string>& moreEnv = {}) {
     args.insert(args.begin(), KESTRUNE_DESKTOP);
-    game_ = std::make_unique<Process>(
-        std::move(args), std::vector<std::string>{"DISPLAY=" + display_, "SDL_AUDIODRIVER=dummy"}, logFile_);
+    std::vector<std::string> env{"DISPLAY=" + display_, "SDL_AUDIODRIVER=dummy"};
+    env.insert(env.end(), moreEnv.begin(), moreEnv.end());
+    game_ = std::make_unique<Process>(std::move(args), env, logFile_);
     if (!game_->started()) return "";
     std::string window;
     waitUntil(30000ms, [&] {
@@ -557,6 +559,30 @@ TEST_F(DesktopWindowTest, TowerModeSavesPerTowerOnSigterm) {
   EXPECT_FALSE(fs::exists(save / "tower-mode" / "settings.sqlite"));
   EXPECT_TRUE(ke::SettingsStore(towerStore.string()).contains("LAST_SAVE_TIME_KEY")) << log();
   EXPECT_TRUE(ke::SettingsStore(towerStore.string()).contains("CURR_COIN_KEY")) << log();
+  fs::remove_all(data_);
+}
+
+// Software drawing asked for by name (SDL's own switch) shows its pictures without OpenGL: the
+// OpenGL driver, with its compiler tens of megabytes, is never loaded into the game.
+TEST_F(DesktopWindowTest, SoftwareDrawingAskedForLoadsNoOpenGlDriver) {
+  freshData();
+  ASSERT_FALSE(
+      startGame({"--tower", "4", "--size", "320x480", "--mute", "--data-dir", (data_ / "save").string()},
+                {"SDL_RENDER_DRIVER=software"})
+          .empty())
+      << log();
+  ASSERT_TRUE(waitUntil(kPatience, [&] {
+    return log().find("renderer: first frame presented") != std::string::npos;
+  })) << log();
+  EXPECT_NE(log().find("desktop: renderer software"), std::string::npos) << log();
+  std::ifstream maps("/proc/" + std::to_string(game_->pid()) + "/maps");
+  std::string line, openGl;
+  while (std::getline(maps, line)) {
+    for (const char* lib : {"libLLVM", "libGLX_mesa", "_dri.so", "libgallium"})
+      if (line.find(lib) != std::string::npos) openGl = line;
+  }
+  EXPECT_EQ(openGl, "") << "an OpenGL driver is mapped";
+  EXPECT_EQ(game_->stop(SIGTERM, kPatience), 0) << log();
   fs::remove_all(data_);
 }
 
