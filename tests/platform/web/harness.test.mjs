@@ -2,8 +2,12 @@
 // seen, the page is served as a static host serves it, and hiding the page acts as a phone does.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
+import { realpathSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { isAbsolute, join, relative } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { PhoneBrowser, moveClock, setHidden } from './lib/browser.mjs';
+import { shotsDir } from './lib/game.mjs';
 import { serveFolder } from './lib/server.mjs';
 
 const root = fileURLToPath(new URL('./fixtures/noisy/', import.meta.url));
@@ -16,6 +20,30 @@ before(async () => {
 after(async () => {
   await browser?.dispose();
   await server?.close();
+});
+
+test('pictures go outside the sources when no folder is given for them', () => {
+  const sources = realpathSync(fileURLToPath(new URL('../../../', import.meta.url)));
+  const given = process.env.KESTRUNE_WEB_SHOTS;
+  try {
+    delete process.env.KESTRUNE_WEB_SHOTS;
+    for (const cwd of [fileURLToPath(new URL('.', import.meta.url)), sources]) {
+      const was = process.cwd();
+      process.chdir(cwd);
+      try {
+        const inside = relative(sources, realpathSync(shotsDir()));
+        assert.ok(inside.startsWith('..') || isAbsolute(inside), `run from ${cwd}: pictures in the sources at ${inside}`);
+      } finally {
+        process.chdir(was);
+      }
+    }
+    const chosen = join(tmpdir(), 'kestrune-web-shots-chosen');
+    process.env.KESTRUNE_WEB_SHOTS = chosen;
+    assert.equal(shotsDir(), chosen);
+  } finally {
+    if (given === undefined) delete process.env.KESTRUNE_WEB_SHOTS;
+    else process.env.KESTRUNE_WEB_SHOTS = given;
+  }
 });
 
 test('console errors, unhandled rejections and uncaught errors are each reported', async () => {

@@ -3,12 +3,14 @@
 // saved game read back from the file the page's menu downloads.
 import { readFile } from 'node:fs/promises';
 import { mkdirSync } from 'node:fs';
+import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 
-// Where the tests leave their pictures (for a person to look at): $KESTRUNE_WEB_SHOTS, else a
-// folder in the build.
+// Where the tests leave their pictures (for a person to look at): $KESTRUNE_WEB_SHOTS (CTest sets
+// a folder in the build), else a folder in the system's temporary folder. Never the folder the
+// test runs in: run-test runs from the sources, and pictures there end up in a commit.
 export function shotsDir() {
-  const dir = process.env.KESTRUNE_WEB_SHOTS || join(process.cwd(), 'web-shots');
+  const dir = process.env.KESTRUNE_WEB_SHOTS || join(tmpdir(), 'kestrune-web-shots');
   mkdirSync(dir, { recursive: true });
   return dir;
 }
