@@ -71,8 +71,15 @@ void Node::setAnchorPoint(Vec2 anchor) {
 }
 
 void Node::setContentSize(Size size) {
+  sizePending_ = false;
   size_ = size;
   markTransformDirty();
+}
+
+void Node::measurePendingSize() const {
+  sizePending_ = false;
+  // Reading a size is a const question; working it out is the node's own business.
+  const_cast<Node*>(this)->measure();
 }
 
 void Node::setScaleX(float s) {
@@ -145,13 +152,15 @@ Vec2 Node::convertToWorldSpaceAR(Vec2 nodePoint) const {
 Vec2 Node::convertTouchToNodeSpace(const Touch& touch) const { return convertToNodeSpace(touch.location()); }
 
 Rect Node::boundingBox() const {
-  return nodeToParentTransform().applyRect(Rect(0, 0, size_.width, size_.height));
+  const Size size = contentSize();
+  return nodeToParentTransform().applyRect(Rect(0, 0, size.width, size.height));
 }
 
 bool Node::hitTest(Vec2 worldPoint) const {
   if (worldToNodeTransform().determinant() == 0) return false;
   if (nodeToWorldTransform().determinant() == 0) return false;
-  return Rect(0, 0, size_.width, size_.height).containsPoint(convertToNodeSpace(worldPoint));
+  const Size size = contentSize();
+  return Rect(0, 0, size.width, size.height).containsPoint(convertToNodeSpace(worldPoint));
 }
 
 // --- look ---

@@ -74,9 +74,15 @@ class Node : public Ref {
 
   virtual void setAnchorPoint(Vec2 anchor);
   Vec2 anchorPoint() const { return anchor_; }
-  Vec2 anchorPointInPoints() const { return {anchor_.x * size_.width, anchor_.y * size_.height}; }
+  Vec2 anchorPointInPoints() const {
+    const Size size = contentSize();
+    return {anchor_.x * size.width, anchor_.y * size.height};
+  }
   virtual void setContentSize(Size size);
-  Size contentSize() const { return size_; }
+  Size contentSize() const {
+    if (sizePending_) measurePendingSize();
+    return size_;
+  }
 
   void setScale(float s) {
     setScaleX(s);
@@ -230,6 +236,16 @@ class Node : public Ref {
  protected:
   // Set by the constructor of the class that plays the role.
   void addRole(Role role) { roles_ |= static_cast<uint8_t>(role); }
+  // For a node whose size is costly to know (a label's text layout): the size is worked out by
+  // measure() the first time anything reads it (drawing, a bounding box, a hit test, a caller),
+  // so a node that nobody reads or draws never pays for it.
+  void markSizePending() {
+    sizePending_ = true;
+    transformDirty_ = true;
+  }
+  bool sizePending() const { return sizePending_; }
+  // Works the size out and sets it (setContentSize); called once per markSizePending.
+  virtual void measure() {}
   // The tint this node hands its children.
   DrawTint childTint(const DrawTint& own) const;
   // Visits children with z < 0, draws self, visits the rest.
@@ -241,6 +257,7 @@ class Node : public Ref {
   void insertChild(Node* child, int zOrder);
   void detachChild(size_t index, bool cleanup);
   void markTransformDirty() { transformDirty_ = true; }
+  void measurePendingSize() const;
 
   Vec2 position_;
   Vec2 anchor_;
@@ -264,6 +281,7 @@ class Node : public Ref {
   uint8_t roles_ = 0;
   friend class Scheduler;
   mutable bool transformDirty_ = true;
+  mutable bool sizePending_ = false;
   mutable Affine localTransform_;
   std::vector<RefPtr<TouchListener>> touchListeners_;
   std::vector<RefPtr<BackKeyListener>> backKeyListeners_;

@@ -38,21 +38,42 @@ bool Label::init() {
 }
 
 void Label::relayout() {
+  layoutPending_ = true;
+  markSizePending();
+  sharp_ = TextMask();
+  sharpSize_ = 0;
+  pixelsDirty_ = true;
+}
+
+void Label::layOutNow() const {
+  layoutPending_ = false;
   // Once a label's pixels were read (it is drawn), every new text is laid out and rasterised in one
   // go; until then the layout alone is made.
   FontLibrary& fonts = ke::context().fonts();
   mask_ = pixelsRead_ ? fonts.rasterize(fontPath_, pointSize_, text_, align_)
                       : fonts.layout(fontPath_, pointSize_, text_, align_);
-  sharp_ = TextMask();
-  sharpSize_ = 0;
-  letterColors_.assign(mask_.letters.size(), -1);
+  // The same letters at another size, font or alignment keep their colours; a new text (which
+  // emptied them) or another count of letters starts in the label's colour.
+  if (letterColors_.size() != mask_.letters.size()) letterColors_.assign(mask_.letters.size(), -1);
+}
+
+void Label::measure() {
+  if (layoutPending_) layOutNow();
   setContentSize(Size(static_cast<float>(mask_.width), static_cast<float>(mask_.height)));
-  pixelsDirty_ = true;
+}
+
+const TextMask& Label::laidOut() const {
+  // Reading the size lays the text out and sets the size with it; a size set by hand since the last
+  // change of text keeps, and only the letters are laid out.
+  if (sizePending()) contentSize();
+  if (layoutPending_) layOutNow();
+  return mask_;
 }
 
 void Label::setString(const std::string& text) {
   if (text == text_) return;
   text_ = text;
+  letterColors_.clear();
   relayout();
 }
 
@@ -60,29 +81,23 @@ void Label::setFontSize(float pointSize) {
   int size = wholePoints(pointSize);
   if (size == pointSize_) return;
   pointSize_ = size;
-  std::vector<int> keep = letterColors_;
   relayout();
-  letterColors_ = std::move(keep);  // same letters, other size: colours stay
 }
 
 void Label::setFontPath(const std::string& fontPath) {
   if (fontPath == fontPath_) return;
   fontPath_ = fontPath;
-  std::vector<int> keep = letterColors_;
   relayout();
-  if (keep.size() == letterColors_.size()) letterColors_ = std::move(keep);
 }
 
 void Label::setAlignment(TextAlign align) {
   if (align == align_) return;
   align_ = align;
-  std::vector<int> keep = letterColors_;
   relayout();
-  letterColors_ = std::move(keep);
 }
 
 bool Label::hasGlyphAt(int index) const {
-  return index >= 0 && index < letterCount() && mask_.letters[static_cast<size_t>(index)].hasGlyph;
+  return index >= 0 && index < letterCount() && laidOut().letters[static_cast<size_t>(index)].hasGlyph;
 }
 
 bool Label::setLetterColor(int index, Color3B color) {
@@ -110,6 +125,7 @@ void Label::setColor(Color3B color) {
 }
 
 const TextMask& Label::paintedMask() const {
+  laidOut();
   pixelsRead_ = true;
   const size_t pixels = static_cast<size_t>(mask_.width) * mask_.height;
   if (mask_.alpha.size() != pixels) {
@@ -162,6 +178,7 @@ int Label::rasterSizeFor(float pixelsPerUnit) const {
 }
 
 void Label::draw(Renderer& renderer, const Affine& world, const DrawTint& tint) {
+  laidOut();
   if (mask_.width <= 0 || mask_.height <= 0) return;
   int size = renderer.inTarget() ? pointSize_ : rasterSizeFor(renderer.designScale());
   const TextMask* mask = &mask_;

@@ -40,7 +40,7 @@ class Label : public Node {
   TextAlign alignment() const { return align_; }
 
   // Number of characters of the string (every letter index is below it).
-  int letterCount() const { return static_cast<int>(mask_.letters.size()); }
+  int letterCount() const { return static_cast<int>(laidOut().letters.size()); }
   // Whether the letter at an index draws something (false for spaces and for indices outside).
   bool hasGlyphAt(int index) const;
   // Colours one letter; false (and nothing changes) when it has no glyph or is out of range.
@@ -49,7 +49,7 @@ class Label : public Node {
   Color3B letterColor(int index) const;
   void clearLetterColors();
   // Height of one line at the current font and size.
-  float lineHeight() const { return static_cast<float>(mask_.lineHeight); }
+  float lineHeight() const { return static_cast<float>(laidOut().lineHeight); }
 
   void setColor(Color3B color) override;
   void visit(Renderer& renderer, const Affine& parentWorld, const DrawTint& parentTint) override;
@@ -58,8 +58,16 @@ class Label : public Node {
   // The RGBA pixels of the label at its own size (rows top first), for tests and tools.
   std::vector<uint8_t> composePixels() const { return composePixels(paintedMask()); }
 
+ protected:
+  void measure() override;
+
  private:
+  // A new text, font, size or alignment: laid out when something first reads the label (its size,
+  // its letters, its pixels), so a label nobody looks at costs no font work.
   void relayout();
+  // The mask at the label's own size, laid out now if it is not yet.
+  const TextMask& laidOut() const;
+  void layOutNow() const;
   std::vector<uint8_t> composePixels(const TextMask& mask) const;
   // The mask at the label's own size with its pixels, rasterised on first use.
   const TextMask& paintedMask() const;
@@ -73,9 +81,11 @@ class Label : public Node {
   // At the label's own size: metrics and letters, the pixels only once something reads them (a
   // run that never draws never rasterises its texts).
   mutable TextMask mask_;
+  mutable bool layoutPending_ = false;
   TextMask sharp_;  // at the output's pixel size, when that differs
   int sharpSize_ = 0;
-  std::vector<int> letterColors_;  // -1: the label's colour, else 0xRRGGBB
+  // -1: the label's colour, else 0xRRGGBB; emptied by a new text, matched to the letters by the layout.
+  mutable std::vector<int> letterColors_;
   RefPtr<Texture> texture_;
   const Renderer* textureOwner_ = nullptr;
   bool pixelsDirty_ = true;

@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "WidgetFixture.h"
+#include "engine/backend/sdl2/SdlTextRasterizer.h"
 #include "engine/scene/Layer.h"
 #include "engine/widgets/Label.h"
 
@@ -72,6 +77,102 @@ TEST_F(WidgetTest, LabelSizeGrowsWithTextAndPointSize) {
   Label* empty = Label::create("", kFont, 20);
   EXPECT_EQ(empty->contentSize(), ke::Size(0, 0));
   EXPECT_EQ(empty->letterCount(), 0);
+}
+
+// Counts what the labels ask of the fonts, passing every question on to the SDL rasterizer.
+class CountingRasterizer : public ke::SdlTextRasterizer {
+ public:
+  explicit CountingRasterizer(int& questions) : questions_(questions) {}
+  int lineWidth(ke::RasterFont* font, const std::string& utf8) override {
+    ++questions_;
+    return SdlTextRasterizer::lineWidth(font, utf8);
+  }
+  int advance(ke::RasterFont* font, uint32_t codepoint) override {
+    ++questions_;
+    return SdlTextRasterizer::advance(font, codepoint);
+  }
+  bool drawLine(ke::RasterFont* font, const std::string& utf8, std::vector<uint8_t>& alpha, int& width,
+                int& height) override {
+    ++questions_;
+    return SdlTextRasterizer::drawLine(font, utf8, alpha, width, height);
+  }
+
+ private:
+  int& questions_;
+};
+
+// A label's text is laid out when something reads the label, not when it is set: a run that draws
+// nothing pays nothing for the texts it changes, and every reader of the label (its size, anchor,
+// bounding box, hit test, letters, line height) gets what a label laid out at once gives.
+TEST_F(WidgetTest, ALabelIsLaidOutOnlyWhenSomethingReadsIt) {
+  int questions = 0;
+  ke::context().fonts().setRasterizer(std::make_unique<CountingRasterizer>(questions));
+  struct Restore {
+    ~Restore() { ke::context().fonts().setRasterizer(std::make_unique<ke::SdlTextRasterizer>()); }
+  } restore;
+
+  Label* unread = Label::create("0", kFont, 23);
+  for (int coins = 1; coins < 200; ++coins) unread->setString(std::to_string(coins) + "万");
+  unread->setFontSize(30);
+  EXPECT_EQ(questions, 0);
+
+  const char* text = "勇者 米共";
+  Label* fresh = Label::create(text, kFont, 30);
+  const ke::Size size = fresh->contentSize();
+  ASSERT_GT(size.width, 0);
+  ASSERT_GT(questions, 0);
+
+  using Read = std::function<void(Label*, const Label*)>;
+  const std::pair<const char*, Read> readers[] = {
+      {"contentSize", [](Label* l, const Label* f) { EXPECT_EQ(l->contentSize(), f->contentSize()); }},
+      {"anchorPointInPoints",
+       [](Label* l, const Label* f) { EXPECT_EQ(l->anchorPointInPoints(), f->anchorPointInPoints()); }},
+      {"boundingBox", [](Label* l, const Label* f) { EXPECT_EQ(l->boundingBox(), f->boundingBox()); }},
+      {"nodeToParentTransform",
+       [](Label* l, const Label* f) {
+         EXPECT_EQ(l->nodeToParentTransform().apply({0, 0}), f->nodeToParentTransform().apply({0, 0}));
+       }},
+      {"hitTest",
+       [](Label* l, const Label* f) {
+         const ke::Vec2 insideRightEdge(f->contentSize().width / 2 - 1, 0);
+         EXPECT_TRUE(l->hitTest(insideRightEdge));
+         EXPECT_EQ(l->hitTest(insideRightEdge), f->hitTest(insideRightEdge));
+       }},
+      {"letterCount", [](Label* l, const Label* f) { EXPECT_EQ(l->letterCount(), f->letterCount()); }},
+      {"hasGlyphAt",
+       [](Label* l, const Label*) {
+         EXPECT_TRUE(l->hasGlyphAt(3));
+         EXPECT_FALSE(l->hasGlyphAt(2));
+       }},
+      {"setLetterColor",
+       [](Label* l, const Label*) {
+         EXPECT_TRUE(l->setLetterColor(3, {255, 0, 0}));
+       }},
+      {"lineHeight", [](Label* l, const Label* f) { EXPECT_EQ(l->lineHeight(), f->lineHeight()); }},
+      {"composePixels", [](Label* l, const Label* f) { EXPECT_EQ(l->composePixels(), f->composePixels()); }},
+  };
+  for (const auto& [name, read] : readers) {
+    SCOPED_TRACE(name);
+    Label* label = Label::create("0", kFont, 23);
+    label->setPosition(0, 0);
+    label->setString(text);
+    label->setFontSize(30);
+    read(label, fresh);
+    EXPECT_EQ(label->contentSize(), size);
+  }
+
+  // A size set by hand after a new text stays; the letters are still those of the text.
+  Label* sized = Label::create("0", kFont, 30);
+  sized->setString(text);
+  sized->setContentSize(ke::Size(10, 10));
+  EXPECT_EQ(sized->letterCount(), 5);
+  EXPECT_EQ(sized->contentSize(), ke::Size(10, 10));
+  // Colours set before another size stay with their letters; a new text clears them.
+  sized->setLetterColor(0, {255, 0, 0});
+  sized->setFontSize(40);
+  EXPECT_EQ(sized->letterColor(0), (ke::Color3B{255, 0, 0}));
+  sized->setString("米共");
+  EXPECT_EQ(sized->letterColor(0), ke::Color3B::white());
 }
 
 TEST_F(WidgetTest, LetterCountIsInCharactersNotBytes) {
