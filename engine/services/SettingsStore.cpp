@@ -169,6 +169,7 @@ void releaseLock(const std::pair<dev_t, ino_t>& key) {
 struct SettingsStore::Impl {
   std::string path;
   Checkpoints checkpoints = Checkpoints::OnThread;
+  Durability durability = Durability::PowerCut;
   sqlite3* db = nullptr;
   sqlite3_stmt* getStmt = nullptr;
   sqlite3_stmt* setStmt = nullptr;
@@ -295,6 +296,9 @@ struct SettingsStore::Impl {
           continue;
         }
         sqlite3_busy_timeout(own, 200);
+        // The copy syncs the disk as its connection's own setting says.
+        if (durability == Durability::ProcessKill)
+          sqlite3_exec(own, "PRAGMA synchronous=OFF", nullptr, nullptr, nullptr);
         // A fresh connection learns that the file is in WAL mode from its first read.
         sqlite3_exec(own, "PRAGMA schema_version", nullptr, nullptr, nullptr);
         // Passive: copies what it can while saves go on, never making a save wait.
@@ -371,10 +375,14 @@ struct SettingsStore::Impl {
         rc = sqlite3_exec(db, "PRAGMA locking_mode=EXCLUSIVE;", nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK) return rc;
       }
-      const char* setup =
-          "PRAGMA journal_mode=WAL;"
-          "PRAGMA synchronous=NORMAL;"
-          "PRAGMA journal_size_limit=0;";
+      // A store that need only outlive a killed process never syncs, not even while it turns to
+      // WAL: the system writes what the process wrote whatever becomes of the process.
+      const char* setup = durability == Durability::PowerCut ? "PRAGMA journal_mode=WAL;"
+                                                               "PRAGMA synchronous=NORMAL;"
+                                                               "PRAGMA journal_size_limit=0;"
+                                                             : "PRAGMA synchronous=OFF;"
+                                                               "PRAGMA journal_mode=WAL;"
+                                                               "PRAGMA journal_size_limit=0;";
       rc = sqlite3_exec(db, setup, nullptr, nullptr, nullptr);
       if (rc != SQLITE_OK) return rc;
     }
@@ -782,10 +790,11 @@ struct SettingsStore::Impl {
   }
 };
 
-SettingsStore::SettingsStore(const std::string& path, Checkpoints checkpoints)
+SettingsStore::SettingsStore(const std::string& path, Checkpoints checkpoints, Durability durability)
     : impl_(std::make_unique<Impl>()) {
   impl_->path = path;
   impl_->checkpoints = checkpoints;
+  impl_->durability = durability;
   std::error_code ec;
   fs::path parent = fs::path(path).parent_path();
   if (!parent.empty()) fs::create_directories(parent, ec);
@@ -811,7 +820,9 @@ SettingsStore::~SettingsStore() {
   }
 }
 
-void reopenStore(const std::string& path) { context().install(std::make_unique<SettingsStore>(path)); }
+void reopenStore(const std::string& path, SettingsStore::Durability durability) {
+  context().install(std::make_unique<SettingsStore>(path, SettingsStore::kDefaultCheckpoints, durability));
+}
 
 std::unique_ptr<SettingsStore> openStoreInWritableDir() {
   return std::make_unique<SettingsStore>(context().files().writableDir() + "/settings.sqlite");

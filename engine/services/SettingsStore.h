@@ -66,7 +66,14 @@ class SettingsStore {
   static constexpr Checkpoints kDefaultCheckpoints = Checkpoints::OnThread;
 #endif
 
-  explicit SettingsStore(const std::string& path, Checkpoints checkpoints = kDefaultCheckpoints);
+  // What a committed value outlives. PowerCut: a killed process, and a power cut apart from the
+  // newest commits (the disk is synced whenever the log is copied back into the file). ProcessKill:
+  // a killed process only; the disk is never synced, so a power cut may damage the file - for a
+  // folder that is thrown away after its run (the balance lab's games), never for a player's game.
+  enum class Durability { PowerCut, ProcessKill };
+
+  explicit SettingsStore(const std::string& path, Checkpoints checkpoints = kDefaultCheckpoints,
+                         Durability durability = Durability::PowerCut);
   ~SettingsStore();
   SettingsStore(const SettingsStore&) = delete;
   SettingsStore& operator=(const SettingsStore&) = delete;
@@ -159,6 +166,7 @@ class SettingsStore {
 // The context's store (ke::context().store()) is opened on first use in the writable folder by
 // this maker. reopenStore closes it and opens the store at `path` instead (tests; --data-dir).
 std::unique_ptr<SettingsStore> openStoreInWritableDir();
-void reopenStore(const std::string& path);
+void reopenStore(const std::string& path,
+                 SettingsStore::Durability durability = SettingsStore::Durability::PowerCut);
 
 }  // namespace ke

@@ -23,7 +23,8 @@ namespace platform {
 
 namespace fs = std::filesystem;
 
-std::string openDataFolder(const std::string& dir, const char* tag) {
+std::string openDataFolder(const std::string& dir, const char* tag,
+                           ke::SettingsStore::Durability durability) {
   auto& files = ke::context().files();
   if (!dir.empty()) {
     std::error_code ec;
@@ -31,7 +32,7 @@ std::string openDataFolder(const std::string& dir, const char* tag) {
     files.setWritableDir(dir);
   }
   std::string data = files.writableDir();
-  ke::reopenStore(data + "/settings.sqlite");
+  ke::reopenStore(data + "/settings.sqlite", durability);
   ke::context().config().loadDefaultFile();
   if (ke::context().store().health() == ke::SettingsStore::Health::Ok)
     ke::log("%s: saved game in %s", tag, data.c_str());

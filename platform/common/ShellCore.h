@@ -20,6 +20,7 @@
 #include "ShellOptions.h"
 #include "SimulatedPlatform.h"
 #include "TowerSetup.h"
+#include "engine/services/SettingsStore.h"
 
 namespace ke {
 class Application;
@@ -29,8 +30,11 @@ namespace platform {
 
 // Makes `dir` the game's writable folder (created when missing; "" keeps the engine's default, the
 // player's own folder), opens its store and reads its configuration file. Logs "TAG: saved game in
-// DIR", or the store's health when saving does not work. Returns the folder.
-std::string openDataFolder(const std::string& dir, const char* tag);
+// DIR", or the store's health when saving does not work. Returns the folder. A folder thrown away
+// after its run may take a store that never syncs the disk (SettingsStore::Durability).
+std::string openDataFolder(
+    const std::string& dir, const char* tag,
+    ke::SettingsStore::Durability durability = ke::SettingsStore::Durability::PowerCut);
 
 // Sets the edition of the game's texts (and so of its lettered pictures): --edition when given,
 // else the configured text.edition (the data folder's file, read by openDataFolder, or the

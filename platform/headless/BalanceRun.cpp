@@ -55,6 +55,7 @@ int runBalanceGame(const headless::Options& options) {
   fs::remove_all(data, ec);  // a first start: nothing saved
   fs::create_directories(data, ec);
   o.dataDir = data;
+  o.throwawayData = true;  // made empty above and by the next run: no sync for a power cut
 
   BalanceRecorder recorder;
   if (!recorder.open(o.outDir, policyName, seed)) return 1;

@@ -14,7 +14,9 @@ namespace {
 bool launchGame(const headless::Options& o) {
   // A folder of its own under the output unless told otherwise: a headless run never touches the
   // player's saved game.
-  const std::string data = platform::openDataFolder(o.dataFolder(), "headless");
+  const auto durability =
+      o.throwawayData ? ke::SettingsStore::Durability::ProcessKill : ke::SettingsStore::Durability::PowerCut;
+  const std::string data = platform::openDataFolder(o.dataFolder(), "headless", durability);
   // A second game on the folder of a running one would undo its saves: it is told so and ends.
   if (!platform::storeIsOurs("kestrune-headless")) return false;
   // Saving that does not work is told once per change, on a line of its own (the window shows a

@@ -41,6 +41,9 @@ struct Options : platform::ShellOptions {
   // Words after the mode that follow a flag taking several ("balance --merge A B C": B and C).
   std::vector<std::string> operands;
   bool strictResources = false;  // --strict-resources
+  // Set by a mode that makes and empties a data folder of its own for each run (a balance game): its
+  // store never syncs the disk. A game on a folder the caller names keeps the player's promise.
+  bool throwawayData = false;
   // The view in pixels: --size WxH, else 640 x 960.
   ke::Size viewSize() const {
     return width > 0 ? ke::Size(static_cast<float>(width), static_cast<float>(height)) : ke::Size(640, 960);

@@ -17,6 +17,7 @@ struct Disk {
   std::map<std::string, int64_t> sizes;  // by file name
   int64_t quota = 0;
   std::atomic<int> refusals{0};
+  std::atomic<int> syncs{0};
   sqlite3_vfs* real = nullptr;
   sqlite3_vfs vfs{};
   sqlite3_io_methods methods{};
@@ -68,7 +69,10 @@ int xTruncate(sqlite3_file* f, sqlite3_int64 size) {
   }
   return rc;
 }
-int xSync(sqlite3_file* f, int flags) { return realOf(f)->pMethods->xSync(realOf(f), flags); }
+int xSync(sqlite3_file* f, int flags) {
+  ++disk.syncs;
+  return realOf(f)->pMethods->xSync(realOf(f), flags);
+}
 int xFileSize(sqlite3_file* f, sqlite3_int64* out) { return realOf(f)->pMethods->xFileSize(realOf(f), out); }
 int xLock(sqlite3_file* f, int l) { return realOf(f)->pMethods->xLock(realOf(f), l); }
 int xUnlock(sqlite3_file* f, int l) { return realOf(f)->pMethods->xUnlock(realOf(f), l); }
@@ -152,6 +156,7 @@ QuotaVfs::QuotaVfs(int64_t quotaBytes) {
   disk.real = sqlite3_vfs_find(nullptr);
   disk.quota = quotaBytes;
   disk.refusals = 0;
+  disk.syncs = 0;
   disk.sizes.clear();
   sqlite3_io_methods& m = disk.methods;
   m = {};
@@ -205,5 +210,7 @@ int64_t QuotaVfs::used() const {
 }
 
 int QuotaVfs::refusals() const { return disk.refusals.load(); }
+
+int QuotaVfs::syncs() const { return disk.syncs.load(); }
 
 }  // namespace kst

@@ -267,6 +267,50 @@ TEST(SettingsStore, InlineCheckpointsStartNoThreadAndKeepTheLogShort) {
   }
 }
 
+// The player's store syncs the disk as the log is copied back (and when it closes), so a power cut
+// loses at most the newest saves; a store for a folder that is thrown away never syncs, with either
+// way of copying the log, and keeps every value for the next open just the same.
+TEST(SettingsStore, OnlyAThrowawayStoreSkipsSyncingTheDisk) {
+  using Durability = SettingsStore::Durability;
+  using Checkpoints = SettingsStore::Checkpoints;
+  struct Case {
+    const char* name;
+    Durability durability;
+    Checkpoints checkpoints;
+    bool syncs;
+  } cases[] = {
+      {"player's, on a thread", Durability::PowerCut, Checkpoints::OnThread, true},
+      {"player's, inline", Durability::PowerCut, Checkpoints::Inline, true},
+      {"throwaway, on a thread", Durability::ProcessKill, Checkpoints::OnThread, false},
+      {"throwaway, inline", Durability::ProcessKill, Checkpoints::Inline, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    kst::TempDir dir;
+    const std::string path = dir.file("s.sqlite");
+    int syncs = 0;
+    {
+      kst::QuotaVfs disk(int64_t{1} << 40);  // counts the syncs, never full
+      {
+        SettingsStore s(path, c.checkpoints, c.durability);
+        for (int i = 0; i < 200; ++i) s.setString("text" + std::to_string(i % 10), std::string(900, 'x'));
+        s.setInt64("last", 199);
+        s.flush();
+        EXPECT_EQ(s.health(), SettingsStore::Health::Ok);
+      }
+      syncs = disk.syncs();
+    }
+    if (c.syncs) {
+      EXPECT_GT(syncs, 0);
+    } else {
+      EXPECT_EQ(syncs, 0);
+    }
+    SettingsStore reread(path);
+    EXPECT_EQ(reread.getInt64("last"), 199);
+    EXPECT_EQ(reread.getString("text9"), std::string(900, 'x'));
+  }
+}
+
 TEST(SettingsStore, SharedStoreReopensAtAGivenPath) {
   kst::TempDir dir;
   ke::reopenStore(dir.file("a.sqlite"));
