@@ -656,13 +656,24 @@ KESTRUNE_AVX512 int wideHighest(const int32_t* l) {
   return nz ? 63 - __builtin_clzll(nz) : -1;
 }
 
+// The upper two vectors first (limbs 32..56), then the lower two: the limbs above a number are
+// zero, so numbers of 128 digits or less are told apart by the lower half, and of two larger ones
+// the upper half nearly always decides. Either way the branch goes the same way for most pairs of
+// a kind, where a test vector by vector would guess wrong at random.
 KESTRUNE_AVX512 int wideCompare(const int32_t* a, const int32_t* b) {
-  __mmask16 m[4];
-  _Pragma("GCC unroll 4") for (int k = 0; k < 4; ++k) m[k] =
-      _mm512_cmpneq_epi32_mask(load16(a, k), load16(b, k));
-  const uint64_t diff = limbMask(m[0], m[1], m[2], m[3]);
-  if (!diff) return 0;
-  const int i = 63 - __builtin_clzll(diff);
+  const uint32_t upper =
+      _cvtmask32_u32(_mm512_kunpackw(_mm512_cmpneq_epi32_mask(load16(a, 3), load16(b, 3)),
+                                     _mm512_cmpneq_epi32_mask(load16(a, 2), load16(b, 2))));
+  int i;
+  if (upper) {
+    i = 63 - __builtin_clz(upper);
+  } else {
+    const uint32_t lower =
+        _cvtmask32_u32(_mm512_kunpackw(_mm512_cmpneq_epi32_mask(load16(a, 1), load16(b, 1)),
+                                       _mm512_cmpneq_epi32_mask(load16(a, 0), load16(b, 0))));
+    if (!lower) return 0;
+    i = 31 - __builtin_clz(lower);
+  }
   return a[i] > b[i] ? 1 : -1;
 }
 

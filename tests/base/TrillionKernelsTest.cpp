@@ -85,6 +85,28 @@ TEST(TrillionKernels, AddSubCompareMatchThePlainLoops) {
   }
 }
 
+// Two numbers alike but for one limb, at every position and either way round, with the limbs
+// around it long (every limb set) or short: the limb that differs must decide whichever vector it
+// lies in, also under equal nonzero limbs above it.
+TEST(TrillionKernels, CompareFindsTheOnlyDifferingLimb) {
+  if (vectorSets().empty()) GTEST_SKIP() << "no vector kernels on this processor";
+  std::mt19937 rng(23);
+  for (const auto& [name, fast] : vectorSets()) {
+    SCOPED_TRACE(name);
+    for (int top : {56, 40, 31, 15})
+      for (int i = 0; i <= top; ++i) {
+        SCOPED_TRACE(testing::Message() << "top " << top << ", limb " << i);
+        Limbs a = randomLimbs(rng, top);
+        Limbs b = a;
+        b[i] = a[i] == 9999 ? 0 : a[i] + 1;
+        const int expected = b[i] > a[i] ? -1 : 1;
+        ASSERT_EQ(fast->compare(a.data(), b.data()), expected);
+        ASSERT_EQ(fast->compare(b.data(), a.data()), -expected);
+        ASSERT_EQ(fast->compare(a.data(), a.data()), 0);
+      }
+  }
+}
+
 TEST(TrillionKernels, MultiplyTermsMatchThePlainLoops) {
   if (vectorSets().empty()) GTEST_SKIP() << "no vector kernels on this processor";
   for (const auto& [name, fast] : vectorSets()) {
