@@ -1,8 +1,12 @@
 // The sleep-coin window on the main screen: offline earnings shown on return, collected with OK,
 // closing whatever else was open; and the movie-ad dialog's hand-back of input around it and the
 // end of a tower.
+#include <string>
+
 #include "MainScreenFixture.h"
 #include "Shots.h"
+#include "base/ShortScale.h"
+#include "base/TextEdition.h"
 #include "core/Util.h"
 #include "engine/event/TouchListener.h"
 #include "engine/scene/Scene.h"
@@ -130,6 +134,68 @@ TEST_F(SleepCoinTest, TheStatusPanelAndTheInventoryCloseForIt) {
   EXPECT_FALSE(screen->inventoryWindow()->isVisible());
   EXPECT_EQ(screen->sleepCoinWindow()->digits(0)->string(), "7");
   EXPECT_FALSE(screen->sleepCoinWindow()->unitPicture(0)->isVisible());
+}
+
+// What the window shows, read off its shown labels and unit pictures in order ("1M995K480"), after
+// checking that each follows on from the one before it without overlapping.
+std::string shownText(const SleepCoinWindow* window) {
+  std::string text;
+  float x = window->digits(0)->positionX();
+  const float y = window->digits(0)->positionY();
+  const std::string prefix = "UI/number/EN/number_shop_digit_";
+  for (int k = 0; k < window->unitCount(); ++k) {
+    if (window->digits(k)->isVisible()) {
+      EXPECT_FLOAT_EQ(window->digits(k)->positionX(), x) << "digits " << k << " of " << text;
+      EXPECT_FLOAT_EQ(window->digits(k)->positionY(), y);
+      text += window->digits(k)->string();
+      x += window->digits(k)->contentSize().width;
+    }
+    if (const ke::Sprite* unit = window->unitPicture(k); unit->isVisible()) {
+      EXPECT_FLOAT_EQ(unit->positionX(), x) << "unit " << k << " of " << text;
+      const std::string& path = unit->picturePath();
+      if (path.rfind(prefix, 0) != 0 || path.size() != prefix.size() + 6) {
+        ADD_FAILURE() << "unit picture " << path;
+        continue;
+      }
+      text += short_scale::unitName(std::stoi(path.substr(prefix.size(), 2)) + 1);
+      x += unit->contentSize().width;
+    }
+  }
+  EXPECT_FLOAT_EQ(window->gPicture()->positionX(), x) << "the coin mark after " << text;
+  return text;
+}
+
+// The Chinese window shows the two highest myriad units, every digit of a reward below 10^8; the
+// English one shows the same digits in groups of three, however many groups that takes.
+TEST_F(SleepCoinTest, TheEnglishWindowShowsEveryDigitTheChineseOneShows) {
+  struct Case {
+    const char* coins;
+    const char* english;
+  };
+  const Case cases[] = {
+      {"7", "7"},
+      {"5000", "5K"},
+      {"1995480", "1M995K480"},
+      {"1000480", "1M480"},  // a zero group takes no room
+      {"99999999", "99M999K999"},
+      {"123456789", "123M456K"},  // 1億2345万: down to the group of its lowest digit
+      {"123456789012", "123B456M789K"},
+      {"1234567890123456", "1aa234T567B890M"},
+  };
+  setTextEdition(TextEdition::En);
+  struct ChineseAfter {
+    ~ChineseAfter() { setTextEdition(TextEdition::Zh); }
+  } chineseAfter;
+  open();
+  for (const Case& c : cases) {
+    game().sleepCoin = TrillionNumber(c.coins);
+    step();
+    ASSERT_TRUE(screen->sleepCoinWindow()->isShown()) << c.coins;
+    EXPECT_EQ(shownText(screen->sleepCoinWindow()), c.english) << c.coins;
+    if (std::string(c.coins) == "1995480") shots::shot("sleep_coin_window_en");
+    tap(centreOf(okButton()));
+    ASSERT_FALSE(screen->sleepCoinWindow()->isShown()) << c.coins;
+  }
 }
 
 TEST_F(SleepCoinTest, NotDuringTheClearNorBeforeTheTowerIsReady) {
