@@ -2,9 +2,14 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
+#include <fcntl.h>
 #include <fontconfig/fontconfig.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <utility>
 
 #include "engine/base/Log.h"
@@ -74,7 +79,21 @@ RasterFont* SdlTextRasterizer::open(const FontFace& face, int pointSize, std::st
     }
     ttfReady_ = true;
   }
-  TTF_Font* font = TTF_OpenFontIndex(face.file.c_str(), pointSize, face.index);
+  TTF_Font* font = nullptr;
+  if (const Mapped* bytes = map(face.file)) {
+    font = TTF_OpenFontIndexRW(SDL_RWFromConstMem(bytes->data, static_cast<int>(bytes->size)), 1, pointSize,
+                               face.index);
+    if (font) {
+      ++mapped_[face.file].faces;
+      from_[reinterpret_cast<RasterFont*>(font)] = face.file;
+    } else {
+      error = TTF_GetError();
+      unmap(face.file);
+      return nullptr;
+    }
+  } else {
+    font = TTF_OpenFontIndex(face.file.c_str(), pointSize, face.index);
+  }
   if (!font) {
     error = TTF_GetError();
     return nullptr;
@@ -83,7 +102,41 @@ RasterFont* SdlTextRasterizer::open(const FontFace& face, int pointSize, std::st
 }
 
 void SdlTextRasterizer::close(RasterFont* font) {
-  if (font) TTF_CloseFont(ttf(font));
+  if (!font) return;
+  TTF_CloseFont(ttf(font));
+  auto it = from_.find(font);
+  if (it == from_.end()) return;
+  const std::string file = it->second;
+  from_.erase(it);
+  auto m = mapped_.find(file);
+  if (m != mapped_.end()) --m->second.faces;
+  unmap(file);
+}
+
+const SdlTextRasterizer::Mapped* SdlTextRasterizer::map(const std::string& file) {
+  auto it = mapped_.find(file);
+  if (it != mapped_.end()) return &it->second;
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  struct stat st {};
+  void* data = MAP_FAILED;
+  // SDL reads memory of at most INT_MAX bytes; a larger (or empty, or odd) file is read as a file.
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0 && st.st_size < INT32_MAX)
+    data = ::mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+  ::close(fd);
+  if (data == MAP_FAILED) return nullptr;
+  Mapped m;
+  m.data = data;
+  m.size = static_cast<size_t>(st.st_size);
+  return &mapped_.emplace(file, m).first->second;
+}
+
+// Lets the file's bytes go once no face reads them.
+void SdlTextRasterizer::unmap(const std::string& file) {
+  auto it = mapped_.find(file);
+  if (it == mapped_.end() || it->second.faces > 0) return;
+  ::munmap(const_cast<void*>(it->second.data), it->second.size);
+  mapped_.erase(it);
 }
 
 int SdlTextRasterizer::height(RasterFont* font) { return TTF_FontHeight(ttf(font)); }
