@@ -122,8 +122,9 @@ void StoryPlayer::tellPurchases() {
     for (const Offer& o : watched_) watchedLevels_.push_back(levelOf(o));
   }
   bool changed = frames_ % 30 == 0;
+  const Game& g = game();  // once a frame: finding the game is a lookup in the engine's context
   for (size_t k = 0; k < watched_.size(); ++k) {
-    const int level = levelOf(watched_[k]);
+    const int level = levelIn(g, watched_[k]);
     for (int l = watchedLevels_[k] + 1; l <= level; ++l)
       purchaseListener_({simSeconds(), watched_[k].kind, watched_[k].index, l, watched_[k].price});
     if (level != watchedLevels_[k]) changed = true;
@@ -469,8 +470,9 @@ void StoryPlayer::closePanel(GameScene* screen) {
   frames(25);
 }
 
-int StoryPlayer::levelOf(const Offer& o) const {
-  const Game& g = game();
+int StoryPlayer::levelOf(const Offer& o) const { return levelIn(game(), o); }
+
+int StoryPlayer::levelIn(const Game& g, const Offer& o) {
   switch (o.kind) {
     case Offer::Kind::Hero:
       return g.heroLv;

@@ -110,6 +110,7 @@ class StoryPlayer {
   bool answerRewardVideo(GameScene* screen);
   double incomePerSecond();
   int levelOf(const Offer& offer) const;
+  static int levelIn(const Game& game, const Offer& offer);
   TrillionNumber priceOf(const Offer& offer) const;
   void closePanel(GameScene* screen);
   void goAway(double seconds);
