@@ -1,6 +1,10 @@
 // The main screen in the browser against the headless shell's picture of the same game at the same
 // frame: tower 0 from its own save, the same seed and clock, taps on floor 1 at the same frames,
-// both drawn at 1170 x 2532 (the phone's 390 x 844 at a pixel ratio of 3).
+// both drawn at 1170 x 2532 (the phone's 390 x 844 at a pixel ratio of 3). At frame 1200 the
+// heroes have fought and coins have come in, so a game that went another way shows.
+//
+// First the game itself: its node tree in the page is the headless shell's, node for node (all but
+// the page's own platform panels, which the headless tower mode has none of).
 //
 // How close, measured per pixel as the largest difference of its three channels (0..255):
 //   - outside text, a pixel "differs" when that is more than 2 (blending may round the last bit
@@ -22,9 +26,28 @@ import { serveFolder } from './lib/server.mjs';
 
 const site = process.env.KESTRUNE_WEB_SITE;
 const headless = process.env.KESTRUNE_HEADLESS;
-const FRAME = Number(process.env.KESTRUNE_PIXELS_FRAME || 300);
+const FRAME = Number(process.env.KESTRUNE_PIXELS_FRAME || 1200);
 const TAPS = '60:320,500;120:320,500;180:320,500';
 const flags = ['--tower', '0', '--seed', '3', '--clock', '1700000000', '--edition', 'zh'];
+// The scene without the platform's panels over it.
+function gameTree(node) {
+  return { ...node, children: (node.children || []).filter((c) => c.kind !== 'platform::PanelOverlay').map(gameTree) };
+}
+
+// "path: what differs" for each node of one tree that the other does not have alike.
+function treeDifferences(a, b, path = '', out = []) {
+  const here = `${path}/${(a || b).kind}${(a || b).name ? `:${(a || b).name}` : ''}`;
+  const own = (n) => n && JSON.stringify({ ...n, children: undefined });
+  if (!a || !b) {
+    out.push(`${here}: only in the ${a ? 'page' : 'headless shell'}`);
+    return out;
+  }
+  if (own(a) !== own(b)) out.push(`${here}: ${own(a)} against ${own(b)}`);
+  const n = Math.max((a.children || []).length, (b.children || []).length);
+  for (let i = 0; i < n; ++i) treeDifferences((a.children || [])[i], (b.children || [])[i], here, out);
+  return out;
+}
+
 const work = mkdtempSync(join(tmpdir(), 'kestrune-pixels-'));
 after(() => rmSync(work, { recursive: true, force: true }));
 
@@ -52,14 +75,22 @@ test(`the main screen at frame ${FRAME} is the headless shell's but for edges ou
     const pointer = (phase, x, y) =>
       page.evaluate(([ph, fx, fy]) => Module._kestrune_pointer(ph, fx, fy), [phase, x, y]);
     // The launch interstitial the page's platform shows (the headless tower mode shows none) is
-    // tapped away first; the game sees no part of that tap.
-    const paused = await scene(page);
-    const overlay = [...nodes(paused.root)].find((n) => n.kind === 'platform::PanelOverlay');
+    // tapped away just before the first tap, wherever the page happened to pause: left there, it
+    // would take the first tap meant for the tower. The game sees no part of that tap.
+    const taps = TAPS.split(';').filter((t) => Number(t.split(':')[0]) < FRAME);
+    const firstTap = Number((taps[0] || `${FRAME}:`).split(':')[0]);
+    await stepTo(Math.max(count, firstTap - 2));
+    const beforeTaps = await scene(page);
+    const overlay = [...nodes(beforeTaps.root)].find((n) => n.kind === 'platform::PanelOverlay');
     if ([...nodes(overlay)].some((n) => n.shown && /interstitial/.test(n.text || ''))) {
       await pointer(0, 0.5, 0.5);
       await pointer(2, 0.5, 0.5);
     }
-    for (const tap of TAPS.split(';').filter((t) => Number(t.split(':')[0]) < FRAME)) {
+    await stepTo(Math.max(count, firstTap - 1)); // the platform's panels follow at the next frame
+    const stillCovered = [...nodes((await scene(page)).root)].some(
+      (n) => n.shown && /interstitial/.test(n.text || ''));
+    assert.ok(!stillCovered, 'the interstitial is gone before the first tap');
+    for (const tap of taps) {
       const [frame, at] = tap.split(':');
       const [x, y] = at.split(',').map(Number);
       const fx = x / layout.visibleSize[0];
@@ -72,6 +103,13 @@ test(`the main screen at frame ${FRAME} is the headless shell's but for edges ou
     await stepTo(FRAME);
     const dump = await scene(page);
     assert.equal(dump.frame, FRAME, 'the page holds the frame asked for');
+    // The same game: the same nodes in the same places with the same texts and pictures.
+    const differences = treeDifferences(gameTree(dump.root), gameTree(layout.root));
+    assert.deepEqual(differences.slice(0, 5), [], `${differences.length} nodes differ from the headless shell's`);
+    if (FRAME >= 1200) {
+      const coins = [...nodes(dump.root)].find((n) => n.name === 'coinLabels[0]');
+      assert.ok(coins && Number(coins.text) > 0, `coins have come in by frame ${FRAME}: ${coins && coins.text}`);
+    }
     // The canvas alone: the page's own button over its corner is left out of the picture.
     await page.evaluate(() => (document.getElementById('menu-button').style.visibility = 'hidden'));
     const canvas = await page.locator('#canvas').boundingBox();
