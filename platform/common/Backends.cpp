@@ -44,7 +44,8 @@ bool StartedBackend::start(const Backend& backend, std::string&) {
 StartedBackend::~StartedBackend() = default;
 
 bool StartedBackend::install(ke::EngineContext& engine, int, int) const {
-  if (backend_ && backend_->browser) ke::installWebBackend(engine);
+  // The browser's renderer is the page's WebGL: without it nothing can be drawn.
+  if (backend_ && backend_->browser) return ke::installWebBackend(engine);
   return true;
 }
 #else

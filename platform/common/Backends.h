@@ -46,7 +46,7 @@ class StartedBackend {
 
   // Puts the backend's picture codec and text rasterizer into `engine`, and for an off-screen
   // backend a renderer of width x height pixels into its scene runner. False when that renderer
-  // cannot be made.
+  // cannot be made (for the browser: when the page gives no WebGL).
   bool install(ke::EngineContext& engine, int width, int height) const;
 
  private:

@@ -82,6 +82,10 @@ EM_JS(void, kestrune_js_scene, (const char* text, int length), {
 EM_JS(void, kestrune_js_first_frame, (), {
   if (Module.kestrunePage) Module.kestrunePage.firstFrame();
 });
+
+EM_JS(void, kestrune_js_cannot_start, (const char* text, int length), {
+  if (Module.kestrunePage) Module.kestrunePage.cannotStart(new TextDecoder().decode(HEAPU8.subarray(text, text + length)));
+});
 // clang-format on
 
 namespace platform::web {
@@ -148,6 +152,8 @@ void applyPendingImport() {
 }
 
 void firstFrameDrawn() { kestrune_js_first_frame(); }
+
+void cannotStart(const std::string& why) { kestrune_js_cannot_start(why.c_str(), length(why)); }
 
 }  // namespace platform::web
 

@@ -26,6 +26,8 @@ void applyPendingImport();
 
 // After the first frame is drawn: the page's loading screen goes.
 void firstFrameDrawn();
+// The game cannot start in this browser: the loading screen stays and says why.
+void cannotStart(const std::string& why);
 
 }  // namespace platform::web
 

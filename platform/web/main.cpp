@@ -166,7 +166,15 @@ int WebShell::start(const WebOptions& o) {
   aspect_ = platform::viewAspectFor(w, h, o_.tablet);
   ke::log("web: viewport %.0f x %.0f CSS pixels at %.2f, %s view of aspect %.3f", cssWidth_, cssHeight_,
           ratio_, o_.tablet ? "tablet" : "phone", aspect_);
-  backend_.install(*engine_, 0, 0);
+  if (!backend_.install(*engine_, 0, 0)) {
+    ke::log(
+        "web: no WebGL on #canvas: this browser cannot draw the game (WebGL is switched off or "
+        "not supported)");
+    platform::web::cannotStart(
+        "Kestrune needs WebGL, which this browser has switched off or does not have. Turn on "
+        "WebGL (hardware acceleration) or use another browser, then reload the page.");
+    return 1;
+  }
   // --mute: the engine's silent audio in place of Web Audio, as the desktop opens no mixer.
   if (o_.mute) ke::context().audio().setBackend(nullptr);
   layout();

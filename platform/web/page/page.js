@@ -177,6 +177,14 @@
       kept.then(registerWorker);
     },
 
+    // The game cannot start in this browser (no WebGL): the loading screen stays and says why.
+    cannotStart(text) {
+      log('the game cannot start: ' + text);
+      loading.hidden = false;
+      loading.classList.remove('done');
+      stopWithMessage(text);
+    },
+
     // The saved game as a file the browser downloads.
     downloadSave(text) {
       download('kestrune-save-' + stamp() + '.json', new Blob([text], { type: 'application/json' }));

@@ -72,3 +72,25 @@ test('a file that is no saved game is refused and the game is the one it was', a
   }
   assert.deepEqual(browser.takeProblems(), []);
 });
+
+test('a browser without WebGL is told so on the loading screen, and the log says why', async () => {
+  const plain = await new PhoneBrowser().launch({}, { flags: ['--disable-webgl', '--disable-3d-apis'] });
+  try {
+    const without = await plain.page();
+    const lines = [];
+    without.on('console', (m) => lines.push(m.text()));
+    await without.goto(server.url);
+    assert.equal(await without.evaluate(() => !!document.createElement('canvas').getContext('webgl')), false,
+      'this browser has no WebGL');
+    const shown = await waitInPage(without, () => {
+      const loading = document.getElementById('loading');
+      return loading.classList.contains('failed') && !loading.hidden && loading.querySelector('.status').textContent;
+    }, undefined, { timeout: 60000, what: 'the loading screen saying the game cannot start' });
+    assert.match(shown, /WebGL/);
+    assert.ok(lines.some((l) => /no WebGL/.test(l)), `a log line tells it: ${lines.join(' | ')}`);
+    assert.equal(await without.evaluate(() => performance.getEntriesByName('kestrune-first-frame').length), 0,
+      'no frame was drawn');
+  } finally {
+    await plain.dispose();
+  }
+});

@@ -75,10 +75,11 @@ export class PhoneBrowser {
   }
 
   // `device` overrides the phone's viewport, pixel ratio or touch (the benchmarks draw the same
-  // pixels as a desktop window of the design aspect).
-  async launch(device = {}) {
+  // pixels as a desktop window of the design aspect); `flags` are more Chromium switches
+  // (--disable-webgl for a browser without WebGL).
+  async launch(device = {}, { flags = [] } = {}) {
     this.device = { ...PHONE, ...this.device, ...device };
-    const args = ['--disable-gpu', '--no-first-run', '--disable-background-timer-throttling'];
+    const args = ['--disable-gpu', '--no-first-run', '--disable-background-timer-throttling', ...flags];
     if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
     this.context = await chromium.launchPersistentContext(this.profile, {
       executablePath: chromiumPath(),
