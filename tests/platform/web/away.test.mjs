@@ -20,9 +20,9 @@ before(async () => {
   server = await serveFolder(site);
   browser = await new PhoneBrowser().launch();
   page = await browser.page();
-  // The Chinese edition: its window shows the coins to the last digit at these sizes (two groups
-  // of four digits), where the English one's two groups of three leave the last digits out.
-  await openGame(page, `${server.url}?edition=zh`);
+  // The English edition: its window shows the coins to the last digit the Chinese one shows, in
+  // as many groups of three digits as that takes.
+  await openGame(page, `${server.url}?edition=en`);
   await importSave(page, save);
   await waitForFirstFrame(page);
   await waitForScene(page, (d) => sceneKind(d) === 'GameScene', { what: 'the imported game', timeout: 20000 });
