@@ -8,9 +8,16 @@
 //     (gzip where the browser asks for it), until the service worker holds the build.
 //   web_idle_cpu_vs_native: CPU seconds of every process of the browser while the idle main screen
 //     of tower 4 plays for the same wall time, against the desktop window's on the same screen.
+//     Beside it: how much of the canvas the game drew again a frame and, as the floor under it, a
+//     page with only a canvas of the same size and an animation-frame loop (web_blank_canvas_cpu_vs_native:
+//     the canvas left alone; in brackets, with 64 x 64 pixels of it changed each frame).
 //   web_frame_vs_native: CPU time per drawn frame of the main screen of tower 4 with a full field
 //     (the tower's bot summoning heroes on its highest floor) and the shop open, in the browser
 //     against the desktop window; frames counted by each game's own frame counter.
+//
+// The browser runs headless with the tests' switches (tests/platform/web/lib/browser.mjs): no GPU
+// (this machine has none, so WebGL is drawn in software, as on a phone browser without one), no
+// first-run screens and no throttled timers; nothing else a player's browser would not have.
 //
 // Both games draw the same pixels, the design aspect at 780 x 1170: the page is a phone of 390 x 585
 // at a device pixel ratio of 2, the window is 780 x 1170 under Xvfb. Usage:
@@ -38,37 +45,43 @@ const median = (v) => [...v].sort((a, b) => a - b)[Math.floor(v.length / 2)];
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 const say = (line) => process.stderr.write(`web_figures: ${line}\n`);
 
-// CPU ticks (user + system) of the processes whose command line holds `marker`, or of `pids`;
-// `byKind` gets them per Chromium process kind (browser, renderer, gpu-process, utility ...).
-function cpuTicks({ marker, pids }, byKind = null) {
-  let ticks = 0;
+// The CPU ticks (user + system) of each process whose command line holds `marker`, or of `pids`,
+// with its Chromium process kind (browser, renderer, gpu-process, utility ...).
+function cpuReading({ marker, pids }) {
+  const reading = new Map();
   for (const pid of readdirSync('/proc').filter((d) => /^\d+$/.test(d))) {
     try {
       const cmdline = readFileSync(`/proc/${pid}/cmdline`, 'utf8');
       if (pids ? !pids.includes(Number(pid)) : !cmdline.includes(marker)) continue;
       const stat = readFileSync(`/proc/${pid}/stat`, 'utf8');
       const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
-      const t = Number(fields[11]) + Number(fields[12]); // utime, stime
-      ticks += t;
-      if (byKind) {
-        const kind = (/--type=([a-z-]+)/.exec(cmdline) || [null, 'browser'])[1];
-        byKind[kind] = (byKind[kind] || 0) + t;
-      }
+      const kind = (/--type=([a-z-]+)/.exec(cmdline) || [null, 'browser'])[1];
+      reading.set(pid, { ticks: Number(fields[11]) + Number(fields[12]), kind }); // utime, stime
     } catch {
       /* the process ended */
     }
   }
-  return ticks;
+  return reading;
 }
 
-// "renderer 12.3 s, gpu-process 20.1 s, ..." of the ticks per kind between two readings.
-function kinds(before, after) {
-  return Object.keys(after)
-    .map((k) => [k, (after[k] - (before[k] || 0)) / ticksPerSecond])
-    .filter(([, s]) => s > 0.05)
-    .sort((a, b) => b[1] - a[1])
-    .map(([k, s]) => `${k} ${s.toFixed(1)} s`)
+// The ticks spent between two readings, in all and per kind ("renderer 12.3 s, gpu-process
+// 20.1 s, ..."). Per process: one that ended between them is left out (it would count its whole
+// life against the figure), one that started counts from its start.
+function cpuSpent(before, after) {
+  let ticks = 0;
+  const byKind = {};
+  for (const [pid, { ticks: t, kind }] of after) {
+    const d = t - (before.get(pid)?.ticks || 0);
+    ticks += d;
+    byKind[kind] = (byKind[kind] || 0) + d;
+  }
+  const kinds = Object.entries(byKind)
+    .map(([k, t]) => [k, t / ticksPerSecond])
+    .filter(([, sec]) => sec > 0.05)
+    .sort((x, y) => y[1] - x[1])
+    .map(([k, sec]) => `${k} ${sec.toFixed(1)} s`)
     .join(', ');
+  return { ticks, kinds };
 }
 
 async function firstFrameSeconds() {
@@ -105,11 +118,47 @@ async function transferBytes() {
 
 // The page on tower 4; `busy` fills the field and opens the shop. Returns { ticks, frames }.
 const BENCH_DEVICE = { viewport: { width: 390, height: 585 }, deviceScaleFactor: 2 };
+const BENCH_PIXELS = { width: 780, height: 1170 };
+
+// Counts, in the page, the canvas pixels the game's WebGL clears (each frame's damage is cleared
+// before it is drawn again) and the draw calls: what the browser's software GL is asked to shade.
+function countDamage() {
+  const seen = { cleared: 0, draws: 0 };
+  window.__kestruneDamage = seen;
+  for (const C of [window.WebGL2RenderingContext, window.WebGLRenderingContext]) {
+    if (!C) continue;
+    const p = C.prototype;
+    const { scissor, enable, disable, clear, drawElements } = p;
+    let box = null;
+    let cut = false;
+    p.scissor = function (x, y, w, h) {
+      box = [w, h];
+      return scissor.call(this, x, y, w, h);
+    };
+    p.enable = function (cap) {
+      if (cap === this.SCISSOR_TEST) cut = true;
+      return enable.call(this, cap);
+    };
+    p.disable = function (cap) {
+      if (cap === this.SCISSOR_TEST) cut = false;
+      return disable.call(this, cap);
+    };
+    p.clear = function (mask) {
+      seen.cleared += cut && box ? box[0] * box[1] : this.drawingBufferWidth * this.drawingBufferHeight;
+      return clear.call(this, mask);
+    };
+    p.drawElements = function (...a) {
+      seen.draws += 1;
+      return drawElements.apply(this, a);
+    };
+  }
+}
 
 async function webRun(busy) {
   const server = await serveFolder(site);
   const browser = await new PhoneBrowser().launch(BENCH_DEVICE);
   try {
+    await browser.context.addInitScript(countDamage);
     const page = await browser.page();
     await openGame(page, `${server.url}?tower=4${busy ? '&bot' : ''}&mute`);
     let dump = await waitForScene(page, (d) => sceneKind(d) === 'GameScene', { timeout: 60000, what: 'tower 4' });
@@ -119,17 +168,62 @@ async function webRun(busy) {
       await openShop(page, dump);
     }
     await sleep(2000);
+    const damage = () => page.evaluate(() => ({ ...window.__kestruneDamage }));
     const f0 = (await scene(page)).frame;
-    const k0 = {};
-    const t0 = cpuTicks({ marker: browser.profile }, k0);
+    const d0 = await damage();
+    const r0 = cpuReading({ marker: browser.profile });
     await sleep(seconds * 1000);
-    const k1 = {};
-    const t1 = cpuTicks({ marker: browser.profile }, k1);
+    const spent = cpuSpent(r0, cpuReading({ marker: browser.profile }));
+    const d1 = await damage();
     const f1 = (await scene(page)).frame;
-    return { ticks: t1 - t0, frames: f1 - f0, kinds: kinds(k0, k1) };
+    const frames = Math.max(1, f1 - f0);
+    const share = (d1.cleared - d0.cleared) / frames / (BENCH_PIXELS.width * BENCH_PIXELS.height);
+    const drawn = `canvas redrawn ${(share * 100).toFixed(1)} % a frame, ${((d1.draws - d0.draws) / frames).toFixed(1)} draw calls a frame`;
+    return { ticks: spent.ticks, frames: f1 - f0, kinds: spent.kinds, drawn };
   } finally {
     await browser.dispose();
     await server.close();
+  }
+}
+
+// What the browser costs with no game in it, for the same wall time and on the same phone: a page
+// holding only a canvas of the game's pixel size with the game's WebGL context, and a loop on
+// animation frames that (`touch`) clears a 64 x 64 square of it each frame, or leaves it alone.
+// The floor under the idle figure: what any page that changes its canvas pays here.
+async function anchorRun(touch) {
+  const browser = await new PhoneBrowser().launch(BENCH_DEVICE);
+  try {
+    const page = await browser.page();
+    await page.setContent(
+      `<!doctype html><body style="margin:0;background:#000"><canvas width=${BENCH_PIXELS.width} ` +
+        `height=${BENCH_PIXELS.height} style="width:100%"></canvas>`,
+    );
+    await page.evaluate((touchEach) => {
+      const gl = document.querySelector('canvas').getContext('webgl2', {
+        alpha: false, depth: false, stencil: false, antialias: false, premultipliedAlpha: false,
+        preserveDrawingBuffer: true,
+      });
+      gl.clearColor(0.1, 0.1, 0.2, 1);
+      gl.clear(gl.COLOR_BUFFER_BIT);
+      window.__frames = 0;
+      const step = () => {
+        window.__frames += 1;
+        if (touchEach) {
+          gl.enable(gl.SCISSOR_TEST);
+          gl.scissor(100, 100, 64, 64);
+          gl.clearColor((window.__frames % 60) / 60, 0.3, 0.4, 1);
+          gl.clear(gl.COLOR_BUFFER_BIT);
+        }
+        requestAnimationFrame(step);
+      };
+      requestAnimationFrame(step);
+    }, touch);
+    await sleep(2000);
+    const r0 = cpuReading({ marker: browser.profile });
+    await sleep(seconds * 1000);
+    return cpuSpent(r0, cpuReading({ marker: browser.profile }));
+  } finally {
+    await browser.dispose();
   }
 }
 
@@ -192,11 +286,11 @@ async function desktopRun(busy) {
     }
     await sleep(2000);
     const f0 = (await inspect()).frame;
-    const t0 = cpuTicks({ pids: [game.pid] });
+    const r0 = cpuReading({ pids: [game.pid] });
     await sleep(seconds * 1000);
-    const t1 = cpuTicks({ pids: [game.pid] });
+    const { ticks } = cpuSpent(r0, cpuReading({ pids: [game.pid] }));
     const f1 = (await inspect()).frame;
-    return { ticks: t1 - t0, frames: f1 - f0 };
+    return { ticks, frames: f1 - f0 };
   } finally {
     game.kill('SIGTERM');
     await sleep(500);
@@ -224,10 +318,18 @@ async function main() {
   }
   const webIdle = await webRun(false);
   const nativeIdle = await desktopRun(false);
+  const blank = await anchorRun(false);
+  const touched = await anchorRun(true);
+  const cpu = (ticks) => `${(ticks / ticksPerSecond).toFixed(2)} s`;
   console.log(
     `web_idle_cpu_vs_native: ${(webIdle.ticks / Math.max(1, nativeIdle.ticks)).toFixed(2)} ` +
-      `(${(webIdle.ticks / ticksPerSecond).toFixed(2)} s against ${(nativeIdle.ticks / ticksPerSecond).toFixed(2)} s of CPU in ${seconds} s; ` +
-      `browser: ${webIdle.kinds})`,
+      `(${cpu(webIdle.ticks)} against ${cpu(nativeIdle.ticks)} of CPU in ${seconds} s; ` +
+      `browser: ${webIdle.kinds}; ${webIdle.drawn}; a page with only the canvas: ${cpu(blank.ticks)} ` +
+      `left alone, ${cpu(touched.ticks)} with 64 x 64 pixels of it changed each frame)`,
+  );
+  console.log(
+    `web_blank_canvas_cpu_vs_native: ${(blank.ticks / Math.max(1, nativeIdle.ticks)).toFixed(2)} ` +
+      `(the canvas left alone; ${(touched.ticks / Math.max(1, nativeIdle.ticks)).toFixed(2)} with 64 x 64 pixels changed each frame)`,
   );
   const webBusy = await webRun(true);
   const nativeBusy = await desktopRun(true);
@@ -236,7 +338,7 @@ async function main() {
   console.log(
     `web_frame_vs_native: ${(webMs / nativeMs).toFixed(2)} ` +
       `(${webMs.toFixed(2)} ms of CPU a frame over ${webBusy.frames} frames against ${nativeMs.toFixed(2)} ms over ${nativeBusy.frames}; ` +
-      `browser: ${webBusy.kinds})`,
+      `browser: ${webBusy.kinds}; ${webBusy.drawn})`,
   );
 }
 

@@ -52,8 +52,38 @@ FrameDamage DamageTracker::compare(const std::vector<PixelRect>& lastBounds,
   size_t tail = 0;
   while (tail < n - head && tail < m - head && same(n - 1 - tail, m - 1 - tail)) ++tail;
   const PixelRect output{0, 0, outputWidth, outputHeight};
-  for (size_t i = head; i < n - tail; ++i) damage.rects.push_back(lastBounds[i].intersection(output));
-  for (size_t j = head; j < m - tail; ++j) damage.rects.push_back(bounds[j].intersection(output));
+  // The draws between the first and the last change are matched in order: a draw the same as before
+  // paints the same pixels over the same draws below it, so only the ones that changed, came or went
+  // damage (the field under a moving unit and the label above it is not drawn again). A draw that
+  // matches none nearby counts as changed on both sides.
+  const auto damageOld = [&](size_t i) { damage.rects.push_back(lastBounds[i].intersection(output)); };
+  const auto damageNew = [&](size_t j) { damage.rects.push_back(bounds[j].intersection(output)); };
+  size_t i = head, j = head;
+  const size_t endOld = n - tail, endNew = m - tail;
+  while (i < endOld && j < endNew) {
+    if (same(i, j)) {
+      ++i;
+      ++j;
+      continue;
+    }
+    size_t gone = 0, came = 0;
+    for (size_t d = 1; d <= kLookAhead && !gone && !came; ++d) {
+      if (i + d < endOld && same(i + d, j))
+        gone = d;
+      else if (j + d < endNew && same(i, j + d))
+        came = d;
+    }
+    if (gone) {
+      for (; gone > 0; --gone) damageOld(i++);
+    } else if (came) {
+      for (; came > 0; --came) damageNew(j++);
+    } else {
+      damageOld(i++);
+      damageNew(j++);
+    }
+  }
+  for (; i < endOld; ++i) damageOld(i);
+  for (; j < endNew; ++j) damageNew(j);
   merge(damage.rects);
   long long area = 0;
   for (const auto& r : damage.rects) area += r.area();

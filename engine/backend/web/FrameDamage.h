@@ -32,6 +32,8 @@ class DamageTracker {
  public:
   // More rectangles than this are joined into their bounding box.
   static constexpr size_t kMaxRects = 16;
+  // How far ahead a changed draw is looked for among the next ones (draws that came or went).
+  static constexpr size_t kLookAhead = 8;
 
   // `same(i, j)`: draw i of the last frame equals draw j of this one. `lastBounds` and `bounds` are
   // the pixels each draw may touch. The whole output when the damage covers most of it (a frame

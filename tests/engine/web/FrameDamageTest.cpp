@@ -121,6 +121,32 @@ TEST(FrameDamageTest, DamageIsWhereTheFramesDifferAndNothingElse) {
     const FrameDamage d = compare(base, two);
     EXPECT_EQ(d.rects.size(), 2u);
   }
+  {  // a change near the start and one near the end: the large draw between them is not redrawn
+    std::vector<Box> five = base;
+    five.insert(five.begin() + 2, {{20, 0, 90, 64}, 4});
+    five.push_back({{0, 0, 4, 4}, 6});
+    auto ends = five;
+    ends[1].r = {11, 10, 21, 20};
+    ends[4].color = 9;
+    const FrameDamage d = compare(five, ends);
+    ASSERT_FALSE(d.full);
+    long long area = 0;
+    for (const PixelRect& r : d.rects) area += r.area();
+    EXPECT_EQ(area, 11 * 10 + 16);
+  }
+  {  // one goes near the start while one changes near the end: still not the large draw between
+    std::vector<Box> five = base;
+    five.insert(five.begin() + 2, {{20, 0, 90, 64}, 4});
+    five.push_back({{0, 0, 4, 4}, 6});
+    auto fewer = five;
+    fewer.erase(fewer.begin() + 1);
+    fewer.back().color = 9;
+    const FrameDamage d = compare(five, fewer);
+    ASSERT_FALSE(d.full);
+    long long area = 0;
+    for (const PixelRect& r : d.rects) area += r.area();
+    EXPECT_EQ(area, 10 * 10 + 16);
+  }
   {  // the background changes: all of it
     auto back = base;
     back[0].color = 5;
