@@ -106,18 +106,26 @@ bool prepareFreshDataFolder(const std::string& dir, std::unique_ptr<ke::Settings
     error = "the data folder " + dir + " is not a folder";
     return false;
   }
-  // The lock first, so no game starts in the folder while its files go.
+  // The lock first, so no game starts in the folder while its files go. A folder refused after
+  // that is left as it was found: a lock file made only now goes again.
+  const fs::path lockFile = fs::path(dir) / "settings.sqlite.lock";
+  const bool lockWasThere = fs::exists(fs::symlink_status(lockFile, ec));
   claim = std::make_unique<ke::SettingsStore::Claim>((fs::path(dir) / kStoreName).string());
   if (claim->heldElsewhere()) {
     error = inUseText(dir, claim->holder()) + "; nothing was removed";
     claim.reset();
     return false;
   }
+  auto leaveAsFound = [&] {
+    std::error_code ignored;
+    if (!lockWasThere) fs::remove(lockFile, ignored);
+    claim.reset();
+  };
   std::vector<fs::path> ours;
   for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
     const std::string name = it->path().filename().string();
     if (!isGameWrittenFile(name) || !it->is_regular_file(ec) || it->is_symlink(ec)) {
-      claim.reset();
+      leaveAsFound();
       error = "the data folder " + dir;
       error += " holds " + name;
       error += ", which is not part of a saved game; give an empty or new folder (nothing was removed)";
@@ -126,7 +134,7 @@ bool prepareFreshDataFolder(const std::string& dir, std::unique_ptr<ke::Settings
     ours.push_back(it->path());
   }
   if (ec) {
-    claim.reset();
+    leaveAsFound();
     error = "the data folder " + dir + " cannot be read (" + ec.message() + ")";
     return false;
   }

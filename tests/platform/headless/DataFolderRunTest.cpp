@@ -127,6 +127,17 @@ TEST_F(DataFolderRun, StoryEmptiesOnlyAFolderThatHoldsNothingButAGame) {
     EXPECT_EQ(storeRows(data + "/settings.sqlite").count("TOTAL_CLEAR_TOWER_KEY"), 1u);
     EXPECT_FALSE(fs::exists(path("out/story.jsonl")));
   }
+  // A folder of the player's with no game in it keeps exactly what it held: not even a lock file
+  // is left behind.
+  const std::string notes = path("notes");
+  fs::create_directories(notes);
+  std::ofstream(notes + "/notes.txt") << "mine";
+  EXPECT_EQ(runIn("story --max-days 0.0001 --data-dir @ --out @", {notes, path("out")}), 2);
+  std::vector<std::string> left;
+  for (const auto& entry : fs::directory_iterator(notes)) left.push_back(entry.path().filename().string());
+  EXPECT_EQ(left, std::vector<std::string>{"notes.txt"});
+  EXPECT_EQ(readFile(notes + "/notes.txt"), "mine");
+
   std::ofstream(path("a-file")) << "not a folder";
   EXPECT_EQ(run("story --max-days 0.0001 --data-dir '" + path("a-file") + "' --out '" + path("out") + "'"),
             2);
