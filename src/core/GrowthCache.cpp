@@ -73,18 +73,18 @@ TrillionNumber growPlain(const TrillionNumber& start, int fromLevel, int toLevel
   return v;
 }
 
-std::vector<GrowthChainSpec> growth_table::chains() {
-  std::vector<GrowthChainSpec> specs;
-  specs.push_back({GrowthKind::HeroStat, TrillionNumber(HERO_HP[9]), 10});
-  specs.push_back({GrowthKind::HeroStat, TrillionNumber(HERO_ATTK[9]), 10});
-  specs.push_back({GrowthKind::HeroPrice, TrillionNumber(HERO_PRICE[9]), 10});
+std::vector<GrowthChainStart> growth_table::chains() {
+  std::vector<GrowthChainStart> starts;
+  starts.push_back({GrowthKind::HeroStat, TrillionNumber(HERO_HP[9]), 10});
+  starts.push_back({GrowthKind::HeroStat, TrillionNumber(HERO_ATTK[9]), 10});
+  starts.push_back({GrowthKind::HeroPrice, TrillionNumber(HERO_PRICE[9]), 10});
   for (int j = 0; j < JOB_COUNT; ++j)
-    specs.push_back({GrowthKind::SoldierHP, TrillionNumber(SOLDIER_HP_BASE[j]), 0});
+    starts.push_back({GrowthKind::SoldierHP, TrillionNumber(SOLDIER_HP_BASE[j]), 0});
   for (int j = 0; j < JOB_COUNT; ++j)
-    specs.push_back({GrowthKind::SoldierAttk, TrillionNumber(SOLDIER_ATTK_BASE[j]), 0});
+    starts.push_back({GrowthKind::SoldierAttk, TrillionNumber(SOLDIER_ATTK_BASE[j]), 0});
   for (int j = 0; j < JOB_COUNT; ++j)
-    specs.push_back({GrowthKind::SoldierPrice, TrillionNumber(SOLDIER_PRICE_BASE[j]), 0});
-  return specs;
+    starts.push_back({GrowthKind::SoldierPrice, TrillionNumber(SOLDIER_PRICE_BASE[j]), 0});
+  return starts;
 }
 
 uint64_t growth_table::factorPrint() {
@@ -92,10 +92,10 @@ uint64_t growth_table::factorPrint() {
   auto mix = [&h](uint64_t v) {
     for (int b = 0; b < 8; ++b) h = (h ^ ((v >> (8 * b)) & 0xff)) * 0x100000001b3ull;
   };
-  for (const GrowthChainSpec& spec : chains()) {
-    mix(static_cast<uint64_t>(spec.kind));
-    mix(static_cast<uint64_t>(spec.startLevel));
-    for (char c : spec.start.toNumString()) mix(static_cast<unsigned char>(c));
+  for (const GrowthChainStart& chain : chains()) {
+    mix(static_cast<uint64_t>(chain.kind));
+    mix(static_cast<uint64_t>(chain.startLevel));
+    for (char c : chain.start.toNumString()) mix(static_cast<unsigned char>(c));
   }
   for (GrowthKind kind : {GrowthKind::HeroStat, GrowthKind::HeroPrice, GrowthKind::SoldierHP,
                           GrowthKind::SoldierAttk, GrowthKind::SoldierPrice}) {
@@ -176,13 +176,13 @@ const TrillionNumber& GrowthChain::at(int level) {
 }
 
 GrowthCache::GrowthCache() : tuningGeneration(Tuning::generation()) {
-  const std::vector<GrowthChainSpec> specs = growth_table::chains();
+  const std::vector<GrowthChainStart> starts = growth_table::chains();
   const bool committed = growth_table::factorPrint() == growth_table::kFactorPrint;
   // Under a tuning of the growth rules the committed values are another game's.
   if (!committed && Tuning::current().isDefault())
     ke::log("GrowthCache: the growth formulas are not the committed ones; every chain walks from its base");
-  auto chain = [&specs, committed](int c) {
-    const GrowthChainSpec& s = specs[static_cast<size_t>(c)];
+  auto chain = [&starts, committed](int c) {
+    const GrowthChainStart& s = starts[static_cast<size_t>(c)];
     return GrowthChain(s.kind, s.start, s.startLevel, committed ? growth_table::kDigits[c] : nullptr);
   };
   heroHP = chain(0);

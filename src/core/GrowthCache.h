@@ -37,7 +37,7 @@ TrillionNumber growPlain(const TrillionNumber& start, int fromLevel, int toLevel
 inline constexpr int kMaxGrowthLevel = 1000000;
 
 // The chains whose anchors are committed: their kind, base value and the level of the base.
-struct GrowthChainSpec {
+struct GrowthChainStart {
   GrowthKind kind;
   TrillionNumber start;
   int startLevel;
@@ -52,7 +52,7 @@ static_assert(kAnchors * kAnchorEvery == kMaxGrowthLevel, "the top level is an a
 // job 0 first.
 inline constexpr int kChains = 3 + 3 * JOB_COUNT;
 // The chains in table order.
-std::vector<GrowthChainSpec> chains();
+std::vector<GrowthChainStart> chains();
 // The committed digits of anchor k (1..kAnchors) of chain c.
 extern const char* const kDigits[kChains][kAnchors];
 // A fingerprint of what the anchors were walked with: the chains' bases and the factors of every

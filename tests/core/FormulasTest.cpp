@@ -338,8 +338,8 @@ float tableFactor(int c, int i) {
 TEST(Formulas, CommittedGrowthAnchorsAreTheWalkedValues) {
   // Else the game ignores the anchors and walks.
   EXPECT_EQ(growth_table::factorPrint(), growth_table::kFactorPrint);
-  const std::vector<GrowthChainSpec> specs = growth_table::chains();
-  ASSERT_EQ(static_cast<int>(specs.size()), growth_table::kChains);
+  const std::vector<GrowthChainStart> starts = growth_table::chains();
+  ASSERT_EQ(static_cast<int>(starts.size()), growth_table::kChains);
   const TrillionNumber bases[3] = {TrillionNumber(HERO_HP[9]), TrillionNumber(HERO_ATTK[9]),
                                    TrillionNumber(HERO_PRICE[9])};
   for (int c = 0; c < growth_table::kChains; ++c) {
@@ -350,8 +350,8 @@ TEST(Formulas, CommittedGrowthAnchorsAreTheWalkedValues) {
                                 : c < 3 + 2 * JOB_COUNT ? TrillionNumber(SOLDIER_ATTK_BASE[j])
                                                         : TrillionNumber(SOLDIER_PRICE_BASE[j]);
     const int start = c < 3 ? 10 : 0;
-    ASSERT_EQ(specs[static_cast<size_t>(c)].startLevel, start) << "chain " << c;
-    ASSERT_EQ(s(specs[static_cast<size_t>(c)].start), s(base)) << "chain " << c;
+    ASSERT_EQ(starts[static_cast<size_t>(c)].startLevel, start) << "chain " << c;
+    ASSERT_EQ(s(starts[static_cast<size_t>(c)].start), s(base)) << "chain " << c;
     TrillionNumber v = base;
     for (int i = start + 1; i <= kMaxGrowthLevel; ++i) {
       v *= tableFactor(c, i);
@@ -370,14 +370,14 @@ TEST(Formulas, GrowthChainsJumpAcrossAnchorsExactly) {
                         990001, 500000, 10000, 123457, 123456, 123393, 5,     1000000};
   struct Case {
     const char* name;
-    GrowthChainSpec spec;
+    GrowthChainStart chain;
     int tableRow;  // -1: none
   };
-  const std::vector<GrowthChainSpec> specs = growth_table::chains();
+  const std::vector<GrowthChainStart> starts = growth_table::chains();
   const Case cases[] = {
-      {"hero hit points, committed", specs[0], 0},
-      {"hero hit points, walked", specs[0], -1},
-      {"companion 4 price, committed", specs[3 + 2 * JOB_COUNT + 4], 3 + 2 * JOB_COUNT + 4},
+      {"hero hit points, committed", starts[0], 0},
+      {"hero hit points, walked", starts[0], -1},
+      {"companion 4 price, committed", starts[3 + 2 * JOB_COUNT + 4], 3 + 2 * JOB_COUNT + 4},
       {"magic 2 price", {GrowthKind::MagicPrice, TrillionNumber(MAGIC_BASE_PRICE[2]), 0}, -1},
   };
   for (const Case& c : cases) {
@@ -386,14 +386,14 @@ TEST(Formulas, GrowthChainsJumpAcrossAnchorsExactly) {
     std::vector<int> sorted(std::begin(levels), std::end(levels));
     std::sort(sorted.begin(), sorted.end());
     std::map<int, std::string> plain;
-    TrillionNumber v = c.spec.start;
-    int at = c.spec.startLevel;
+    TrillionNumber v = c.chain.start;
+    int at = c.chain.startLevel;
     for (int lv : sorted) {
-      v = growPlain(v, at, std::max(lv, at), c.spec.kind);
+      v = growPlain(v, at, std::max(lv, at), c.chain.kind);
       at = std::max(lv, at);
       plain[lv] = s(v);
     }
-    GrowthChain chain(c.spec.kind, c.spec.start, c.spec.startLevel,
+    GrowthChain chain(c.chain.kind, c.chain.start, c.chain.startLevel,
                       c.tableRow >= 0 ? growth_table::kDigits[c.tableRow] : nullptr);
     for (int lv : levels) ASSERT_EQ(s(chain.at(lv)), plain[lv]) << "level " << lv;
   }

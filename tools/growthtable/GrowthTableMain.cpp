@@ -33,7 +33,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   TrillionNumber::init();
-  const std::vector<GrowthChainSpec> specs = growth_table::chains();
+  const std::vector<GrowthChainStart> starts = growth_table::chains();
   std::string out =
       "// The values of the hero's and the companions' growth chains at every 10 000th level, walked\n"
       "// from their bases by tools/growthtable (do not edit; regenerate with the build's target\n"
@@ -42,14 +42,14 @@ int main(int argc, char** argv) {
       "// NOLINTBEGIN\n"
       "const char* const growth_table::kDigits[growth_table::kChains][growth_table::kAnchors] = {\n";
   for (int c = 0; c < growth_table::kChains; ++c) {
-    const GrowthChainSpec& spec = specs[static_cast<size_t>(c)];
+    const GrowthChainStart& chain = starts[static_cast<size_t>(c)];
     out += "    {\n        // ";
     out += chainName(c);
     out += "\n";
-    TrillionNumber v = spec.start;
-    int level = spec.startLevel;
+    TrillionNumber v = chain.start;
+    int level = chain.startLevel;
     for (int k = 1; k <= growth_table::kAnchors; ++k) {
-      v = growPlain(v, level, k * growth_table::kAnchorEvery, spec.kind);
+      v = growPlain(v, level, k * growth_table::kAnchorEvery, chain.kind);
       level = k * growth_table::kAnchorEvery;
       out += "        \"" + v.toNumString() + "\",\n";
     }
